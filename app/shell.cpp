@@ -1,0 +1,145 @@
+#include "app/shell.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "app/commands.h"
+#include "app/config.h"
+#include "app/paths.h"
+#include "app/state.h"
+#include "channel/clip.h"
+#include "channel/record.h"
+#include "ui/colors.h"
+#include "ui/help.h"
+#include "ui/panels.h"
+#include "ui/terminal.h"
+#include "ui/widgets.h"
+
+namespace app {
+
+namespace {
+
+// The keys that end the channel list and come back to the main loop.
+const std::array<ui::Key, 15> key_list = {
+    ui::key::F1, ui::key::ENTER, ui::key::DEL, ui::key::F10, 0x2100, 0x1300, 0x3200, 0x2300,
+    ui::key::F3, ui::key::F2, 0x2D00, ui::key::CTRL_C, ui::key::CTRL_V, ui::key::CTRL_D, 0x1200,
+};
+
+constexpr const char* COLUMN_HEADER =
+    "  number \xB3 Frequency \xB3  Offset  \xB3 CTCSS \xB3  TSQ  \xB3  ENC  \xB3 STEP  ";
+
+}  // namespace
+
+void display_menu_bar()
+{
+    ui::put_area(0, 0, 1, 80, ui::AREA_CHARS | ui::AREA_ATTRS, ' ', ui::role(ui::MENU_TEXT));
+    ui::put_text(0, 0, "  |F|ile  |E|dit  |R|adio  |M|enu  |H|elp", ui::role(ui::MENU_TEXT),
+                 ui::role(ui::MENU_BOLD));
+}
+
+void display_status_line()
+{
+    ui::put_area(24, 0, 1, 80, ui::AREA_CHARS | ui::AREA_ATTRS, ' ', ui::role(ui::MENU_TEXT));
+    ui::put_text(24, 0,
+                 " |F1| Help  |F2| Save  |F3| Open  |Del| Blank Channel  |\x11\xC4\xD9| Edit  "
+                 "|Alt-X| Exit  |F10| Menu",
+                 ui::role(ui::MENU_TEXT), ui::role(ui::MENU_BOLD));
+}
+
+void heading()
+{
+    std::uint8_t a = ui::role(ui::MENU_HIGHLIGHT);
+    ui::create_window(15, 7, 8, 44, 2, a, a, "", false, false);
+    for (auto [r, c] : {std::pair{16, 8}, {16, 49}, {21, 8}, {21, 49}}) ui::put_cell(r, c, 9, a);
+    ui::put_text(16, 15, "EEPROM Programming Software", a, a);
+    ui::put_text(17, 13, "For EEPROM Writer LNK-7 Ver.1.0", a, a);
+    ui::put_text(19, 22, "KT-R70 / KT-58", a, a);
+    ui::put_text(21, 14, "Copyright (C) Talvir Co., Ltd.", a, a);
+}
+
+void status()
+{
+    read_config();
+    ui::create_window(15, 55, 5, 24, 1, ui::role(ui::MENU_BORDER), ui::role(ui::MENU_TEXT), "", false,
+                      false);
+    ui::center_text(15, 55, 24, "STATUS", ui::role(ui::MENU_BORDER));
+    std::uint8_t t = ui::role(ui::MENU_TEXT);
+    ui::put_text(16, 56, "COM Port: ", t, t);
+    ui::put_text(17, 56, "LCD Display: ", t, t);
+    ui::put_text(18, 56, "Display Mode: ", t, t);
+    update_status();
+}
+
+void update_status()
+{
+    std::uint8_t b = ui::role(ui::MENU_BOLD);
+    const auto& s = settings;
+    ui::put_text(16, 66, s.com_port == 1 ? "com1" : s.com_port == 2 ? "com2" : "???", b, b);
+    ui::put_text(17, 69, s.lcd_display == 1 ? "Frequency" : s.lcd_display == 2 ? "Channel  " : "???      ",
+                 b, b);
+    ui::put_text(18, 70, s.disp_mode == 1 ? "VFO " : s.disp_mode == 2 ? "MR  " : s.disp_mode == 3 ? "CALL " : "????",
+                 b, b);
+}
+
+void paint_main_screen()
+{
+    ui::put_area(0, 0, ui::ROWS, ui::COLS, ui::AREA_CHARS | ui::AREA_ATTRS, 0xB0, ui::background_attr());
+    display_menu_bar();
+    display_status_line();
+    heading();
+    status();
+}
+
+int are_you_sure_dialog()
+{
+    if (channel::is_blank_channel_list() || state.is_saved) return 1;
+    if (!ui::confirmation_panel(8, "Channel Table Not Saved.  Are You Sure?")) return 0;
+    state.is_saved = 1;
+    return 1;
+}
+
+void run_app(const std::optional<std::string>& file)
+{
+    ui::Dialog d = ui::create_dialog(1, 1, 11, 68, state.filename,
+                                     std::vector<ui::Key>(key_list.begin(), key_list.end()));
+    ui::put_text(2, 2, COLUMN_HEADER, ui::role(ui::MENU_TEXT), ui::role(ui::MENU_TEXT));
+    ui::ListBox list = ui::create_list(
+        d, 2, 1, 8, 66,
+        [](int i) -> std::string_view { return channel::channel_list[static_cast<std::size_t>(i)]; },
+        channel::CHANNELS, state.channel_start, state.channel_select);
+    if (file) file::open_file(*file);
+
+    for (;;) {
+        list.start = state.channel_start;
+        list.select = state.channel_select;
+        ui::Key k = ui::dialog_list(d, list);
+        state.channel_start = list.start;
+        state.channel_select = list.select;
+        int selected = state.channel_select - 1;
+        bool quit = false;
+        switch (k) {
+        case ui::key::F1: ui::help_system(""); break;
+        case ui::key::ENTER: channel::edit_channel(selected); break;
+        case ui::key::DEL: channel::blank_channel(selected); break;
+        case ui::key::F10: quit = menu::menu_system(0) == 0; break;
+        case 0x2100: quit = menu::menu_system(1) == 0; break;
+        case 0x1300: quit = menu::menu_system(3) == 0; break;
+        case 0x3200: quit = menu::menu_system(4) == 0; break;
+        case 0x2300: quit = menu::menu_system(5) == 0; break;
+        case 0x1200: quit = menu::menu_system(2) == 0; break;
+        case ui::key::F3: file::open_file(std::nullopt); break;
+        case ui::key::F2: file::save_file(); break;
+        case 0x2D00: quit = true; break;
+        case ui::key::CTRL_C: channel::copy_channel(selected); break;
+        case ui::key::CTRL_V: channel::paste_channel(selected); break;
+        case ui::key::CTRL_D: channel::delete_clip(); break;
+        default: break;
+        }
+        if (quit && are_you_sure_dialog()) break;
+    }
+    ui::remove_dialog(d);
+}
+
+}  // namespace app

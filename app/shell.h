@@ -1,0 +1,33 @@
+// Start-up, the main screen and the main loop.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+// The program: start-up, main loop, farewell. Returns the exit status.
+int main_program(int argc, char** argv);
+
+// Paints the fixed main screen: background, menu bar, key-hint line,
+// heading box and STATUS box (reading EEP.CFG).
+void paint_main_screen();
+
+// Builds the main dialog over the channel list and runs the main loop until
+// the user quits; file is opened first when given.
+void run_app(const std::optional<std::string>& file);
+
+// Nonzero when going ahead loses nothing, or the user agreed to lose the
+// unsaved table; 0 to stop.
+int are_you_sure_dialog();
+
+// Redraws the three values of the STATUS box.
+void update_status();
+
+// Draws the fixed parts of the main screen.
+void display_menu_bar();
+void display_status_line();
+void heading();
+void status();
+
+}  // namespace app

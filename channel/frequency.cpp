@@ -1,0 +1,116 @@
+#include "channel/frequency.h"
+
+#include <cstdio>
+
+#include "ui/panels.h"
+
+namespace channel {
+
+namespace {
+
+bool on_raster(std::uint16_t khz) { return khz % 125 == 0 || khz % 50 == 0; }
+
+int convert(std::string_view text, Mhz& out, std::uint16_t whole_limit)
+{
+    out = Mhz{};
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] != '.'; ++i) {
+        if (out.mhz * 10 > whole_limit) return 0;
+        char c = text[i];
+        if (c < '0' || c > '9') return 0;
+        out.mhz = static_cast<std::uint16_t>(out.mhz * 10 + (c - '0'));
+    }
+    if (i < text.size() && text[i] == '.') ++i;
+    std::uint16_t weight = 10000;
+    for (; i < text.size(); ++i) {
+        weight = static_cast<std::uint16_t>(weight / 10);
+        if (weight == 0) return 0;
+        char c = text[i];
+        if (c < '0' || c > '9') return 0;
+        out.khz = static_cast<std::uint16_t>(out.khz + (c - '0') * weight);
+    }
+    return 1;
+}
+
+}  // namespace
+
+int is_valid_frequency(std::uint16_t mhz, std::uint16_t khz)
+{
+    return mhz >= 400 && mhz <= 499 && khz <= 9999 && on_raster(khz);
+}
+
+int convert_frequency(std::string_view freq, Mhz& out) { return convert(freq, out, 999); }
+
+int convert_offset(std::string_view offset, Mhz& out) { return convert(offset, out, 99); }
+
+int validate_both(Mhz f, Mhz o, int shift)
+{
+    if (o.mhz == 0 && o.khz == 0) return 1;
+    if (shift == 1) return 1;
+    std::uint16_t mhz = f.mhz;
+    std::uint16_t khz = f.khz;
+    if (shift == 2) {
+        if (khz < o.khz) {
+            mhz = static_cast<std::uint16_t>(mhz - 1);
+            khz = static_cast<std::uint16_t>(khz + 10000);
+        }
+        mhz = static_cast<std::uint16_t>(mhz - o.mhz);
+        khz = static_cast<std::uint16_t>(khz - o.khz);
+    } else {
+        khz = static_cast<std::uint16_t>(khz + o.khz);
+        if (khz > 9999) {
+            khz = static_cast<std::uint16_t>(khz - 10000);
+            mhz = static_cast<std::uint16_t>(mhz + 1);
+        }
+        mhz = static_cast<std::uint16_t>(mhz + o.mhz);
+    }
+    return is_valid_frequency(mhz, khz);
+}
+
+int validate_frequency(std::string_view freq, std::string_view offset, int shift,
+                       std::string& formatted)
+{
+    Mhz f, o;
+    if (!convert_frequency(freq, f)) {
+        ui::error_panel("Expecting <digit><digit><digit>.<digit><digit><digit><digit>");
+        return 0;
+    }
+    if (!is_valid_frequency(f.mhz, f.khz)) {
+        ui::error_panel("Range: 400.0000-499.9950 in 5/12.5KHz Steps");
+        return 0;
+    }
+    convert_offset(offset, o);
+    if (!validate_both(f, o, shift)) {
+        ui::error_panel("Frequency/Offset Combination Invalid");
+        return 0;
+    }
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%3.3d.%4.4d", f.mhz, f.khz);
+    formatted = buf;
+    return 1;
+}
+
+int validate_offset(std::string_view freq, std::string_view offset, int shift,
+                    std::string& formatted)
+{
+    Mhz f, o;
+    if (!convert_offset(offset, o)) {
+        ui::error_panel("Expecting <digit><digit>.<digit><digit><digit><digit>");
+        return 0;
+    }
+    if (!on_raster(o.khz)) {
+        ui::error_panel("Bad step");
+        return 0;
+    }
+    convert_frequency(freq, f);
+    if (!validate_both(f, o, shift)) {
+        ui::error_panel("Frequency/Offset Combination Invalid");
+        return 0;
+    }
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%2.2d.%4.4d", o.mhz, o.khz);
+    formatted = buf;
+    return 1;
+}
+
+}  // namespace channel

@@ -1,0 +1,236 @@
+#include "menu/menus.h"
+
+#include "app/commands.h"
+#include "app/shell.h"
+#include "app/state.h"
+#include "channel/clip.h"
+#include "channel/record.h"
+#include "ui/colors.h"
+#include "ui/help.h"
+#include "ui/terminal.h"
+#include "ui/window.h"
+
+namespace menu {
+
+const std::array<menu_handle, 5> bar = {{
+    {0, 2, "|F|ile", "", 0x2100, 0, 0, "File management commands."},
+    {0, 8, "|E|dit", "", 0x1200, 0, 0, "Edit channel data easily."},
+    {0, 14, "|R|adio", "", 0x1300, 0, 0, "Radio interface commands."},
+    {0, 21, "|M|enu", "", 0x3200, 0, 0, "Set defaults for the EEP software package."},
+    {0, 27, "|H|elp", "", 0x2300, 0, 0, "Access online help."},
+}};
+
+namespace {
+
+const menu_handle file_items[] = {
+    {2, 2, "|N|ew", "", 0x3100, 0, 10, "Create a new channel table."},
+    {3, 2, "|O|pen...", "<F3>", 0x1800, 0x3D00, 11, "Locate and open a channel table."},
+    {4, 2, "|S|ave", "<F2>", 0x1F00, 0x3C00, 12, "Save the current channel table."},
+    {5, 2, "Save |a|s...", "", 0x1E00, 0, 13, "Save the current channel table under a new name."},
+    {6, 2, "", "", 0, 0, 0, ""},
+    {7, 2, "E|x|it", "<ALT-X>", 0x2D00, 0x2D00, 14, "Exit the EEP software package and return to DOS."},
+};
+const menu_handle edit_items[] = {
+    {2, 8, "|C|opy", "<Ctrl-C>", 0x2E00, 0x2E03, 50, "Copy the channel data to the Cut Buffer."},
+    {3, 8, "|P|aste", "<Ctrl-V>", 0x1900, 0x2F16, 51, "Copy the Cut Buffer data to the selected channel."},
+    {4, 8, "|D|elete", "<Ctrl-D>", 0x2000, 0x2004, 52, "Clear the Cut Buffer."},
+};
+const menu_handle radio_items[] = {
+    {2, 14, "|R|ead", "", 0x1300, 0, 20, "Read all channels from the radio into the channel table."},
+    {3, 14, "|W|rite", "", 0x1100, 0, 21, "Write all channels from the channel table to the radio."},
+};
+const menu_handle option_items[] = {
+    {2, 21, "|C|om port...", "", 0x2E00, 0, 30, "Specify the com port that the LNK-7 is connected to."},
+    {3, 21, "|L|CD Display...", "", 0x2600, 0, 31, "Specify channel or frequency display for the radio."},
+    {4, 21, "|D|isplay mode...", "", 0x2000, 0, 32, "Specify VFO, MR or CALL."},
+    {5, 21, "|U|ser's settings...", "", 0x1600, 0, 33, "Specify user settings."},
+    {6, 21, "", "", 0, 0, 0, ""},
+    {7, 21, "|F|actory options...", "", 0x2100, 0, 34, "Specify factory options."},
+};
+const menu_handle help_items[] = {
+    {2, 27, "|H|elp on Help", "", 0x2300, 0, 40, "Explain the online help system."},
+    {3, 27, "|T|able of Contents", "", 0x1400, 0, 41, "Show the table of contents for the online help."},
+    {4, 27, "|I|ndex", "", 0x1700, 0, 42, "Show the index for the online help."},
+};
+
+}  // namespace
+
+const std::array<PullDown, 5> pull_downs = {{
+    {0, 8, 2, 12, file_items, "FILE_MENU"},
+    {6, 5, 8, 15, edit_items, "EDIT_MENU"},
+    {12, 4, 14, 5, radio_items, "RADIO_MENU"},
+    {19, 8, 21, 18, option_items, "OPTION_MENU"},
+    {25, 5, 27, 17, help_items, "HELP_MENU"},
+}};
+
+void put_menu_status_line(std::string_view text)
+{
+    std::uint8_t t = ui::role(ui::MENU_TEXT);
+    ui::put_area(24, 0, 1, 80, ui::AREA_CHARS | ui::AREA_ATTRS, ' ', t);
+    int n = ui::put_text(24, 0, " |F1| Help ", t, ui::role(ui::MENU_BOLD));
+    ui::put_cell(24, n, 0xB3, t);
+    ui::put_text(24, n + 2, text, t, t);
+}
+
+namespace {
+
+// Draws an item plain: its text with the hot letter in bold, and its key
+// hint right-aligned in bold.
+void put_menu_item(const menu_handle& m, int width)
+{
+    ui::put_text(m.y, m.x, m.text, ui::role(ui::MENU_TEXT), ui::role(ui::MENU_BOLD));
+    if (!m.hot_key.empty()) {
+        int len = static_cast<int>(m.hot_key.size());
+        ui::put_text(m.y, m.x + width - len, m.hot_key, ui::role(ui::MENU_BOLD), ui::role(ui::MENU_BOLD));
+    }
+}
+
+void select_menu_item(int row, int col, int len, const menu_handle& m)
+{
+    ui::put_area(row, col, 1, len, ui::AREA_ATTRS, 0, ui::role(ui::MENU_HIGHLIGHT));
+    ui::put_text(m.y, m.x, m.text, ui::role(ui::MENU_HIGHLIGHT), ui::role(ui::MENU_HIGHLIGHT_BOLD));
+}
+
+bool is_separator(const menu_handle& m) { return m.text.empty(); }
+
+// A window for a pull-down: single border, shadow, its items drawn plain.
+ui::Window create_menu(const PullDown& p)
+{
+    int w = p.width + 4;
+    ui::Window win = ui::create_window(1, p.column, p.height, w, 1, ui::role(ui::MENU_BORDER),
+                                       ui::role(ui::MENU_TEXT), "", true, true);
+    for (const menu_handle& m : p.items) {
+        if (is_separator(m)) {
+            ui::put_cell(m.y, p.column, 0xC3, ui::role(ui::MENU_BORDER));
+            ui::put_area(m.y, p.column + 1, 1, w - 2, ui::AREA_CHARS | ui::AREA_ATTRS, 0xC4,
+                         ui::role(ui::MENU_BORDER));
+            ui::put_cell(m.y, p.column + w - 1, 0xB4, ui::role(ui::MENU_BORDER));
+        } else {
+            put_menu_item(m, p.width);
+        }
+    }
+    return win;
+}
+
+int step(int i, int delta, int n) { return ((i + delta) % n + n) % n; }
+
+}  // namespace
+
+int dialog_selector(std::span<const menu_handle> items, int width, std::string_view prefix)
+{
+    int n = static_cast<int>(items.size());
+    int cur = 0;
+    for (;;) {
+        const menu_handle& m = items[static_cast<std::size_t>(cur)];
+        select_menu_item(m.y, m.x - 1, width + 2, m);
+        put_menu_status_line(m.status_line);
+        ui::move_cursor(m.y, m.x);
+        ui::Key k = ui::get_key();
+        ui::put_area(m.y, m.x - 1, 1, width + 2, ui::AREA_ATTRS, 0, ui::role(ui::MENU_TEXT));
+        put_menu_item(m, width);
+        if (k == ui::key::ESC) return -1;
+        if (k == ui::key::ENTER) return m.return_value;
+        if (ui::is_left(k)) return -2;
+        if (ui::is_right(k)) return -3;
+        if (k == ui::key::F1) {
+            ui::help_system(std::string(prefix) + "%" + ui::plain_text(m.text));
+            continue;
+        }
+        if (ui::is_up(k) || ui::is_down(k)) {
+            int d = ui::is_up(k) ? -1 : 1;
+            do cur = step(cur, d, n);
+            while (is_separator(items[static_cast<std::size_t>(cur)]));
+            continue;
+        }
+        ui::Key a = ui::toalt(k);
+        for (const menu_handle& item : items)
+            if (!is_separator(item) && (item.key1 == a || item.key2 == a)) return item.return_value;
+    }
+}
+
+int dialog_pull_down(const PullDown& p)
+{
+    ui::Window win = create_menu(p);
+    int r = dialog_selector(p.items, p.width, p.help_prefix);
+    ui::remove_window(win);
+    return r;
+}
+
+int dialog_menu_bar(int n)
+{
+    int cur = 0;
+    if (n >= 1 && n <= 5) {
+        cur = n - 1;
+    } else {
+        for (;;) {
+            const menu_handle& m = bar[static_cast<std::size_t>(cur)];
+            select_menu_item(m.y, m.x, ui::text_length(m.text), m);
+            put_menu_status_line(m.status_line);
+            ui::move_cursor(m.y, m.x);
+            ui::Key k = ui::get_key();
+            ui::put_area(m.y, m.x, 1, ui::text_length(m.text), ui::AREA_ATTRS, 0, ui::role(ui::MENU_TEXT));
+            put_menu_item(m, 0);
+            if (k == ui::key::ESC) return -1;
+            if (k == ui::key::ENTER || ui::is_down(k)) break;
+            if (k == ui::key::F1) {
+                ui::help_system("MENU");
+                continue;
+            }
+            if (ui::is_left(k)) { cur = step(cur, -1, 5); continue; }
+            if (ui::is_right(k)) { cur = step(cur, 1, 5); continue; }
+            ui::Key a = ui::toalt(k);
+            bool chosen = false;
+            for (int i = 0; i < 5; ++i)
+                if (bar[static_cast<std::size_t>(i)].key1 == a) {
+                    cur = i;
+                    chosen = true;
+                }
+            if (chosen) break;
+        }
+    }
+    for (;;) {
+        const menu_handle& m = bar[static_cast<std::size_t>(cur)];
+        select_menu_item(m.y, m.x, ui::text_length(m.text), m);
+        int r = dialog_pull_down(pull_downs[static_cast<std::size_t>(cur)]);
+        ui::put_area(m.y, m.x, 1, ui::text_length(m.text), ui::AREA_ATTRS, 0, ui::role(ui::MENU_TEXT));
+        put_menu_item(m, 0);
+        if (r == -1) return -1;
+        if (r == -2) cur = step(cur, -1, 5);
+        else if (r == -3) cur = step(cur, 1, 5);
+        else if (r >= 0) return r;
+    }
+}
+
+int menu_system(int n)
+{
+    ui::SavedArea row24 = ui::get_screen(24, 0, 1, 80);
+    int r = dialog_menu_bar(n);
+    ui::put_screen(row24);
+    int select = app::state.channel_select - 1;
+    switch (r) {
+    case 10:
+        if (app::are_you_sure_dialog()) channel::new_channel_list();
+        break;
+    case 11: file::open_file(std::nullopt); break;
+    case 12: file::save_file(); break;
+    case 13: file::saveas_file(); break;
+    case 14: return 0;
+    case 20: clone::read_all(); break;
+    case 21: clone::write_all(); break;
+    case 30: com_port_panel(); break;
+    case 31: lcd_display_panel(); break;
+    case 32: display_mode_panel(); break;
+    case 33: setting_panel(); break;
+    case 34: factory_panel(); break;
+    case 40: ui::help_system("HYPE^*"); break;
+    case 41: ui::help_system("*"); break;
+    case 42: ui::help_system("INDEX"); break;
+    case 50: channel::copy_channel(select); break;
+    case 51: channel::paste_channel(select); break;
+    case 52: channel::delete_clip(); break;
+    default: break;
+    }
+    return 1;
+}
+
+}  // namespace menu

@@ -1,0 +1,51 @@
+// The menu bar on row 0 and its five pull-down menus.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "ui/keys.h"
+
+namespace menu {
+
+// One bar entry or pull-down item; an empty text makes a separator.
+struct menu_handle {
+    int y = 0;                     // screen row
+    int x = 0;                     // screen column where the text starts
+    std::string_view text;         // marked text
+    std::string_view hot_key;      // key hint shown right-aligned ("" for none)
+    ui::Key key1 = 0;              // keys that choose the item at once
+    ui::Key key2 = 0;
+    int return_value = 0;
+    std::string_view status_line;  // shown on row 24 while highlighted
+};
+
+struct PullDown {
+    int column = 0;  // window column
+    int height = 0;
+    int item_column = 0;
+    int width = 0;   // item width
+    std::span<const menu_handle> items;
+    std::string_view help_prefix;
+};
+
+extern const std::array<menu_handle, 5> bar;
+extern const std::array<PullDown, 5> pull_downs;
+
+// Runs the bar (n 0) or pull-down n (1..5), then the chosen command; 0 when
+// Exit was chosen, else 1.
+int menu_system(int n);
+
+// The chosen item's return value, or -1 when the user left the menus.
+int dialog_menu_bar(int n);
+
+// Opens one pull-down and runs it: the chosen item's return value, -1 for
+// Esc, -2 for Left, -3 for Right.
+int dialog_pull_down(const PullDown& p);
+int dialog_selector(std::span<const menu_handle> items, int width, std::string_view prefix);
+
+// Row 24 while a menu is open: " F1 Help " a bar and the status text.
+void put_menu_status_line(std::string_view text);
+
+}  // namespace menu

@@ -1,0 +1,317 @@
+#include "ui/curses_terminal.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include "ui/cp437.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int MAX_CLEANUPS = 8;
+std::atomic<void (*)()> cleanups[MAX_CLEANUPS];
+std::atomic<bool> restoring{false};
+
+struct termios saved_tty;
+bool have_saved_tty = false;
+// Terminal strings that put the screen back, computed before any signal.
+char restore_seq[256];
+std::size_t restore_len = 0;
+int wake_pipe[2] = {-1, -1};
+volatile sig_atomic_t resized = 0;
+
+void run_cleanups()
+{
+    for (auto& c : cleanups)
+        if (auto f = c.load()) f();
+}
+
+void emergency_restore()
+{
+    if (restoring.exchange(true)) return;
+    run_cleanups();
+    if (have_saved_tty) ::tcsetattr(0, TCSANOW, &saved_tty);
+    if (restore_len) {
+        ssize_t r = ::write(1, restore_seq, restore_len);
+        (void)r;
+    }
+}
+
+void fatal_signal(int sig)
+{
+    emergency_restore();
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+void on_winch(int)
+{
+    resized = 1;
+    if (wake_pipe[1] >= 0) {
+        char c = 0;
+        ssize_t r = ::write(wake_pipe[1], &c, 1);
+        (void)r;
+    }
+}
+
+long now_ms()
+{
+    using namespace std::chrono;
+    return static_cast<long>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// PC colour number (blue 1, green 2, cyan 3, red 4, ...) to curses colour.
+constexpr short pc_to_curses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                                   COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// A look-alike for a CP437 byte on a terminal that cannot show Unicode.
+chtype ascii_lookalike(std::uint8_t ch)
+{
+    switch (ch) {
+    case 0xB3: case 0xBA: return ACS_VLINE;
+    case 0xC4: case 0xCD: return ACS_HLINE;
+    case 0xDA: case 0xC9: case 0xD5: case 0xD6: return ACS_ULCORNER;
+    case 0xBF: case 0xBB: case 0xB7: case 0xB8: return ACS_URCORNER;
+    case 0xC0: case 0xC8: case 0xD4: case 0xD3: return ACS_LLCORNER;
+    case 0xD9: case 0xBC: case 0xBD: case 0xBE: return ACS_LRCORNER;
+    case 0xC3: case 0xC6: case 0xC7: case 0xCC: return ACS_LTEE;
+    case 0xB4: case 0xB5: case 0xB6: case 0xB9: return ACS_RTEE;
+    case 0xB0: case 0xB1: case 0xB2: return ACS_CKBOARD;
+    case 0xDB: case 0xFE: return ACS_BLOCK;
+    case 0x11: return '<';
+    case 0x10: return '>';
+    case 0x07: case 0x09: return 'o';
+    default: return (ch >= 0x20 && ch < 0x7F) ? ch : '?';
+    }
+}
+
+}  // namespace
+
+void add_emergency_cleanup(void (*f)())
+{
+    for (auto& c : cleanups) {
+        void (*expected)() = nullptr;
+        if (c.compare_exchange_strong(expected, f)) return;
+    }
+}
+
+void remove_emergency_cleanup(void (*f)())
+{
+    for (auto& c : cleanups) {
+        void (*expected)() = f;
+        c.compare_exchange_strong(expected, nullptr);
+    }
+}
+
+CursesTerminal::CursesTerminal()
+{
+    std::setlocale(LC_ALL, "");
+    const char* cs = nl_langinfo(CODESET);
+    utf8_ = cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+    decoder_ = KeyDecoder(utf8_);
+    if (::tcgetattr(0, &saved_tty) == 0) have_saved_tty = true;
+    if (::pipe(wake_pipe) != 0) wake_pipe[0] = wake_pipe[1] = -1;
+
+    if (!newterm(nullptr, stdout, stdin)) {
+        std::fprintf(stderr, "eep: cannot start the terminal (TERM=%s)\n",
+                     std::getenv("TERM") ? std::getenv("TERM") : "");
+        std::exit(1);
+    }
+    active_ = true;
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, FALSE);
+    meta(stdscr, TRUE);
+    leaveok(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    if (has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS >= 65) {
+        colour_ = true;
+        for (short bg = 0; bg < 8; ++bg)
+            for (short fg = 0; fg < 8; ++fg)
+                init_pair(static_cast<short>(1 + bg * 8 + fg), pc_to_curses[fg], pc_to_curses[bg]);
+    }
+
+    // What an emergency writes to put the screen back: leave the alternate
+    // screen, show the cursor, plain attributes.
+    restore_len = 0;
+    for (const char* cap : {"sgr0", "cnorm", "rmcup"}) {
+        char* s = tigetstr(const_cast<char*>(cap));
+        if (s && s != reinterpret_cast<char*>(-1)) {
+            std::size_t n = std::strlen(s);
+            if (restore_len + n < sizeof restore_seq) {
+                std::memcpy(restore_seq + restore_len, s, n);
+                restore_len += n;
+            }
+        }
+    }
+    struct sigaction sa{};
+    sa.sa_handler = fatal_signal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        ::sigaction(sig, &sa, nullptr);
+    struct sigaction wa{};
+    wa.sa_handler = on_winch;
+    sigemptyset(&wa.sa_mask);
+    ::sigaction(SIGWINCH, &wa, nullptr);
+    set_terminal(this);
+}
+
+CursesTerminal::~CursesTerminal()
+{
+    restore();
+    set_terminal(nullptr);
+}
+
+void CursesTerminal::restore()
+{
+    if (!active_) return;
+    active_ = false;
+    curs_set(1);
+    endwin();
+    if (have_saved_tty) ::tcsetattr(0, TCSANOW, &saved_tty);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGWINCH})
+        ::signal(sig, SIG_DFL);
+}
+
+void CursesTerminal::clear_after_restore()
+{
+    std::fputs("\033[H\033[2J", stdout);
+    std::fflush(stdout);
+}
+
+bool CursesTerminal::big_enough() const { return ::LINES >= ROWS && ::COLS >= ui::COLS; }
+
+void CursesTerminal::show_too_small()
+{
+    ::werase(stdscr);
+    attrset(A_NORMAL);
+    mvaddnstr(0, 0, "Please make the terminal at least 80 x 25.", COLS);
+    ::wrefresh(stdscr);
+}
+
+void CursesTerminal::resize()
+{
+    resized = 0;
+    struct winsize ws;
+    if (::ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeterm(ws.ws_row, ws.ws_col);
+    clearok(curscr, TRUE);
+    invalid_ = true;
+}
+
+void CursesTerminal::present(const Screen& s, const Cursor& c)
+{
+    if (!active_) return;
+    if (resized) resize();
+    if (!big_enough()) {
+        show_too_small();
+        invalid_ = true;
+        return;
+    }
+    if (invalid_) ::werase(stdscr);
+    for (int r = 0; r < ROWS; ++r)
+        for (int col = 0; col < ui::COLS; ++col) {
+            const Cell& cell = s[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)];
+            Cell& old = shown_[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)];
+            if (!invalid_ && cell == old) continue;
+            old = cell;
+            attr_t a = A_NORMAL;
+            short pair = 0;
+            if (colour_) {
+                pair = static_cast<short>(1 + ((cell.attr >> 4) & 7) * 8 + (cell.attr & 7));
+            } else {
+                // Monochrome: a non-black background shows reversed.
+                if ((cell.attr & 0x70) != 0) a |= A_REVERSE;
+            }
+            if (cell.attr & 0x08) a |= A_BOLD;
+            if (cell.attr & 0x80) a |= A_BLINK;
+            if (utf8_) {
+                wchar_t wc[2] = {static_cast<wchar_t>(cp437_unicode[cell.ch]), 0};
+                if (cell.ch == 0) wc[0] = L' ';
+                cchar_t cc;
+                setcchar(&cc, wc, a, pair, nullptr);
+                mvadd_wch(r, col, &cc);
+            } else {
+                mvaddch(r, col, ascii_lookalike(cell.ch) | a | COLOR_PAIR(pair));
+            }
+        }
+    invalid_ = false;
+    if (c.shape == CURSOR_HIDDEN) {
+        curs_set(0);
+    } else {
+        curs_set(1);
+        ::wmove(stdscr, c.row, c.col);
+    }
+    ::wrefresh(stdscr);
+}
+
+int CursesTerminal::wait_key(int timeout_ms)
+{
+    long deadline = timeout_ms < 0 ? -1 : now_ms() + timeout_ms;
+    for (;;) {
+        decoder_.tick(now_ms());
+        if (decoder_.has_key()) {
+            Key k = decoder_.pop();
+            if (big_enough()) return k;
+            continue;  // keys typed while the terminal is too small are dropped
+        }
+        long now = now_ms();
+        long wait = deadline < 0 ? -1 : std::max(0L, deadline - now);
+        long esc = decoder_.timeout_ms(now);
+        if (esc >= 0 && (wait < 0 || esc < wait)) wait = esc;
+        struct pollfd fds[2] = {{0, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+        int n = ::poll(fds, wake_pipe[0] >= 0 ? 2 : 1, static_cast<int>(wait));
+        if (n < 0 && errno != EINTR) return -1;
+        if (resized || (n > 0 && (fds[1].revents & POLLIN))) {
+            char buf[16];
+            if (wake_pipe[0] >= 0 && (fds[1].revents & POLLIN)) {
+                ssize_t r = ::read(wake_pipe[0], buf, sizeof buf);
+                (void)r;
+            }
+            resize();
+            present(screen, cursor);
+        }
+        if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+            char buf[256];
+            ssize_t r = ::read(0, buf, sizeof buf);
+            if (r == 0 || (r < 0 && errno != EINTR && errno != EAGAIN)) {
+                // The terminal went away: nothing more can be asked of the user.
+                restore();
+                std::exit(1);
+            }
+            if (r > 0) decoder_.feed(std::string_view(buf, static_cast<std::size_t>(r)), now_ms());
+            continue;
+        }
+        if (deadline >= 0 && now_ms() >= deadline && !decoder_.has_key() && decoder_.timeout_ms(now_ms()) < 0)
+            return -1;
+    }
+}
+
+void CursesTerminal::beep(int, int)
+{
+    if (active_) ::beep();
+}
+
+void CursesTerminal::bell()
+{
+    ssize_t r = ::write(1, "\a", 1);
+    (void)r;
+}
+
+}  // namespace ui

@@ -1,0 +1,51 @@
+// The real terminal: shows the screen of record through ncursesw and turns
+// what the terminal sends into PC key codes.
+#pragma once
+
+#include <memory>
+
+#include "ui/keys.h"
+#include "ui/terminal.h"
+
+namespace ui {
+
+class CursesTerminal : public Terminal {
+public:
+    // Starts curses on the controlling terminal; the terminal is put back by
+    // restore(), by the destructor, and on SIGINT, SIGTERM, SIGHUP and crash
+    // signals.
+    CursesTerminal();
+    ~CursesTerminal() override;
+    CursesTerminal(const CursesTerminal&) = delete;
+    CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+    bool has_colour() const { return colour_; }
+
+    void present(const Screen& s, const Cursor& c) override;
+    int wait_key(int timeout_ms) override;
+    int input_fd() const override { return 0; }
+    void beep(int hz, int ms) override;
+    void bell() override;
+    void restore() override;
+
+    // Clears the terminal after restore (for the farewell).
+    static void clear_after_restore();
+
+private:
+    void resize();
+    bool big_enough() const;
+    void show_too_small();
+    bool colour_ = false;
+    bool utf8_ = true;
+    bool active_ = false;
+    bool invalid_ = true;
+    Screen shown_{};
+    KeyDecoder decoder_;
+};
+
+// Functions run, with only async-signal-safe calls, when the program is
+// killed or crashes (terminal and port restore).
+void add_emergency_cleanup(void (*f)());
+void remove_emergency_cleanup(void (*f)());
+
+}  // namespace ui

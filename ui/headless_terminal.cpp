@@ -1,0 +1,89 @@
+#include "ui/headless_terminal.h"
+
+#include <chrono>
+#include <thread>
+
+namespace ui {
+
+HeadlessTerminal::HeadlessTerminal() = default;
+HeadlessTerminal::~HeadlessTerminal() = default;
+
+HeadlessTerminal& HeadlessTerminal::push(Key k)
+{
+    script_.push_back(Entry{k, nullptr, nullptr});
+    return *this;
+}
+
+HeadlessTerminal& HeadlessTerminal::type(std::string_view text)
+{
+    for (char c : text) push(char_key(c));
+    return *this;
+}
+
+HeadlessTerminal& HeadlessTerminal::push_when(std::function<bool()> ready, Key k)
+{
+    script_.push_back(Entry{k, std::move(ready), nullptr});
+    return *this;
+}
+
+HeadlessTerminal& HeadlessTerminal::then(std::function<void()> f)
+{
+    script_.push_back(Entry{0, nullptr, std::move(f)});
+    return *this;
+}
+
+void HeadlessTerminal::present(const Screen&, const Cursor&) { ++presents; }
+
+int HeadlessTerminal::wait_key(int timeout_ms)
+{
+    auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        // Actions run when the program reaches them, and may queue keys.
+        while (!script_.empty() && script_.front().action) {
+            auto action = std::move(script_.front().action);
+            script_.pop_front();
+            action();
+        }
+        if (script_.empty()) {
+            if (timeout_ms < 0) throw ScriptExhausted();
+            return -1;
+        }
+        Entry& e = script_.front();
+        if (!e.ready || e.ready()) {
+            if (timeout_ms < 0) waits.push_back(screen);
+            Key k = e.key;
+            script_.pop_front();
+            return k;
+        }
+        auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now() - start).count();
+        if (timeout_ms >= 0 && waited >= timeout_ms) return -1;
+        if (timeout_ms < 0 && waited >= ready_limit_ms) throw ScriptExhausted();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+std::string screen_row(const Screen& s, int row, int col, int w)
+{
+    std::string text;
+    if (row < 0 || row >= ROWS) return text;
+    for (int c = col; c < col + w && c < COLS; ++c)
+        text += static_cast<char>(s[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)].ch);
+    return text;
+}
+
+bool HeadlessTerminal::saw(std::string_view text) const { return count_saw(text) > 0; }
+
+int HeadlessTerminal::count_saw(std::string_view text) const
+{
+    int n = 0;
+    for (const Screen& s : waits)
+        for (int r = 0; r < ROWS; ++r)
+            if (screen_row(s, r).find(text) != std::string::npos) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+}  // namespace ui

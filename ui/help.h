@@ -1,0 +1,16 @@
+// The hypertext help viewer.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+// Path of the help file, set at start-up.
+extern std::string help_file;
+
+// Shows the help chapter for a context ("FILE_MENU%Open...", "HYPE^*", "")
+// and returns when the user leaves the help; the screen is put back.
+void help_system(std::string_view context);
+
+}  // namespace ui

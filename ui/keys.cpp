@@ -1,0 +1,280 @@
+#include "ui/keys.h"
+
+#include <cctype>
+
+#include "ui/cp437.h"
+
+namespace ui {
+
+std::uint8_t scan_code(char ch)
+{
+    static constexpr std::string_view rows[] = {
+        // scan 0x02.. for each row, unshifted and shifted
+        "1234567890-=", "!@#$%^&*()_+",
+    };
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+    static constexpr std::string_view letters1 = "qwertyuiop[]";  // 0x10..
+    static constexpr std::string_view letters1s = "QWERTYUIOP{}";
+    static constexpr std::string_view letters2 = "asdfghjkl;'`";  // 0x1E..
+    static constexpr std::string_view letters2s = "ASDFGHJKL:\"~";
+    static constexpr std::string_view letters3 = "zxcvbnm,./";    // 0x2C..
+    static constexpr std::string_view letters3s = "ZXCVBNM<>?";
+    auto find = [&](std::string_view a, std::string_view b, int base) -> int {
+        std::size_t i = a.find(static_cast<char>(c));
+        if (i == std::string_view::npos) i = b.find(static_cast<char>(c));
+        return i == std::string_view::npos ? -1 : base + static_cast<int>(i);
+    };
+    int s;
+    if ((s = find(rows[0], rows[1], 0x02)) >= 0) return static_cast<std::uint8_t>(s);
+    if ((s = find(letters1, letters1s, 0x10)) >= 0) return static_cast<std::uint8_t>(s);
+    if ((s = find(letters2, letters2s, 0x1E)) >= 0) return static_cast<std::uint8_t>(s);
+    if ((s = find(letters3, letters3s, 0x2C)) >= 0) return static_cast<std::uint8_t>(s);
+    if (c == '\\' || c == '|') return 0x2B;
+    if (c == ' ') return 0x39;
+    return 0;
+}
+
+Key char_key(char c)
+{
+    return static_cast<Key>((scan_code(c) << 8) | static_cast<unsigned char>(c));
+}
+
+Key alt_key(char letter) { return static_cast<Key>(scan_code(letter) << 8); }
+
+Key toalt(Key k)
+{
+    char c = key_char(k);
+    if (std::isalpha(static_cast<unsigned char>(c))) return alt_key(c);
+    return k;
+}
+
+bool is_up(Key k) { return k == key::UP || k == key::GREY_UP; }
+bool is_down(Key k) { return k == key::DOWN || k == key::GREY_DOWN; }
+bool is_left(Key k) { return k == key::LEFT || k == key::GREY_LEFT; }
+bool is_right(Key k) { return k == key::RIGHT || k == key::GREY_RIGHT; }
+
+namespace {
+
+Key control_key(unsigned char b)
+{
+    switch (b) {
+    case 0x08: case 0x7F: return key::BACKSPACE;
+    case 0x09: return key::TAB;
+    case 0x0A: return 0x1C0A;
+    case 0x0D: return key::ENTER;
+    case 0x1B: return key::ESC;
+    case 0x00: return 0x0300;
+    default:
+        if (b >= 1 && b <= 26)
+            return static_cast<Key>((scan_code(static_cast<char>('a' + b - 1)) << 8) | b);
+        return 0;
+    }
+}
+
+Key alt_of(unsigned char c)
+{
+    if (std::isalpha(c)) return alt_key(static_cast<char>(c));
+    if (c >= '1' && c <= '9') return static_cast<Key>((0x78 + (c - '1')) << 8);
+    if (c == '0') return 0x8100;
+    if (c == '-') return 0x8200;
+    if (c == '=') return 0x8300;
+    if (c == 0x7F || c == 0x08) return 0x0E00;  // Alt-Backspace
+    return 0;
+}
+
+Key tilde_key(int n)
+{
+    switch (n) {
+    case 1: case 7: return key::HOME;
+    case 2: return key::INS;
+    case 3: return key::DEL;
+    case 4: case 8: return key::END;
+    case 5: return key::PGUP;
+    case 6: return key::PGDN;
+    case 11: return key::F1;
+    case 12: return key::F2;
+    case 13: return key::F3;
+    case 14: return key::F4;
+    case 15: return key::F5;
+    case 17: return key::F6;
+    case 18: return key::F7;
+    case 19: return key::F8;
+    case 20: return key::F9;
+    case 21: return key::F10;
+    case 23: return 0x8500;
+    case 24: return 0x8600;
+    default: return 0;
+    }
+}
+
+Key final_key(char f)
+{
+    switch (f) {
+    case 'A': return key::UP;
+    case 'B': return key::DOWN;
+    case 'C': return key::RIGHT;
+    case 'D': return key::LEFT;
+    case 'H': return key::HOME;
+    case 'F': return key::END;
+    case 'Z': return key::SHIFT_TAB;
+    case 'P': return key::F1;
+    case 'Q': return key::F2;
+    case 'R': return key::F3;
+    case 'S': return key::F4;
+    default: return 0;
+    }
+}
+
+// Length of a UTF-8 sequence by its first byte; 0 for a stray byte.
+std::size_t utf8_length(unsigned char b)
+{
+    if (b >= 0xC2 && b <= 0xDF) return 2;
+    if (b >= 0xE0 && b <= 0xEF) return 3;
+    if (b >= 0xF0 && b <= 0xF4) return 4;
+    return 0;
+}
+
+}  // namespace
+
+// Bytes of the escape sequence at the start of s (which begins ESC '[' or
+// ESC 'O'), with its key pushed; 0 while it is incomplete.
+std::size_t KeyDecoder::sequence(std::string_view s, bool)
+{
+    if (s.size() < 3) return 0;
+    if (s[1] == 'O') {
+        if (Key k = final_key(s[2])) keys_.push_back(k);
+        return 3;
+    }
+    if (s[2] == '[') {  // the Linux console's F1..F5: ESC [ [ A..E
+        if (s.size() < 4) return 0;
+        if (s[3] >= 'A' && s[3] <= 'E') keys_.push_back(static_cast<Key>(key::F1 + ((s[3] - 'A') << 8)));
+        return 4;
+    }
+    std::size_t i = 2;
+    int first = -1, value = 0;
+    bool in_first = true;
+    while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) {
+        if (s[i] >= '0' && s[i] <= '9' && in_first) {
+            value = value * 10 + (s[i] - '0');
+            if (value > 1000) value = 1000;
+            first = value;
+        } else {
+            in_first = false;
+        }
+        ++i;
+    }
+    while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F) ++i;
+    if (i >= s.size()) return 0;
+    char f = s[i];
+    if (f < 0x40 || f > 0x7E) return i;  // not a sequence after all: drop what was read
+    Key k = f == '~' ? tilde_key(first) : final_key(f);
+    if (k) keys_.push_back(k);
+    return i + 1;
+}
+
+void KeyDecoder::decode(long, bool flush)
+{
+    while (!pending_.empty()) {
+        unsigned char b = static_cast<unsigned char>(pending_[0]);
+        if (b == 0x1B) {
+            if (pending_.size() == 1) {
+                if (!flush) return;
+                keys_.push_back(key::ESC);
+                pending_.erase(0, 1);
+                continue;
+            }
+            unsigned char next = static_cast<unsigned char>(pending_[1]);
+            if (next == '[' || next == 'O') {
+                std::size_t n = sequence(pending_, flush);
+                if (n == 0) {
+                    if (!flush) return;
+                    keys_.push_back(alt_of(next) ? alt_of(next) : key::ESC);
+                    pending_.erase(0, 2);
+                    continue;
+                }
+                pending_.erase(0, n);
+                continue;
+            }
+            if (next == 0x1B) {
+                keys_.push_back(key::ESC);
+                pending_.erase(0, 1);
+                continue;
+            }
+            if (next >= 0x80) {  // Esc before a non-ASCII character: take the Esc alone
+                keys_.push_back(key::ESC);
+                pending_.erase(0, 1);
+                continue;
+            }
+            if (Key k = alt_of(next)) keys_.push_back(k);
+            pending_.erase(0, 2);
+            continue;
+        }
+        if (b < 0x20 || b == 0x7F) {
+            if (Key k = control_key(b)) keys_.push_back(k);
+            pending_.erase(0, 1);
+            continue;
+        }
+        if (b < 0x80) {
+            keys_.push_back(char_key(static_cast<char>(b)));
+            pending_.erase(0, 1);
+            continue;
+        }
+        if (!utf8_) {  // the meta bit: Alt and the character
+            if (Key k = alt_of(b & 0x7F)) keys_.push_back(k);
+            else keys_.push_back(b);
+            pending_.erase(0, 1);
+            continue;
+        }
+        std::size_t len = utf8_length(b);
+        if (len == 0) {
+            pending_.erase(0, 1);
+            continue;
+        }
+        if (pending_.size() < len) {
+            if (!flush) return;
+            pending_.clear();
+            return;
+        }
+        char32_t cp = b & (0xFF >> (len + 1));
+        bool ok = true;
+        for (std::size_t i = 1; i < len; ++i) {
+            unsigned char cb = static_cast<unsigned char>(pending_[i]);
+            if ((cb & 0xC0) != 0x80) { ok = false; len = i; break; }
+            cp = (cp << 6) | (cb & 0x3F);
+        }
+        pending_.erase(0, len);
+        if (!ok) continue;
+        int byte = unicode_to_cp437(cp);
+        if (byte > 0) keys_.push_back(static_cast<Key>(byte));
+    }
+}
+
+void KeyDecoder::feed(std::string_view bytes, long now_ms)
+{
+    if (bytes.empty()) return;
+    pending_.append(bytes);
+    pending_since_ = now_ms;
+    decode(now_ms, false);
+}
+
+void KeyDecoder::tick(long now_ms)
+{
+    if (!pending_.empty() && now_ms - pending_since_ >= ESC_DELAY_MS) decode(now_ms, true);
+}
+
+long KeyDecoder::timeout_ms(long now_ms) const
+{
+    if (pending_.empty()) return -1;
+    long left = ESC_DELAY_MS - (now_ms - pending_since_);
+    return left < 0 ? 0 : left;
+}
+
+Key KeyDecoder::pop()
+{
+    Key k = keys_.front();
+    keys_.pop_front();
+    return k;
+}
+
+}  // namespace ui

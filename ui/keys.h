@@ -1,0 +1,78 @@
+// Keys as the PC delivers them: scan code in the high byte, character in the
+// low byte. The terminal backends turn what a terminal sends into these.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+using Key = std::uint16_t;
+
+namespace key {
+constexpr Key ENTER = 0x1C0D, ESC = 0x011B, TAB = 0x0F09, SHIFT_TAB = 0x0F00;
+constexpr Key BACKSPACE = 0x0E08, SPACE = 0x3920;
+constexpr Key F1 = 0x3B00, F2 = 0x3C00, F3 = 0x3D00, F4 = 0x3E00, F5 = 0x3F00;
+constexpr Key F6 = 0x4000, F7 = 0x4100, F8 = 0x4200, F9 = 0x4300, F10 = 0x4400;
+constexpr Key UP = 0x4800, DOWN = 0x5000, LEFT = 0x4B00, RIGHT = 0x4D00;
+constexpr Key HOME = 0x4700, END = 0x4F00, PGUP = 0x4900, PGDN = 0x5100;
+constexpr Key INS = 0x5200, DEL = 0x5300;
+// The grey-keypad forms of the cursor keys.
+constexpr Key GREY_UP = 0x48E0, GREY_DOWN = 0x50E0, GREY_LEFT = 0x4BE0, GREY_RIGHT = 0x4DE0;
+constexpr Key GREY_HOME = 0x47E0, GREY_END = 0x4FE0, GREY_PGUP = 0x49E0, GREY_PGDN = 0x51E0;
+constexpr Key GREY_DEL = 0x53E0;
+constexpr Key CTRL_C = 0x2E03, CTRL_V = 0x2F16, CTRL_D = 0x2004;
+constexpr Key ALT_1 = 0x7800, ALT_2 = 0x7900;
+}  // namespace key
+
+// The PC scan code of a printable ASCII character (0 when it has none).
+std::uint8_t scan_code(char c);
+
+// The key code of a typed character (scan code and character).
+Key char_key(char c);
+
+// The Alt code of a letter (Alt-F 0x2100 for 'f' or 'F').
+Key alt_key(char letter);
+
+// A typed letter as its Alt code; every other key unchanged.
+Key toalt(Key k);
+
+// Up, Down, Left, Right in either the main or the grey-keypad form.
+bool is_up(Key k);
+bool is_down(Key k);
+bool is_left(Key k);
+bool is_right(Key k);
+
+// The character of a key (low byte), 0 for a key without one.
+inline char key_char(Key k) { return static_cast<char>(k & 0xFF); }
+
+// Turns the bytes a terminal sends into PC key codes. A lone Esc is told
+// from the start of an escape sequence or an Alt key by a short delay.
+class KeyDecoder {
+public:
+    static constexpr long ESC_DELAY_MS = 25;
+
+    explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
+
+    // Feeds bytes received at time now_ms.
+    void feed(std::string_view bytes, long now_ms);
+    // Turns a pending lone Esc into the Esc key once its delay has passed.
+    void tick(long now_ms);
+    // Milliseconds until tick must run, or -1 when nothing is pending.
+    long timeout_ms(long now_ms) const;
+
+    bool has_key() const { return !keys_.empty(); }
+    Key pop();
+
+private:
+    void decode(long now_ms, bool flush_esc);
+    std::size_t sequence(std::string_view s, bool complete);
+    bool utf8_;
+    std::string pending_;
+    long pending_since_ = 0;
+    std::deque<Key> keys_;
+};
+
+}  // namespace ui

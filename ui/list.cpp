@@ -1,0 +1,107 @@
+#include <algorithm>
+#include <cctype>
+
+#include "ui/colors.h"
+#include "ui/terminal.h"
+#include "ui/widgets.h"
+
+namespace ui {
+
+ListBox create_list(const Dialog& d, int r, int c, int h, int w,
+                    std::function<std::string_view(int)> item, int count, int start, int select)
+{
+    ListBox l{d.win.row + r, d.win.col + c, h, w, std::move(item), count, start, select, {}};
+    put_list(l, false);
+    return l;
+}
+
+static void keep_in_view(ListBox& l)
+{
+    if (l.count <= 0) return;
+    l.select = std::clamp(l.select, 1, l.count);
+    if (l.select < l.start) l.start = l.select;
+    if (l.select > l.start + l.h - 1) l.start = l.select - l.h + 1;
+    l.start = std::clamp(l.start, 1, std::max(1, l.count - l.h + 1));
+}
+
+void put_list(const ListBox& l, bool current)
+{
+    int text_w = l.w - 2;
+    for (int i = 0; i < l.h; ++i) {
+        int n = l.start + i;  // 1-based entry on this row
+        int row = l.row + i;
+        bool selected = n == l.select;
+        std::uint8_t a = role(LIST_TEXT);
+        if (selected) a = current ? role(LIST_SELECT) : role(MENU_BOLD);
+        put_cell(row, l.col, ' ', a);
+        std::string_view text = (n >= 1 && n <= l.count) ? l.item(n - 1) : std::string_view{};
+        for (int c = 0; c < text_w; ++c)
+            put_cell(row, l.col + 1 + c,
+                     c < static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[static_cast<std::size_t>(c)]) : ' ',
+                     a);
+    }
+    // Scroll bar: a shaded track with a block where the selection lies.
+    int bar = l.col + l.w - 1;
+    int thumb = l.count > 1 ? (l.select - 1) * (l.h - 1) / (l.count - 1) : 0;
+    for (int i = 0; i < l.h; ++i)
+        put_cell(l.row + i, bar, i == thumb ? 0xFE : 0xB0, role(SCROLL_BAR));
+}
+
+static bool starts_with_nocase(std::string_view text, std::string_view prefix)
+{
+    std::size_t i = text.find_first_not_of(' ');
+    if (i == std::string_view::npos) return false;
+    text.remove_prefix(i);
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t k = 0; k < prefix.size(); ++k)
+        if (std::tolower(static_cast<unsigned char>(text[k])) !=
+            std::tolower(static_cast<unsigned char>(prefix[k])))
+            return false;
+    return true;
+}
+
+static int find_prefix(const ListBox& l, std::string_view prefix)
+{
+    for (int i = 0; i < l.count; ++i)
+        if (starts_with_nocase(l.item(i), prefix)) return i + 1;
+    return 0;
+}
+
+Key dialog_list(const Dialog& d, ListBox& l)
+{
+    for (;;) {
+        keep_in_view(l);
+        put_list(l, true);
+        move_cursor(l.row + (l.select - l.start), l.col + 1);
+        Key k = get_key();
+        if (is_critical(d, k)) {
+            put_list(l, false);
+            return k;
+        }
+        unsigned char c = static_cast<unsigned char>(key_char(k));
+        if (c > 0x20 && c < 0x7F && (k >> 8) != 0xE0) {
+            std::string wanted = l.prefix + static_cast<char>(c);
+            int found = find_prefix(l, wanted);
+            if (!found) {
+                wanted = std::string(1, static_cast<char>(c));
+                found = find_prefix(l, wanted);
+            }
+            if (found) {
+                l.select = found;
+                l.prefix = wanted;
+            } else {
+                l.prefix.clear();
+            }
+            continue;
+        }
+        l.prefix.clear();
+        if (is_up(k)) --l.select;
+        else if (is_down(k)) ++l.select;
+        else if (k == key::PGUP || k == key::GREY_PGUP) { l.select -= l.h; l.start -= l.h; }
+        else if (k == key::PGDN || k == key::GREY_PGDN) { l.select += l.h; l.start += l.h; }
+        else if (k == key::HOME || k == key::GREY_HOME) l.select = 1;
+        else if (k == key::END || k == key::GREY_END) l.select = l.count;
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,124 @@
+#include "ui/panels.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "ui/colors.h"
+#include "ui/help.h"
+#include "ui/terminal.h"
+#include "ui/widgets.h"
+
+namespace ui {
+
+std::string format(const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    char buf[512];
+    int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < sizeof buf) return std::string(buf, static_cast<std::size_t>(n));
+    std::string s(static_cast<std::size_t>(n) + 1, '\0');
+    va_start(ap, fmt);
+    std::vsnprintf(s.data(), s.size(), fmt, ap);
+    va_end(ap);
+    s.resize(static_cast<std::size_t>(n));
+    return s;
+}
+
+namespace {
+
+// Breaks a message into lines of at most width characters, at blanks where
+// it can.
+std::vector<std::string> wrap(std::string_view text, std::size_t width)
+{
+    std::vector<std::string> lines;
+    while (text.size() > width) {
+        std::size_t cut = text.rfind(' ', width);
+        if (cut == std::string_view::npos || cut == 0) cut = width;
+        lines.emplace_back(text.substr(0, cut));
+        text.remove_prefix(cut);
+        if (!text.empty() && text[0] == ' ') text.remove_prefix(1);
+    }
+    lines.emplace_back(text);
+    return lines;
+}
+
+constexpr std::string_view PRESS_ANY_KEY = "<Press ANY key to continue>";
+
+}  // namespace
+
+void error_panel(std::string_view text)
+{
+    std::vector<std::string> lines = wrap(text, 70);
+    int widest = static_cast<int>(PRESS_ANY_KEY.size());
+    for (const auto& l : lines) widest = std::max(widest, static_cast<int>(l.size()));
+    int w = widest + 6;
+    int h = static_cast<int>(lines.size()) + 6;
+    int row = std::max(1, (ROWS - h) / 2 - 1);
+    int col = (COLS - w) / 2;
+    std::uint16_t shape = my_getcursor();
+    Window win = create_window(row, col, h, w, 2, role(ERROR_BORDER), role(ERROR_TEXT), "ERROR", true, true);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        center_text(row + 2 + static_cast<int>(i), col + 1, w - 2, lines[i], role(ERROR_TEXT));
+    center_text(row + h - 2, col + 1, w - 2, PRESS_ANY_KEY, role(ERROR_TEXT));
+    my_setcursor(CURSOR_HIDDEN);
+    beep(100, 250);
+    get_key();
+    remove_window(win);
+    my_setcursor(shape);
+}
+
+bool confirmation_panel(int row, std::string_view text)
+{
+    std::vector<std::string> lines = wrap(text, 64);
+    int widest = 24;
+    for (const auto& l : lines) widest = std::max(widest, static_cast<int>(l.size()));
+    int w = widest + 6;
+    int h = static_cast<int>(lines.size()) + 6;
+    int col = (COLS - w) / 2;
+    Dialog d = create_dialog(row, col, h, w, "", {key::ENTER, key::ESC, key::F1, key::TAB, key::SHIFT_TAB,
+                                                   alt_key('y'), alt_key('n')});
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        center_text(row + 2 + static_cast<int>(i), col + 1, w - 2, lines[i], role(MENU_TEXT));
+    int brow = h - 2;
+    Button yes = create_button(d, brow, w / 2 - 9, " |Y|es ");
+    Button no = create_button(d, brow, w / 2 + 3, " |N|o ");
+    bool on_yes = true;
+    bool answer = false;
+    for (;;) {
+        Key k = dialog_button(d, on_yes ? yes : no);
+        if (k == key::SPACE || k == key::ENTER) { answer = on_yes; break; }
+        if (k == alt_key('y')) { answer = true; break; }
+        if (k == alt_key('n') || k == key::ESC) { answer = false; break; }
+        if (k == key::F1) {
+            help_system("CONFIRM%" + std::string(text));
+            continue;
+        }
+        on_yes = !on_yes;  // Tab, Shift-Tab and the arrows move between the two
+    }
+    remove_dialog(d);
+    return answer;
+}
+
+void tcua_assertfail(const char* library, const char* source, int line)
+{
+    std::string where = format("%s: %s line %d", library, source, line);
+    try {
+        Window win = create_window(9, 14, 7, 52, 2, role(ERROR_BORDER), role(ERROR_TEXT),
+                                   "Unrecoverable Error", true, false);
+        center_text(11, 15, 50, where, role(ERROR_TEXT));
+        center_text(13, 15, 50, PRESS_ANY_KEY, role(ERROR_TEXT));
+        get_key();
+    } catch (...) {
+    }
+    terminal().restore();
+    std::fprintf(stderr, "Unrecoverable Error (%s)\n", where.c_str());
+    std::exit(3);
+}
+
+}  // namespace ui

@@ -1,0 +1,22 @@
+// The toolkit's small standard panels.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+// Shows text in an "ERROR" box with a tone and waits for any key.
+void error_panel(std::string_view text);
+
+// Asks a yes/no question in a panel whose top is at row; true only for Yes.
+bool confirmation_panel(int row, std::string_view text);
+
+// Reports an error the program cannot go on from, naming the module and the
+// source place, restores the terminal and ends the program.
+[[noreturn]] void tcua_assertfail(const char* library, const char* source, int line);
+
+// printf into a std::string.
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace ui

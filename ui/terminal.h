@@ -1,0 +1,40 @@
+// The seam between the screen of record and what shows it: a real terminal
+// through curses, or a headless backend whose keys come from a script.
+#pragma once
+
+#include "ui/keys.h"
+#include "ui/screen.h"
+
+namespace ui {
+
+class Terminal {
+public:
+    virtual ~Terminal() = default;
+    // Shows the screen of record and the cursor.
+    virtual void present(const Screen& s, const Cursor& c) = 0;
+    // Waits up to timeout_ms (-1: for ever) for a key; -1 when none came.
+    virtual int wait_key(int timeout_ms) = 0;
+    // A descriptor that turns readable when input arrives (-1: none), so a
+    // transfer can wait in poll() on the port and the keyboard together.
+    virtual int input_fd() const { return -1; }
+    // A tone (error panels) and the console bell.
+    virtual void beep(int hz, int ms) = 0;
+    virtual void bell() = 0;
+    // Puts the terminal back as it was before the program started.
+    virtual void restore() {}
+};
+
+// The terminal everything draws to; tests install a headless one.
+void set_terminal(Terminal* t);
+Terminal& terminal();
+
+// Shows the screen of record.
+void refresh();
+// Shows the screen, then waits for a key.
+Key get_key();
+// A key if one is waiting, else -1; never waits.
+int poll_key();
+void beep(int hz, int ms);
+void bell();
+
+}  // namespace ui
