@@ -8,6 +8,7 @@
 
 #include "app/state.h"
 #include "channel/record.h"
+#include "image/layout.h"
 #include "ui/colors.h"
 #include "ui/headless_terminal.h"
 #include "ui/screen.h"
@@ -21,6 +22,7 @@ struct ScreenTest : ::testing::Test {
     {
         app::reset_state();
         channel::reset_channels();
+        image::reset_image();
         ui::reset_screen();
         ui::use_colour(true);
         ui::set_terminal(&term);
