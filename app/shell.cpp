@@ -109,14 +109,16 @@ void run_app(const std::optional<std::string>& file)
         d, 2, 1, 8, 66,
         [](int i) -> std::string_view { return channel::channel_list[static_cast<std::size_t>(i)]; },
         channel::CHANNELS, state.channel_start, state.channel_select);
+    list.moved = [](int start, int select) {
+        state.channel_start = start;
+        state.channel_select = select;
+    };
     if (file) file::open_file(*file);
 
     for (;;) {
         list.start = state.channel_start;
         list.select = state.channel_select;
         ui::Key k = ui::dialog_list(d, list);
-        state.channel_start = list.start;
-        state.channel_select = list.select;
         int selected = state.channel_select - 1;
         bool quit = false;
         switch (k) {

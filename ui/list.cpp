@@ -10,7 +10,7 @@ namespace ui {
 ListBox create_list(const Dialog& d, int r, int c, int h, int w,
                     std::function<std::string_view(int)> item, int count, int start, int select)
 {
-    ListBox l{d.win.row + r, d.win.col + c, h, w, std::move(item), count, start, select, {}};
+    ListBox l{d.win.row + r, d.win.col + c, h, w, std::move(item), count, start, select, {}, {}};
     put_list(l, false);
     return l;
 }
@@ -71,6 +71,7 @@ Key dialog_list(const Dialog& d, ListBox& l)
 {
     for (;;) {
         keep_in_view(l);
+        if (l.moved) l.moved(l.start, l.select);
         put_list(l, true);
         move_cursor(l.row + (l.select - l.start), l.col + 1);
         Key k = get_key();

@@ -62,6 +62,9 @@ struct ListBox {
     int start = 1;   // first entry shown, 1-based
     int select = 1;  // selected entry, 1-based
     std::string prefix;  // what has been typed to find an entry
+    // Told the first shown and the selected entry after every move, so the
+    // owner's copies stay up to date while the list runs.
+    std::function<void(int start, int select)> moved;
 };
 ListBox create_list(const Dialog& d, int r, int c, int h, int w,
                     std::function<std::string_view(int)> item, int count, int start, int select);
