@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "app/state.h"
+#include "image/layout.h"
+#include "image/settings_block.h"
+#include "tests/support/fixture.h"
+
+using namespace image;
+
+namespace {
+
+using Bytes = std::array<std::uint8_t, PAGE_SIZE>;
+
+struct SettingsBlockTest : test::ScreenTest {
+    Image img{};
+
+    void encode() { system_information_data_set(settings_place(img)); }
+    void decode() { system_information_rev_data_read(settings_place(std::as_const(img))); }
+    Bytes factory() const { return block_at(FACTORY_BLOCK); }
+    Bytes user() const { return block_at(USER_BLOCK); }
+    Bytes block_at(std::size_t at) const
+    {
+        Bytes b;
+        std::copy_n(img.begin() + static_cast<std::ptrdiff_t>(at), PAGE_SIZE, b.begin());
+        return b;
+    }
+    void set_factory(const Bytes& b) { std::copy(b.begin(), b.end(), img.begin() + FACTORY_BLOCK); }
+    void set_user(const Bytes& b) { std::copy(b.begin(), b.end(), img.begin() + USER_BLOCK); }
+};
+
+TEST_F(SettingsBlockTest, StartValuesGiveTheDefaultBlocks)
+{
+    img.fill(0xEE);
+    encode();
+    EXPECT_EQ(factory(), (Bytes{0x00, 0x21, 0x70, 0x00, 0x00, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(user(), Bytes{});
+    // Only the two blocks are written: the lock area between and the bytes
+    // around stay as they were.
+    for (std::size_t i = 0; i < IMAGE_SIZE; ++i) {
+        bool in_block = (i >= FACTORY_BLOCK && i < FACTORY_BLOCK + 8) || (i >= USER_BLOCK && i < USER_BLOCK + 8);
+        if (!in_block) {
+            ASSERT_EQ(img[i], 0xEE) << i;
+        }
+    }
+}
+
+TEST_F(SettingsBlockTest, TheSecondIfFrequencyAndTheByteSettings)
+{
+    app::settings.ifreq = 2;
+    app::settings.hetero = 2;
+    app::settings.expansion = 0x80;
+    app::settings.lcd_display = 2;
+    app::settings.disp_mode = 3;
+    app::settings.last_mem = 244;
+    app::settings.apo = 5;
+    encode();
+    EXPECT_EQ(factory(), (Bytes{0x00, 0x30, 0x85, 0x00, 0x01, 0x7F, 0x00, 0x00}));
+    EXPECT_EQ(user(), (Bytes{0xAA, 0x02, 0xF3, 0x04, 0x00, 0x00, 0x00, 0x00}));
+}
+
+// Byte 5 of the user block, one switch changed from its start value at a time.
+TEST_F(SettingsBlockTest, SwitchBits)
+{
+    using Member = std::int16_t app::Settings::*;
+    struct Case {
+        const char* name;
+        Member member;
+        std::int16_t value;
+        std::uint8_t byte5;
+    };
+    const std::vector<Case> cases = {
+        {"key lock on", &app::Settings::funclock, 1, 0x80},
+        {"bs 2", &app::Settings::bs, 2, 0x40},
+        {"beep off", &app::Settings::beep, 2, 0x20},
+        {"lamp hold", &app::Settings::lamp, 2, 0x10},
+        {"bell on", &app::Settings::bell, 1, 0x08},
+        {"power low", &app::Settings::power, 2, 0x04},
+        {"tone burst key", &app::Settings::calltbst, 2, 0x02},
+        {"courtesy beep off", &app::Settings::endp, 2, 0x01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::reset_state();
+        app::settings.*c.member = c.value;
+        encode();
+        EXPECT_EQ(user()[5], c.byte5);
+
+        app::reset_state();
+        decode();
+        app::Settings expect;
+        expect.*c.member = c.value;
+        EXPECT_EQ(app::settings, expect);
+    }
+}
+
+TEST_F(SettingsBlockTest, DisplayByteReadsAnyNonZeroValueAsChannel)
+{
+    for (int v : {0x00, 0x01, 0xAA, 0xFF}) {
+        Bytes u{};
+        u[0] = static_cast<std::uint8_t>(v);
+        set_factory({0x00, 0x21, 0x70, 0x00});
+        set_user(u);
+        decode();
+        EXPECT_EQ(app::settings.lcd_display, v == 0 ? 1 : 2) << v;
+    }
+}
+
+TEST_F(SettingsBlockTest, ToneBurstCodes)
+{
+    struct Case {
+        std::int16_t tbst;
+        std::uint8_t code;
+    };
+    for (Case c : {Case{1, 2}, Case{2, 3}, Case{3, 0}, Case{4, 1}}) {
+        app::settings.tbst = c.tbst;
+        encode();
+        EXPECT_EQ(user()[4], c.code) << c.tbst;
+        app::settings.tbst = 9;
+        decode();
+        EXPECT_EQ(app::settings.tbst, c.tbst);
+    }
+    // Values outside the list.
+    app::settings.tbst = 0;
+    encode();
+    EXPECT_EQ(user()[4], 3);
+    set_user({0, 0, 0, 0, 0x07, 0, 0, 0});
+    decode();
+    EXPECT_EQ(app::settings.tbst, 2);
+}
+
+TEST_F(SettingsBlockTest, AnUnknownIfFrequencyKeepsIfreqButReadsTheRest)
+{
+    for (std::int16_t before : {1, 2}) {
+        app::reset_state();
+        app::settings.ifreq = before;
+        set_factory({0x00, 0x30, 0x85, 0x01, 0x01, 0x05, 0x00, 0x00});
+        set_user({0xAA, 0x01, 0x10, 0x02, 0x01, 0xFF, 0x00, 0x00});
+        term.waits.clear();
+        term.push(ui::key::ENTER);
+        decode();
+        EXPECT_TRUE(term.saw("bad IF frequency"));
+        EXPECT_EQ(app::settings.ifreq, before);
+        EXPECT_EQ(app::settings.hetero, 2);
+        EXPECT_EQ(app::settings.expansion, 6);
+        EXPECT_EQ(app::settings.lcd_display, 2);
+        EXPECT_EQ(app::settings.disp_mode, 2);
+        EXPECT_EQ(app::settings.last_mem, 17);
+        EXPECT_EQ(app::settings.apo, 3);
+        EXPECT_EQ(app::settings.tbst, 4);
+        EXPECT_EQ(app::settings.funclock, 1);
+        EXPECT_EQ(app::settings.endp, 2);
+    }
+    // The two known values, no panel.
+    term.waits.clear();
+    set_factory({0x00, 0x30, 0x85, 0x00});
+    decode();
+    EXPECT_EQ(app::settings.ifreq, 2);
+    set_factory({0x00, 0x21, 0x70, 0x00});
+    decode();
+    EXPECT_EQ(app::settings.ifreq, 1);
+    EXPECT_TRUE(term.waits.empty());
+}
+
+// Writing the blocks and reading them back returns every setting unchanged:
+// each setting over its whole range, while the others step through theirs.
+TEST_F(SettingsBlockTest, EverySettingSurvivesWriteAndRead)
+{
+    using Member = std::int16_t app::Settings::*;
+    struct Range {
+        Member member;
+        std::int16_t last;
+    };
+    const std::vector<Range> ranges = {
+        {&app::Settings::lcd_display, 2}, {&app::Settings::disp_mode, 3}, {&app::Settings::bs, 2},
+        {&app::Settings::apo, 5},         {&app::Settings::funclock, 2},  {&app::Settings::tbst, 4},
+        {&app::Settings::beep, 2},        {&app::Settings::lamp, 2},      {&app::Settings::bell, 2},
+        {&app::Settings::power, 2},       {&app::Settings::calltbst, 2},  {&app::Settings::endp, 2},
+        {&app::Settings::last_mem, 244},  {&app::Settings::ifreq, 2},     {&app::Settings::hetero, 2},
+        {&app::Settings::expansion, 256},
+    };
+    int step = 0;
+    for (const Range& swept : ranges)
+        for (std::int16_t v = 1; v <= swept.last; ++v) {
+            ++step;
+            app::Settings s;
+            for (const Range& other : ranges)
+                s.*other.member = static_cast<std::int16_t>(1 + (step * 7 + (&other - ranges.data())) % other.last);
+            s.*swept.member = v;
+            s.com_port = 2;
+            app::settings = s;
+            encode();
+            app::settings = app::Settings{};
+            app::settings.com_port = 2;  // not in the blocks
+            decode();
+            ASSERT_EQ(app::settings, s) << "step " << step;
+        }
+    EXPECT_TRUE(term.waits.empty());
+}
+
+}  // namespace
