@@ -13,16 +13,18 @@ static constexpr std::string_view PREFIX = "Default Com Port : COM";
 
 std::string config_path() { return config_dir() + "EEP.CFG"; }
 
+std::int16_t com_port_from_line(std::string_view s, std::int16_t current)
+{
+    if (s.substr(0, PREFIX.size()) != PREFIX) return current;
+    return (s.size() > PREFIX.size() && s[PREFIX.size()] == '2') ? 2 : 1;
+}
+
 void read_config()
 {
     std::FILE* f = std::fopen(config_path().c_str(), "rb");
     if (!f) return;
     char line[80];
-    if (std::fgets(line, sizeof line, f)) {
-        std::string_view s(line);
-        if (s.substr(0, PREFIX.size()) == PREFIX)
-            settings.com_port = (s.size() > PREFIX.size() && s[PREFIX.size()] == '2') ? 2 : 1;
-    }
+    if (std::fgets(line, sizeof line, f)) settings.com_port = com_port_from_line(line, settings.com_port);
     std::fclose(f);
 }
 
