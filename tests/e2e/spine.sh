@@ -5,22 +5,7 @@
 set -euo pipefail
 build=${1:?build directory}
 eep="$build/eep"
-work=$(mktemp -d)
-sock="eep-e2e-$$"
-t() { tmux -L "$sock" "$@"; }
-cleanup() { t kill-server 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; echo "--- screen:"; t capture-pane -p -t e2e 2>/dev/null || true; exit 1; }
-
-# Waits until the pane shows a text.
-wait_for() {
-  for _ in $(seq 100); do
-    t capture-pane -p -t e2e | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "never saw: $1"
-}
+source "$(dirname "$0")/lib/tmux.bash"
 
 cat >"$work/session.sh" <<SH
 stty -g >"$work/before"
@@ -30,9 +15,9 @@ stty -g >"$work/after"
 sleep 30
 SH
 
-t new-session -d -s e2e -x 80 -y 25 "bash $work/session.sh"
+t new-session -d -s "$pane" -x 80 -y 25 "bash $work/session.sh"
 wait_for "UNTITLED"
-screen=$(t capture-pane -p -t e2e)
+screen=$(screen)
 line() { sed -n "$1p" <<<"$screen"; }
 [[ "$(line 1)" == "  File  Edit  Radio  Menu  Help"* ]] || fail "menu bar: $(line 1)"
 [[ "$(line 3)" == *"number │ Frequency │  Offset  │ CTCSS │  TSQ  │  ENC  │ STEP"* ]] || fail "column header"
@@ -41,26 +26,26 @@ line() { sed -n "$1p" <<<"$screen"; }
 [[ "$(line 25)" == " F1 Help  F2 Save  F3 Open  Del Blank Channel  ◄─┘ Edit  Alt-X Exit  F10 Menu"* ]] || fail "key hints: $(line 25)"
 
 # The Radio menu through its Alt key, then Esc.
-t send-keys -t e2e M-r
+t send-keys -t "$pane" M-r
 wait_for "Read all channels from the radio into the channel table."
-t send-keys -t e2e Escape
+t send-keys -t "$pane" Escape
 wait_for " F1 Help  F2 Save"
 
 # Down the list, then quit.
-t send-keys -t e2e Down Down
-t send-keys -t e2e M-x
+t send-keys -t "$pane" Down Down
+t send-keys -t "$pane" M-x
 wait_for "Thank-you for using Talvir products!"
 wait_for "exit=0"
 for _ in $(seq 50); do [ -s "$work/after" ] && break; sleep 0.1; done
 cmp -s "$work/before" "$work/after" || fail "terminal settings differ after exit"
-t capture-pane -p -t e2e | grep -q "░" && fail "screen not cleared at exit"
-t kill-session -t e2e
+screen | grep -q "░" && fail "screen not cleared at exit"
+t kill-session -t "$pane"
 
 # A terminal smaller than 80 x 25 gets a message, and the screen once it grows.
-t new-session -d -s e2e -x 70 -y 20 "EEP_HOME=$work $eep; sleep 30"
+t new-session -d -s "$pane" -x 70 -y 20 "EEP_HOME=$work $eep; sleep 30"
 wait_for "Please make the terminal at least 80 x 25."
-t resize-window -t e2e -x 80 -y 25
+t resize-window -t "$pane" -x 80 -y 25
 wait_for "UNTITLED"
-t send-keys -t e2e M-x
+t send-keys -t "$pane" M-x
 wait_for "Thank-you for using Talvir products!"
 echo "e2e spine: ok"
