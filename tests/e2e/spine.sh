@@ -17,8 +17,8 @@ SH
 
 t new-session -d -s "$pane" -x 80 -y 25 "bash $work/session.sh"
 wait_for "UNTITLED"
-screen=$(screen)
-line() { sed -n "$1p" <<<"$screen"; }
+shown=$(screen)
+line() { sed -n "$1p" <<<"$shown"; }
 [[ "$(line 1)" == "  File  Edit  Radio  Menu  Help"* ]] || fail "menu bar: $(line 1)"
 [[ "$(line 3)" == *"number │ Frequency │  Offset  │ CTCSS │  TSQ  │  ENC  │ STEP"* ]] || fail "column header"
 [[ "$(line 4)" == *" 000 ch │"* ]] || fail "first channel: $(line 4)"
