@@ -14,10 +14,13 @@ StringField create_string(const Dialog& d, int r, int c, int width, std::size_t 
     return f;
 }
 
-// The first character shown, so that the cursor at pos stays in view.
+// The first character shown, so that the cursor at pos stays in view. A
+// field as wide as its longest text never scrolls: its cursor may stand just
+// past the last cell.
 static std::size_t first_shown(const StringField& f, std::size_t pos)
 {
     std::size_t w = static_cast<std::size_t>(f.width > 0 ? f.width : 1);
+    if (f.max <= w) return 0;
     return pos >= w ? pos - w + 1 : 0;
 }
 
