@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "menu/panels.h"
+
 namespace channel {
 void edit_channel(int number);
 }
@@ -19,9 +21,4 @@ void write_all();
 }
 namespace menu {
 int menu_system(int n);
-void com_port_panel();
-void lcd_display_panel();
-void display_mode_panel();
-int setting_panel();
-int factory_panel();
 }

@@ -1,0 +1,108 @@
+// The user settings dialog: nine radio sets and the start memory channel.
+#include "menu/panels.h"
+
+#include <cctype>
+#include <algorithm>
+#include <string>
+
+#include "app/state.h"
+#include "menu/field_loop.h"
+#include "ui/panels.h"
+
+namespace menu {
+
+namespace {
+
+bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// One radio set of the dialog: its label, its place, its options, the
+// setting it edits and its field key.
+struct SettingSet {
+    Label label;
+    int row, col, h, w;
+    std::vector<std::string_view> options;
+    std::int16_t app::Settings::*value;
+    ui::Key key;
+};
+
+using S = app::Settings;
+
+// Fields 1 to 8 in Tab order; APO, field 10, follows the start memory field.
+const SettingSet SETS[] = {
+    {{6, 2, "B|e|ll:"}, 7, 3, 2, 7, {"On", "Off"}, &S::bell, 0x1200},
+    {{10, 2, "|L|OCK:"}, 11, 3, 2, 7, {"On", "Off"}, &S::funclock, 0x2600},
+    {{2, 12, "Bee|p|:"}, 3, 13, 2, 7, {"On", "Off"}, &S::beep, 0x1900},
+    {{6, 12, "La|m|p:"}, 7, 13, 2, 14, {"5sec timer", "Hold"}, &S::lamp, 0x3200},
+    {{10, 12, "|C|ourtesy beep:"}, 11, 13, 2, 7, {"On", "Off"}, &S::endp, 0x2E00},
+    {{2, 29, "Po|w|er:"}, 3, 30, 2, 8, {"High", "Low"}, &S::power, 0x1100},
+    {{6, 29, "C|a|ll/Tbst:"}, 7, 30, 2, 7, {"Call", "TBST"}, &S::calltbst, 0x1E00},
+    {{2, 40, "|T|-Burst:"}, 3, 41, 4, 8, {"1000", "1450", "1750", "2100"}, &S::tbst, 0x1400},
+};
+const SettingSet APO = {{2, 51, "AP|O|:"}, 3, 52, 5, 10, {"Off", "30min", "60min", "90min", "120min"},
+                        &S::apo, 0x1800};
+constexpr Label START_MEM_LABEL = {8, 40, "|S|tart mem:"};
+constexpr ui::Key START_MEM_KEY = 0x1F00;  // Alt-S
+constexpr std::size_t START_MEM_FIELD = 8;  // its index among the fields
+
+Field set_field(const SettingSet& s)
+{
+    return radio_field(s.row, s.col, s.h, s.w, s.options, app::settings.*s.value, s.key);
+}
+
+// The value of the leading digits of text, held at 1000 once it is beyond
+// every channel number.
+int leading_number(std::string_view text)
+{
+    int v = 0;
+    for (char c : text) {
+        if (!is_digit(c)) break;
+        v = std::min(1000, v * 10 + (c - '0'));
+    }
+    return v;
+}
+
+}  // namespace
+
+int check_mem(std::string_view text)
+{
+    auto at = [&](std::size_t i) { return i < text.size() ? text[i] : '\0'; };
+    const char* error = nullptr;
+    if (!is_digit(at(0))) error = "1st digit error";
+    else if (is_digit(at(1)) && at(2) != '\0' && !is_digit(at(2))) error = "last digit error";
+    else if (at(1) != '\0' && !is_digit(at(1))) error = "2nd digit error";
+    else if (leading_number(text) > 243) error = "Range : 0 to 243";
+    if (!error) return 1;
+    ui::error_panel(error);
+    return 0;
+}
+
+int setting_panel()
+{
+    Panel p{2, 2, 16, 65, "User's settings specify", {}, {}, "U_SET", false};
+    for (const SettingSet& s : SETS) {
+        p.labels.push_back(s.label);
+        p.fields.push_back(set_field(s));
+    }
+    std::string start_text = std::to_string(app::settings.last_mem - 1).substr(0, 3);
+    p.labels.push_back(START_MEM_LABEL);
+    p.fields.push_back(string_field(9, 41, 3, 3, start_text, START_MEM_KEY,
+                                    [](const std::string& text) { return check_mem(text) != 0; }));
+    p.labels.push_back(APO.label);
+    p.fields.push_back(set_field(APO));
+    p.fields.push_back(ok_button(9, 52));
+    p.fields.push_back(cancel_button(11, 52));
+    p.fields.push_back(help_button(13, 52));
+
+    if (!run_fields(p)) return 0;
+
+    for (std::size_t i = 0; i < std::size(SETS); ++i)
+        app::settings.*SETS[i].value = static_cast<std::int16_t>(p.fields[i].selection);
+    app::settings.*APO.value = static_cast<std::int16_t>(p.fields[START_MEM_FIELD + 1].selection);
+    // A start channel the user changed has passed check_mem; one left as it
+    // was keeps the setting exactly, even a value too wide for the field.
+    const std::string& text = p.fields[START_MEM_FIELD].text;
+    if (text != start_text) app::settings.last_mem = static_cast<std::int16_t>(leading_number(text) + 1);
+    return 1;
+}
+
+}  // namespace menu
