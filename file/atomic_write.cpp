@@ -8,19 +8,75 @@
 
 namespace file {
 
-std::string atomic_write(const std::string& path, std::string_view content)
+namespace {
+
+WriteStep injected_step = WriteStep::none;
+int injected_errno = 0;
+
+// errno as the step left it, or the injected failure for that step.
+bool failed(WriteStep step, bool ok, int& err)
+{
+    if (!ok) {
+        err = errno;
+        return true;
+    }
+    if (step == injected_step) {
+        err = injected_errno;
+        return true;
+    }
+    return false;
+}
+
+std::string directory_of(const std::string& path)
 {
     std::size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string tmp = (slash == std::string::npos ? std::string() : dir) + "." + base + ".XXXXXX";
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
+}  // namespace
+
+void inject_write_failure(WriteStep step, int err)
+{
+    injected_step = step;
+    injected_errno = err;
+}
+
+std::string check_writable(const std::string& path)
+{
+    if (path.empty()) return std::strerror(ENOENT);
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+        if (::access(path.c_str(), W_OK) != 0) return std::strerror(errno);
+    }
+    if (::access(directory_of(path).c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+    return {};
+}
+
+WriteError write_file(const std::string& path, std::string_view content)
+{
+    auto error = [](WriteStep step, int err) { return WriteError{step, std::strerror(err)}; };
+    if (std::string why = check_writable(path); !why.empty()) return {WriteStep::create, why};
+
+    std::size_t slash = path.rfind('/');
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string tmp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." +
+                      base + ".XXXXXX";
+
+    int err = 0;
     int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return std::strerror(errno);
-    auto fail = [&](int err) {
+    if (failed(WriteStep::create, fd >= 0, err)) {
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(tmp.c_str());
+        }
+        return error(WriteStep::create, err);
+    }
+    auto fail = [&](WriteStep step) {
         ::close(fd);
         ::unlink(tmp.c_str());
-        return std::string(std::strerror(err));
+        return error(step, err);
     };
     // Keep the mode of the file being replaced, else the usual 0666 & ~umask.
     struct stat st;
@@ -32,30 +88,37 @@ std::string atomic_write(const std::string& path, std::string_view content)
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    if (::fchmod(fd, mode) != 0) return fail(errno);
+    if (failed(WriteStep::create, ::fchmod(fd, mode) == 0, err)) return fail(WriteStep::create);
     const char* p = content.data();
     std::size_t left = content.size();
+    bool written = true;
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return fail(errno);
+            written = false;
+            break;
         }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) return fail(errno);
-    if (::close(fd) != 0) {
-        int err = errno;
+    if (failed(WriteStep::write, written, err)) return fail(WriteStep::write);
+    if (failed(WriteStep::flush, ::fsync(fd) == 0, err)) return fail(WriteStep::flush);
+    // The descriptor is gone after close, whatever it reports.
+    if (failed(WriteStep::close, ::close(fd) == 0, err)) {
         ::unlink(tmp.c_str());
-        return std::strerror(err);
+        return error(WriteStep::close, err);
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        int err = errno;
+    if (failed(WriteStep::rename, ::rename(tmp.c_str(), path.c_str()) == 0, err)) {
         ::unlink(tmp.c_str());
-        return std::strerror(err);
+        return error(WriteStep::rename, err);
     }
     return {};
+}
+
+std::string atomic_write(const std::string& path, std::string_view content)
+{
+    return write_file(path, content).reason;
 }
 
 }  // namespace file

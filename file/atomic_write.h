@@ -8,9 +8,28 @@
 
 namespace file {
 
-// Writes content to path. Returns "" on success, else the reason (strerror
-// of the step that failed); the old file is then untouched and no temporary
-// file is left behind.
+// The steps of a write, in the order they run.
+enum class WriteStep { none, create, write, flush, close, rename };
+
+struct WriteError {
+    WriteStep step = WriteStep::none;  // none: the write succeeded
+    std::string reason;                // strerror of the failing step
+    explicit operator bool() const { return step != WriteStep::none; }
+};
+
+// Writes content to path. On failure the old file is untouched and no
+// temporary file is left behind. A path that names a directory, or an
+// existing file that the user may not write, fails at the create step.
+WriteError write_file(const std::string& path, std::string_view content);
+
+// The same, returning "" on success, else the reason.
 std::string atomic_write(const std::string& path, std::string_view content);
+
+// "" when write_file could create path (nothing is written), else the reason.
+std::string check_writable(const std::string& path);
+
+// For tests: makes the given step of every following write fail with err,
+// as a full disk would; WriteStep::none turns it off.
+void inject_write_failure(WriteStep step, int err);
 
 }  // namespace file

@@ -8,6 +8,7 @@
 
 #include "app/state.h"
 #include "channel/record.h"
+#include "file/eep_file.h"
 #include "image/layout.h"
 #include "ui/colors.h"
 #include "ui/headless_terminal.h"
@@ -22,6 +23,7 @@ struct ScreenTest : ::testing::Test {
     {
         app::reset_state();
         channel::reset_channels();
+        file::reset_staging();
         image::reset_image();
         ui::reset_screen();
         ui::use_colour(true);

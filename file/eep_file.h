@@ -1,0 +1,120 @@
+// The channel-table file ("EEP Type File"): four display and factory lines,
+// an empty line, ten user-setting lines, an empty line, the column header,
+// then one channel record per filled channel. CP437 text with CR LF line
+// ends; the reader takes LF alone as well.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/state.h"
+#include "channel/record.h"
+
+namespace file {
+
+// The column header of line 17 (63 characters).
+extern const std::string_view column_header;
+
+// What the first 17 lines give, kept apart from the settings until a load
+// has succeeded to the end of the file.
+struct Staging {
+    std::int16_t new_lcd_display = 0;
+    std::int16_t new_disp_mode = 0;
+    std::int16_t new_ifreq = 0;
+    std::int16_t new_hetero = 0;
+    std::int16_t new_apo = 0;
+    std::int16_t new_funclock = 0;
+    std::int16_t new_tbst = 0;
+    std::int16_t new_beep = 0;
+    std::int16_t new_lamp = 0;
+    std::int16_t new_bell = 0;
+    std::int16_t new_power = 0;
+    std::int16_t new_calltbst = 0;
+    std::int16_t new_endp = 0;
+    std::int16_t new_last_mem = 0;
+
+    bool operator==(const Staging&) const = default;
+};
+
+// The staging values of the last load.
+extern Staging staging;
+void reset_staging();
+
+// Copies the staged values into the settings they stand for (com_port, bs
+// and expansion are not in the file and are left alone).
+void apply_staging(const Staging& s, app::Settings& settings);
+
+// One message of a refused file; line is 0 for one without a line number.
+struct Message {
+    std::string text;
+    int line = 0;
+    bool operator==(const Message&) const = default;
+};
+
+// Reads a file in the pieces a DOS program got from fgets with an 80-byte
+// buffer: a CR right before an LF is dropped, a piece ends after its LF or
+// after 79 characters, and each piece counts as a line.
+struct LineReader {
+    std::string_view text;     // the source when fp is null
+    std::size_t pos = 0;
+    std::FILE* fp = nullptr;   // not owned
+    int line = 0;              // number of the piece last read, from 1
+    int pending = -2;          // a byte read ahead, -2 when none
+
+    explicit LineReader(std::string_view t) : text(t) {}
+    explicit LineReader(std::FILE* f) : fp(f) {}
+
+    // The next piece, its LF included; false at the end of the file.
+    bool next(std::string& piece);
+    // True when reading the file failed (as opposed to ending).
+    bool failed() const { return error != 0; }
+    int error = 0;             // errno of a failed read
+
+private:
+    int raw();
+    int get();
+};
+
+// Lines 1-5 and 6-17. Return 1 with the staging values set, or 0 with the
+// messages of the first bad line appended to errors.
+int parse_header(LineReader& in, Staging& s, std::vector<Message>& errors);
+int parse_user_data(LineReader& in, Staging& s, std::vector<Message>& errors);
+
+// Checks one channel line (number line_no in the file) against the channel
+// before it (-1 for the first). On success returns 1, sets record to the
+// rebuilt record and number to its channel; else appends the message.
+int parse_channel_line(std::string_view line, int line_no, int previous, int& number,
+                       std::string& record, std::vector<Message>& errors);
+
+// The outcome of reading a whole file.
+struct Loaded {
+    std::array<std::string, channel::CHANNELS> records;  // blank where no line
+    Staging staging;
+    std::vector<Message> errors;  // empty when the file was accepted
+    bool ok() const { return errors.empty(); }
+};
+
+// Reads a file; nothing outside the result changes.
+Loaded read_eep(LineReader& in);
+Loaded read_eep(std::string_view text);
+
+// The whole file for a table and its settings, as the DOS program wrote it.
+std::string eep_text(const std::array<std::string, channel::CHANNELS>& table,
+                     const app::Settings& settings);
+
+// Writes the current table and settings to app::state.filename and marks the
+// table saved. On failure the error panel says why, the file on disk stays
+// as it was, and is_saved is unchanged; returns 0 then.
+int save_it();
+
+// Shows a message formatted with a line number in the error panel.
+void diagnostic_error(const char* format, int number);
+
+// Shows every message in turn in the error panel.
+void show_messages(const std::vector<Message>& errors);
+
+}  // namespace file
