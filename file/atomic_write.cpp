@@ -13,18 +13,12 @@ namespace {
 WriteStep injected_step = WriteStep::none;
 int injected_errno = 0;
 
-// errno as the step left it, or the injected failure for that step.
-bool failed(WriteStep step, bool ok, int& err)
+// True when a test has made this step fail; the step is then not run.
+bool injected(WriteStep step, int& err)
 {
-    if (!ok) {
-        err = errno;
-        return true;
-    }
-    if (step == injected_step) {
-        err = injected_errno;
-        return true;
-    }
-    return false;
+    if (step != injected_step) return false;
+    err = injected_errno;
+    return true;
 }
 
 std::string directory_of(const std::string& path)
@@ -65,14 +59,8 @@ WriteError write_file(const std::string& path, std::string_view content)
                       base + ".XXXXXX";
 
     int err = 0;
-    int fd = ::mkstemp(tmp.data());
-    if (failed(WriteStep::create, fd >= 0, err)) {
-        if (fd >= 0) {
-            ::close(fd);
-            ::unlink(tmp.c_str());
-        }
-        return error(WriteStep::create, err);
-    }
+    int fd = injected(WriteStep::create, err) ? -1 : ::mkstemp(tmp.data());
+    if (fd < 0) return error(WriteStep::create, err ? err : errno);
     auto fail = [&](WriteStep step) {
         ::close(fd);
         ::unlink(tmp.c_str());
@@ -88,28 +76,33 @@ WriteError write_file(const std::string& path, std::string_view content)
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    if (failed(WriteStep::create, ::fchmod(fd, mode) == 0, err)) return fail(WriteStep::create);
+    if (::fchmod(fd, mode) != 0) {
+        err = errno;
+        return fail(WriteStep::create);
+    }
     const char* p = content.data();
     std::size_t left = content.size();
-    bool written = true;
     while (left > 0) {
+        if (injected(WriteStep::write, err)) return fail(WriteStep::write);
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            written = false;
-            break;
+            err = errno;
+            return fail(WriteStep::write);
         }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (failed(WriteStep::write, written, err)) return fail(WriteStep::write);
-    if (failed(WriteStep::flush, ::fsync(fd) == 0, err)) return fail(WriteStep::flush);
+    if (injected(WriteStep::flush, err) || (::fsync(fd) != 0 && (err = errno)))
+        return fail(WriteStep::flush);
     // The descriptor is gone after close, whatever it reports.
-    if (failed(WriteStep::close, ::close(fd) == 0, err)) {
+    bool closed = ::close(fd) == 0;
+    if (!closed) err = errno;
+    if (injected(WriteStep::close, err) || !closed) {
         ::unlink(tmp.c_str());
         return error(WriteStep::close, err);
     }
-    if (failed(WriteStep::rename, ::rename(tmp.c_str(), path.c_str()) == 0, err)) {
+    if (injected(WriteStep::rename, err) || (::rename(tmp.c_str(), path.c_str()) != 0 && (err = errno))) {
         ::unlink(tmp.c_str());
         return error(WriteStep::rename, err);
     }

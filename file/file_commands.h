@@ -2,9 +2,15 @@
 // app/commands.h).
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace file {
+
+// The commands (also declared with the others in app/commands.h).
+int open_file(const std::optional<std::string>& name);
+void save_file();
+void saveas_file();
 
 // 1 when name exists and is a directory, else 0.
 int is_directory(const std::string& name);

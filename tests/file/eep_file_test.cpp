@@ -1,0 +1,419 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "app/state.h"
+#include "channel/record.h"
+#include "file/eep_file.h"
+#include "file/file_commands.h"
+#include "ui/panels.h"
+#include "support/fixture.h"
+#include "support/temp_dir.h"
+#include "file/eep_text.h"
+
+namespace {
+
+using namespace test;
+using file::Message;
+
+constexpr const char* NOT_EEP = "File Is Not An EEP Type File";
+constexpr const char* NOT_DTMF = "FIle Is Not An DTMF EEP Type File";
+
+std::array<std::string, channel::CHANNELS> blank_table()
+{
+    std::array<std::string, channel::CHANNELS> t;
+    for (int n = 0; n < channel::CHANNELS; ++n) t[static_cast<std::size_t>(n)] = channel::blank_record(n);
+    return t;
+}
+
+// Settings with every value the file does not carry set apart from the
+// defaults, so that a load shows it leaves them alone.
+app::Settings loaded_into(const file::Staging& s)
+{
+    app::Settings out;
+    out.com_port = 2;
+    out.bs = 2;
+    out.expansion = 7;
+    file::apply_staging(s, out);
+    return out;
+}
+
+struct EepFile : ScreenTest {
+    TempDir dir;
+};
+
+TEST_F(EepFile, SaveWritesTheExampleByteForByteAndItLoadsBack)
+{
+    channel::channel_list[0] = REC_000;
+    channel::channel_list[5] = REC_005;
+    app::state.filename = "EXAMPLE.EEP";
+    app::state.is_saved = 0;
+    ASSERT_EQ(file::save_it(), 1);
+    EXPECT_EQ(app::state.is_saved, 1);
+    const std::string golden = join(example_lines());
+    EXPECT_EQ(read_bytes("EXAMPLE.EEP"), golden);
+
+    file::Loaded back = file::read_eep(golden);
+    ASSERT_TRUE(back.ok()) << back.errors[0].text;
+    auto expected = blank_table();
+    expected[0] = REC_000;
+    expected[5] = REC_005;
+    EXPECT_EQ(back.records, expected);
+    app::Settings s = loaded_into(back.staging);
+    app::Settings defaults;
+    defaults.com_port = 2;
+    defaults.bs = 2;
+    defaults.expansion = 7;
+    EXPECT_EQ(s, defaults);
+}
+
+TEST(EepFormat, TheExampleRecordsAreThoseOfTheirFields)
+{
+    channel::Fields a;
+    a.freq = "433.5000";
+    a.offset = "00.0000";
+    a.tsq_select = a.enc_select = 1;
+    a.step_select = 3;
+    EXPECT_EQ(channel::merge_channel(0, a), REC_000);
+    channel::Fields b;
+    b.freq = "439.7250";
+    b.freq_select = 3;
+    b.offset = "05.0000";
+    b.shift_select = 2;
+    b.ctcss_select = 3;
+    b.step_select = 6;
+    EXPECT_EQ(channel::merge_channel(5, b), REC_005);
+}
+
+// Every setting line, with the number of codes of its list.
+struct SettingCodes {
+    std::int16_t app::Settings::*field;
+    int codes;
+};
+const SettingCodes setting_codes[] = {
+    {&app::Settings::lcd_display, 2}, {&app::Settings::disp_mode, 3}, {&app::Settings::ifreq, 2},
+    {&app::Settings::hetero, 2},      {&app::Settings::apo, 5},       {&app::Settings::funclock, 2},
+    {&app::Settings::tbst, 4},        {&app::Settings::beep, 2},      {&app::Settings::lamp, 2},
+    {&app::Settings::bell, 2},        {&app::Settings::power, 2},     {&app::Settings::calltbst, 2},
+    {&app::Settings::endp, 2},
+};
+
+app::Settings round_trip(const app::Settings& s, const std::array<std::string, channel::CHANNELS>& table)
+{
+    file::Loaded back = file::read_eep(file::eep_text(table, s));
+    EXPECT_TRUE(back.ok()) << (back.errors.empty() ? "" : back.errors[0].text);
+    EXPECT_EQ(back.records, table);
+    app::Settings out = s;  // com_port, bs and expansion as they were
+    file::apply_staging(back.staging, out);
+    return out;
+}
+
+TEST(EepFormat, EverySettingCodeAndStartingMemoryComeBack)
+{
+    const auto table = blank_table();
+    for (const SettingCodes& sc : setting_codes) {
+        for (int code = 1; code <= sc.codes; ++code) {
+            app::Settings s;
+            s.*sc.field = static_cast<std::int16_t>(code);
+            // A neighbour that differs from the default, so a line read into
+            // the wrong setting shows.
+            s.apo = sc.field == &app::Settings::apo ? s.apo : 4;
+            EXPECT_EQ(round_trip(s, table), s) << "code " << code;
+        }
+    }
+    for (int last = 1; last <= 244; ++last) {
+        app::Settings s;
+        s.last_mem = static_cast<std::int16_t>(last);
+        EXPECT_EQ(round_trip(s, table).last_mem, last);
+    }
+}
+
+TEST(EepFormat, AFullTableComesBackRecordForRecord)
+{
+    // Frequencies on both rasters, all four fine digits, every shift, tone,
+    // CTCSS mode and step.
+    const std::uint16_t khz[] = {0, 50, 125, 250, 1250, 3375, 5000, 9950};
+    auto table = blank_table();
+    for (int n = 0; n < channel::CHANNELS; ++n) {
+        if (n % 7 == 3) continue;  // leave some blank
+        channel::Fields f;
+        char text[16];
+        std::uint16_t k = khz[n % 8];
+        std::snprintf(text, sizeof text, "%03d.%04u", 410 + n % 80, static_cast<unsigned>(k));
+        f.freq = text;
+        f.freq_select = 1 + (k % 100) / 25;
+        f.shift_select = 1 + n % 3;
+        f.offset = n % 2 ? "05.0000" : "00.1250";
+        f.offset_select = n % 2 ? 1 : 3;
+        f.ctcss_select = 1 + n % 3;
+        f.tsq_select = 1 + n % 38;
+        f.enc_select = 1 + (n * 5) % 38;
+        f.step_select = 1 + n % 8;
+        table[static_cast<std::size_t>(n)] = channel::merge_channel(n, f);
+    }
+    app::Settings s;
+    EXPECT_EQ(round_trip(s, table), s);
+}
+
+TEST(EepFormat, CodesOutsideTheirListAreWrittenAsTheLastWord)
+{
+    app::Settings s;
+    s.apo = 7;
+    s.disp_mode = 0;
+    s.tbst = -3;
+    s.lamp = 9;
+    std::string text = file::eep_text(blank_table(), s);
+    EXPECT_NE(text.find("Auto Power Off: 120min\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Display mode: CALL\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Tone Burst: 2100\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Lamp mode: Hold\r\n"), std::string::npos);
+    app::Settings back = loaded_into(file::read_eep(text).staging);
+    EXPECT_EQ(back.apo, 5);
+    EXPECT_EQ(back.disp_mode, 3);
+    EXPECT_EQ(back.tbst, 4);
+    EXPECT_EQ(back.lamp, 2);
+}
+
+TEST(EepFormat, AStartingMemoryOutsideTheTableIsWrittenButRefused)
+{
+    app::Settings s;
+    s.last_mem = 256;
+    std::string text = file::eep_text(blank_table(), s);
+    EXPECT_NE(text.find("\r\nStarting memory number: 255 ch\r\n"), std::string::npos);
+    file::Loaded back = file::read_eep(text);
+    std::vector<Message> want = {{"Bad \"Starting memory number\" format: Line15", 15}, {NOT_DTMF, 0}};
+    EXPECT_EQ(back.errors, want);
+}
+
+// Files the reader takes, with what they give.
+struct Accepted {
+    const char* what;
+    std::string text;
+    std::function<void(const file::Loaded&)> check;
+};
+
+TEST(EepFormat, FilesTheReaderAccepts)
+{
+    auto settings_of = [](const file::Loaded& l) { return loaded_into(l.staging); };
+    const Accepted rows[] = {
+        {"LF-only lines load like CR LF", join(example_lines(), "\n"),
+         [](const file::Loaded& l) { EXPECT_EQ(l.records, file::read_eep(join(example_lines())).records); }},
+        {"only the value word's own length counts", join(with_line(9, "Beep: one")),
+         [&](const file::Loaded& l) { EXPECT_EQ(settings_of(l).beep, 1); }},
+        {"text after a value word", join(with_line(2, "Display mode: Memory and more")),
+         [&](const file::Loaded& l) { EXPECT_EQ(settings_of(l).disp_mode, 2); }},
+        {"any content on lines 5 and 16", [] {
+             auto lines = with_line(5, "anything");
+             lines[15] = "at all";
+             return join(lines);
+         }(),
+         [](const file::Loaded& l) { EXPECT_TRUE(l.ok()); }},
+        {"a letter for the starting memory gives channel 0", join(with_line(15, "Starting memory number: x ch")),
+         [&](const file::Loaded& l) { EXPECT_EQ(settings_of(l).last_mem, 1); }},
+        {"starting memory 243", join(with_line(15, "Starting memory number: 243 ch")),
+         [&](const file::Loaded& l) { EXPECT_EQ(settings_of(l).last_mem, 244); }},
+        {"17 lines are an empty table", join(first_lines(17)),
+         [](const file::Loaded& l) { EXPECT_EQ(l.records, blank_table()); }},
+        {"the last line without its line end", join(example_lines()).substr(0, join(example_lines()).size() - 2),
+         [](const file::Loaded& l) { EXPECT_EQ(l.records[5], REC_005); }},
+        {"TSQ None loads as tone code 1", join(with_line(19, rec_with(41, "None ", REC_005))),
+         [](const file::Loaded& l) { EXPECT_EQ(l.records[5], rec_with(41, " 67.0", REC_005)); }},
+        {"extra text after the record is not kept", join(with_line(18, REC_000 + "junk")),
+         [](const file::Loaded& l) { EXPECT_EQ(l.records[0], REC_000); }},
+        {"channel 243", join(with_line(19, rec_with(1, "243", REC_005))),
+         [](const file::Loaded& l) { EXPECT_EQ(l.records[243], rec_with(1, "243", REC_005)); }},
+    };
+    for (const Accepted& row : rows) {
+        SCOPED_TRACE(row.what);
+        file::Loaded l = file::read_eep(row.text);
+        ASSERT_TRUE(l.ok()) << l.errors[0].text;
+        row.check(l);
+    }
+}
+
+TEST(EepFormat, LinesAreReadInPiecesOf79)
+{
+    std::string text = std::string(100, 'a') + "\r\nb\rc\r\n\n" + std::string(79, 'z') + "\n";
+    file::LineReader in(text);
+    std::vector<std::string> pieces;
+    for (std::string p; in.next(p);) pieces.push_back(p);
+    std::vector<std::string> want = {std::string(79, 'a'), std::string(21, 'a') + "\n", "b\rc\n", "\n",
+                                     std::string(79, 'z'), "\n"};
+    EXPECT_EQ(pieces, want);
+    EXPECT_EQ(in.line, 6);
+
+    // A first line too long for one piece: its rest is read as line 2.
+    file::Loaded l = file::read_eep(join(with_line(1, "LCD Display: Frequency" + std::string(60, ' '))));
+    std::vector<Message> errors = {{"Bad \"Display mode\" format: Line2", 2}, {NOT_EEP, 0}};
+    EXPECT_EQ(l.errors, errors);
+}
+
+TEST_F(EepFile, AFailedReadIsReportedAndNotTakenForTheEnd)
+{
+    // Reading a directory as a stream fails at once.
+    std::FILE* fp = std::fopen(".", "r");
+    ASSERT_NE(fp, nullptr);
+    file::LineReader in(fp);
+    file::Loaded l = file::read_eep(in);
+    std::fclose(fp);
+    ASSERT_EQ(l.errors.size(), 1u);
+    EXPECT_EQ(l.errors[0].text, "Cannot Read File: Is a directory");
+}
+
+// A refused file and the messages it gives, in order; line 0 for none.
+struct Refused {
+    const char* what;
+    std::vector<std::string> lines;
+    std::vector<Message> errors;
+};
+
+std::vector<Message> head(const char* keyword, int line)
+{
+    return {{ui::format("Bad \"%s\" format: Line%d", keyword, line), line}, {NOT_EEP, 0}};
+}
+std::vector<Message> user(const char* keyword, int line)
+{
+    return {{ui::format("Bad \"%s\" format: Line%d", keyword, line), line}, {NOT_DTMF, 0}};
+}
+std::vector<Message> chan(const char* format, int line) { return {{ui::format(format, line), line}}; }
+
+std::vector<std::string> plus(std::vector<std::string> lines, const std::string& more)
+{
+    lines.push_back(more);
+    return lines;
+}
+
+const std::vector<Refused>& refused_files()
+{
+    static const std::vector<Refused> rows = {
+        {"empty file", {}, head("LCD Display", 1)},
+        {"LCD no keyword", with_line(1, "LCD display: Frequency"), head("LCD Display", 1)},
+        {"LCD no value", with_line(1, "LCD Display: frequency"), head("LCD Display", 1)},
+        {"display mode no keyword", with_line(2, "Display Mode: VFO"), head("Display mode", 2)},
+        {"display mode no value", with_line(2, "Display mode: MR"), head("Display mode", 2)},
+        {"IF no keyword", with_line(3, "IF Frequency:21.7"), head("IF Frequency", 3)},
+        {"IF no value", with_line(3, "IF Frequency: 21,7"), head("IF Frequency", 3)},
+        {"heterodyne no keyword", with_line(4, "Heterodyne:  Lower"), head("Heterodyne", 4)},
+        {"heterodyne no value", with_line(4, "Heterodyne: lower"), head("Heterodyne", 4)},
+        {"ends after line 3", first_lines(3), head("Heterodyne", 4)},
+        {"ends after line 4", first_lines(4), {{"Bad format: 5", 5}, {NOT_EEP, 0}}},
+        {"APO no keyword", with_line(6, "Auto Power off: off"), user("Auto Power Off", 6)},
+        {"APO no value", with_line(6, "Auto Power Off: 15min"), user("Auto Power Off", 6)},
+        {"ends after line 5", first_lines(5), user("Auto Power Off", 6)},
+        {"key lock no keyword", with_line(7, "Keylock: off"), user("Key Lock", 7)},
+        {"key lock no value", with_line(7, "Key Lock: OFF"), user("Key Lock", 7)},
+        {"tone burst no keyword", with_line(8, "Tone burst: 1750"), user("Tone Burst", 8)},
+        {"tone burst no value", with_line(8, "Tone Burst: 1800"), user("Tone Burst", 8)},
+        {"beep keyword in lower case", with_line(9, "beep: on"), user("Beep", 9)},
+        {"beep no value", with_line(9, "Beep: yes"), user("Beep", 9)},
+        {"lamp no keyword", with_line(10, "Lamp Mode: Hold"), user("Lamp mode", 10)},
+        {"lamp no value", with_line(10, "Lamp mode: 5 sec timer"), user("Lamp mode", 10)},
+        {"bell no keyword", with_line(11, "Bell:off"), user("Bell", 11)},
+        {"bell no value", with_line(11, "Bell: of"), user("Bell", 11)},
+        {"power no keyword", with_line(12, "power: High"), user("Power", 12)},
+        {"power no value", with_line(12, "Power: Hi"), user("Power", 12)},
+        {"call/tone burst no keyword", with_line(13, "Call/Tone Burst: CALL"), user("CALL/Tone Burst", 13)},
+        {"call/tone burst no value", with_line(13, "CALL/Tone Burst: Call"), user("Call/Tone Burst", 13)},
+        {"ends after line 12", first_lines(12), user("CALL/Tone Burst", 13)},
+        {"courtesy beep no keyword", with_line(14, "Courtesy beep: on"), user("Courtesy Beep", 14)},
+        {"courtesy beep no value", with_line(14, "Courtesy Beep: 1"), user("Courtesy Beep", 14)},
+        {"starting memory no keyword", with_line(15, "Starting Memory number: 0 ch"),
+         user("Starting memory number", 15)},
+        {"starting memory minus one", with_line(15, "Starting memory number: -1 ch"),
+         user("Starting memory number", 15)},
+        {"starting memory 244", with_line(15, "Starting memory number: 244 ch"), user("Starting memory number", 15)},
+        {"starting memory 7 alone", with_line(15, "Starting memory number: 7"), user("Starting memory number", 15)},
+        {"starting memory rest too long", with_line(15, "Starting memory number: 0    ch"),
+         user("Starting memory number", 15)},
+        {"ends after line 14", first_lines(14), user("Starting memory number", 15)},
+        {"ends after line 15", first_lines(15), {{NOT_DTMF, 0}}},
+        {"ends after line 16", first_lines(16), {{"Bad channel topic format: Line17", 17}, {NOT_DTMF, 0}}},
+        {"no column header", with_line(17, HEADER.substr(1)), {{"Bad channel topic format: Line17", 17}, {NOT_DTMF, 0}}},
+        {"channel number not digits", with_line(18, rec_with(1, "0a0")), chan("Bad Channel Number; Line %d", 18)},
+        {"channels out of sequence", plus(first_lines(17), REC_005) /* then 003 */, {}},
+        {"channel 005 twice", with_line(18, REC_005), chan("Channels Found Out Of Sequence; Line %d", 19)},
+        {"channel 244", with_line(18, rec_with(1, "244")), chan("Channel Number Found Greater Than 243; Line %d", 18)},
+        {"empty last line", plus(example_lines(), ""), chan("Bad Channel Number; Line %d", 20)},
+        {"blank record", with_line(18, rec_with(10, "        ")), chan("Bad Frequency; Line %d", 18)},
+        {"record cut short", with_line(18, " 000 ch"), chan("Bad Frequency; Line %d", 18)},
+        {"frequency without point", with_line(18, rec_with(10, "433,5000")), chan("Bad Frequency; Line %d", 18)},
+        {"frequency fine digits", with_line(18, rec_with(10, "433.5010")), chan("Bad Frequency; Line %d", 18)},
+        {"frequency below the band", with_line(18, rec_with(10, "399.5000")), chan("Illegal Frequency; Line %d", 18)},
+        {"frequency off the raster", with_line(18, rec_with(10, "433.5025")), chan("Illegal Frequency; Line %d", 18)},
+        {"offset not digits", with_line(18, rec_with(23, "0x.0000")), chan("Bad Offset; Line %d", 18)},
+        {"offset fine digits", with_line(18, rec_with(23, "00.0010")), chan("Bad Offset; Line %d", 18)},
+        {"offset beyond the band", with_line(18, rec_with(22, "+05.0000", rec_with(10, "499.9500"))),
+         chan("Illegal Frequency/Offset Combination; Line %d", 18)},
+        {"bad shift with no offset", with_line(18, rec_with(22, "*")), chan("Bad shift; Line %d", 18)},
+        {"bad shift taken as plus first", with_line(18, rec_with(22, "*05.0000", rec_with(10, "499.9500"))),
+         chan("Illegal Frequency/Offset Combination; Line %d", 18)},
+        {"bad CTCSS", with_line(18, rec_with(33, "none")), chan("Bad CTCSS; Line %d", 18)},
+        {"bad tsq", with_line(18, rec_with(41, " 67.1")), chan("Bad tsq; Line %d", 18)},
+        {"bad enc", with_line(18, rec_with(49, " 67.1")), chan("Bad enc; Line %d", 18)},
+        {"bad step", with_line(18, rec_with(57, "12.6")), chan("Bad step; Line %d", 18)},
+        {"bad step on the second channel", with_line(19, rec_with(57, "5,0 ", REC_005)), chan("Bad step; Line %d", 19)},
+    };
+    return rows;
+}
+
+// The out-of-sequence row gets its second line here, to keep the table flat.
+std::vector<std::string> lines_of(const Refused& r)
+{
+    if (std::string(r.what) == "channels out of sequence") return plus(r.lines, rec_with(1, "003"));
+    return r.lines;
+}
+std::vector<Message> errors_of(const Refused& r)
+{
+    if (std::string(r.what) == "channels out of sequence")
+        return chan("Channels Found Out Of Sequence; Line %d", 19);
+    return r.errors;
+}
+
+TEST(EepFormat, RefusedFilesGiveTheirMessagesInOrder)
+{
+    for (const Refused& row : refused_files()) {
+        SCOPED_TRACE(row.what);
+        for (const char* end : {"\r\n", "\n"}) {
+            file::Loaded l = file::read_eep(join(lines_of(row), end));
+            EXPECT_EQ(l.errors, errors_of(row));
+        }
+    }
+}
+
+TEST_F(EepFile, OpeningARefusedFileShowsEachMessageAndChangesNothingButTheTable)
+{
+    for (const Refused& row : refused_files()) {
+        SCOPED_TRACE(row.what);
+        app::reset_state();
+        app::state.filename = "OLD.EEP";
+        app::settings.apo = 3;
+        app::settings.lcd_display = 2;
+        app::settings.last_mem = 100;
+        const app::Settings before = app::settings;
+        channel::channel_list[7] = rec_with(1, "007");
+        write_bytes("BAD.EEP", join(lines_of(row)));
+
+        std::vector<std::string> shown;
+        for (std::size_t i = 0; i < errors_of(row).size(); ++i) {
+            term.then([&shown] {
+                std::string text;
+                for (int r = 0; r < ui::ROWS; ++r) text += ui::row_text(r) + "\n";
+                shown.push_back(text);
+            }).push(ui::key::ESC);
+        }
+        EXPECT_EQ(file::open_file(std::string("BAD.EEP")), 0);
+        EXPECT_TRUE(term.script_empty()) << "fewer panels than messages";
+        ASSERT_EQ(shown.size(), errors_of(row).size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_NE(shown[i].find("ERROR"), std::string::npos);
+            EXPECT_NE(shown[i].find(errors_of(row)[i].text), std::string::npos) << errors_of(row)[i].text;
+        }
+        EXPECT_EQ(channel::is_blank_channel_list(), 1);
+        EXPECT_EQ(app::settings, before);
+        EXPECT_EQ(app::state.filename, "OLD.EEP");
+        EXPECT_EQ(app::state.is_saved, 1);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "app/shell.h"
+#include "app/state.h"
+#include "channel/record.h"
+#include "file/atomic_write.h"
+#include "file/eep_file.h"
+#include "file/file_commands.h"
+#include "support/fixture.h"
+#include "support/temp_dir.h"
+#include "file/eep_text.h"
+
+namespace {
+
+using namespace test;
+using ui::char_key;
+
+constexpr const char* OVERWRITE = "File Exists.  Overwrite?";
+
+struct FileCommands : ScreenTest {
+    TempDir dir;
+    void TearDown() override
+    {
+        file::inject_write_failure(file::WriteStep::none, 0);
+        ScreenTest::TearDown();
+    }
+    // A table with one channel that differs from the example file.
+    static void edit_table()
+    {
+        channel::channel_list[9] = rec_with(1, "009");
+        app::state.is_saved = 0;
+    }
+    static std::string table_file() { return file::eep_text(channel::channel_list, app::settings); }
+};
+
+TEST_F(FileCommands, SaveOnANewTableWritesUntitledAndAsksTheSecondTime)
+{
+    edit_table();
+    file::save_file();  // no question: the script is empty and would throw
+    EXPECT_EQ(read_bytes("UNTITLED"), table_file());
+    EXPECT_EQ(app::state.is_saved, 1);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"UNTITLED"});
+
+    const std::string first = read_bytes("UNTITLED");
+    channel::channel_list[9] = channel::blank_record(9);
+    app::state.is_saved = 0;
+    term.push(char_key('n'));
+    file::save_file();
+    EXPECT_TRUE(term.saw(OVERWRITE));
+    EXPECT_EQ(read_bytes("UNTITLED"), first);
+    EXPECT_EQ(app::state.is_saved, 0);
+
+    term.push(char_key('y'));
+    file::save_file();
+    EXPECT_EQ(read_bytes("UNTITLED"), table_file());
+    EXPECT_EQ(app::state.is_saved, 1);
+}
+
+TEST_F(FileCommands, SaveOntoADirectoryAsksNothingAndCannotOpen)
+{
+    std::filesystem::create_directory("SUBDIR");
+    app::state.filename = "SUBDIR";
+    edit_table();
+    term.push(ui::key::ESC);
+    file::save_file();
+    EXPECT_TRUE(term.saw("Cannot Open File For Output"));
+    EXPECT_FALSE(term.saw(OVERWRITE));
+    EXPECT_EQ(app::state.is_saved, 0);
+    EXPECT_TRUE(std::filesystem::is_directory("SUBDIR"));
+}
+
+TEST_F(FileCommands, SaveAsOntoItsOwnNameAsks)
+{
+    write_bytes("MINE.EEP", "old");
+    app::state.filename = "MINE.EEP";
+    edit_table();
+    // The panel starts with the current name: Enter takes it; then No.
+    term.push(ui::key::ENTER).push(char_key('n'));
+    file::saveas_file();
+    EXPECT_TRUE(term.saw("SAVE FILE AS"));
+    EXPECT_TRUE(term.saw(OVERWRITE));
+    EXPECT_EQ(read_bytes("MINE.EEP"), "old");
+    EXPECT_EQ(app::state.is_saved, 0);
+
+    term.push(ui::key::ENTER).push(char_key('y'));
+    file::saveas_file();
+    EXPECT_EQ(read_bytes("MINE.EEP"), table_file());
+    EXPECT_EQ(app::state.is_saved, 1);
+}
+
+TEST_F(FileCommands, SaveAsToANewNameKeepsItsCaseAndRetitles)
+{
+    app::state.filespec = "*.EEP";
+    edit_table();
+    term.type("new.eep").push(ui::key::ENTER);
+    file::saveas_file();
+    EXPECT_EQ(app::state.filename, "new.eep");
+    EXPECT_EQ(app::state.filespec, "*.EEP");
+    EXPECT_EQ(read_bytes("new.eep"), table_file());
+    EXPECT_EQ(row(1, 1 + (68 - 7) / 2, 7), "new.eep");
+    EXPECT_EQ(app::state.filename_history.entries, std::vector<std::string>{"new.eep"});
+}
+
+TEST_F(FileCommands, SaveAsWhereNoFileCanBeMadeKeepsTheName)
+{
+    app::state.filename = "KEEP.EEP";
+    edit_table();
+    term.type("nodir/NEW.EEP").push(ui::key::ENTER).push(ui::key::ESC);
+    file::saveas_file();
+    EXPECT_TRUE(term.saw("Cannot Open File For Output"));
+    EXPECT_EQ(app::state.filename, "KEEP.EEP");
+    EXPECT_EQ(app::state.is_saved, 0);
+    EXPECT_TRUE(dir.names().empty());
+}
+
+TEST_F(FileCommands, SaveAsCancelledChangesNothing)
+{
+    edit_table();
+    term.type("OTHER.EEP").push(ui::key::ESC);
+    file::saveas_file();
+    EXPECT_EQ(app::state.filename, "UNTITLED");
+    EXPECT_EQ(app::state.is_saved, 0);
+    EXPECT_TRUE(dir.names().empty());
+}
+
+TEST_F(FileCommands, AWriteFailingAtAnyStepLeavesThePreviousFileWhole)
+{
+    const std::string old = join(example_lines());
+    struct Row {
+        file::WriteStep step;
+        const char* message;
+    };
+    const Row rows[] = {
+        {file::WriteStep::create, "Cannot Open File For Output"},
+        {file::WriteStep::write, "Cannot Write File: No space left on device"},
+        {file::WriteStep::flush, "Cannot Write File: No space left on device"},
+        {file::WriteStep::close, "Cannot Write File: No space left on device"},
+        {file::WriteStep::rename, "Cannot Write File: No space left on device"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.step));
+        write_bytes("TABLE.EEP", old);
+        app::state.filename = "TABLE.EEP";
+        edit_table();
+        file::inject_write_failure(r.step, ENOSPC);
+        term.push(char_key('y')).push(ui::key::ESC);
+        file::save_file();
+        EXPECT_TRUE(term.saw(r.message));
+        EXPECT_EQ(read_bytes("TABLE.EEP"), old);
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"TABLE.EEP"});
+        EXPECT_EQ(app::state.is_saved, 0);
+        EXPECT_TRUE(term.script_empty());
+    }
+    file::inject_write_failure(file::WriteStep::none, 0);
+    term.push(char_key('y'));
+    file::save_file();
+    EXPECT_EQ(read_bytes("TABLE.EEP"), table_file());
+}
+
+TEST_F(FileCommands, OpenLoadsTableSettingsAndTitleAndKeepsTheListPosition)
+{
+    auto lines = with_line(1, "LCD Display: Channel");
+    lines[5] = "Auto Power Off: 90min";
+    lines[14] = "Starting memory number: 42 ch";
+    write_bytes("Radio.eep", join(lines));
+    app::state.channel_start = 50;
+    app::state.channel_select = 55;
+    app::settings.expansion = 9;
+    app::settings.bs = 2;
+    term.type("Radio.eep").push(ui::key::ENTER);
+    EXPECT_EQ(file::open_file(std::nullopt), 1);
+    EXPECT_TRUE(term.saw("OPEN FILE"));
+    EXPECT_EQ(channel::channel_list[0], REC_000);
+    EXPECT_EQ(channel::channel_list[5], REC_005);
+    EXPECT_EQ(app::settings.lcd_display, 2);
+    EXPECT_EQ(app::settings.apo, 4);
+    EXPECT_EQ(app::settings.last_mem, 43);
+    EXPECT_EQ(app::settings.expansion, 9);
+    EXPECT_EQ(app::settings.bs, 2);
+    EXPECT_EQ(app::state.filename, "Radio.eep");
+    EXPECT_EQ(app::state.is_saved, 1);
+    EXPECT_EQ(app::state.channel_start, 50);
+    EXPECT_EQ(app::state.channel_select, 55);
+    EXPECT_EQ(row(1, 1 + (68 - 9) / 2, 9), "Radio.eep");
+    EXPECT_EQ(row(1, 1, 1), "\xDA");
+    EXPECT_EQ(row(1, 68, 1), "\xB7");
+}
+
+TEST_F(FileCommands, OpenOfWhatCannotBeReadBlanksTheTableAndKeepsTheTitle)
+{
+    std::filesystem::create_directory("ADIR");
+    for (const char* name : {"MISSING.EEP", "ADIR"}) {
+        SCOPED_TRACE(name);
+        app::state.filename = "OLD.EEP";
+        channel::channel_list[9] = rec_with(1, "009");
+        app::state.is_saved = 1;
+        term.push(ui::key::ESC);
+        EXPECT_EQ(file::open_file(std::string(name)), 0);
+        EXPECT_TRUE(term.saw("File Not Found or Cannot Open File"));
+        EXPECT_TRUE(term.script_empty());
+        EXPECT_EQ(channel::is_blank_channel_list(), 1);
+        EXPECT_EQ(app::state.filename, "OLD.EEP");
+    }
+}
+
+TEST_F(FileCommands, OpenCancelledAfterTheUnsavedQuestionKeepsTheTableAsSaved)
+{
+    edit_table();
+    term.push(char_key('y')).push(ui::key::ESC);
+    EXPECT_EQ(file::open_file(std::nullopt), 0);
+    EXPECT_TRUE(term.saw("Channel Table Not Saved.  Are You Sure?"));
+    EXPECT_EQ(channel::channel_list[9], rec_with(1, "009"));
+    EXPECT_EQ(app::state.is_saved, 1);
+
+    // Refusing the question stops before the panel.
+    edit_table();
+    term.push(char_key('n'));
+    EXPECT_EQ(file::open_file(std::nullopt), 0);
+    EXPECT_EQ(channel::channel_list[9], rec_with(1, "009"));
+    EXPECT_EQ(app::state.is_saved, 0);
+    EXPECT_TRUE(term.script_empty());
+}
+
+TEST_F(FileCommands, TheFieldHintLineShowsWhileThePanelIsUpAndGoesAfter)
+{
+    app::display_status_line();
+    const std::string before = row(24);
+    term.then([] {
+        std::string hint = " F1 Help  Tab Next Field  Shift-Tab Previous Field";
+        EXPECT_EQ(row(24), hint + std::string(80 - hint.size(), ' '));
+        EXPECT_EQ(attr(24, 1), ui::role(ui::MENU_BOLD));
+        EXPECT_EQ(attr(24, 3), ui::role(ui::MENU_TEXT));
+    }).push(ui::key::ESC);
+    file::saveas_file();
+    EXPECT_EQ(row(24), before);
+}
+
+TEST_F(FileCommands, ALongFileNameIsShortenedInTheTitleOnly)
+{
+    std::string name = "/very/long/path/" + std::string(80, 'd') + "/TABLE.EEP";
+    app::state.filename = name;
+    file::update_title();
+    std::string title = row(1, 2, 66);
+    EXPECT_EQ(title.substr(0, 3), "...");
+    EXPECT_EQ(title.substr(title.size() - 10), "/TABLE.EEP");
+    EXPECT_EQ(row(1, 1, 1), "\xDA");
+    EXPECT_EQ(row(1, 68, 1), "\xB7");
+    EXPECT_EQ(app::state.filename, name);
+}
+
+// The File menu and F3 reach open through the main loop.
+struct FileMenu : FileCommands {
+    void SetUp() override
+    {
+        FileCommands::SetUp();
+        setenv("EEP_HOME", dir.path.c_str(), 1);
+        write_bytes("A.EEP", join(example_lines()));
+        app::paint_main_screen();
+    }
+    void TearDown() override
+    {
+        unsetenv("EEP_HOME");
+        FileCommands::TearDown();
+    }
+};
+
+TEST_F(FileMenu, F3AndFileOpenOpenAFile)
+{
+    for (bool menu : {false, true}) {
+        SCOPED_TRACE(menu ? "Alt-F O" : "F3");
+        channel::reset_channels();
+        app::state.filename = "UNTITLED";
+        if (menu) term.push(ui::alt_key('f')).push(char_key('o'));
+        else term.push(ui::key::F3);
+        term.type("A.EEP").push(ui::key::ENTER);
+        term.then([] {
+            EXPECT_EQ(row(1, 1 + (68 - 5) / 2, 5), "A.EEP");
+            EXPECT_EQ(channel::channel_list[5], REC_005);
+        }).push(0x2D00);
+        app::run_app(std::nullopt);
+        EXPECT_EQ(app::state.filename, "A.EEP");
+        EXPECT_TRUE(term.script_empty());
+    }
+}
+
+TEST_F(FileMenu, TheFileOnTheCommandLineIsOpenedAtStart)
+{
+    term.then([] { EXPECT_EQ(channel::channel_list[0], REC_000); }).push(0x2D00);
+    app::run_app(std::string("A.EEP"));
+    EXPECT_EQ(app::state.filename, "A.EEP");
+}
+
+}  // namespace
