@@ -1,21 +1,316 @@
+// The full-screen hypertext help viewer: levels of chapters reached through
+// links, back-tracking, search and the chooser of another help file.
+#include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <optional>
 
+#include "ui/colors.h"
 #include "ui/help.h"
+#include "ui/help_file.h"
+#include "ui/help_panels.h"
 #include "ui/panels.h"
+#include "ui/terminal.h"
+#include "ui/window.h"
 
 namespace ui {
 
 std::string help_file = "TALVIR.R70";
 
-// Until the viewer is built, F1 tells the user the help cannot be shown.
-void help_system(std::string_view)
+void reset_help() { help_file = "TALVIR.R70"; }
+
+namespace {
+
+// Levels deeper than this are refused as if memory had run out.
+constexpr std::size_t MAX_HELP_LEVELS = 64;
+constexpr int TEXT_ROW = 2;  // first text row of the viewer
+
+struct PageLink {
+    int row = 0;   // 0 .. HELP_PAGE-1
+    int line = 0;  // line of the chapter
+    HelpLink link;
+};
+
+// One chapter on the stack of levels, with where the user was in it.
+struct Level {
+    std::string file;
+    HelpChapter chapter;
+    int top = 0;
+    std::optional<HelpFound> found;
+    int sel_line = -1, sel_col = 0;  // the selected link; line -1: none
+};
+
+int line_count(const Level& l) { return static_cast<int>(l.chapter.lines.size()); }
+int last_top(const Level& l) { return std::max(0, line_count(l) - HELP_PAGE); }
+
+struct Viewer {
+    HelpGlobals globals;
+    std::vector<Level> levels;
+};
+
+// The links shown on the page of a level.
+std::vector<PageLink> page_links(const Level& l, const HelpGlobals& globals)
 {
-    std::ifstream in(help_file);
-    if (!in) {
-        error_panel(format("cannot open help file \"%s\"", help_file.c_str()));
+    std::vector<PageLink> links;
+    std::uint8_t attr = role(HELP_TEXT);
+    for (int r = 0; r < HELP_PAGE && l.top + r < line_count(l); ++r) {
+        HelpRow row = render_help_line(l.chapter.lines[static_cast<std::size_t>(l.top + r)], attr, globals);
+        for (HelpLink& k : row.links) links.push_back({r, l.top + r, std::move(k)});
+    }
+    return links;
+}
+
+int selected_index(const Level& l, const std::vector<PageLink>& links)
+{
+    for (std::size_t i = 0; i < links.size(); ++i)
+        if (links[i].line == l.sel_line && links[i].link.col == l.sel_col) return static_cast<int>(i);
+    return -1;
+}
+
+void select(Level& l, const std::vector<PageLink>& links, int i)
+{
+    if (i < 0 || i >= static_cast<int>(links.size())) {
+        l.sel_line = -1;
         return;
     }
-    error_panel("The online help viewer is not available in this version.");
+    l.sel_line = links[static_cast<std::size_t>(i)].line;
+    l.sel_col = links[static_cast<std::size_t>(i)].link.col;
+}
+
+// After the page moved: the selected link stays if it is still shown, else
+// the first (or last) link of the page is selected.
+void keep_selection(Level& l, const HelpGlobals& globals, bool prefer_last = false)
+{
+    std::vector<PageLink> links = page_links(l, globals);
+    if (selected_index(l, links) >= 0) return;
+    select(l, links, prefer_last ? static_cast<int>(links.size()) - 1 : 0);
+}
+
+std::string shorten_path(const std::string& path, std::size_t width)
+{
+    if (path.size() <= width) return path;
+    return "..." + path.substr(path.size() - (width - 3));
+}
+
+void put_function_keys()
+{
+    put_area(24, 0, 1, COLS, AREA_CHARS | AREA_ATTRS, ' ', role(MENU_TEXT));
+    static constexpr std::pair<int, std::string_view> keys[] = {
+        {0, "1|Help|"}, {8, "2|Contns|"}, {16, "3|Index|"}, {40, "6|Search|"}, {48, "7|LdFile|"}};
+    for (auto [col, text] : keys) put_text(24, col, text, role(MENU_TEXT), role(MENU_HIGHLIGHT));
+}
+
+void put_scroll_bar(const Level& l)
+{
+    std::uint8_t a = role(SCROLL_BAR);
+    int last = TEXT_ROW + HELP_PAGE - 1;
+    put_cell(TEXT_ROW, COLS - 1, 0x1E, a);
+    put_cell(last, COLS - 1, 0x1F, a);
+    int track = HELP_PAGE - 2;
+    int thumb = last_top(l) > 0 ? l.top * (track - 1) / last_top(l) : 0;
+    for (int i = 0; i < track; ++i) put_cell(TEXT_ROW + 1 + i, COLS - 1, i == thumb ? 0xDB : 0xB0, a);
+}
+
+void draw(const Viewer& v)
+{
+    const Level& l = v.levels.back();
+    Window win = create_window(0, 0, ROWS - 1, COLS, 2, role(HELP_BORDER), role(HELP_TEXT), "", false, false);
+    (void)win;
+    std::string path = " " + shorten_path(l.file, COLS - 6) + " ";
+    center_text(0, 0, COLS, path, role(HELP_BORDER));
+    std::string title = l.chapter.title.substr(0, HELP_WIDTH);
+    center_text(1, 1, HELP_WIDTH, title, role(HELP_CHAPTER));
+
+    std::uint8_t attr = role(HELP_TEXT);
+    for (int r = 0; r < HELP_PAGE && l.top + r < line_count(l); ++r) {
+        int n = l.top + r;
+        std::optional<HelpMark> mark;
+        if (l.found && l.found->line == n) mark = l.found->mark;
+        HelpRow row = render_help_line(l.chapter.lines[static_cast<std::size_t>(n)], attr, v.globals, mark);
+        for (int c = 0; c < HELP_WIDTH; ++c) {
+            const Cell& cell = row.cells[static_cast<std::size_t>(c)];
+            put_cell(TEXT_ROW + r, 1 + c, cell.ch, cell.attr);
+        }
+    }
+    if (line_count(l) > HELP_PAGE) put_scroll_bar(l);
+
+    put_text(ROWS - 2, 24, "Done|<ESC>|", role(HELP_BORDER), role(HELP_CHAPTER));
+    put_text(ROWS - 2, 36, "Back-track|<BackSpace>|", role(HELP_BORDER), role(HELP_CHAPTER));
+    put_function_keys();
+
+    std::vector<PageLink> links = page_links(l, v.globals);
+    int sel = selected_index(l, links);
+    if (sel >= 0) {
+        const PageLink& p = links[static_cast<std::size_t>(sel)];
+        put_area(TEXT_ROW + p.row, 1 + p.link.col, 1, p.link.width, AREA_ATTRS, 0, role(HELP_HIGHLIGHT));
+        move_cursor(TEXT_ROW + p.row, 1 + p.link.col);
+        my_setcursor(CURSOR_NORMAL);
+    } else {
+        my_setcursor(CURSOR_HIDDEN);
+    }
+}
+
+// Reads the chapter a target names, with " WORKING " shown while the file
+// is scanned; none after the failure's message.
+std::optional<Level> open_chapter(const HelpTarget& t)
+{
+    SavedArea under = get_screen(0, 69, 1, 9);
+    put_text(0, 69, " WORKING ", role(HELP_CHAPTER), role(HELP_CHAPTER));
+    refresh();
+    std::vector<std::string> lines;
+    std::ifstream in(t.file, std::ios::binary);
+    bool opened = in.is_open();
+    if (opened) lines = read_help_lines(in);
+    put_screen(under);
+    if (!opened) {
+        error_panel(format("cannot open help file \"%s\"", t.file.c_str()));
+        return std::nullopt;
+    }
+    std::optional<HelpChapter> chapter = find_chapter(lines, t.chapter);
+    if (!chapter) {
+        error_panel(format("chapter \"%s\" not found in file \"%s\"", t.chapter.c_str(), t.file.c_str()));
+        return std::nullopt;
+    }
+    Level l{t.file, std::move(*chapter), 0, std::nullopt};
+    if (!t.search.empty()) {
+        l.found = search_help_lines(l.chapter.lines, t.search);
+        if (!l.found) {
+            error_panel(format("search string \"%s\" not found", t.search.c_str()));
+            return std::nullopt;
+        }
+        l.top = first_shown_line(l.found->line, line_count(l));
+    }
+    return l;
+}
+
+// Opens a chapter one level deeper; false when it could not be opened.
+bool push_level(Viewer& v, const HelpTarget& t)
+{
+    if (v.levels.size() >= MAX_HELP_LEVELS) {
+        error_panel("not enough free memory");
+        return false;
+    }
+    std::optional<Level> l = open_chapter(t);
+    if (!l) return false;
+    v.levels.push_back(std::move(*l));
+    Level& top = v.levels.back();
+    select(top, page_links(top, v.globals), 0);
+    return true;
+}
+
+bool push_context(Viewer& v, std::string_view context)
+{
+    bool first = v.levels.empty();
+    std::string current = first ? help_file : v.levels.back().file;
+    std::string chapter = first ? "*" : v.levels.back().chapter.name;
+    return push_level(v, split_help_target(context, help_file, current, chapter));
+}
+
+bool overlaps(const HelpLink& a, const HelpLink& b)
+{
+    return a.col < b.col + b.width && b.col < a.col + a.width;
+}
+
+// Up or Down: a link one or two rows straight above or below, else the
+// previous or next link, else one line of scrolling.
+void move_vertically(Level& l, const HelpGlobals& globals, int dir)
+{
+    std::vector<PageLink> links = page_links(l, globals);
+    int sel = selected_index(l, links);
+    if (sel >= 0) {
+        const PageLink& cur = links[static_cast<std::size_t>(sel)];
+        for (int d = 1; d <= 2; ++d)
+            for (std::size_t i = 0; i < links.size(); ++i)
+                if (links[i].row == cur.row + dir * d && overlaps(links[i].link, cur.link)) {
+                    select(l, links, static_cast<int>(i));
+                    return;
+                }
+        int next = sel + dir;
+        if (next >= 0 && next < static_cast<int>(links.size())) {
+            select(l, links, next);
+            return;
+        }
+    }
+    int top = std::clamp(l.top + dir, 0, last_top(l));
+    if (top == l.top) return;
+    l.top = top;
+    keep_selection(l, globals, dir < 0);
+}
+
+void scroll_to(Level& l, const HelpGlobals& globals, int top)
+{
+    l.top = std::clamp(top, 0, last_top(l));
+    keep_selection(l, globals);
+}
+
+bool is_printable(Key k)
+{
+    unsigned char c = static_cast<unsigned char>(key_char(k));
+    return c > 0x20 && c < 0x7F && (k >> 8) != 0xE0;
+}
+
+void run_viewer(Viewer& v)
+{
+    for (;;) {
+        draw(v);
+        Key k = get_key();
+        Level& l = v.levels.back();
+        std::vector<PageLink> links = page_links(l, v.globals);
+        int n = static_cast<int>(links.size());
+        int sel = selected_index(l, links);
+        if (k == key::ESC) return;
+        if (k == key::BACKSPACE) {
+            if (v.levels.size() > 1) v.levels.pop_back();
+        } else if (k == key::TAB || is_right(k)) {
+            if (n) select(l, links, sel < 0 ? 0 : (sel + 1) % n);
+        } else if (k == key::SHIFT_TAB || is_left(k)) {
+            if (n) select(l, links, sel <= 0 ? n - 1 : sel - 1);
+        } else if (is_down(k)) {
+            move_vertically(l, v.globals, 1);
+        } else if (is_up(k)) {
+            move_vertically(l, v.globals, -1);
+        } else if (k == key::PGDN || k == key::GREY_PGDN) {
+            scroll_to(l, v.globals, l.top + HELP_PAGE);
+        } else if (k == key::PGUP || k == key::GREY_PGUP) {
+            scroll_to(l, v.globals, l.top - HELP_PAGE);
+        } else if (k == key::HOME || k == key::GREY_HOME) {
+            scroll_to(l, v.globals, 0);
+        } else if (k == key::END || k == key::GREY_END) {
+            scroll_to(l, v.globals, last_top(l));
+        } else if (k == key::ENTER) {
+            if (sel >= 0) push_context(v, std::string(links[static_cast<std::size_t>(sel)].link.target));
+        } else if (k == key::F1) {
+            push_context(v, "HYPE^*");
+        } else if (k == key::F2) {
+            push_context(v, "*");
+        } else if (k == key::F3) {
+            push_context(v, "INDEX");
+        } else if (k == key::F6) {
+            if (std::optional<std::string> text = help_search_panel()) push_context(v, "%" + *text);
+        } else if (k == key::F7) {
+            if (std::optional<std::string> file = choose_help_file()) push_level(v, HelpTarget{*file, "*", ""});
+        } else if (is_printable(k)) {
+            char c = static_cast<char>(std::toupper(static_cast<unsigned char>(key_char(k))));
+            for (int i = 0; i < n; ++i)
+                if (links[static_cast<std::size_t>(i)].link.quick == c) {
+                    select(l, links, i);
+                    break;
+                }
+        }
+    }
+}
+
+}  // namespace
+
+void help_system(std::string_view context)
+{
+    SavedArea saved = get_screen(0, 0, ROWS, COLS);
+    Cursor saved_cursor = cursor;
+    Viewer v;
+    v.globals = read_help_globals();
+    if (push_context(v, context)) run_viewer(v);
+    put_screen(saved);
+    cursor = saved_cursor;
 }
 
 }  // namespace ui

@@ -12,6 +12,7 @@
 #include "image/layout.h"
 #include "ui/colors.h"
 #include "ui/headless_terminal.h"
+#include "ui/help.h"
 #include "ui/screen.h"
 
 namespace test {
@@ -26,6 +27,7 @@ struct ScreenTest : ::testing::Test {
         file::reset_staging();
         image::reset_image();
         ui::reset_screen();
+        ui::reset_help();
         ui::use_colour(true);
         ui::set_terminal(&term);
     }

@@ -1,0 +1,130 @@
+// The shipped help files answer every context the program asks for, and
+// every link in them leads somewhere.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "menu/menus.h"
+#include "ui/colors.h"
+#include "ui/help_file.h"
+#include "ui/screen.h"
+
+namespace {
+
+const std::string help_dir = std::string(EEP_SOURCE_DIR) + "/help/";
+const std::string help_path = help_dir + "TALVIR.R70";
+
+// Every context the program passes to help_system.
+std::vector<std::string> program_contexts()
+{
+    std::vector<std::string> contexts = {
+        "",                 // the main channel list
+        "MENU",             // the menu bar
+        "HYPE^*",           // Help on Help, and F1 in the viewer
+        "HYPE^SEARCH",      // F1 in the viewer's search panel
+        "*",                // Table of Contents
+        "INDEX",            // Index
+        "COM_PORT", "LCD_DISPLAY", "DISPLAY_MODE", "U_SET", "FACTORY_OPTIONS",
+        "CHANNEL_EDIT",
+        "FILE_PROMPT",
+        "CONFIRM%Channel Table Not Saved.  Are You Sure?",
+        "CONFIRM%Blank Channel?",
+        "CONFIRM%File Exists.  Overwrite?",
+        "CONFIRM%Set radio to cloning mode(U/D+PTT+PWR) and connect to PC thru LNK-7.",
+    };
+    for (const menu::PullDown& p : menu::pull_downs)
+        for (const menu::menu_handle& item : p.items)
+            if (!item.text.empty()) contexts.push_back(std::string(p.help_prefix) + "%" + ui::plain_text(item.text));
+    return contexts;
+}
+
+std::vector<std::string> lines_of(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return ui::read_help_lines(in);
+}
+
+// Why a target does not resolve, or "" when it does.
+std::string resolve(const std::string& target, const std::string& current_file, const std::string& chapter)
+{
+    ui::HelpTarget t = ui::split_help_target(target, help_path, current_file, chapter);
+    std::ifstream in(t.file, std::ios::binary);
+    if (!in) return "cannot open " + t.file;
+    std::vector<std::string> lines = ui::read_help_lines(in);
+    std::optional<ui::HelpChapter> ch = ui::find_chapter(lines, t.chapter);
+    if (!ch) return "no chapter " + t.chapter + " in " + t.file;
+    if (!t.search.empty() && !ui::search_help_lines(ch->lines, t.search))
+        return "no line with \"" + t.search + "\" in " + t.chapter;
+    return "";
+}
+
+TEST(ShippedHelp, EveryContextOfTheProgramResolves)
+{
+    for (const std::string& c : program_contexts()) EXPECT_EQ(resolve(c, help_path, "*"), "") << c;
+}
+
+TEST(ShippedHelp, MenuSearchesLandOnTheItemsOwnLine)
+{
+    // The first line holding an item's text starts with that text, so the
+    // help opens on the item rather than on a mention of it.
+    for (const menu::PullDown& p : menu::pull_downs) {
+        std::vector<std::string> lines = lines_of(help_path);
+        std::optional<ui::HelpChapter> ch = ui::find_chapter(lines, p.help_prefix);
+        ASSERT_TRUE(ch) << p.help_prefix;
+        for (const menu::menu_handle& item : p.items) {
+            if (item.text.empty()) continue;
+            std::string text = ui::plain_text(item.text);
+            std::optional<ui::HelpFound> f = ui::search_help_lines(ch->lines, text);
+            ASSERT_TRUE(f) << text;
+            std::uint8_t attr = ui::role(ui::HELP_TEXT);
+            ui::HelpRow row = ui::render_help_line(ch->lines[static_cast<std::size_t>(f->line)], attr, {});
+            std::string shown;
+            for (const ui::Cell& c : row.cells) shown += static_cast<char>(c.ch);
+            EXPECT_EQ(shown.find_first_not_of(' '), shown.find(text)) << p.help_prefix << ": " << shown;
+        }
+    }
+}
+
+TEST(ShippedHelp, EveryLinkLeadsToAChapterAndNoLineIsCut)
+{
+    for (const char* name : {"TALVIR.R70", "HYPE.R70"}) {
+        std::string path = help_dir + name;
+        std::vector<std::string> lines = lines_of(path);
+        ASSERT_FALSE(lines.empty()) << path;
+        std::string chapter;
+        int links = 0;
+        for (const std::string& line : lines) {
+            if (!line.empty() && line[0] == '\f') {
+                chapter = line.substr(1, line.find(' ') == std::string::npos ? std::string::npos : line.find(' ') - 1);
+                EXPECT_LE(chapter.size(), ui::HELP_NAME_MAX) << chapter;
+                continue;
+            }
+            if (chapter.empty()) continue;
+            std::uint8_t attr = ui::role(ui::HELP_TEXT);
+            ui::HelpRow row = ui::render_help_line(line, attr, {});
+            EXPECT_FALSE(row.cut) << name << " " << chapter << ": " << line;
+            for (const ui::HelpLink& k : row.links) {
+                ++links;
+                EXPECT_EQ(resolve(k.target, path, chapter), "") << name << " " << chapter << ": " << k.target;
+            }
+        }
+        EXPECT_GT(links, 0) << name;
+    }
+}
+
+TEST(ShippedHelp, FilesHaveDosLineEnds)
+{
+    for (const char* name : {"TALVIR.R70", "HYPE.R70"}) {
+        std::ifstream in(help_dir + name, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty()) << name;
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            if (bytes[i] == '\n') {
+                ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << name << " at byte " << i;
+            }
+        EXPECT_EQ(bytes.back(), '\n') << name;
+    }
+}
+
+}  // namespace

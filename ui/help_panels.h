@@ -1,0 +1,22 @@
+// The two panels the help viewer opens: the search panel and the chooser of
+// another help file.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace ui {
+
+// The "SEARCH" panel: the text to search for, or none when it was left with
+// Esc or Cancel (or nothing was typed).
+std::optional<std::string> help_search_panel();
+
+// True when a search text holds none of the characters that the help's
+// context syntax reserves (%, ^, ! and @).
+bool is_valid_help_search(std::string_view text);
+
+// The "SELECT HELP FILE" panel over the help files (*.R70) in the help
+// file's directory: the chosen path, or none.
+std::optional<std::string> choose_help_file();
+
+}  // namespace ui
