@@ -66,7 +66,7 @@ constexpr const char* BAD_LAST_MEM = "Bad \"Starting memory number\" format: Lin
 
 void add(std::vector<Message>& errors, const char* format, int line)
 {
-    errors.push_back({ui::format(format, line), line});
+    errors.push_back({diagnostic_text(format, line), line});
 }
 
 void add(std::vector<Message>& errors, const char* text) { errors.push_back({text, 0}); }
@@ -305,29 +305,41 @@ int parse_channel_line(std::string_view line, int line_no, int previous, int& nu
     return 1;
 }
 
-Loaded read_eep(LineReader& in)
+namespace {
+
+void blank(std::array<std::string, channel::CHANNELS>& records)
 {
-    Loaded r;
-    for (int n = 0; n < channel::CHANNELS; ++n) r.records[static_cast<std::size_t>(n)] = channel::blank_record(n);
-    auto read_failed = [&] {
-        if (!in.failed()) return false;
-        r.errors = {{ui::format("Cannot Read File: %s", std::strerror(in.error)), 0}};
-        return true;
-    };
-    if (!parse_header(in, r.staging, r.errors) || !parse_user_data(in, r.staging, r.errors)) {
-        read_failed();
-        return r;
-    }
+    for (int n = 0; n < channel::CHANNELS; ++n) records[static_cast<std::size_t>(n)] = channel::blank_record(n);
+}
+
+// The channel lines up to the end of the file or the first bad one.
+void read_channels(LineReader& in, Loaded& r)
+{
     std::string line;
     int previous = -1;
     while (in.next(line)) {
         int number = 0;
         std::string record;
-        if (!parse_channel_line(line, in.line, previous, number, record, r.errors)) break;
+        if (!parse_channel_line(line, in.line, previous, number, record, r.errors)) return;
         r.records[static_cast<std::size_t>(number)] = std::move(record);
         previous = number;
     }
-    read_failed();
+}
+
+}  // namespace
+
+Loaded read_eep(LineReader& in)
+{
+    Loaded r;
+    blank(r.records);
+    if (parse_header(in, r.staging, r.errors) && parse_user_data(in, r.staging, r.errors)) read_channels(in, r);
+    // A failed read is not the end of the file: whatever was read counts for
+    // nothing.
+    if (in.failed()) r.errors = {{ui::format("Cannot Read File: %s", std::strerror(in.error)), 0}};
+    if (!r.ok()) {
+        blank(r.records);
+        r.staging = Staging{};
+    }
     return r;
 }
 
@@ -385,7 +397,9 @@ int save_it()
     return 1;
 }
 
-void diagnostic_error(const char* format, int number) { ui::error_panel(ui::format(format, number)); }
+std::string diagnostic_text(const char* format, int number) { return ui::format(format, number).substr(0, 79); }
+
+void diagnostic_error(const char* format, int number) { ui::error_panel(diagnostic_text(format, number)); }
 
 void show_messages(const std::vector<Message>& errors)
 {

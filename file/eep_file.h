@@ -90,7 +90,8 @@ int parse_user_data(LineReader& in, Staging& s, std::vector<Message>& errors);
 int parse_channel_line(std::string_view line, int line_no, int previous, int& number,
                        std::string& record, std::vector<Message>& errors);
 
-// The outcome of reading a whole file.
+// The outcome of reading a whole file. A refused file gives a blank table and
+// empty staging values beside its messages.
 struct Loaded {
     std::array<std::string, channel::CHANNELS> records;  // blank where no line
     Staging staging;
@@ -111,7 +112,9 @@ std::string eep_text(const std::array<std::string, channel::CHANNELS>& table,
 // as it was, and is_saved is unchanged; returns 0 then.
 int save_it();
 
-// Shows a message formatted with a line number in the error panel.
+// A message formatted with a line number (at most 79 characters), and the
+// same shown in the error panel.
+std::string diagnostic_text(const char* format, int number);
 void diagnostic_error(const char* format, int number);
 
 // Shows every message in turn in the error panel.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sstream>
+#include <random>
 
 #include "app/state.h"
 #include "channel/record.h"
@@ -414,6 +414,47 @@ TEST_F(EepFile, OpeningARefusedFileShowsEachMessageAndChangesNothingButTheTable)
         EXPECT_EQ(app::state.filename, "OLD.EEP");
         EXPECT_EQ(app::state.is_saved, 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged copies of the example: whatever the reader makes of them, a
+// refused file leaves nothing behind, and an accepted one saves and loads
+// again unchanged.
+TEST(EepFormat, DamagedFilesAreRefusedWholeOrReadConsistently)
+{
+    std::mt19937 rng(1234);
+    const std::string base = test::join(test::example_lines());
+    const char bytes[] = {'\r', '\n', ' ', '0', '5', '9', '.', '-', '+', 'x', '\xB3', '\0'};
+    int accepted = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = base;
+        int edits = 1 + static_cast<int>(rng() % 3);
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            std::size_t at = rng() % text.size();
+            char c = bytes[rng() % sizeof bytes];
+            switch (rng() % 3) {
+            case 0: text[at] = c; break;
+            case 1: text.insert(at, 1, c); break;
+            default: text.erase(at, 1); break;
+            }
+        }
+        file::Loaded l = file::read_eep(text);
+        if (!l.ok()) {
+            ASSERT_EQ(l.records, blank_table()) << text;
+            ASSERT_EQ(l.staging, file::Staging{});
+            continue;
+        }
+        ++accepted;
+        app::Settings s = loaded_into(l.staging);
+        file::Loaded again = file::read_eep(file::eep_text(l.records, s));
+        ASSERT_TRUE(again.ok()) << text;
+        ASSERT_EQ(again.records, l.records);
+        ASSERT_EQ(again.staging, l.staging);
+    }
+    EXPECT_GT(accepted, 0);  // some damage (lines 5 and 16, trailing text) is harmless
 }
 
 }  // namespace
