@@ -1,0 +1,51 @@
+// A serial line in memory for the tests: it keeps what the driver sends,
+// hands back what a test queued, marks bytes with line errors the way the
+// termios driver does, and counts parity, framing and overrun errors.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "serial/port.h"
+
+namespace serial {
+
+class FakePort : public Port {
+public:
+    // What open() answers: "" opens.
+    std::string open_reason;
+    // Everything the driver sent, and whether the port is open now.
+    std::string sent;
+    bool is_open = false;
+    int opens = 0;
+    // Called with each chunk the driver sends, to answer it.
+    std::function<void(FakePort&, std::string_view)> on_send;
+    // Set to make the next read report a lost line.
+    std::string lost;
+    bool keeps_counters = true;
+
+    // Queues bytes that arrive without error (a 0xFF as the marked 0xFF 0xFF).
+    void arrive(std::string_view bytes);
+    // A byte received with a parity error, with a framing error, and an
+    // overrun (the byte lost, never marked).
+    void arrive_parity_error(std::uint8_t b);
+    void arrive_framing_error(std::uint8_t b);
+    void overrun();
+
+    std::string open(const std::string& device) override;
+    void close() override { is_open = false; }
+    int fd() const override { return -1; }
+    bool set_speed(unsigned long bps) override { return bps == 9600; }
+    long read(std::span<std::uint8_t> buf, std::string& reason) override;
+    long write(std::span<const std::uint8_t> bytes, std::string& reason) override;
+    bool counters(LineCounters& c) override;
+
+private:
+    std::deque<std::uint8_t> incoming_;
+    LineCounters counters_;
+};
+
+}  // namespace serial

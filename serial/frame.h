@@ -1,0 +1,77 @@
+// The clone frames: read and write requests built in SWORK and queued on
+// the port, and the radio's reply lines (CR LF payload CR LF) assembled from
+// the receive ring in RWORK by a state machine polled from the transfer loop.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace serial {
+
+constexpr std::size_t SWORK_SIZE = 128;
+constexpr std::size_t RWORK_SIZE = 128;
+constexpr std::size_t HEX_BUFF_SIZE = 2048;
+constexpr std::uint8_t CR = 0x0D;
+constexpr std::uint8_t LF = 0x0A;
+constexpr std::uint8_t READ_FRAME_SIZE = 10;
+constexpr std::uint8_t WRITE_FRAME_SIZE = 26;
+
+extern std::array<std::uint8_t, SWORK_SIZE> SWORK;  // the request frame being sent
+extern std::array<std::uint8_t, RWORK_SIZE> RWORK;  // the reply line being received
+extern std::uint8_t rwork_wptr;                     // next slot of RWORK
+
+extern std::uint8_t send_rq;       // 1 = a request frame is due
+extern std::uint8_t receive_ok;    // 1 = a complete reply was delivered
+extern std::uint8_t cr_receive;    // 0 none, 1 leading CR taken, 2 trailing CR taken
+extern std::uint8_t lf_receive;    // 1 = leading LF taken, then the ring ran empty
+extern std::uint8_t data_receive;  // 1 = payload taken, then the ring ran empty
+extern std::uint8_t length;        // bytes taken after the leading CR LF
+extern std::int16_t write_count;   // request frames sent
+
+// The upper-case hexadecimal characters of the write image's high and low
+// nibbles, one per image byte.
+extern std::array<char, HEX_BUFF_SIZE> UPPER_BUFF;
+extern std::array<char, HEX_BUFF_SIZE> LOWER_BUFF;
+
+// Step codes of read_rbuff_and_trans_to_rwork.
+enum Step : std::uint8_t {
+    RING_EMPTY = 0,
+    LEADING_CR = 1,    // leading CR taken, waiting for the LF
+    LEADING_LF = 2,    // leading LF taken, the ring ran empty
+    IN_PAYLOAD = 3,    // payload taken, the ring ran empty before the CR
+    TRAILING_CR = 4,   // trailing CR taken, the ring ran empty before the LF
+    LINE_COMPLETE = 5,
+    DISCARDED = 8,     // one byte outside a line, not a CR, was dropped
+    FRAMING_ERROR = 16,
+};
+
+// Builds the request for page ptr ('R' read, 'W' write with the page's
+// characters from UPPER_BUFF and LOWER_BUFF) and queues it, when send_rq is
+// 1; then write_count goes up and send_rq is cleared.
+void make_format_s4(char rw, std::int16_t ptr);
+
+// Runs one step of the reply framing; when a line completes, its payload is
+// copied into buf (cut to buf's size) and receive_ok becomes 1. A broken
+// line is dropped without a message.
+void sequence_chk(std::span<char> buf);
+
+// One step of the reply framing state machine. A line that would not fit
+// in RWORK is broken (FRAMING_ERROR).
+std::uint8_t read_rbuff_and_trans_to_rwork();
+// Moves one byte from the receive ring to RWORK and returns it.
+std::uint8_t read_1b_rbuff_and_trans_to_rwork();
+// Copies size bytes of RWORK from index 2 on into dest (at most its size).
+void trans_rwork_to_mbuff(std::uint8_t size, std::span<char> dest);
+// RWORK all 0, its write position back to the start.
+void rwork_init();
+
+// The value of an upper-case hexadecimal digit, 16 for any other character.
+std::uint8_t to_hex(char data);
+// The upper-case hexadecimal characters of bin's high and low nibble.
+void convert_to_char(std::uint8_t bin, char& up, char& low);
+
+// Puts the framing state, the flags and the buffers back to their start values.
+void reset_frame();
+
+}  // namespace serial

@@ -1,0 +1,215 @@
+#include "serial/termios_port.h"
+
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "ui/curses_terminal.h"
+
+namespace serial {
+
+namespace {
+
+// What the emergency cleanup needs to put the device back when the program
+// is killed during a transfer: only plain values, read with
+// async-signal-safe calls.
+volatile std::sig_atomic_t emergency_fd = -1;
+termios emergency_settings{};
+
+void emergency_restore()
+{
+    int fd = emergency_fd;
+    if (fd < 0) return;
+    ::tcflush(fd, TCIOFLUSH);
+    ::tcsetattr(fd, TCSANOW, &emergency_settings);
+    ::ioctl(fd, TIOCNXCL);
+}
+
+std::string open_reason(int err)
+{
+    switch (err) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return "no such device.";
+    case EACCES:
+    case EPERM:
+        return "permission denied. Your user must be in the dialout group "
+               "(sudo adduser $USER dialout, then log in again).";
+    case EBUSY:
+    case EWOULDBLOCK:
+        return "the port is in use by another program.";
+    case ENOTTY:
+        return "it is not a serial port.";
+    default:
+        return std::string(std::strerror(err)) + ".";
+    }
+}
+
+std::string lost_reason(int err)
+{
+    if (err == EIO) return "hang-up: input/output error";
+    return std::strerror(err);
+}
+
+speed_t speed_code(unsigned long bps)
+{
+    switch (bps) {
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B0;
+    }
+}
+
+// DTR on, RTS off. A pseudo-terminal has no modem lines: that is no error.
+void set_modem_lines(int fd)
+{
+    int dtr = TIOCM_DTR, rts = TIOCM_RTS;
+    ::ioctl(fd, TIOCMBIS, &dtr);
+    ::ioctl(fd, TIOCMBIC, &rts);
+}
+
+// The settings that matter for the clone line, as the device reports them.
+bool same_line(const termios& a, const termios& b)
+{
+    constexpr tcflag_t CFLAGS = CSIZE | CSTOPB | PARENB | CLOCAL | CREAD | CRTSCTS;
+    constexpr tcflag_t IFLAGS = INPCK | PARMRK | IGNPAR | ISTRIP | IXON | IXOFF;
+    return (a.c_cflag & CFLAGS) == (b.c_cflag & CFLAGS) && (a.c_iflag & IFLAGS) == (b.c_iflag & IFLAGS) &&
+           a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME] &&
+           cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+}  // namespace
+
+termios clone_line_settings(const termios& current)
+{
+    termios t = current;
+    ::cfmakeraw(&t);
+    t.c_iflag &= ~static_cast<tcflag_t>(IGNPAR | IXON | IXOFF | IXANY | ISTRIP);
+    t.c_iflag |= INPCK | PARMRK;
+    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CRTSCTS);
+    t.c_cflag |= CS8 | CSTOPB | CLOCAL | CREAD;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    ::cfsetispeed(&t, B9600);
+    ::cfsetospeed(&t, B9600);
+    return t;
+}
+
+TermiosPort::~TermiosPort() { close(); }
+
+std::string TermiosPort::open(const std::string& device)
+{
+    close();
+    int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return open_reason(errno);
+    auto fail = [fd](int err) {
+        ::close(fd);
+        return open_reason(err);
+    };
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(errno);
+    termios old{};
+    if (::tcgetattr(fd, &old) != 0) return fail(errno);
+    if (::ioctl(fd, TIOCEXCL) != 0) return fail(errno);
+
+    termios want = clone_line_settings(old);
+    set_modem_lines(fd);
+    if (::tcsetattr(fd, TCSANOW, &want) != 0) {
+        int err = errno;
+        ::ioctl(fd, TIOCNXCL);
+        return fail(err);
+    }
+    // Some drivers reset the modem lines when the settings change.
+    set_modem_lines(fd);
+    termios got{};
+    if (::tcgetattr(fd, &got) != 0 || !same_line(want, got)) {
+        ::tcsetattr(fd, TCSANOW, &old);
+        ::ioctl(fd, TIOCNXCL);
+        ::close(fd);
+        return "the device does not take the line settings (9600 bit/s, 8 data bits, 2 stop bits).";
+    }
+    fd_ = fd;
+    old_ = old;
+    emergency_settings = old;
+    emergency_fd = fd;
+    ui::add_emergency_cleanup(emergency_restore);
+    return "";
+}
+
+void TermiosPort::close()
+{
+    if (fd_ < 0) return;
+    ui::remove_emergency_cleanup(emergency_restore);
+    emergency_fd = -1;
+    // Drop what is unsent so that closing never waits on a dead line.
+    ::tcflush(fd_, TCIOFLUSH);
+    ::tcsetattr(fd_, TCSANOW, &old_);
+    ::ioctl(fd_, TIOCNXCL);
+    ::close(fd_);
+    fd_ = -1;
+}
+
+bool TermiosPort::set_speed(unsigned long bps)
+{
+    speed_t code = speed_code(bps);
+    termios t{};
+    if (fd_ < 0 || code == B0 || ::tcgetattr(fd_, &t) != 0) return false;
+    ::cfsetispeed(&t, code);
+    ::cfsetospeed(&t, code);
+    if (::tcsetattr(fd_, TCSANOW, &t) != 0) return false;
+    set_modem_lines(fd_);
+    return true;
+}
+
+long TermiosPort::read(std::span<std::uint8_t> buf, std::string& reason)
+{
+    for (;;) {
+        ssize_t n = ::read(fd_, buf.data(), buf.size());
+        if (n > 0) return static_cast<long>(n);
+        if (n == 0) {
+            // With VMIN 1 a read of nothing means the line hung up.
+            reason = "hang-up";
+            return -1;
+        }
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+        reason = lost_reason(errno);
+        return -1;
+    }
+}
+
+long TermiosPort::write(std::span<const std::uint8_t> bytes, std::string& reason)
+{
+    for (;;) {
+        ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n >= 0) return static_cast<long>(n);
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+        reason = lost_reason(errno);
+        return -1;
+    }
+}
+
+bool TermiosPort::counters(LineCounters& c)
+{
+    serial_icounter_struct ic{};
+    if (fd_ < 0 || ::ioctl(fd_, TIOCGICOUNT, &ic) != 0) return false;
+    c.frame = ic.frame;
+    c.parity = ic.parity;
+    c.overrun = static_cast<long>(ic.overrun) + ic.buf_overrun;
+    return true;
+}
+
+}  // namespace serial

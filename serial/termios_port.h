@@ -1,0 +1,36 @@
+// The real serial device through termios: opened exclusively, raw, 9600
+// bit/s, 8 data bits, 2 stop bits, no parity and no flow control, DTR on and
+// RTS off; received bytes with a line error come marked (PARMRK), and the
+// driver's error counters are read where it keeps them.
+#pragma once
+
+#include <termios.h>
+
+#include "serial/port.h"
+
+namespace serial {
+
+class TermiosPort : public Port {
+public:
+    TermiosPort() = default;
+    ~TermiosPort() override;
+    TermiosPort(const TermiosPort&) = delete;
+    TermiosPort& operator=(const TermiosPort&) = delete;
+
+    std::string open(const std::string& device) override;
+    void close() override;
+    int fd() const override { return fd_; }
+    bool set_speed(unsigned long bps) override;
+    long read(std::span<std::uint8_t> buf, std::string& reason) override;
+    long write(std::span<const std::uint8_t> bytes, std::string& reason) override;
+    bool counters(LineCounters& c) override;
+
+private:
+    int fd_ = -1;
+    termios old_{};
+};
+
+// The termios settings of the clone line, made from a device's current ones.
+termios clone_line_settings(const termios& current);
+
+}  // namespace serial
