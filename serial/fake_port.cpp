@@ -1,5 +1,7 @@
 #include "serial/fake_port.h"
 
+#include <algorithm>
+
 namespace serial {
 
 void FakePort::arrive(std::string_view bytes)
@@ -39,8 +41,8 @@ long FakePort::read(std::span<std::uint8_t> buf, std::string& reason)
         reason = lost;
         return -1;
     }
-    std::size_t n = 0;
-    while (n < buf.size() && !incoming_.empty()) {
+    std::size_t n = 0, most = max_read ? std::min(max_read, buf.size()) : buf.size();
+    while (n < most && !incoming_.empty()) {
         buf[n++] = incoming_.front();
         incoming_.pop_front();
     }

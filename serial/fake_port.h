@@ -26,6 +26,8 @@ public:
     // Set to make the next read report a lost line.
     std::string lost;
     bool keeps_counters = true;
+    // The most bytes one read hands back (0: all that is queued).
+    std::size_t max_read = 0;
 
     // Queues bytes that arrive without error (a 0xFF as the marked 0xFF 0xFF).
     void arrive(std::string_view bytes);

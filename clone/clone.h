@@ -1,0 +1,22 @@
+// The clone transfer: reading the radio's memory into the channel table and
+// the settings (read_all), and writing them back (write_all), both declared
+// in app/commands.h.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace clone {
+
+// Replies accepted by the current or last read; the index of its next page.
+extern std::uint8_t read_count;
+
+// Reset the reply receiver before the next reply: the first 20 bytes of buf
+// cleared, data_receive and length 0, RWORK emptied. Nothing is sent.
+void read_standby(std::span<char> buf);
+void send_standby(std::span<char> buf);
+
+// Puts the transfer's module state back to its start values.
+void reset_clone();
+
+}  // namespace clone

@@ -1,0 +1,118 @@
+// The clone read: the radio's memory, page by page, into the channel table
+// and the settings. Nothing of either changes unless every page has come
+// and the check code is right.
+#include <array>
+
+#include "app/commands.h"
+#include "app/shell.h"
+#include "clone/clone.h"
+#include "clone/progress.h"
+#include "clone/transfer.h"
+#include "image/dump.h"
+#include "image/layout.h"
+#include "serial/frame.h"
+#include "ui/panels.h"
+#include "ui/terminal.h"
+
+namespace clone {
+
+namespace {
+
+constexpr std::size_t REPLY_SIZE = 30;
+constexpr std::size_t ADDRESS_CHARS = 4;  // the page address, then ':'
+constexpr std::size_t DATA_AT = 5;        // then 16 data characters
+
+enum class Outcome { NEXT, DONE, FAILED };
+
+// Checks a reply and stores its page in the image.
+Outcome take_reply(const std::array<char, REPLY_SIZE>& reply, image::Image& img)
+{
+    for (std::size_t i = 0; i < ADDRESS_CHARS; ++i)
+        if (serial::to_hex(reply[i]) >= 16) {
+            ui::error_panel("Bad communication!! or Bad Address!! Please retry.");
+            return Outcome::FAILED;
+        }
+    for (std::size_t i = DATA_AT; i < DATA_AT + 16; ++i)
+        if (serial::to_hex(reply[i]) >= 16) {
+            ui::error_panel("Bad communication!! or Bad Data!! Please retry.");
+            return Outcome::FAILED;
+        }
+    if (reply[ADDRESS_CHARS] != ':') {
+        ui::error_panel("Bad communication!! or Bad Format!! Please retry.");
+        return Outcome::FAILED;
+    }
+    int add_offset = 0;
+    for (std::size_t i = 0; i < ADDRESS_CHARS; ++i) add_offset = add_offset * 16 + serial::to_hex(reply[i]);
+    std::array<std::uint8_t, image::PAGE_SIZE> page{};
+    for (std::size_t k = 0; k < image::PAGE_SIZE; ++k)
+        page[k] = static_cast<std::uint8_t>(16 * serial::to_hex(reply[DATA_AT + 2 * k]) +
+                                            serial::to_hex(reply[DATA_AT + 2 * k + 1]));
+    // A page that would not lie inside the image is a bad address too.
+    if (!image::store_read_page(img, add_offset, page)) {
+        ui::error_panel("Bad communication!! or Bad Address!! Please retry.");
+        return Outcome::FAILED;
+    }
+    return Outcome::NEXT;
+}
+
+// Every page has come: the dump, the check code, then the table and settings.
+void finish_read(const image::Image& img)
+{
+    image::write_dump(image::Dump::READ_IMAGE, img);
+    if (!image::check_code_ok(img)) {
+        ui::error_panel("Bad ROM Check Code!!");
+        return;
+    }
+    image::decode_read_image(img);
+    app::update_status();
+}
+
+}  // namespace
+
+void read_all()
+{
+    if (!ui::confirmation_panel(8, CLONE_CONFIRMATION)) return;
+    image::read_last = image::READ_FIXED_PAGES;
+    read_count = 0;
+    Progress progress = create_progress("READ", true);
+    ui::refresh();
+
+    image::Image REV_BUFF{};
+    image::begin_read(REV_BUFF);
+    std::array<char, REPLY_SIZE> REV_BUFF_WORK{};
+    {
+        TransferPort port;
+        if (port.ok()) {
+            read_standby(REV_BUFF_WORK);
+            serial::receive_ok = 0;
+            serial::send_rq = 1;
+            for (;;) {
+                serial::make_format_s4('R', static_cast<std::int16_t>(image::ACCESS_ADDRESS[read_count]));
+                if (!port.wait()) break;
+                serial::sequence_chk(REV_BUFF_WORK);
+                if (serial::receive_ok == 1) {
+                    serial::receive_ok = 0;
+                    if (take_reply(REV_BUFF_WORK, REV_BUFF) == Outcome::FAILED) break;
+                    ++read_count;
+                    put_page(progress, "     Reading Page %3.3d ...     ", read_count);
+                    if (read_count > 5) put_percent(progress, read_count - 1, image::read_last);
+                    ui::refresh();
+                    if (read_count >= image::read_last) {
+                        finish_read(REV_BUFF);
+                        break;
+                    }
+                    read_standby(REV_BUFF_WORK);
+                    serial::send_rq = 1;
+                }
+                if (std::string e = port.line_error("Read"); !e.empty()) {
+                    ui::error_panel(e);
+                    break;
+                }
+                if (port.key_pressed()) break;
+            }
+        }
+        remove_progress(progress);
+    }
+}
+
+}  // namespace clone

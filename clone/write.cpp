@@ -1,0 +1,90 @@
+// The clone write: the channel table and the settings, encoded into the
+// write image, sent page by page, each waiting for the radio's "OK".
+#include <array>
+#include <cstring>
+
+#include "app/commands.h"
+#include "clone/clone.h"
+#include "clone/progress.h"
+#include "clone/transfer.h"
+#include "image/dump.h"
+#include "image/layout.h"
+#include "serial/frame.h"
+#include "ui/panels.h"
+#include "ui/terminal.h"
+
+namespace clone {
+
+namespace {
+
+constexpr std::size_t REPLY_SIZE = 20;
+
+// The radio's answer to a write request: "" when the page is written,
+// else the message.
+const char* judge_reply(const std::array<char, REPLY_SIZE>& reply)
+{
+    if (std::memcmp(reply.data(), "ERROR", 5) == 0) return "Transfer data was bad !! ( Response is \"ERROR\". )";
+    if (std::memcmp(reply.data(), "COM ERROR", 9) == 0) return "communication error !! ( Please retry. )";
+    if (reply[0] != 'O' || reply[1] != 'K') return "Write Failed ( Response is not \"OK\". )";
+    return "";
+}
+
+// The write image with its hexadecimal characters, and their dumps.
+void build_image(image::Image& SEND_BUFF)
+{
+    image::build_write_image(SEND_BUFF);
+    for (std::size_t i = 0; i < image::IMAGE_SIZE; ++i)
+        serial::convert_to_char(SEND_BUFF[i], serial::UPPER_BUFF[i], serial::LOWER_BUFF[i]);
+    image::write_dump(image::Dump::WRITE_IMAGE, SEND_BUFF);
+    image::write_dump(image::Dump::UPPER, serial::UPPER_BUFF);
+    image::write_dump(image::Dump::LOWER, serial::LOWER_BUFF);
+}
+
+}  // namespace
+
+void write_all()
+{
+    image::write_last = image::WRITE_FIXED_PAGES;
+    serial::write_count = 0;
+    if (!ui::confirmation_panel(8, CLONE_CONFIRMATION)) return;
+    image::Image SEND_BUFF{};
+    build_image(SEND_BUFF);
+    Progress progress = create_progress("WRITE", false);
+    ui::refresh();
+
+    std::array<char, REPLY_SIZE> REV_BUFF{};
+    {
+        TransferPort port;
+        if (port.ok()) {
+            send_standby(REV_BUFF);
+            serial::receive_ok = 0;
+            serial::send_rq = 1;
+            for (;;) {
+                serial::make_format_s4('W', static_cast<std::int16_t>(image::ACCESS_ADDRESS[static_cast<std::size_t>(serial::write_count)]));
+                if (!port.wait()) break;
+                serial::sequence_chk(REV_BUFF);
+                if (serial::receive_ok == 1) {
+                    serial::receive_ok = 0;
+                    if (const char* bad = judge_reply(REV_BUFF); *bad) {
+                        ui::error_panel(bad);
+                        break;
+                    }
+                    send_standby(REV_BUFF);
+                    if (serial::write_count >= image::write_last) break;
+                    serial::send_rq = 1;
+                }
+                put_page(progress, "     Writing Page %3.3d ...     ", serial::write_count);
+                put_percent(progress, serial::write_count - 1, image::write_last);
+                ui::refresh();
+                if (std::string e = port.line_error("Write"); !e.empty()) {
+                    ui::error_panel(e);
+                    break;
+                }
+                if (port.key_pressed()) break;
+            }
+        }
+        remove_progress(progress);
+    }
+}
+
+}  // namespace clone

@@ -1,0 +1,42 @@
+// The simulator's end of the cable: a pseudo-terminal whose slave side the
+// tool opens as its serial device, with both directions paced as a 9600
+// bit/s line would carry them.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace sim {
+
+struct Pty {
+    int master = -1;
+    int slave = -1;  // kept open, so that the tool's closing is no hang-up
+    std::string path;
+};
+
+// Creates the pseudo-terminal with a raw slave side; "" or the reason.
+std::string open_pty(Pty& pty);
+
+// Times on the line, in nanoseconds of the monotonic clock.
+std::int64_t now_ns();
+void sleep_until_ns(std::int64_t t);
+
+// The line in both directions. Paced, a byte takes byte_ns on the wire in
+// each direction: it has arrived only when its last bit has, and the next
+// byte follows the previous one.
+struct Line {
+    int fd = -1;
+    bool paced = true;
+    std::int64_t byte_ns = 0;
+    std::int64_t turnaround_ns = 0;
+    std::int64_t in_free = 0;  // when the incoming direction is next free
+
+    // The time by which a byte read now has fully arrived.
+    std::int64_t arrived(std::int64_t read_at);
+    // Sends bytes starting no earlier than start; false when the line is gone.
+    bool send(std::string_view bytes, std::int64_t start);
+};
+
+}  // namespace sim

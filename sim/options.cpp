@@ -1,0 +1,96 @@
+#include "sim/options.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace sim {
+
+const char* const USAGE =
+    "usage: eep-sim [--image FILE] [--link PATH] [--demo-channels] [--no-pace] [--turnaround MS]\n"
+    "               [--log FILE] [faults]\n"
+    "Plays the radio in cloning mode on a pseudo-terminal whose path is the first line printed.\n"
+    "Faults (N counts requests from 1; for --error-at, --com-error-at and --flip-bit-on-write,\n"
+    "write requests):\n"
+    "  --lower-hex             read replies in lower-case hexadecimal\n"
+    "  --noise TEXT            TEXT before every reply\n"
+    "  --echo                  echo every request before its reply\n"
+    "  --error-at N            \"ERROR\" for write N\n"
+    "  --com-error-at N        \"COM ERROR\" for write N\n"
+    "  --ok-suffix TEXT        \"OK\" followed by TEXT\n"
+    "  --silent-at N           no reply to request N\n"
+    "  --wrong-page-at N[:HEX] reply to request N with another page (default the next)\n"
+    "  --long-line-at N        a line longer than 128 bytes for request N\n"
+    "  --bad-check-code        page 0 carries a check code other than 0xA5\n"
+    "  --hangup-at N           hang up at request N\n"
+    "  --flip-bit-on-write N   write N stores one bit other than was sent\n";
+
+namespace {
+
+bool number(const char* s, int& out, int base = 10)
+{
+    if (!s || !*s) return false;
+    char* end = nullptr;
+    long v = std::strtol(s, &end, base);
+    if (*end || v < 0 || v > 1000000) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+std::string parse_options(int argc, char** argv, Options& o)
+{
+    Faults& f = o.faults;
+    struct Counted {
+        const char* name;
+        int* value;
+    };
+    const Counted counted[] = {
+        {"--error-at", &f.error_at},       {"--com-error-at", &f.com_error_at},
+        {"--silent-at", &f.silent_at},     {"--long-line-at", &f.long_line_at},
+        {"--hangup-at", &f.hangup_at},     {"--flip-bit-on-write", &f.flip_bit_on_write},
+        {"--turnaround", &o.turnaround_ms},
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+        auto take = [&](std::string& to) {
+            if (!next) return false;
+            to = next;
+            ++i;
+            return true;
+        };
+        bool ok = true;
+        if (a == "--image") ok = take(o.image);
+        else if (a == "--link") ok = take(o.link);
+        else if (a == "--log") ok = take(o.log);
+        else if (a == "--noise") ok = take(f.noise) && f.noise.find('\r') == std::string::npos;
+        else if (a == "--ok-suffix") ok = take(f.ok_suffix);
+        else if (a == "--demo-channels") o.demo_channels = true;
+        else if (a == "--no-pace") o.paced = false;
+        else if (a == "--lower-hex") f.lower_hex = true;
+        else if (a == "--echo") f.echo = true;
+        else if (a == "--bad-check-code") f.bad_check_code = true;
+        else if (a == "--wrong-page-at") {
+            std::string v;
+            ok = take(v);
+            auto colon = v.find(':');
+            if (ok) ok = number(v.substr(0, colon).c_str(), f.wrong_page_at);
+            if (ok && colon != std::string::npos) ok = number(v.substr(colon + 1).c_str(), f.wrong_page, 16);
+        } else {
+            bool known = false;
+            for (const Counted& c : counted)
+                if (a == c.name) {
+                    known = true;
+                    ok = number(next, *c.value);
+                    ++i;
+                }
+            if (!known) return "unknown option " + std::string(a);
+        }
+        if (!ok) return "bad or missing value for " + std::string(a);
+    }
+    return "";
+}
+
+}  // namespace sim

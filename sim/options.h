@@ -1,0 +1,25 @@
+// The simulator's command line.
+#pragma once
+
+#include <string>
+
+#include "sim/radio.h"
+
+namespace sim {
+
+struct Options {
+    std::string image;        // the memory file
+    std::string link;         // a symbolic link made to the device
+    std::string log;          // one line per request is appended here
+    bool demo_channels = false;
+    bool paced = true;
+    int turnaround_ms = 0;
+    Faults faults;
+};
+
+extern const char* const USAGE;
+
+// Reads the options; "" or what is wrong with them.
+std::string parse_options(int argc, char** argv, Options& o);
+
+}  // namespace sim

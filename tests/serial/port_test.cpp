@@ -1,0 +1,213 @@
+#include "serial/port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/paths.h"
+#include "serial/fake_port.h"
+#include "serial/termios_port.h"
+
+using namespace serial;
+
+namespace {
+
+std::string rbuff_text()
+{
+    std::string s;
+    for (auto p = rbuff_rp; p != rbuff_wp; p = ring_next(p)) s += static_cast<char>(RBUFF[p]);
+    return s;
+}
+
+struct FakeLineTest : ::testing::Test {
+    FakePort port;
+    void SetUp() override
+    {
+        reset_serial();
+        set_port(&port);
+        ASSERT_TRUE(rs_init(0));
+    }
+    void TearDown() override { reset_serial(); }
+    const RSINF& inf() const { return RS232C_INF[0]; }
+};
+
+TEST_F(FakeLineTest, AParityErrorDropsItsByteAndStaysRaised)
+{
+    port.arrive("AB");
+    port.arrive_parity_error('x');
+    port.arrive("CD");
+    service_port(-1, 0);
+    EXPECT_EQ(rbuff_text(), "ABCD");
+    EXPECT_EQ(inf().p_err, 1);
+    EXPECT_EQ(inf().o_err, 0);
+    port.arrive("EF");
+    service_port(-1, 0);
+    EXPECT_EQ(rbuff_text(), "ABCDEF");
+    EXPECT_EQ(inf().p_err, 1);
+}
+
+TEST_F(FakeLineTest, OverrunAndFramingOnTheSameByteRaiseBoth)
+{
+    port.overrun();
+    port.arrive_framing_error('q');
+    port.arrive("Z");
+    service_port(-1, 0);
+    EXPECT_EQ(rbuff_text(), "Z");
+    EXPECT_EQ(inf().o_err, 1);
+    EXPECT_EQ(inf().f_err, 1);
+    EXPECT_EQ(inf().p_err, 0);
+}
+
+TEST_F(FakeLineTest, MarksSplitOverReadsAndDoubledFFs)
+{
+    port.keeps_counters = false;  // only the marks tell
+    port.max_read = 1;
+    port.arrive("a\xFF");  // a real 0xFF, doubled on the line
+    port.arrive_framing_error('z');
+    port.arrive("b");
+    for (int i = 0; i < 10; ++i) service_port(-1, 0);
+    EXPECT_EQ(rbuff_text(), "a\xFF" "b");
+    EXPECT_EQ(inf().f_err, 1);
+}
+
+TEST_F(FakeLineTest, TheReceiveRingNeverOverfills)
+{
+    port.arrive(std::string(300, 'k'));
+    service_port(-1, 0);
+    EXPECT_EQ(rbuff_text(), std::string(RING_SIZE - 1, 'k'));
+    rbuff_rp = rbuff_wp;  // the framing took them
+    service_port(-1, 0);
+    EXPECT_EQ(rbuff_text().size(), RING_SIZE - 1);
+}
+
+TEST_F(FakeLineTest, ALostLineIsReported)
+{
+    app::set_com_device(1, "/dev/fake-line");
+    ASSERT_TRUE(rs_init(0));
+    port.lost = "hang-up";
+    EXPECT_EQ(service_port(-1, 0), Event::LOST);
+    EXPECT_EQ(port_message(), "The connection on /dev/fake-line was lost (hang-up).");
+    app::set_com_device(1, "");
+}
+
+TEST(PortOpen, AMissingDeviceNamesItselfAndTheReason)
+{
+    reset_serial();
+    app::set_com_device(2, "/nonexistent/eep-serial");
+    EXPECT_FALSE(rs_init(1));
+    EXPECT_FALSE(port_open());
+    EXPECT_EQ(port_message(), "Cannot open /nonexistent/eep-serial: no such device.");
+    EXPECT_FALSE(rs_init(2));
+    app::set_com_device(2, "");
+}
+
+// A real pseudo-terminal: the termios port's settings, exclusivity, bytes
+// both ways and the hang-up.
+struct PtyTest : ::testing::Test {
+    int master = -1, slave = -1;
+    std::string path;
+    termios before{};
+    void SetUp() override
+    {
+        reset_serial();
+        char name[256];
+        ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+        path = name;
+        ::fcntl(master, F_SETFL, O_NONBLOCK);
+        ASSERT_EQ(::tcgetattr(slave, &before), 0);
+        app::set_com_device(1, path);
+    }
+    void TearDown() override
+    {
+        reset_serial();
+        app::set_com_device(1, "");
+        if (master >= 0) ::close(master);
+        ::close(slave);
+    }
+    std::string from_master()
+    {
+        std::string s;
+        char buf[256];
+        pollfd p{master, POLLIN, 0};
+        while (::poll(&p, 1, 200) > 0) {
+            ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0) break;
+            s.append(buf, static_cast<std::size_t>(n));
+            if (s.size() >= 5) break;
+        }
+        return s;
+    }
+};
+
+TEST_F(PtyTest, OpensRawAtTheCloneLineSettingsAndPutsThemBack)
+{
+    ASSERT_TRUE(rs_init(0)) << port_message();
+    termios t{};
+    ASSERT_EQ(::tcgetattr(slave, &t), 0);
+    EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_TRUE(t.c_cflag & CSTOPB);
+    EXPECT_TRUE(t.c_cflag & CLOCAL);
+    EXPECT_TRUE(t.c_cflag & CREAD);
+    EXPECT_FALSE(t.c_cflag & PARENB);
+    EXPECT_FALSE(t.c_cflag & CRTSCTS);
+    EXPECT_TRUE(t.c_iflag & PARMRK);
+    EXPECT_TRUE(t.c_iflag & INPCK);
+    EXPECT_FALSE(t.c_iflag & (IXON | IXOFF | IGNPAR | ICRNL));
+    EXPECT_FALSE(t.c_lflag & (ICANON | ECHO | ISIG));
+    EXPECT_EQ(t.c_cc[VMIN], 1);
+    EXPECT_EQ(t.c_cc[VTIME], 0);
+    EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B9600));
+
+    rs232c_stop(0);
+    termios after{};
+    ASSERT_EQ(::tcgetattr(slave, &after), 0);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+}
+
+TEST_F(PtyTest, TheDeviceIsExclusiveWhileOpenAndFreeAfterwards)
+{
+    ASSERT_TRUE(rs_init(0)) << port_message();
+    TermiosPort other;
+    EXPECT_EQ(other.open(path), "the port is in use by another program.");
+    rs232c_stop(0);
+    EXPECT_EQ(other.open(path), "");
+    other.close();
+    EXPECT_TRUE(rs_init(0)) << port_message();
+}
+
+TEST_F(PtyTest, BytesGoOutInOrderAndComeInUnchanged)
+{
+    ASSERT_TRUE(rs_init(0)) << port_message();
+    for (char c : std::string("TV~F0")) write_sdata_to_sbuff(static_cast<std::uint8_t>(c));
+    service_port(-1, 0);
+    EXPECT_TRUE(sbuff_empty());
+    EXPECT_EQ(from_master(), "TV~F0");
+
+    const char in[] = "\r\nA\xFF" "B\r\n";
+    ASSERT_EQ(::write(master, in, 7), 7);
+    for (int i = 0; i < 50 && rbuff_text().size() < 7; ++i) service_port(-1, 20);
+    EXPECT_EQ(rbuff_text(), std::string(in, 7));
+    EXPECT_EQ(RS232C_INF[0].f_err + RS232C_INF[0].p_err + RS232C_INF[0].o_err, 0);
+}
+
+TEST_F(PtyTest, AHangUpEndsWithTheDeviceAndTheReason)
+{
+    ASSERT_TRUE(rs_init(0)) << port_message();
+    ::close(master);
+    master = -1;
+    Event ev = Event::NONE;
+    for (int i = 0; i < 20 && ev != Event::LOST; ++i) ev = service_port(-1, 50);
+    EXPECT_EQ(ev, Event::LOST);
+    EXPECT_NE(port_message().find(path), std::string::npos) << port_message();
+    EXPECT_NE(port_message().find("hang-up"), std::string::npos) << port_message();
+}
+
+}  // namespace
