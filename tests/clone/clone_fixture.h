@@ -1,0 +1,118 @@
+// The start of a transfer test: every module reset, a headless terminal that
+// also keeps every state of the progress dialog it was shown, and helpers to
+// give the simulated radio a memory.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/paths.h"
+#include "app/state.h"
+#include "channel/record.h"
+#include "clone_calls.h"
+#include "image/layout.h"
+#include "serial/frame.h"
+#include "serial/port.h"
+#include "support/fixture.h"
+#include "ui/panels.h"
+
+namespace test {
+
+// One look of the progress dialog: its page line, percentage and bar cells.
+struct ProgressState {
+    std::string page;
+    std::string percent;
+    int cells = 0;
+    bool operator==(const ProgressState&) const = default;
+};
+
+class RecordingTerminal : public ui::HeadlessTerminal {
+public:
+    std::vector<ProgressState> progress;
+    void present(const ui::Screen& s, const ui::Cursor& c) override
+    {
+        HeadlessTerminal::present(s, c);
+        if (ui::screen_row(s, 8, 20, 38).find("READ") == std::string::npos &&
+            ui::screen_row(s, 8, 20, 38).find("WRITE") == std::string::npos)
+            return;
+        ProgressState p{ui::screen_row(s, 9, 23, 30), ui::screen_row(s, 11, 51, 4), 0};
+        for (int c = 22; c < 56; ++c) p.cells += s[12][static_cast<std::size_t>(c)].ch == 0xB0;
+        if (progress.empty() || !(progress.back() == p)) progress.push_back(p);
+    }
+    // The percentages shown, each once, in order.
+    std::vector<std::string> percents() const
+    {
+        std::vector<std::string> out;
+        for (const auto& p : progress)
+            if (out.empty() || out.back() != p.percent) out.push_back(p.percent);
+        return out;
+    }
+    bool showed(const ProgressState& want) const
+    {
+        for (const auto& p : progress)
+            if (p == want) return true;
+        return false;
+    }
+};
+
+struct CloneTest : ScreenTest {
+    RecordingTerminal rec;
+
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        serial::reset_serial();
+        serial::reset_frame();
+        image::reset_image();
+        test::reset_transfer();
+        channel::reset_channels();
+        ui::set_terminal(&rec);
+    }
+    void TearDown() override
+    {
+        serial::reset_serial();
+        app::set_com_device(1, "");
+        ::unsetenv("EEP_DUMP_DIR");
+        ScreenTest::TearDown();
+    }
+
+    // Points COM1 at device and the dumps into dir.
+    static void connect(const std::string& device, const std::string& dir)
+    {
+        app::settings.com_port = 1;
+        app::set_com_device(1, device);
+        ::setenv("EEP_DUMP_DIR", dir.c_str(), 1);
+    }
+
+    // A plausible channel for number n.
+    static std::string some_channel(int n)
+    {
+        channel::Fields f;
+        f.freq = ui::format("%03d.%d0", 401 + n % 98, n % 10);  // on the 5 kHz raster
+        f.freq_select = 1 + (n % 2) * 2;                          // fine digits 00 or 50
+        f.ctcss_select = 1 + n % 3;
+        f.tsq_select = 1 + n % 38;
+        f.enc_select = 1 + (n * 5) % 38;
+        f.step_select = 1 + n % 8;
+        return channel::merge_channel(n, f);
+    }
+
+    // The radio's memory holding some_channel(n) for the channels given, and
+    // the table they stand for; the program's table is left blank.
+    static image::Image memory_with(const std::vector<int>& channels,
+                                    std::array<std::string, channel::CHANNELS>* table = nullptr)
+    {
+        channel::reset_channels();
+        for (int n : channels) channel::channel_list[static_cast<std::size_t>(n)] = some_channel(n);
+        if (table) *table = channel::channel_list;
+        image::Image m{};
+        image::build_write_image(m);
+        m[image::CHECK_CODE_OFFSET] = image::CHECK_CODE;
+        channel::reset_channels();
+        image::reset_image();
+        return m;
+    }
+};
+
+}  // namespace test

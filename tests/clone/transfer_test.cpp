@@ -1,0 +1,176 @@
+// Reads and writes against the simulated radio over a real pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "clone_fixture.h"
+#include "image/dump.h"
+#include "sim_radio.h"
+
+namespace {
+
+using test::ProgressState;
+
+struct TransferTest : test::CloneTest {
+    std::array<std::string, channel::CHANNELS> expected{};
+
+    std::vector<std::string> read_pages(std::initializer_list<int> pages)
+    {
+        std::vector<std::string> out;
+        for (int p : pages) out.push_back(ui::format("R %03X", p));
+        return out;
+    }
+};
+
+TEST_F(TransferTest, ARadioWithNoChannelIsReadInSevenPages)
+{
+    test::SimRadio sim({});
+    ASSERT_TRUE(sim.running());
+    connect(sim.device, sim.dir);
+    channel::channel_list[5] = some_channel(5);
+    app::settings.beep = 2;
+    rec.push(ui::key::ENTER);
+    test::read_radio();
+
+    EXPECT_EQ(sim.requests(), read_pages({0, 8, 16, 24, 32, 40, 48}));
+    EXPECT_EQ(rec.percents(), (std::vector<std::string>{"  0%", " 71%", " 85%"}));
+    EXPECT_TRUE(rec.showed({"     Reading Page 006 ...     ", " 71%", 24}));
+    EXPECT_EQ(channel::is_blank_channel_list(), 1);
+    EXPECT_EQ(app::settings, app::Settings{});  // the factory radio's settings are the start values
+    EXPECT_EQ(rec.waits.size(), 1u);  // the confirmation only: no panel
+    EXPECT_TRUE(std::filesystem::exists(sim.dir + "/" + image::dump_name(image::Dump::READ_IMAGE)));
+    EXPECT_FALSE(serial::port_open());
+    EXPECT_EQ(row(8, 20, 38).find("READ"), std::string::npos);  // the dialog is gone
+}
+
+TEST_F(TransferTest, ThreeChannelsMakeTenPagesAndSixtyNinePercentAtTheEighth)
+{
+    image::Image memory = memory_with({5, 17, 200}, &expected);
+    test::SimRadio sim({}, &memory);
+    connect(sim.device, sim.dir);
+    rec.push(ui::key::ENTER);
+    test::read_radio();
+
+    auto requests = sim.requests();
+    ASSERT_EQ(requests.size(), 10u);
+    EXPECT_EQ(std::vector<std::string>(requests.begin() + 7, requests.end()),
+              read_pages({96 + 8 * 5, 96 + 8 * 17, 96 + 8 * 200}));
+    EXPECT_TRUE(rec.showed({"     Reading Page 008 ...     ", " 69%", 23}));
+    EXPECT_EQ(channel::channel_list, expected);
+    EXPECT_EQ(app::state.is_saved, 1);
+}
+
+TEST_F(TransferTest, AllChannelsAreRead)
+{
+    std::vector<int> all;
+    for (int n = 0; n < channel::CHANNELS; ++n) all.push_back(n);
+    image::Image memory = memory_with(all, &expected);
+    test::SimRadio sim({}, &memory);
+    connect(sim.device, sim.dir);
+    rec.push(ui::key::ENTER);
+    test::read_radio();
+    EXPECT_EQ(sim.requests().size(), 251u);
+    EXPECT_EQ(channel::channel_list, expected);
+    EXPECT_EQ(rec.waits.size(), 1u);
+}
+
+// What the radio holds after a write: the write image, except page 0 and
+// bytes 56 to 95, which keep what the radio had.
+void expect_written(const image::Image& before, const image::Image& after)
+{
+    image::Image want{};
+    image::build_write_image(want);
+    for (std::size_t i = 0; i < image::IMAGE_SIZE; ++i) {
+        bool kept = i < 8 || (i >= 56 && i < 96);
+        ASSERT_EQ(after[i], kept ? before[i] : want[i]) << "offset " << i;
+    }
+}
+
+TEST_F(TransferTest, AnEmptyTableIsWrittenInSixPages)
+{
+    test::SimRadio sim({});
+    connect(sim.device, sim.dir);
+    rec.push(ui::key::ENTER);
+    test::write_radio();
+    EXPECT_EQ(sim.requests(), (std::vector<std::string>{"W 008", "W 010", "W 018", "W 020", "W 028", "W 030"}));
+    EXPECT_EQ(rec.percents(), (std::vector<std::string>{"  0%", " 16%", " 33%", " 50%", " 66%", " 83%"}));
+    EXPECT_EQ(rec.waits.size(), 1u);
+    image::Image before = sim.memory();
+    sim.stop();
+    expect_written(before, sim.memory());
+    for (auto d : {image::Dump::WRITE_IMAGE, image::Dump::UPPER, image::Dump::LOWER})
+        EXPECT_TRUE(std::filesystem::exists(sim.dir + "/" + image::dump_name(d)));
+}
+
+TEST_F(TransferTest, ChannelsZeroAndLastAreWrittenLast)
+{
+    image::Image memory = memory_with({7, 100});  // the radio had others before
+    test::SimRadio sim({}, &memory);
+    connect(sim.device, sim.dir);
+    channel::channel_list[0] = some_channel(0);
+    channel::channel_list[243] = some_channel(243);
+    auto table = channel::channel_list;
+    rec.push(ui::key::ENTER);
+    test::write_radio();
+    auto requests = sim.requests();
+    ASSERT_EQ(requests.size(), 8u);
+    EXPECT_EQ(requests[6], "W 060");
+    EXPECT_EQ(requests[7], "W 7F8");
+    EXPECT_EQ(channel::channel_list, table);
+    sim.stop();
+    image::Image after = sim.memory();
+    // The radio's old blocks of channels 7 and 100 stay, marked empty.
+    for (std::size_t i = 0; i < image::IMAGE_SIZE; ++i) {
+        bool old_block = (i >= image::channel_offset(7) && i < image::channel_offset(8)) ||
+                         (i >= image::channel_offset(100) && i < image::channel_offset(101));
+        if (old_block) after[i] = 0;
+    }
+    expect_written(memory, after);
+    EXPECT_EQ(after[16], 0x80);
+    EXPECT_EQ(after[16 + 30], 0x10);
+}
+
+TEST_F(TransferTest, AReadAfterAWriteGivesTheTableBack)
+{
+    test::SimRadio sim({});
+    connect(sim.device, sim.dir);
+    for (int n : {1, 2, 3, 150}) channel::channel_list[static_cast<std::size_t>(n)] = some_channel(n);
+    app::settings.funclock = 1;
+    app::settings.apo = 3;
+    auto table = channel::channel_list;
+    auto settings = app::settings;
+    rec.push(ui::key::ENTER);
+    test::write_radio();
+    channel::reset_channels();
+    app::reset_state();
+    rec.push(ui::key::ENTER);
+    test::read_radio();
+    EXPECT_EQ(channel::channel_list, table);
+    EXPECT_EQ(app::settings, settings);
+}
+
+TEST_F(TransferTest, AMissingDeviceIsNamedAndNothingChanges)
+{
+    connect("/nonexistent/eep-com1", "/nonexistent");
+    channel::channel_list[9] = some_channel(9);
+    auto table = channel::channel_list;
+    rec.push(ui::key::ENTER).push(ui::key::ENTER);
+    test::read_radio();
+    EXPECT_TRUE(rec.saw("Cannot open /nonexistent/eep-com1: no such device."));
+    EXPECT_EQ(channel::channel_list, table);
+    EXPECT_EQ(row(8, 20, 38).find("READ"), std::string::npos);
+}
+
+TEST_F(TransferTest, NoMeansNothingHappens)
+{
+    test::SimRadio sim({});
+    connect(sim.device, sim.dir);
+    rec.push(ui::key::ESC);
+    test::read_radio();
+    rec.push(ui::key::ESC);
+    test::write_radio();
+    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(rec.progress.empty());
+}
+
+}  // namespace
