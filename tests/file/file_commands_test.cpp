@@ -189,6 +189,23 @@ TEST_F(FileCommands, OpenLoadsTableSettingsAndTitleAndKeepsTheListPosition)
     EXPECT_EQ(row(1, 68, 1), "\xB7");
 }
 
+TEST_F(FileCommands, ThePatternChangesOnlyWithASuccessfulOpen)
+{
+    write_bytes("GOOD.TXT", join(example_lines()));
+    term.type("*.TXT").push(ui::key::ENTER).type("MISSING.TXT").push(ui::key::ENTER).push(ui::key::ESC);
+    EXPECT_EQ(file::open_file(std::nullopt), 0);
+    EXPECT_EQ(app::state.filespec, "*.*");
+    EXPECT_EQ(app::state.filename, "UNTITLED");
+
+    term.type("*.TXT").push(ui::key::ENTER).type("GOOD.TXT").push(ui::key::ENTER);
+    EXPECT_EQ(file::open_file(std::nullopt), 1);
+    EXPECT_EQ(app::state.filespec, "*.TXT");
+    EXPECT_EQ(app::state.filename, "GOOD.TXT");
+    // Both names went into the history, the latest first.
+    std::vector<std::string> want = {"GOOD.TXT", "MISSING.TXT"};
+    EXPECT_EQ(app::state.filename_history.entries, want);
+}
+
 TEST_F(FileCommands, OpenOfWhatCannotBeReadBlanksTheTableAndKeepsTheTitle)
 {
     std::filesystem::create_directory("ADIR");
