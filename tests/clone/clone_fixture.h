@@ -67,6 +67,8 @@ struct CloneTest : ScreenTest {
         image::reset_image();
         test::reset_transfer();
         channel::reset_channels();
+        rec.waits.clear();
+        rec.progress.clear();
         ui::set_terminal(&rec);
     }
     void TearDown() override
@@ -75,6 +77,19 @@ struct CloneTest : ScreenTest {
         app::set_com_device(1, "");
         ::unsetenv("EEP_DUMP_DIR");
         ScreenTest::TearDown();
+    }
+
+    // A key for the error panel, held back until the panel shows: any key
+    // before it would end the transfer.
+    void answer_panel()
+    {
+        rec.push_when(
+            [] {
+                for (int r = 0; r < ui::ROWS; ++r)
+                    if (ui::row_text(r).find("<Press ANY key to continue>") != std::string::npos) return true;
+                return false;
+            },
+            ui::key::ENTER);
     }
 
     // Points COM1 at device and the dumps into dir.
