@@ -1,12 +1,16 @@
 // The clone transfer: reading the radio's memory into the channel table and
-// the settings (read_all), and writing them back (write_all), both declared
-// in app/commands.h.
+// the settings (read_all), and writing them back (write_all).
 #pragma once
 
 #include <cstdint>
 #include <span>
 
-namespace clone {
+namespace cloning {
+
+// Reads the radio into the channel table and the settings.
+void read_all();
+// Writes the channel table and the settings into the radio.
+void write_all();
 
 // Replies accepted by the current or last read; the index of its next page.
 extern std::uint8_t read_count;
@@ -19,4 +23,4 @@ void send_standby(std::span<char> buf);
 // Puts the transfer's module state back to its start values.
 void reset_clone();
 
-}  // namespace clone
+}  // namespace cloning

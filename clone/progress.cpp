@@ -7,7 +7,7 @@
 #include "ui/panels.h"
 #include "ui/screen.h"
 
-namespace clone {
+namespace cloning {
 
 namespace {
 
@@ -44,4 +44,4 @@ void put_percent(const Progress& p, int done, int last)
 
 void remove_progress(Progress& p) { ui::remove_dialog(p.panel); }
 
-}  // namespace clone
+}  // namespace cloning

@@ -4,7 +4,7 @@
 
 #include "ui/window.h"
 
-namespace clone {
+namespace cloning {
 
 struct Progress {
     ui::Dialog panel;
@@ -19,4 +19,4 @@ void put_page(const Progress& p, const char* format, int count);
 void put_percent(const Progress& p, int done, int last);
 void remove_progress(Progress& p);
 
-}  // namespace clone
+}  // namespace cloning

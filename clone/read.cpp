@@ -14,7 +14,7 @@
 #include "ui/panels.h"
 #include "ui/terminal.h"
 
-namespace clone {
+namespace cloning {
 
 namespace {
 
@@ -115,4 +115,4 @@ void read_all()
     }
 }
 
-}  // namespace clone
+}  // namespace cloning

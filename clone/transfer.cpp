@@ -9,7 +9,7 @@
 #include "ui/panels.h"
 #include "ui/terminal.h"
 
-namespace clone {
+namespace cloning {
 
 const char* const CLONE_CONFIRMATION = "Set radio to cloning mode(U/D+PTT+PWR) and connect to PC thru LNK-7.";
 
@@ -90,4 +90,4 @@ std::string TransferPort::line_error(const char* what) const
     return "";
 }
 
-}  // namespace clone
+}  // namespace cloning

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-namespace clone {
+namespace cloning {
 
 extern const char* const CLONE_CONFIRMATION;
 
@@ -40,4 +40,4 @@ private:
 // Sets up the receiver for the next reply (the standby step of both).
 void standby(std::span<char> buf);
 
-}  // namespace clone
+}  // namespace cloning

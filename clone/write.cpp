@@ -13,7 +13,7 @@
 #include "ui/panels.h"
 #include "ui/terminal.h"
 
-namespace clone {
+namespace cloning {
 
 namespace {
 
@@ -87,4 +87,4 @@ void write_all()
     }
 }
 
-}  // namespace clone
+}  // namespace cloning

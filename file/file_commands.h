@@ -1,5 +1,4 @@
-// Helpers of the file commands (the commands themselves are declared in
-// app/commands.h).
+// The file commands: open, save, save as, and their helpers.
 #pragma once
 
 #include <optional>
@@ -7,7 +6,8 @@
 
 namespace file {
 
-// The commands (also declared with the others in app/commands.h).
+// Opens a channel-table file (name, or one chosen in the file panel);
+// saves under the current name; saves under a name chosen in the panel.
 int open_file(const std::optional<std::string>& name);
 void save_file();
 void saveas_file();

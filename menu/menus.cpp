@@ -215,8 +215,8 @@ int menu_system(int n)
     case 12: file::save_file(); break;
     case 13: file::saveas_file(); break;
     case 14: return 0;
-    case 20: clone::read_all(); break;
-    case 21: clone::write_all(); break;
+    case 20: cloning::read_all(); break;
+    case 21: cloning::write_all(); break;
     case 30: com_port_panel(); break;
     case 31: lcd_display_panel(); break;
     case 32: display_mode_panel(); break;

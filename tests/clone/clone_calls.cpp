@@ -1,4 +1,3 @@
-// Kept free of every header that declares the C library's clone().
 #include "clone_calls.h"
 
 #include "app/commands.h"
@@ -6,9 +5,9 @@
 
 namespace test {
 
-void read_radio() { clone::read_all(); }
-void write_radio() { clone::write_all(); }
-void reset_transfer() { clone::reset_clone(); }
-std::uint8_t transfer_read_count() { return clone::read_count; }
+void read_radio() { cloning::read_all(); }
+void write_radio() { cloning::write_all(); }
+void reset_transfer() { cloning::reset_clone(); }
+std::uint8_t transfer_read_count() { return cloning::read_count; }
 
 }  // namespace test
