@@ -15,7 +15,7 @@ std::optional<std::string> help_search_panel();
 // context syntax reserves (%, ^, ! and @).
 bool is_valid_help_search(std::string_view text);
 
-// The "SELECT HELP FILE" panel over the help files (*.R70) in the help
+// The file panel "SELECT HELP FILE" over the help files (*.R70) in the help
 // file's directory: the chosen path, or none.
 std::optional<std::string> choose_help_file();
 

@@ -48,16 +48,22 @@ struct Viewer {
     std::vector<Level> levels;
 };
 
-// The links shown on the page of a level.
-std::vector<PageLink> page_links(const Level& l, const HelpGlobals& globals)
+// The links of lines first .. first+count-1 of a level's chapter.
+std::vector<PageLink> links_of(const Level& l, const HelpGlobals& globals, int first, int count)
 {
     std::vector<PageLink> links;
     std::uint8_t attr = role(HELP_TEXT);
-    for (int r = 0; r < HELP_PAGE && l.top + r < line_count(l); ++r) {
-        HelpRow row = render_help_line(l.chapter.lines[static_cast<std::size_t>(l.top + r)], attr, globals);
-        for (HelpLink& k : row.links) links.push_back({r, l.top + r, std::move(k)});
+    for (int r = 0; r < count && first + r < line_count(l); ++r) {
+        HelpRow row = render_help_line(l.chapter.lines[static_cast<std::size_t>(first + r)], attr, globals);
+        for (HelpLink& k : row.links) links.push_back({r, first + r, std::move(k)});
     }
     return links;
+}
+
+// The links shown on the page of a level.
+std::vector<PageLink> page_links(const Level& l, const HelpGlobals& globals)
+{
+    return links_of(l, globals, l.top, HELP_PAGE);
 }
 
 int selected_index(const Level& l, const std::vector<PageLink>& links)
@@ -243,6 +249,20 @@ void scroll_to(Level& l, const HelpGlobals& globals, int top)
     keep_selection(l, globals);
 }
 
+// A typed letter selects the first link of the chapter with that quick
+// letter, scrolling it into view.
+void select_quick_letter(Level& l, const HelpGlobals& globals, char c)
+{
+    for (const PageLink& p : links_of(l, globals, 0, line_count(l))) {
+        if (p.link.quick != c) continue;
+        if (p.line < l.top) l.top = p.line;
+        if (p.line >= l.top + HELP_PAGE) l.top = std::min(p.line - HELP_PAGE + 1, last_top(l));
+        l.sel_line = p.line;
+        l.sel_col = p.link.col;
+        return;
+    }
+}
+
 bool is_printable(Key k)
 {
     unsigned char c = static_cast<unsigned char>(key_char(k));
@@ -290,12 +310,7 @@ void run_viewer(Viewer& v)
         } else if (k == key::F7) {
             if (std::optional<std::string> file = choose_help_file()) push_level(v, HelpTarget{*file, "*", ""});
         } else if (is_printable(k)) {
-            char c = static_cast<char>(std::toupper(static_cast<unsigned char>(key_char(k))));
-            for (int i = 0; i < n; ++i)
-                if (links[static_cast<std::size_t>(i)].link.quick == c) {
-                    select(l, links, i);
-                    break;
-                }
+            select_quick_letter(l, v.globals, static_cast<char>(std::toupper(static_cast<unsigned char>(key_char(k)))));
         }
     }
 }

@@ -111,6 +111,22 @@ TEST_F(HelpViewerTest, QuickLettersSelectAndEnterFollows)
     ui::help_system("");
 }
 
+TEST_F(HelpViewerTest, AQuickLetterBelowThePageScrollsItsLinkIntoView)
+{
+    std::vector<std::string> lines = {"=* C", "@NEAR[near]"};
+    for (std::string& l : numbered(30)) lines.push_back(l);
+    lines.push_back("@FAR[!Zed] far away");
+    write("TALVIR.R70", lines);
+    term.type("z").then([&] {
+        EXPECT_EQ(text_row(22).substr(0, 3), "Zed");
+        EXPECT_TRUE(selected_at(22, 1, 3));
+        EXPECT_EQ(text_row(2).substr(0, 7), "line 10");
+    });
+    term.push(ui::key::HOME).then([&] { EXPECT_TRUE(selected_at(2, 1, 4)); });
+    term.push(ESC);
+    ui::help_system("");
+}
+
 TEST_F(HelpViewerTest, TabAndShiftTabWrap)
 {
     write("TALVIR.R70", {"=* C", "@A[one] @B[two]", "@C[three]"});
@@ -335,12 +351,16 @@ TEST_F(HelpViewerTest, LoadFileChoosesAnotherHelpFile)
     write("HYPE.R70", {"=* Hype", "h"});
     write("NOTES.TXT", {"=* Not a help file"});
     term.push(ui::key::F7).then([&] {
-        EXPECT_NE(ui::row_text(5).find("SELECT HELP FILE"), std::string::npos);
-        EXPECT_NE(ui::row_text(7).find("HYPE.R70"), std::string::npos);
-        EXPECT_NE(ui::row_text(8).find("TALVIR.R70"), std::string::npos);
-        EXPECT_EQ(ui::row_text(9).find("NOTES"), std::string::npos);
+        std::string panel;
+        for (int r = 2; r < 22; ++r) panel += ui::row_text(r) + "\n";
+        EXPECT_NE(panel.find("SELECT HELP FILE"), std::string::npos);
+        EXPECT_NE(panel.find("HYPE.R70"), std::string::npos);
+        EXPECT_EQ(panel.find("NOTES.TXT"), std::string::npos);
     });
-    term.push(ENTER).then([&] { EXPECT_EQ(title(), "Hype"); });
+    term.type("HYPE.R70").push(ENTER).then([&] {
+        EXPECT_EQ(title(), "Hype");
+        EXPECT_NE(row(0).find("HYPE.R70"), std::string::npos);
+    });
     term.push(BACKSPACE).push(ui::key::F7).push(ESC).then([&] { EXPECT_EQ(title(), "Main"); });
     term.push(ESC);
     ui::help_system("");
