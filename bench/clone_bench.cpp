@@ -141,9 +141,9 @@ int main(int, char** argv)
 
     QuietKeyboard term;
     ui::set_terminal(&term);
-    Run read = measure(clone::read_all, term);
+    Run read = measure(cloning::read_all, term);
     report("read", read, image::read_last, 10 + 25);
-    Run write = measure(clone::write_all, term);
+    Run write = measure(cloning::write_all, term);
     report("write", write, image::write_last, 26 + 6);
 
     ui::set_terminal(nullptr);
