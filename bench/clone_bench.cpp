@@ -42,8 +42,6 @@ private:
     int pipe_[2];
 };
 
-// (no <chrono> or <fstream> here: they declare the C library's clone(),
-// which would hide the namespace of that name)
 double now_seconds()
 {
     timespec ts{};
