@@ -1,0 +1,61 @@
+// The common CSV channel format that radio programmers exchange: one row per
+// memory with named columns. Export writes every filled channel; import finds
+// the columns by name, so older headers with fewer columns read too, and
+// refuses each row this radio cannot hold with its line number and reason.
+// Pure functions: text in, table and messages out.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "channel/record.h"
+
+namespace file {
+
+// The header line written on export.
+extern const std::string_view csv_header;
+
+// The CSV text of every filled channel of table in rising channel number,
+// the header first, CR LF line ends.
+std::string csv_text(const std::array<std::string, channel::CHANNELS>& table);
+
+// One row of a CSV file: its fields, unquoted, and the line it starts on.
+struct CsvRow {
+    int line = 0;
+    std::vector<std::string> fields;
+};
+
+// Splits CSV text into rows: a byte-order mark at the start, empty lines and
+// lines starting with # are skipped; quoted fields may hold commas, doubled
+// quotes and line ends; a CR right before an LF is dropped.
+std::vector<CsvRow> csv_rows(std::string_view text);
+
+// A field without the spaces and tabs around it.
+std::string_view trim_field(std::string_view s);
+
+// A row that was not imported.
+struct CsvRefusal {
+    int line = 0;
+    std::string reason;
+    bool operator==(const CsvRefusal&) const = default;
+};
+
+// The outcome of an import. Nothing outside it changes.
+struct CsvImport {
+    std::array<std::string, channel::CHANNELS> records;  // blank where no row was imported
+    int imported = 0;                 // rows taken into records
+    std::vector<CsvRefusal> refused;  // in file order
+    std::string error;                // why the whole file was refused, else ""
+    bool ok() const { return error.empty(); }
+};
+
+CsvImport read_csv(std::string_view text);
+
+// "Line 7: frequency 520.000000 MHz out of band (400-499.995 MHz)".
+std::string refusal_text(const CsvRefusal& r);
+// "12 rows imported, 2 refused".
+std::string import_summary(const CsvImport& result);
+
+}  // namespace file

@@ -1,0 +1,269 @@
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <optional>
+
+#include "channel/frequency.h"
+#include "file/csv.h"
+#include "ui/panels.h"
+
+namespace file {
+
+namespace {
+
+using channel::Fields;
+using ui::format;
+
+bool same_name(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// A decimal number with at most `decimals` fraction digits, scaled by
+// 10^decimals ("12.5" with 3 gives 12500). No sign, at most 9 whole digits.
+std::optional<std::uint64_t> fixed_point(std::string_view s, int decimals)
+{
+    std::uint64_t whole = 0;
+    std::size_t i = 0, digits = 0;
+    for (; i < s.size() && s[i] != '.'; ++i, ++digits) {
+        if (!std::isdigit(static_cast<unsigned char>(s[i])) || digits == 9) return std::nullopt;
+        whole = whole * 10 + static_cast<std::uint64_t>(s[i] - '0');
+    }
+    std::uint64_t frac = 0;
+    int places = 0;
+    if (i < s.size()) {  // the point
+        for (++i; i < s.size(); ++i, ++places) {
+            if (!std::isdigit(static_cast<unsigned char>(s[i])) || places == decimals) return std::nullopt;
+            frac = frac * 10 + static_cast<std::uint64_t>(s[i] - '0');
+        }
+    }
+    if (digits == 0 && places == 0) return std::nullopt;
+    for (; places < decimals; ++places) frac *= 10;
+    std::uint64_t scale = 1;
+    for (int p = 0; p < decimals; ++p) scale *= 10;
+    return whole * scale + frac;
+}
+
+// A fraction of a megahertz in 100 Hz units is on the 5 kHz or 12.5 kHz raster.
+bool on_raster(std::uint64_t hz) { return hz % 100 == 0 && ((hz / 100) % 50 == 0 || (hz / 100) % 125 == 0); }
+
+channel::Mhz to_mhz(std::uint64_t hz)
+{
+    return {static_cast<std::uint16_t>(hz / 1000000), static_cast<std::uint16_t>(hz % 1000000 / 100)};
+}
+
+int fine_select(std::uint16_t khz) { return khz % 100 / 25 + 1; }
+
+// Tone index 1..38 of a tone in Hz ("88.5", "88.50"), 0 when it is none of them.
+int tone_index_of(std::string_view text)
+{
+    std::optional<std::uint64_t> hundredths = fixed_point(text, 2);
+    if (!hundredths) return 0;
+    for (std::size_t i = 0; i < channel::tone_list.size(); ++i)
+        if (fixed_point(trim_field(channel::tone_list[i]), 2) == hundredths) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+constexpr int DEFAULT_TONE = 8;  // 88.5 Hz, for a tone the channel does not use
+
+// The columns import looks at, found by name in the header.
+enum Column { LOCATION, FREQUENCY, DUPLEX, OFFSET, TONE, RTONE, CTONE, CROSS, TSTEP, COLUMNS };
+constexpr std::array<std::string_view, COLUMNS> column_names = {
+    "Location", "Frequency", "Duplex", "Offset", "Tone", "rToneFreq", "cToneFreq", "CrossMode", "TStep"};
+
+struct Header {
+    std::array<int, COLUMNS> index{};  // -1 when the column is absent
+};
+
+std::string_view field(const CsvRow& row, const Header& h, Column c)
+{
+    int i = h.index[c];
+    if (i < 0 || static_cast<std::size_t>(i) >= row.fields.size()) return {};
+    return trim_field(row.fields[static_cast<std::size_t>(i)]);
+}
+
+// Builds the record of one row, or says why the radio cannot hold it.
+// number is the row's channel, already checked.
+std::string row_record(const CsvRow& row, const Header& h, int number, std::string& reason)
+{
+    Fields f;
+    std::string_view freq_text = field(row, h, FREQUENCY);
+    std::optional<std::uint64_t> freq_hz = fixed_point(freq_text, 6);
+    if (!freq_hz) {
+        reason = format("frequency \"%.*s\" is not in MHz with up to 6 decimals", static_cast<int>(freq_text.size()),
+                        freq_text.data());
+        return {};
+    }
+    std::string freq_shown(freq_text);
+    if (*freq_hz < 400000000 || *freq_hz >= 500000000) {
+        reason = format("frequency %s MHz is out of band (400-499.995 MHz)", freq_shown.c_str());
+        return {};
+    }
+    if (!on_raster(*freq_hz % 1000000)) {
+        reason = format("frequency %s MHz is off the 5/12.5 kHz raster", freq_shown.c_str());
+        return {};
+    }
+    channel::Mhz freq = to_mhz(*freq_hz);
+    f.freq = format("%03u.%04u", freq.mhz, freq.khz);
+    f.freq_select = fine_select(freq.khz);
+
+    std::string duplex(field(row, h, DUPLEX));
+    if (duplex.empty()) f.shift_select = 1;
+    else if (duplex == "-") f.shift_select = 2;
+    else if (duplex == "+") f.shift_select = 3;
+    else if (same_name(duplex, "split")) {
+        reason = "duplex \"split\" (a separate transmit frequency) is not held by this radio";
+        return {};
+    } else {
+        reason = format("duplex \"%s\" is not held by this radio (only \"\", \"+\" and \"-\")", duplex.c_str());
+        return {};
+    }
+
+    std::string_view offset_text = field(row, h, OFFSET);
+    std::optional<std::uint64_t> offset_hz = offset_text.empty() ? 0 : fixed_point(offset_text, 6);
+    std::string offset_shown(offset_text);
+    if (!offset_hz) {
+        reason = format("offset \"%s\" is not in MHz with up to 6 decimals", offset_shown.c_str());
+        return {};
+    }
+    if (*offset_hz > 99997500) {
+        reason = format("offset %s MHz is over 99.9975 MHz", offset_shown.c_str());
+        return {};
+    }
+    if (!on_raster(*offset_hz % 1000000)) {
+        reason = format("offset %s MHz is off the 5/12.5 kHz raster", offset_shown.c_str());
+        return {};
+    }
+    channel::Mhz offset = to_mhz(*offset_hz);
+    f.offset = format("%02u.%04u", offset.mhz, offset.khz);
+    f.offset_select = fine_select(offset.khz);
+    if (!channel::validate_both(freq, offset, f.shift_select)) {
+        reason = format("frequency %s MHz %s offset %s MHz is out of band", freq_shown.c_str(), duplex.c_str(),
+                        offset_shown.c_str());
+        return {};
+    }
+
+    // The tones: the ones the mode uses must be among the 38; the others
+    // are kept when they are, so that an export reads back the same.
+    std::string_view rtone = field(row, h, RTONE), ctone = field(row, h, CTONE);
+    auto used_tone = [&](std::string_view text, const char* column, int& out) {
+        out = tone_index_of(text);
+        if (out == 0)
+            reason = format("%s \"%.*s\" Hz is not one of the radio's 38 tones", column,
+                            static_cast<int>(text.size()), text.data());
+        return out != 0;
+    };
+    auto spare_tone = [](std::string_view text) {
+        int i = tone_index_of(text);
+        return i ? i : DEFAULT_TONE;
+    };
+    std::string tone(field(row, h, TONE));
+    if (tone.empty()) {
+        f.ctcss_select = 1;
+        f.enc_select = spare_tone(rtone);
+        f.tsq_select = spare_tone(ctone);
+    } else if (tone == "Tone") {
+        f.ctcss_select = 2;
+        if (!used_tone(rtone, "rToneFreq", f.enc_select)) return {};
+        f.tsq_select = spare_tone(ctone);
+    } else if (tone == "TSQL") {
+        f.ctcss_select = 3;
+        if (!used_tone(ctone, "cToneFreq", f.tsq_select)) return {};
+        f.enc_select = f.tsq_select;
+    } else if (tone == "Cross") {
+        std::string cross(field(row, h, CROSS));
+        if (cross != "Tone->Tone") {
+            reason = format("cross mode \"%s\" is not held by this radio (only Tone->Tone)", cross.c_str());
+            return {};
+        }
+        f.ctcss_select = 3;
+        if (!used_tone(rtone, "rToneFreq", f.enc_select) || !used_tone(ctone, "cToneFreq", f.tsq_select)) return {};
+    } else {
+        reason = format("tone mode \"%s\" is not held by this radio (only Tone, TSQL and Cross Tone->Tone)",
+                        tone.c_str());
+        return {};
+    }
+
+    std::string_view step_text = field(row, h, TSTEP);
+    if (!step_text.empty()) {
+        static constexpr std::array<std::uint64_t, 8> step_hz = {5000, 10000, 12500, 15000,
+                                                                 20000, 25000, 30000, 50000};
+        std::optional<std::uint64_t> hz = fixed_point(step_text, 3);
+        auto it = hz ? std::find(step_hz.begin(), step_hz.end(), *hz) : step_hz.end();
+        if (it == step_hz.end()) {
+            reason = format("step \"%.*s\" kHz is not one of the radio's steps (5, 10, 12.5, 15, 20, 25, 30, 50)",
+                            static_cast<int>(step_text.size()), step_text.data());
+            return {};
+        }
+        f.step_select = static_cast<int>(it - step_hz.begin()) + 1;
+    }
+    return channel::merge_channel(number, f);
+}
+
+}  // namespace
+
+CsvImport read_csv(std::string_view text)
+{
+    CsvImport out;
+    for (int n = 0; n < channel::CHANNELS; ++n) out.records[static_cast<std::size_t>(n)] = channel::blank_record(n);
+    std::vector<CsvRow> rows = csv_rows(text);
+    if (rows.empty()) {
+        out.error = "Not a channel CSV file: it has no header line";
+        return out;
+    }
+    Header h;
+    h.index.fill(-1);
+    const CsvRow& head = rows.front();
+    for (std::size_t i = head.fields.size(); i-- > 0;)
+        for (int c = 0; c < COLUMNS; ++c)
+            if (same_name(trim_field(head.fields[i]), column_names[static_cast<std::size_t>(c)])) h.index[c] = static_cast<int>(i);
+    for (Column c : {LOCATION, FREQUENCY})
+        if (h.index[c] < 0) {
+            out.error = format("Not a channel CSV file: the header on line %d has no %s column", head.line,
+                               column_names[c].data());
+            return out;
+        }
+
+    std::array<int, channel::CHANNELS> first_line{};  // line of the first row of each channel, 0 when none
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const CsvRow& row = rows[r];
+        std::string location(field(row, h, LOCATION));
+        std::optional<std::uint64_t> number = fixed_point(location, 0);
+        if (!number || location.find('.') != std::string::npos) {
+            out.refused.push_back({row.line, format("Location \"%s\" is not a channel number", location.c_str())});
+            continue;
+        }
+        if (*number >= static_cast<std::uint64_t>(channel::CHANNELS)) {
+            out.refused.push_back({row.line, format("Location %s is past 243", location.c_str())});
+            continue;
+        }
+        int n = static_cast<int>(*number);
+        int& seen = first_line[static_cast<std::size_t>(n)];
+        if (seen) {
+            out.refused.push_back({row.line, format("channel %d is already given on line %d", n, seen)});
+            continue;
+        }
+        seen = row.line;
+        std::string reason;
+        std::string record = row_record(row, h, n, reason);
+        if (!reason.empty()) {
+            out.refused.push_back({row.line, reason});
+            continue;
+        }
+        out.records[static_cast<std::size_t>(n)] = std::move(record);
+        ++out.imported;
+    }
+    return out;
+}
+
+std::string refusal_text(const CsvRefusal& r) { return format("Line %d: %s", r.line, r.reason.c_str()); }
+
+std::string import_summary(const CsvImport& result)
+{
+    return format("%d %s imported, %d refused", result.imported, result.imported == 1 ? "row" : "rows",
+                  static_cast<int>(result.refused.size()));
+}
+
+}  // namespace file

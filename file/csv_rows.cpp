@@ -1,0 +1,90 @@
+#include "file/csv.h"
+
+namespace file {
+
+namespace {
+
+constexpr std::string_view BOM = "\xEF\xBB\xBF";
+
+// Skips to just after the next LF (or to the end).
+std::size_t skip_line(std::string_view text, std::size_t pos, int& line)
+{
+    std::size_t lf = text.find('\n', pos);
+    if (lf == std::string_view::npos) return text.size();
+    ++line;
+    return lf + 1;
+}
+
+// A line holding nothing, or nothing but a CR.
+bool empty_line_at(std::string_view text, std::size_t pos)
+{
+    if (pos >= text.size() || text[pos] == '\n') return true;
+    return text[pos] == '\r' && (pos + 1 == text.size() || text[pos + 1] == '\n');
+}
+
+}  // namespace
+
+std::string_view trim_field(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+std::vector<CsvRow> csv_rows(std::string_view text)
+{
+    std::vector<CsvRow> rows;
+    std::size_t pos = 0;
+    if (text.starts_with(BOM)) pos = BOM.size();
+    int line = 1;
+    while (pos < text.size()) {
+        if (text[pos] == '#' || empty_line_at(text, pos)) {
+            pos = skip_line(text, pos, line);
+            continue;
+        }
+        CsvRow row;
+        row.line = line;
+        std::string field;
+        bool quoted = false;
+        bool row_done = false;
+        while (!row_done) {
+            if (pos >= text.size()) break;
+            char c = text[pos++];
+            if (quoted) {
+                if (c == '"') {
+                    if (pos < text.size() && text[pos] == '"') {
+                        field += '"';
+                        ++pos;
+                    } else {
+                        quoted = false;
+                    }
+                } else {
+                    if (c == '\n') ++line;
+                    if (!(c == '\r' && pos < text.size() && text[pos] == '\n')) field += c;
+                }
+                continue;
+            }
+            switch (c) {
+            case '"': quoted = true; break;
+            case ',':
+                row.fields.push_back(std::move(field));
+                field.clear();
+                break;
+            case '\n':
+                ++line;
+                row_done = true;
+                break;
+            case '\r':
+                if (pos == text.size() || text[pos] == '\n') break;  // a CR LF line end
+                field += c;
+                break;
+            default: field += c;
+            }
+        }
+        row.fields.push_back(std::move(field));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace file

@@ -1,0 +1,273 @@
+// The CSV channel format: rows refused with their reasons, tone modes both
+// ways, old and new headers, line ends, and export then import.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "channel/record.h"
+#include "file/csv.h"
+
+namespace {
+
+const std::string HEADER21 =
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
+    "CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE";
+const std::string HEADER17 =
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,Mode,TStep,Skip,"
+    "Comment,URCALL,RPT1CALL,RPT2CALL";
+
+// A 21-column row with the fields a test cares about.
+std::string row(const std::string& loc, const std::string& freq, const std::string& duplex = "",
+                const std::string& offset = "0.000000", const std::string& tone = "",
+                const std::string& rtone = "88.5", const std::string& ctone = "88.5",
+                const std::string& cross = "Tone->Tone", const std::string& step = "12.50")
+{
+    return loc + ",NAME," + freq + "," + duplex + "," + offset + "," + tone + "," + rtone + "," + ctone +
+           ",023,NN,023," + cross + ",FM," + step + ",,5.0W,a comment,,,,";
+}
+
+std::string record(int number, channel::Fields f) { return channel::merge_channel(number, f); }
+
+channel::Fields fields(std::string freq, int fsel, int shift, std::string offset, int osel, int ctcss, int tsq,
+                       int enc, int step)
+{
+    channel::Fields f;
+    f.freq = freq;
+    f.freq_select = fsel;
+    f.shift_select = shift;
+    f.offset = offset;
+    f.offset_select = osel;
+    f.ctcss_select = ctcss;
+    f.tsq_select = tsq;
+    f.enc_select = enc;
+    f.step_select = step;
+    return f;
+}
+
+TEST(CsvImport, RowsTheRadioCannotHoldAreRefusedWithTheirReason)
+{
+    struct Case {
+        std::string row;
+        std::string reason;
+    } cases[] = {
+        {row("5", "520.000000"), "frequency 520.000000 MHz is out of band (400-499.995 MHz)"},
+        {row("5", "399.995000"), "frequency 399.995000 MHz is out of band (400-499.995 MHz)"},
+        {row("5", "146.520000"), "frequency 146.520000 MHz is out of band (400-499.995 MHz)"},
+        {row("5", "450.002500"), "frequency 450.002500 MHz is off the 5/12.5 kHz raster"},
+        {row("5", "450.000010"), "frequency 450.000010 MHz is off the 5/12.5 kHz raster"},
+        {row("5", "499.997500"), "frequency 499.997500 MHz is off the 5/12.5 kHz raster"},
+        {row("5", "450.0000001"), "frequency \"450.0000001\" is not in MHz with up to 6 decimals"},
+        {row("5", "four fifty"), "frequency \"four fifty\" is not in MHz with up to 6 decimals"},
+        {row("5", ""), "frequency \"\" is not in MHz with up to 6 decimals"},
+        {row("5", "450.000000", "+", "100.000000"), "offset 100.000000 MHz is over 99.9975 MHz"},
+        {row("5", "450.000000", "+", "99.998000"), "offset 99.998000 MHz is over 99.9975 MHz"},
+        {row("5", "450.000000", "+", "5.002500"), "offset 5.002500 MHz is off the 5/12.5 kHz raster"},
+        {row("5", "450.000000", "+", "-5"), "offset \"-5\" is not in MHz with up to 6 decimals"},
+        {row("5", "499.950000", "+", "5.000000"), "frequency 499.950000 MHz + offset 5.000000 MHz is out of band"},
+        {row("5", "400.000000", "-", "0.005000"), "frequency 400.000000 MHz - offset 0.005000 MHz is out of band"},
+        {row("5", "450.000000", "split", "460.000000"),
+         "duplex \"split\" (a separate transmit frequency) is not held by this radio"},
+        {row("5", "450.000000", "off"), "duplex \"off\" is not held by this radio (only \"\", \"+\" and \"-\")"},
+        {row("5", "450.000000", "", "0", "DTCS"),
+         "tone mode \"DTCS\" is not held by this radio (only Tone, TSQL and Cross Tone->Tone)"},
+        {row("5", "450.000000", "", "0", "TSQL-R"),
+         "tone mode \"TSQL-R\" is not held by this radio (only Tone, TSQL and Cross Tone->Tone)"},
+        {row("5", "450.000000", "", "0", "Cross", "88.5", "88.5", "DTCS->Tone"),
+         "cross mode \"DTCS->Tone\" is not held by this radio (only Tone->Tone)"},
+        {row("5", "450.000000", "", "0", "Tone", "69.3"), "rToneFreq \"69.3\" Hz is not one of the radio's 38 tones"},
+        {row("5", "450.000000", "", "0", "TSQL", "88.5", "254.1"),
+         "cToneFreq \"254.1\" Hz is not one of the radio's 38 tones"},
+        {row("5", "450.000000", "", "0", "Cross", "88.5", "88.55"),
+         "cToneFreq \"88.55\" Hz is not one of the radio's 38 tones"},
+        {row("5", "450.000000", "", "0", "", "88.5", "88.5", "Tone->Tone", "6.25"),
+         "step \"6.25\" kHz is not one of the radio's steps (5, 10, 12.5, 15, 20, 25, 30, 50)"},
+        {row("5", "450.000000", "", "0", "", "88.5", "88.5", "Tone->Tone", "100.00"),
+         "step \"100.00\" kHz is not one of the radio's steps (5, 10, 12.5, 15, 20, 25, 30, 50)"},
+        {row("244", "450.000000"), "Location 244 is past 243"},
+        {row("99999999999999", "450.000000"), "Location \"99999999999999\" is not a channel number"},
+        {row("-1", "450.000000"), "Location \"-1\" is not a channel number"},
+        {row("1.5", "450.000000"), "Location \"1.5\" is not a channel number"},
+        {row("", "450.000000"), "Location \"\" is not a channel number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        file::CsvImport r = file::read_csv(HEADER21 + "\n" + row("1", "450.000000") + "\n" + c.row + "\n");
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.imported, 1);
+        ASSERT_EQ(r.refused.size(), 1u);
+        EXPECT_EQ(r.refused[0], (file::CsvRefusal{3, c.reason}));
+        EXPECT_EQ(file::refusal_text(r.refused[0]), "Line 3: " + c.reason);
+        EXPECT_FALSE(channel::is_blank_record(r.records[1]));
+        if (c.row.starts_with("5,")) {
+            EXPECT_TRUE(channel::is_blank_record(r.records[5]));
+        }
+    }
+}
+
+TEST(CsvImport, ASecondRowForAChannelIsRefusedAndTheFirstKept)
+{
+    file::CsvImport r = file::read_csv(HEADER21 + "\r\n" + row("7", "450.000000") + "\r\n" + row("8", "451.000000") +
+                                       "\r\n" + row("007", "452.000000") + "\r\n");
+    EXPECT_EQ(r.imported, 2);
+    ASSERT_EQ(r.refused.size(), 1u);
+    EXPECT_EQ(r.refused[0], (file::CsvRefusal{4, "channel 7 is already given on line 2"}));
+    EXPECT_EQ(r.records[7].substr(10, 8), "450.0000");
+    EXPECT_EQ(file::import_summary(r), "2 rows imported, 1 refused");
+}
+
+// Each tone mode: the CSV fields and the record's CTCSS, TSQ and ENC columns.
+struct ToneCase {
+    std::string tone, rtone, ctone;
+    int ctcss, tsq, enc;
+};
+const ToneCase tone_cases[] = {
+    {"", "100.0", "123.0", 1, 18, 12},       // no tone: both kept for the round trip
+    {"Tone", "100.0", "88.5", 2, 8, 12},     // encode only: ENC = rToneFreq
+    {"TSQL", "88.5", "88.5", 3, 8, 8},       // tone squelch: both = cToneFreq
+    {"Cross", "100.0", "67.0", 3, 1, 12},    // Tone->Tone: ENC = rToneFreq, TSQ = cToneFreq
+    {"Cross", "250.3", "250.3", 3, 38, 38},  // read back as TSQL, tested below
+};
+
+TEST(CsvImport, EachToneModeGivesItsCtcssAndTones)
+{
+    for (const ToneCase& c : tone_cases) {
+        SCOPED_TRACE(c.tone + " " + c.rtone + " " + c.ctone);
+        file::CsvImport r =
+            file::read_csv(HEADER21 + "\n" + row("12", "450.125000", "", "0", c.tone, c.rtone, c.ctone) + "\n");
+        ASSERT_EQ(r.imported, 1) << (r.refused.empty() ? r.error : r.refused[0].reason);
+        EXPECT_EQ(r.records[12], record(12, fields("450.1250", 3, 1, "00.0000", 1, c.ctcss, c.tsq, c.enc, 3)));
+    }
+    // TSQL takes cToneFreq for both tones whatever rToneFreq holds, and a
+    // tone the mode does not use may be any tone.
+    file::CsvImport r = file::read_csv(HEADER21 + "\n" + row("1", "450.000000", "", "0", "TSQL", "69.3", "100.0") +
+                                       "\n" + row("2", "450.000000", "", "0", "Tone", "100.0", "") + "\n");
+    ASSERT_EQ(r.imported, 2);
+    EXPECT_EQ(r.records[1], record(1, fields("450.0000", 1, 1, "00.0000", 1, 3, 12, 12, 3)));
+    EXPECT_EQ(r.records[2], record(2, fields("450.0000", 1, 1, "00.0000", 1, 2, 8, 12, 3)));
+}
+
+TEST(CsvExport, EachToneModeWritesItsToneColumns)
+{
+    struct Case {
+        int ctcss, tsq, enc;
+        std::string tone, rtone, ctone;
+    } cases[] = {
+        {1, 18, 12, "", "100.0", "123.0"},
+        {2, 8, 12, "Tone", "100.0", "88.5"},
+        {3, 8, 8, "TSQL", "88.5", "88.5"},
+        {3, 1, 12, "Cross", "100.0", "67.0"},
+    };
+    for (const Case& c : cases) {
+        std::array<std::string, channel::CHANNELS> table;
+        for (int n = 0; n < channel::CHANNELS; ++n) table[static_cast<std::size_t>(n)] = channel::blank_record(n);
+        table[5] = record(5, fields("439.7250", 3, 2, "05.0000", 1, c.ctcss, c.tsq, c.enc, 6));
+        EXPECT_EQ(file::csv_text(table), HEADER21 + "\r\n5,CH005,439.725000,-,5.000000," + c.tone + "," + c.rtone +
+                                             "," + c.ctone + ",023,NN,023,Tone->Tone,FM,25.00,,,,,,,\r\n");
+    }
+}
+
+TEST(CsvImport, OldAndNewHeadersReadByColumnName)
+{
+    // The 17-column header lacks CrossMode and Power; a reordered header
+    // with other cases and spaces around names reads the same.
+    std::string old_row = "4,RPT,446.012500,+,5.000000,Tone,67.0,88.5,023,NN,FM,6.25,,,,,";
+    std::string old_ok = "3,RPT,446.012500,+,5.000000,Tone,67.0,88.5,023,NN,FM,12.50,,note,,,";
+    file::CsvImport r17 = file::read_csv(HEADER17 + "\n" + old_row + "\n" + old_ok + "\n");
+    ASSERT_TRUE(r17.ok());
+    EXPECT_EQ(r17.imported, 1);
+    ASSERT_EQ(r17.refused.size(), 1u);
+    EXPECT_EQ(r17.refused[0], (file::CsvRefusal{2, "step \"6.25\" kHz is not one of the radio's steps (5, 10, 12.5, 15, 20, 25, 30, 50)"}));
+    EXPECT_EQ(r17.records[3], record(3, fields("446.0125", 2, 3, "05.0000", 1, 2, 8, 1, 3)));
+
+    file::CsvImport r21 = file::read_csv(HEADER21 + "\n" + row("3", "446.012500", "+", "5.000000", "Tone", "67.0") + "\n");
+    EXPECT_EQ(r21.records, r17.records);
+
+    file::CsvImport moved = file::read_csv(" tstep ,FREQUENCY,location,Tone,rToneFreq,Duplex,Offset\n"
+                                           "12.5,446.0125,3,Tone,67,+,5\n");
+    EXPECT_EQ(moved.imported, 1);
+    EXPECT_EQ(moved.records, r17.records);
+}
+
+TEST(CsvImport, ByteOrderMarkCommentLinesAndLineEnds)
+{
+    std::string body = "# written by hand\n" + HEADER21 + "\n# channel five\n" + row("5", "450.000000") +
+                       "\n\n" + row("6", "451.000000", "", "0", "", "88.5", "88.5", "Tone->Tone", "5") + "\n";
+    file::CsvImport lf = file::read_csv(body);
+    ASSERT_TRUE(lf.ok()) << lf.error;
+    EXPECT_EQ(lf.imported, 2);
+    EXPECT_TRUE(lf.refused.empty());
+
+    std::string crlf;
+    for (char c : body) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    file::CsvImport r = file::read_csv("\xEF\xBB\xBF" + crlf);
+    EXPECT_EQ(r.records, lf.records);
+    EXPECT_EQ(r.imported, 2);
+
+    // A file that ends without a line end, in a CR, reads the same.
+    std::string last = HEADER21 + "\r\n" + row("5", "450.000000");
+    EXPECT_EQ(file::read_csv(last).imported, 1);
+    EXPECT_EQ(file::read_csv(last + "\r").records[5], lf.records[5]);
+
+    // Line numbers count the skipped lines: the bad row is on line 5.
+    file::CsvImport bad = file::read_csv(body + "# end\n" + row("9", "9") + "\n");
+    ASSERT_EQ(bad.refused.size(), 1u);
+    EXPECT_EQ(bad.refused[0].line, 8);
+}
+
+TEST(CsvImport, QuotedFieldsMayHoldCommasQuotesAndLineEnds)
+{
+    file::CsvImport r = file::read_csv(HEADER21 + "\n" + "5,\"a, \"\"b\"\"\n c\",450.000000,,0,,88.5,88.5,,,,,,12.5,,,\"x\",,,,\n" +
+                                       row("6", "\"452.500000\"") + "\n" + row("7", "9") + "\n");
+    EXPECT_EQ(r.imported, 2);
+    ASSERT_EQ(r.refused.size(), 1u);
+    EXPECT_EQ(r.refused[0].line, 5);  // the quoted name took lines 2 and 3
+    EXPECT_EQ(r.records[6].substr(10, 8), "452.5000");
+
+    std::vector<file::CsvRow> rows = file::csv_rows("a,\"b,\"\"c\"\"\",d\r\n");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].fields, (std::vector<std::string>{"a", "b,\"c\"", "d"}));
+}
+
+TEST(CsvImport, AFileWithoutTheNeededColumnsIsRefusedWhole)
+{
+    struct Case {
+        std::string text, error;
+    } cases[] = {
+        {"", "Not a channel CSV file: it has no header line"},
+        {"\xEF\xBB\xBF# nothing\n\n", "Not a channel CSV file: it has no header line"},
+        {"Name,Frequency\nA,450.0\n", "Not a channel CSV file: the header on line 1 has no Location column"},
+        {"# x\nLocation,Freq\n1,450.0\n", "Not a channel CSV file: the header on line 2 has no Frequency column"},
+    };
+    for (const Case& c : cases) {
+        file::CsvImport r = file::read_csv(c.text);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.imported, 0);
+    }
+}
+
+TEST(CsvRoundTrip, ExportThenImportGivesTheSameTable)
+{
+    std::array<std::string, channel::CHANNELS> table;
+    for (int n = 0; n < channel::CHANNELS; ++n) table[static_cast<std::size_t>(n)] = channel::blank_record(n);
+    // Every step, fine digit, shift, CTCSS mode and a spread of tones.
+    const int fracs[] = {0, 125, 250, 375, 500, 625, 750, 875, 50, 9950, 1050, 3300};
+    const int offsets[] = {0, 50000, 6000, 16000, 250, 100000, 1250, 76000};  // 100 Hz units, on both rasters
+    for (int n = 0; n < channel::CHANNELS; n += 3) {
+        int i = n / 3;
+        int frac = fracs[i % 12], off = offsets[i % 8];
+        std::string freq = std::to_string(420 + i % 60) + "." + std::to_string(10000 + frac).substr(1);
+        std::string offset = std::to_string(100 + off / 10000).substr(1) + "." + std::to_string(10000 + off % 10000).substr(1);
+        table[static_cast<std::size_t>(n)] = record(n, fields(freq, frac % 100 / 25 + 1, i % 3 + 1, offset,
+                                                              off % 100 / 25 + 1, i % 3 + 1, i % 38 + 1,
+                                                              (i * 7) % 38 + 1, i % 8 + 1));
+    }
+    table[243] = record(243, fields("499.9950", 1, 2, "99.9950", 1, 3, 38, 38, 8));
+    std::string csv = file::csv_text(table);
+    file::CsvImport back = file::read_csv(csv);
+    ASSERT_TRUE(back.ok());
+    for (const auto& r : back.refused) ADD_FAILURE() << file::refusal_text(r);
+    EXPECT_EQ(back.records, table);
+    EXPECT_EQ(file::csv_text(back.records), csv);
+}
+
+}  // namespace
