@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/cli.h"
 #include "app/paths.h"
 #include "app/shell.h"
 #include "app/state.h"
@@ -56,13 +57,15 @@ void usage(std::FILE* out)
 
 int main_program(int argc, char** argv)
 {
+    if (int status = run_command(argc, argv); status >= 0) return status;
+
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if ((a == "--com1" || a == "--com2") && i + 1 < argc) {
             set_com_device(a == "--com1" ? 1 : 2, argv[++i]);
         } else if (a == "--help" || a == "-h") {
-            usage(stdout);
+            program_help(stdout);
             return 0;
         } else if (a == "--com1" || a == "--com2") {
             std::fprintf(stderr, "eep: %s needs a device\n", a.c_str());

@@ -50,10 +50,23 @@ std::vector<std::string> wrap(std::string_view text, std::size_t width)
 
 constexpr std::string_view PRESS_ANY_KEY = "<Press ANY key to continue>";
 
+std::function<void(std::string_view)> error_sink;
+
 }  // namespace
+
+ErrorSink::ErrorSink(std::function<void(std::string_view)> sink) : previous_(std::move(error_sink))
+{
+    error_sink = std::move(sink);
+}
+
+ErrorSink::~ErrorSink() { error_sink = std::move(previous_); }
 
 void error_panel(std::string_view text)
 {
+    if (error_sink) {
+        error_sink(text);
+        return;
+    }
     std::vector<std::string> lines = wrap(text, 70);
     int widest = static_cast<int>(PRESS_ANY_KEY.size());
     for (const auto& l : lines) widest = std::max(widest, static_cast<int>(l.size()));

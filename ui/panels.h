@@ -1,6 +1,7 @@
 // The toolkit's small standard panels.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,20 @@ namespace ui {
 
 // Shows text in an "ERROR" box with a tone and waits for any key.
 void error_panel(std::string_view text);
+
+// While an ErrorSink lives, error panels are not drawn: their text goes to
+// the sink and nothing waits for a key (the headless commands print it on
+// standard error). Sinks nest; the previous one comes back on destruction.
+class ErrorSink {
+public:
+    explicit ErrorSink(std::function<void(std::string_view)> sink);
+    ~ErrorSink();
+    ErrorSink(const ErrorSink&) = delete;
+    ErrorSink& operator=(const ErrorSink&) = delete;
+
+private:
+    std::function<void(std::string_view)> previous_;
+};
 
 // Asks a yes/no question in a panel whose top is at row; true only for Yes.
 bool confirmation_panel(int row, std::string_view text);

@@ -1,0 +1,156 @@
+#include "app/cli.h"
+
+#include <cstdio>
+
+#include "app/paths.h"
+#include "ui/panels.h"
+
+namespace app {
+
+const std::string_view eep_version = "1.0.0";
+
+std::string CliArgs::get(std::string_view name) const
+{
+    auto it = options.find(name);
+    return it == options.end() ? std::string() : it->second;
+}
+
+void say(std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+namespace {
+
+void print(std::FILE* out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
+
+std::string usage_line(const CliCommand& c)
+{
+    std::string s = "usage: eep " + std::string(c.name);
+    if (!c.options.empty()) s += " [OPTIONS]";
+    if (!c.operands.empty()) s += " " + std::string(c.operands);
+    return s + "\n";
+}
+
+void command_help(const CliCommand& c, std::FILE* out)
+{
+    print(out, usage_line(c) + "\n" + std::string(c.summary) + "\n");
+    if (!c.details.empty()) print(out, "\n" + std::string(c.details));
+    print(out, "\nOptions:\n");
+    for (const CliOption& o : c.options) {
+        std::string head = std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value));
+        if (head.size() < 20) head.resize(20, ' ');
+        else head += "\n" + std::string(22, ' ');
+        print(out, "  " + head + std::string(o.help) + "\n");
+    }
+    print(out, "  --help              this text\n");
+}
+
+int usage_error(const CliCommand* c, const std::string& text)
+{
+    std::string name = c ? "eep " + std::string(c->name) : std::string("eep");
+    say(name + ": " + text);
+    if (c) print(stderr, usage_line(*c));
+    say("Try '" + name + " --help'.");
+    return EXIT_USAGE;
+}
+
+const CliOption* find_option(const CliCommand& c, std::string_view name)
+{
+    for (const CliOption& o : c.options)
+        if (o.name == name) return &o;
+    return nullptr;
+}
+
+int run(const CliCommand& c, int argc, char** argv)
+{
+    CliArgs args;
+    bool options_end = false;
+    for (int i = 2; i < argc; ++i) {
+        std::string a = argv[i];
+        if (options_end || a.size() < 2 || a[0] != '-') {
+            args.operands.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            options_end = true;
+            continue;
+        }
+        if (a == "--help" || a == "-h") {
+            command_help(c, stdout);
+            return EXIT_DONE;
+        }
+        std::string value;
+        bool inline_value = false;
+        if (std::size_t eq = a.find('='); eq != std::string::npos && a.starts_with("--")) {
+            value = a.substr(eq + 1);
+            a.resize(eq);
+            inline_value = true;
+        }
+        const CliOption* o = find_option(c, a);
+        if (!o) return usage_error(&c, "unknown option " + a);
+        if (o->value.empty()) {
+            if (inline_value) return usage_error(&c, a + " takes no value");
+        } else if (!inline_value) {
+            if (i + 1 >= argc) return usage_error(&c, a + " needs " + std::string(o->value));
+            value = argv[++i];
+        }
+        if (args.has(a)) return usage_error(&c, a + " is given twice");
+        args.options.emplace(a, value);
+    }
+    int n = static_cast<int>(args.operands.size());
+    if (n < c.min_operands) return usage_error(&c, "missing " + std::string(c.operands));
+    if (n > c.max_operands) return usage_error(&c, "too many arguments (" + args.operands[static_cast<std::size_t>(c.max_operands)] + ")");
+
+    // Messages the screens show in error panels go to standard error here.
+    ui::ErrorSink sink(say);
+    return c.run(args);
+}
+
+}  // namespace
+
+void program_help(std::FILE* out)
+{
+    print(out,
+          "usage: eep [--com1 DEVICE] [--com2 DEVICE] [FILE]\n"
+          "       eep COMMAND [OPTIONS] ARGUMENTS\n"
+          "\n"
+          "Without a command eep opens its full screen, with FILE (a channel-table\n"
+          "file) loaded when given. --com1 and --com2 name the serial devices of\n"
+          "COM1 and COM2 (default EEP_COM1 or /dev/ttyS0, EEP_COM2 or /dev/ttyS1).\n"
+          "\n"
+          "Commands run without the full screen and report on standard error:\n");
+    for (const CliCommand& c : cli_commands()) {
+        std::string name(c.name);
+        name.resize(12, ' ');
+        print(out, "  " + name + std::string(c.summary) + "\n");
+    }
+    print(out,
+          "\n"
+          "  --help      this text; eep COMMAND --help describes a command\n"
+          "  --version   the version of eep\n"
+          "\n"
+          "Exit status: 0 done, 1 the work failed, 2 a bad command line.\n"
+          "A file whose name is a command opens as ./NAME.\n");
+}
+
+int run_command(int argc, char** argv)
+{
+    if (argc < 2) return -1;
+    std::string_view first = argv[1];
+    if (first == "--help" || first == "-h") {
+        program_help(stdout);
+        return EXIT_DONE;
+    }
+    if (first == "--version") {
+        print(stdout, "eep " + std::string(eep_version) + "\n");
+        return EXIT_DONE;
+    }
+    for (const CliCommand& c : cli_commands())
+        if (c.name == first) return run(c, argc, argv);
+    return -1;
+}
+
+}  // namespace app

@@ -1,0 +1,68 @@
+// The headless commands: `eep COMMAND ...` does one job without the full
+// screen, says what it does on standard error and ends with an exit status.
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+constexpr int EXIT_DONE = 0;    // the work succeeded
+constexpr int EXIT_FAILED = 1;  // the work failed; the reason was printed
+constexpr int EXIT_USAGE = 2;   // a bad command line
+
+// The version `eep --version` prints.
+extern const std::string_view eep_version;
+
+// One option of a command.
+struct CliOption {
+    std::string_view name;     // "--image"
+    std::string_view value;    // what it takes ("FILE"), empty for a flag
+    std::string_view help;
+};
+
+// A command line after its options were taken out.
+struct CliArgs {
+    std::map<std::string, std::string, std::less<>> options;  // given options; flags map to ""
+    std::vector<std::string> operands;
+    bool has(std::string_view name) const { return options.find(name) != options.end(); }
+    std::string get(std::string_view name) const;
+};
+
+struct CliCommand {
+    std::string_view name;      // "read"
+    std::string_view operands;  // "OUT.EEP", for the usage line
+    std::string_view summary;   // one line for `eep --help`
+    std::string_view details;   // the rest of `eep COMMAND --help`
+    std::vector<CliOption> options;
+    int min_operands = 0, max_operands = 0;
+    int (*run)(const CliArgs&) = nullptr;
+};
+
+// The commands, in the order `eep --help` lists them.
+const std::vector<CliCommand>& cli_commands();
+
+// Runs the command that argv names and returns its exit status; -1 when the
+// first argument is no command and no --help/--version, so the full screen
+// opens. 
+int run_command(int argc, char** argv);
+
+// The text of `eep --help`.
+void program_help(std::FILE* out);
+
+// What the commands print on standard error: a line of what is being done,
+// and a message the screens would show in an error panel.
+void say(std::string_view text);
+
+// The commands themselves (each in its own file).
+int cli_read(const CliArgs& args);
+int cli_write(const CliArgs& args);
+int cli_check(const CliArgs& args);
+int cli_export_csv(const CliArgs& args);
+int cli_import_csv(const CliArgs& args);
+int cli_backups(const CliArgs& args);
+
+}  // namespace app

@@ -1,0 +1,108 @@
+// The command line of eep: help, version, bad command lines, and the image
+// backups that `eep backups` lists.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "image/backup.h"
+#include "support/program.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const std::string EEP = std::string(EEP_BINARY_DIR) + "/eep";
+
+TEST(CommandLine, HelpAndVersionGoToStandardOutput)
+{
+    test::Outcome help = test::run_program(EEP, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: eep [--com1 DEVICE] [--com2 DEVICE] [FILE]"), std::string::npos);
+    EXPECT_NE(help.out.find("  backups     list the image backups"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+
+    test::Outcome version = test::run_program(EEP, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.starts_with("eep ") && version.out.ends_with("\n")) << version.out;
+
+    test::Outcome cmd = test::run_program(EEP, {"backups", "--help"});
+    EXPECT_EQ(cmd.status, 0);
+    EXPECT_TRUE(cmd.out.starts_with("usage: eep backups\n")) << cmd.out;
+}
+
+TEST(CommandLine, ABadCommandLineEndsWithStatusTwo)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"backups", "extra"}, "eep backups: too many arguments (extra)\n"},
+        {{"backups", "--frobnicate"}, "eep backups: unknown option --frobnicate\n"},
+        {{"--com1"}, "eep: --com1 needs a device\n"},
+    };
+    for (const Case& c : cases) {
+        test::Outcome o = test::run_program(EEP, c.args);
+        EXPECT_EQ(o.status, 2) << c.message;
+        EXPECT_TRUE(o.err.starts_with(c.message)) << o.err;
+    }
+}
+
+struct BackupTest : ::testing::Test {
+    test::TempDir dir;
+    std::string saved;
+    void SetUp() override
+    {
+        if (const char* s = std::getenv("XDG_STATE_HOME")) saved = s;
+        ::setenv("XDG_STATE_HOME", dir.path.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (saved.empty()) ::unsetenv("XDG_STATE_HOME");
+        else ::setenv("XDG_STATE_HOME", saved.c_str(), 1);
+    }
+};
+
+TEST_F(BackupTest, BackupsAreNamedByTimeAndKindAndNeverReplaced)
+{
+    image::Image img{};
+    img[0] = 0xA5;
+    img[2047] = 0x5A;
+    std::string reason;
+    std::string read1 = image::keep_backup(img, image::BackupKind::READ, reason);
+    std::string read2 = image::keep_backup(img, image::BackupKind::READ, reason);
+    std::string write = image::keep_backup(img, image::BackupKind::WRITE, reason);
+    ASSERT_NE(read1, "") << reason;
+    std::string base = dir.path.string() + "/eep/backups/";
+    ASSERT_TRUE(read1.starts_with(base));
+    std::string name = read1.substr(base.size());
+    ASSERT_EQ(name.size(), std::string("YYYYMMDD-HHMMSS-read.img").size()) << name;
+    EXPECT_EQ(name.substr(8, 1), "-");
+    EXPECT_TRUE(name.ends_with("-read.img"));
+    EXPECT_NE(read2, read1);  // the same second gets its own file
+    EXPECT_TRUE(write.ends_with("-write.img")) << write;
+
+    image::Image back{};
+    ASSERT_TRUE(image::read_image_file(read2, back, reason)) << reason;
+    EXPECT_EQ(back, img);
+
+    test::Outcome o = test::run_program(EEP, {"backups"}, {{"XDG_STATE_HOME", dir.path.string()}});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, read1 + "\n" + read2 + "\n" + write + "\n");  // oldest first
+    EXPECT_EQ(o.err, "3 backups in " + base + "\n");
+}
+
+TEST_F(BackupTest, AFileThatIsNoImageIsRefusedWithItsSize)
+{
+    image::Image img{};
+    std::string reason;
+    test::write_bytes(dir.path / "short.img", std::string(2047, 'x'));
+    test::write_bytes(dir.path / "long.img", std::string(4096, 'x'));
+    EXPECT_FALSE(image::read_image_file((dir.path / "short.img").string(), img, reason));
+    EXPECT_EQ(reason, (dir.path / "short.img").string() + " is not a radio image: it holds 2047 bytes, an image 2048");
+    EXPECT_FALSE(image::read_image_file((dir.path / "long.img").string(), img, reason));
+    EXPECT_EQ(reason, (dir.path / "long.img").string() + " is not a radio image: it holds more than 2048 bytes, an image 2048");
+    EXPECT_FALSE(image::read_image_file((dir.path / "none.img").string(), img, reason));
+    EXPECT_EQ(reason, (dir.path / "none.img").string() + ": No such file or directory");
+    EXPECT_EQ(img, image::Image{});
+}
+
+}  // namespace
