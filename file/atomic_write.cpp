@@ -1,6 +1,7 @@
 #include "file/atomic_write.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,7 +29,63 @@ std::string directory_of(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Writes all of content to fd; false with err set when it could not.
+bool write_all(int fd, std::string_view content, int& err)
+{
+    const char* p = content.data();
+    std::size_t left = content.size();
+    while (left > 0) {
+        if (injected(WriteStep::write, err)) return false;
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+WriteError error_at(WriteStep step, int err) { return WriteError{step, std::strerror(err)}; }
+
+// A device or a pipe (/dev/stdout) cannot be replaced by a new file: it is
+// written straight.
+WriteError write_through(const std::string& path, std::string_view content)
+{
+    int err = 0;
+    int fd = injected(WriteStep::create, err) ? -1 : ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return error_at(WriteStep::create, err ? err : errno);
+    if (!write_all(fd, content, err)) {
+        ::close(fd);
+        return error_at(WriteStep::write, err);
+    }
+    if (::close(fd) != 0) return error_at(WriteStep::close, errno);
+    return {};
+}
+
+WriteError write_replacing(const std::string& path, std::string_view content);
+
 }  // namespace
+
+WriteError write_file(const std::string& path, std::string_view content)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return write_through(path, content);
+    // A symbolic link is followed: the file it names is replaced and the
+    // link stays.
+    struct stat lst;
+    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            std::string target = real;
+            std::free(real);
+            return write_replacing(target, content);
+        }
+    }
+    return write_replacing(path, content);
+}
 
 void inject_write_failure(WriteStep step, int err)
 {
@@ -48,9 +105,11 @@ std::string check_writable(const std::string& path)
     return {};
 }
 
-WriteError write_file(const std::string& path, std::string_view content)
+namespace {
+
+WriteError write_replacing(const std::string& path, std::string_view content)
 {
-    auto error = [](WriteStep step, int err) { return WriteError{step, std::strerror(err)}; };
+    auto error = error_at;
     if (std::string why = check_writable(path); !why.empty()) return {WriteStep::create, why};
 
     std::size_t slash = path.rfind('/');
@@ -80,19 +139,7 @@ WriteError write_file(const std::string& path, std::string_view content)
         err = errno;
         return fail(WriteStep::create);
     }
-    const char* p = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-        if (injected(WriteStep::write, err)) return fail(WriteStep::write);
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            return fail(WriteStep::write);
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    if (!write_all(fd, content, err)) return fail(WriteStep::write);
     if (injected(WriteStep::flush, err) || (::fsync(fd) != 0 && (err = errno)))
         return fail(WriteStep::flush);
     // The descriptor is gone after close, whatever it reports.
@@ -108,6 +155,8 @@ WriteError write_file(const std::string& path, std::string_view content)
     }
     return {};
 }
+
+}  // namespace
 
 std::string atomic_write(const std::string& path, std::string_view content)
 {

@@ -55,9 +55,9 @@ struct InputFile {
     InputFile& operator=(const InputFile&) = delete;
 };
 
-// Reads the file; nothing outside the result changes. A file that cannot be
-// opened gives the one message for that.
-Loaded load(const std::string& name)
+}  // namespace
+
+Loaded load_file(const std::string& name)
 {
     if (!is_directory(name)) {
         InputFile f(name);
@@ -70,8 +70,6 @@ Loaded load(const std::string& name)
     r.errors.push_back({"File Not Found or Cannot Open File", 0});
     return r;
 }
-
-}  // namespace
 
 int is_directory(const std::string& name)
 {
@@ -106,7 +104,7 @@ int open_file(const std::optional<std::string>& name)
     if (outcome == ui::key::ESC) return 0;
 
     channel::new_channel_list();
-    Loaded loaded = load(new_filename);
+    Loaded loaded = load_file(new_filename);
     if (!loaded.ok()) {
         show_messages(loaded.errors);
         channel::new_channel_list();

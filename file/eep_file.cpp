@@ -384,7 +384,14 @@ std::string eep_text(const std::array<std::string, channel::CHANNELS>& table, co
 
 int save_it()
 {
-    WriteError e = write_file(app::state.filename, eep_text(channel::channel_list, app::settings));
+    if (!save_text(app::state.filename, eep_text(channel::channel_list, app::settings))) return 0;
+    app::state.is_saved = 1;
+    return 1;
+}
+
+int save_text(const std::string& path, std::string_view content)
+{
+    WriteError e = write_file(path, content);
     if (e.step == WriteStep::create) {
         ui::error_panel("Cannot Open File For Output");
         return 0;
@@ -393,7 +400,6 @@ int save_it()
         ui::error_panel("Cannot Write File: " + e.reason);
         return 0;
     }
-    app::state.is_saved = 1;
     return 1;
 }
 

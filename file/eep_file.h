@@ -112,6 +112,10 @@ std::string eep_text(const std::array<std::string, channel::CHANNELS>& table,
 // as it was, and is_saved is unchanged; returns 0 then.
 int save_it();
 
+// Writes a file the way save_it does: 1 when it was written; else 0 after
+// the error panel said why, the file on disk as it was.
+int save_text(const std::string& path, std::string_view content);
+
 // A message formatted with a line number (at most 79 characters), and the
 // same shown in the error panel.
 std::string diagnostic_text(const char* format, int number);

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "file/eep_file.h"
+
 namespace file {
 
 // Opens a channel-table file (name, or one chosen in the file panel);
@@ -11,6 +13,10 @@ namespace file {
 int open_file(const std::optional<std::string>& name);
 void save_file();
 void saveas_file();
+
+// Reads the channel-table file name; nothing outside the result changes. A
+// file that cannot be opened gives the one message for that.
+Loaded load_file(const std::string& name);
 
 // 1 when name exists and is a directory, else 0.
 int is_directory(const std::string& name);
