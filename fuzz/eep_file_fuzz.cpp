@@ -1,0 +1,94 @@
+// A channel-table file from anywhere: the reader and the open command.
+// Every record that comes out keeps the record layout and its own channel
+// number; a file that is accepted reads back the same after it is written
+// again; a file that is refused leaves the table blank and every setting,
+// the title and the saved flag as they were.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+#include "app/state.h"
+#include "channel/record.h"
+#include "file/eep_file.h"
+#include "file/file_commands.h"
+#include "fuzz_terminal.h"
+
+static void check(bool ok)
+{
+    if (!ok) std::abort();
+}
+
+static void check_layout(const std::string& r, int n)
+{
+    check(r.size() == 62 || r.size() == 63);
+    for (std::size_t c : {8, 20, 31, 39, 47, 55}) check(r[c] == channel::BAR);
+    char number[8];
+    std::snprintf(number, sizeof number, " %03d", n);
+    check(r.compare(0, 4, number) == 0);
+    check(r.find('?') == std::string::npos);  // no text from outside the tables
+}
+
+// A path of its own for this process, removed at exit.
+static const std::string& scratch_path()
+{
+    static const std::string path = [] {
+        std::string p = "/tmp/eep-file-fuzz-" + std::to_string(::getpid()) + ".eep";
+        std::atexit([] { std::remove(scratch_path().c_str()); });
+        return p;
+    }();
+    return path;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static fuzz::AnswerEveryKey term;
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    file::Loaded loaded = file::read_eep(text);
+    for (int n = 0; n < channel::CHANNELS; ++n) check_layout(loaded.records[static_cast<std::size_t>(n)], n);
+
+    app::reset_state();
+    channel::reset_channels();
+    file::reset_staging();
+    app::settings.expansion = 7;  // not in the file: must survive a load
+    if (loaded.ok()) {
+        app::Settings written = app::settings;
+        file::apply_staging(loaded.staging, written);
+        check(written.last_mem >= 1 && written.last_mem <= channel::CHANNELS);
+        file::Loaded again = file::read_eep(file::eep_text(loaded.records, written));
+        check(again.ok());
+        check(again.records == loaded.records);
+        check(again.staging == loaded.staging);
+    }
+
+    // The same bytes through the open command.
+    std::FILE* f = std::fopen(scratch_path().c_str(), "wb");
+    check(f != nullptr);
+    check(std::fwrite(data, 1, size, f) == size);
+    check(std::fclose(f) == 0);
+    app::state.filename = "BEFORE.EEP";
+    app::Settings before = app::settings;
+    int opened = file::open_file(scratch_path());
+    check(opened == (loaded.ok() ? 1 : 0));
+    check(app::state.is_saved == 1);
+    if (opened) {
+        check(channel::channel_list == loaded.records);
+        check(app::state.filename == scratch_path());
+        check(app::settings.expansion == 7 && app::settings.com_port == before.com_port &&
+              app::settings.bs == before.bs);
+    } else {
+        static const auto blank = [] {
+            std::array<std::string, channel::CHANNELS> t;
+            for (int n = 0; n < channel::CHANNELS; ++n) t[static_cast<std::size_t>(n)] = channel::blank_record(n);
+            return t;
+        }();
+        check(channel::channel_list == blank);
+        check(app::settings == before);
+        check(app::state.filename == "BEFORE.EEP");
+    }
+    return 0;
+}
