@@ -1,5 +1,6 @@
 #include "file/atomic_write.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,15 +12,14 @@ namespace file {
 
 namespace {
 
-WriteStep injected_step = WriteStep::none;
-int injected_errno = 0;
+WriteHook hook;
 
 // True when a test has made this step fail; the step is then not run.
-bool injected(WriteStep step, int& err)
+bool injected(WriteStep step, int& err, std::size_t written = 0)
 {
-    if (step != injected_step) return false;
-    err = injected_errno;
-    return true;
+    if (!hook) return false;
+    err = hook(step, written);
+    return err != 0;
 }
 
 std::string directory_of(const std::string& path)
@@ -29,14 +29,14 @@ std::string directory_of(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Writes all of content to fd; false with err set when it could not.
+// Writes all of content to fd, a block at a time; false with err set when it could not.
 bool write_all(int fd, std::string_view content, int& err)
 {
     const char* p = content.data();
     std::size_t left = content.size();
     while (left > 0) {
-        if (injected(WriteStep::write, err)) return false;
-        ssize_t n = ::write(fd, p, left);
+        if (injected(WriteStep::write, err, content.size() - left)) return false;
+        ssize_t n = ::write(fd, p, std::min(left, WRITE_BLOCK));
         if (n < 0) {
             if (errno == EINTR) continue;
             err = errno;
@@ -87,10 +87,12 @@ WriteError write_file(const std::string& path, std::string_view content)
     return write_replacing(path, content);
 }
 
+void set_write_hook(WriteHook h) { hook = std::move(h); }
+
 void inject_write_failure(WriteStep step, int err)
 {
-    injected_step = step;
-    injected_errno = err;
+    if (step == WriteStep::none) hook = nullptr;
+    else hook = [step, err](WriteStep s, std::size_t) { return s == step ? err : 0; };
 }
 
 std::string check_writable(const std::string& path)
@@ -140,16 +142,16 @@ WriteError write_replacing(const std::string& path, std::string_view content)
         return fail(WriteStep::create);
     }
     if (!write_all(fd, content, err)) return fail(WriteStep::write);
-    if (injected(WriteStep::flush, err) || (::fsync(fd) != 0 && (err = errno)))
+    if (injected(WriteStep::flush, err, content.size()) || (::fsync(fd) != 0 && (err = errno)))
         return fail(WriteStep::flush);
     // The descriptor is gone after close, whatever it reports.
     bool closed = ::close(fd) == 0;
     if (!closed) err = errno;
-    if (injected(WriteStep::close, err) || !closed) {
+    if (injected(WriteStep::close, err, content.size()) || !closed) {
         ::unlink(tmp.c_str());
         return error(WriteStep::close, err);
     }
-    if (injected(WriteStep::rename, err) || (::rename(tmp.c_str(), path.c_str()) != 0 && (err = errno))) {
+    if (injected(WriteStep::rename, err, content.size()) || (::rename(tmp.c_str(), path.c_str()) != 0 && (err = errno))) {
         ::unlink(tmp.c_str());
         return error(WriteStep::rename, err);
     }

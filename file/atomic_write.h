@@ -3,6 +3,8 @@
 // renamed over the old one.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,15 @@ std::string atomic_write(const std::string& path, std::string_view content);
 
 // "" when write_file could create path (nothing is written), else the reason.
 std::string check_writable(const std::string& path);
+
+// The content goes to the disk in blocks of this size, one write each.
+constexpr std::size_t WRITE_BLOCK = 4096;
+
+// For tests: hook runs before each step of every following write, with the
+// step and the bytes written so far; a result other than 0 makes that step
+// fail with it as errno without running it. An empty hook turns it off.
+using WriteHook = std::function<int(WriteStep step, std::size_t written)>;
+void set_write_hook(WriteHook hook);
 
 // For tests: makes the given step of every following write fail with err,
 // as a full disk would; WriteStep::none turns it off.

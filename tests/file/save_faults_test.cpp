@@ -1,0 +1,173 @@
+// Saves that meet a fault: a step that fails, a file that may grow no
+// further, a process killed half-way. The previous file stays byte for byte,
+// a reported failure leaves no temporary file, and the table still counts
+// as unsaved under its old title.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/state.h"
+#include "channel/record.h"
+#include "file/atomic_write.h"
+#include "file/eep_file.h"
+#include "file/file_commands.h"
+#include "file/eep_text.h"
+#include "support/fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace test;
+using file::WriteStep;
+
+constexpr const char* OLD_NAME = "TABLE.EEP";
+
+struct SaveFaults : ScreenTest {
+    TempDir dir;
+    std::string old_file;
+
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        old_file = join(example_lines());
+        write_bytes(OLD_NAME, old_file);
+        app::state.filename = OLD_NAME;
+        file::update_title();
+        // Every channel filled, so that the file takes several blocks.
+        for (int n = 0; n < channel::CHANNELS; ++n) {
+            char number[4];
+            std::snprintf(number, sizeof number, "%03d", n);
+            channel::channel_list[static_cast<std::size_t>(n)] = rec_with(1, number);
+        }
+        app::state.is_saved = 0;
+    }
+    void TearDown() override
+    {
+        file::set_write_hook({});
+        ScreenTest::TearDown();
+    }
+    static std::string new_file() { return file::eep_text(channel::channel_list, app::settings); }
+
+    // The old file is there as it was, alone, and the table is still unsaved
+    // under its old name.
+    void expect_untouched(const std::string& title_row)
+    {
+        EXPECT_EQ(read_bytes(OLD_NAME), old_file);
+        EXPECT_EQ(dir.names(), std::vector<std::string>{OLD_NAME});
+        EXPECT_EQ(app::state.is_saved, 0);
+        EXPECT_EQ(app::state.filename, OLD_NAME);
+        EXPECT_EQ(row(1), title_row);
+    }
+};
+
+TEST_F(SaveFaults, AFailureAtEveryStepAndEveryBlockIsReportedAndChangesNothing)
+{
+    const std::size_t size = new_file().size();
+    ASSERT_GT(size, 3 * file::WRITE_BLOCK);  // the table needs several writes
+    struct Case {
+        WriteStep step;
+        std::size_t written;  // for the write step: the block that fails
+        const char* message;
+    };
+    std::vector<Case> cases = {{WriteStep::create, 0, "Cannot Open File For Output"}};
+    for (std::size_t at = 0; at < size; at += file::WRITE_BLOCK)
+        cases.push_back({WriteStep::write, at, "Cannot Write File: No space left on device"});
+    for (WriteStep s : {WriteStep::flush, WriteStep::close, WriteStep::rename})
+        cases.push_back({s, size, "Cannot Write File: No space left on device"});
+
+    const std::string title_row = row(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "step " << static_cast<int>(c.step) << " at " << c.written);
+        bool reached = false;
+        file::set_write_hook([&](WriteStep s, std::size_t written) {
+            if (s != c.step || written != c.written) return 0;
+            reached = true;
+            return ENOSPC;
+        });
+        term.push(ui::key::ESC);
+        EXPECT_EQ(file::save_it(), 0);
+        EXPECT_TRUE(reached);
+        EXPECT_TRUE(term.saw(c.message));
+        EXPECT_TRUE(term.script_empty());
+        expect_untouched(title_row);
+    }
+    file::set_write_hook({});
+    EXPECT_EQ(file::save_it(), 1);
+    EXPECT_EQ(read_bytes(OLD_NAME), new_file());
+    EXPECT_EQ(dir.names(), std::vector<std::string>{OLD_NAME});
+}
+
+// The kernel refuses to let the file grow past a limit, as a full disk
+// would: the first block goes, the second only in part, then the write
+// fails for real.
+TEST_F(SaveFaults, AFileThatCannotGrowIsReportedAndChangesNothing)
+{
+    const std::string title_row = row(1);
+    rlimit old_limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old_limit;
+    small.rlim_cur = file::WRITE_BLOCK + file::WRITE_BLOCK / 4;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    term.push(ui::key::ESC);
+    int saved = file::save_it();
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_EQ(saved, 0);
+    EXPECT_TRUE(term.saw("Cannot Write File: File too large"));
+    expect_untouched(title_row);
+}
+
+// A save killed at each point from creating its temporary file to renaming
+// it: the old file is whole and the temporary file has not replaced it.
+TEST_F(SaveFaults, ASaveKilledBeforeItsRenameLeavesThePreviousFile)
+{
+    const std::string content = new_file();
+    struct Case {
+        WriteStep step;
+        std::size_t written;
+    };
+    const Case cases[] = {{WriteStep::write, 0},
+                          {WriteStep::write, file::WRITE_BLOCK},
+                          {WriteStep::flush, content.size()},
+                          {WriteStep::close, content.size()},
+                          {WriteStep::rename, content.size()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "step " << static_cast<int>(c.step) << " at " << c.written);
+        std::fflush(nullptr);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            file::set_write_hook([&](WriteStep s, std::size_t written) {
+                if (s == c.step && written == c.written) ::raise(SIGKILL);
+                return 0;
+            });
+            file::write_file(OLD_NAME, content);
+            ::_exit(0);  // not reached when the hook fired
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+        EXPECT_EQ(read_bytes(OLD_NAME), old_file);
+        std::vector<std::string> names = dir.names();
+        ASSERT_EQ(names.size(), 2u);  // the old file and the killed save's temporary file
+        EXPECT_EQ(names[1], OLD_NAME);
+        EXPECT_EQ(names[0].rfind(".TABLE.EEP.", 0), 0u) << names[0];
+        std::string written = read_bytes(dir.path / names[0]);
+        EXPECT_EQ(written, content.substr(0, written.size()));
+        if (c.step == WriteStep::rename) {
+            EXPECT_EQ(written, content);
+        }
+        std::remove((dir.path / names[0]).c_str());
+    }
+}
+
+}  // namespace
