@@ -139,6 +139,7 @@ void program_help(std::FILE* out)
 int run_command(int argc, char** argv)
 {
     if (argc < 2) return -1;
+    find_program_dir(argv[0]);
     std::string_view first = argv[1];
     if (first == "--help" || first == "-h") {
         program_help(stdout);

@@ -5,7 +5,33 @@ namespace app {
 
 const std::vector<CliCommand>& cli_commands()
 {
+    static const std::vector<CliOption> port = {
+        {"--com1", "DEVICE", "use COM1 on DEVICE"},
+        {"--com2", "DEVICE", "use COM2 on DEVICE"},
+        {"--port", "DEVICE", "use DEVICE (as COM1); without these, the COM port of EEP.CFG"},
+        {"--timeout", "SECONDS", "give up when the radio has not answered for SECONDS (default: wait)"},
+    };
+    auto with_port = [&](std::vector<CliOption> more) {
+        std::vector<CliOption> all = port;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
     static const std::vector<CliCommand> commands = {
+        {"read", "OUT.EEP", "read the radio into a channel-table file",
+         "Put the radio into its cloning mode (U/D+PTT+PWR) and connect it\n"
+         "through the LNK-7 cable first. Reads the radio's memory into a\n"
+         "channel-table file with its settings, written whole or not at all, and\n"
+         "keeps the raw image as a backup (see eep backups). Ctrl-C stops the\n"
+         "read and closes the port.\n",
+         with_port({{"--image", "OUT.img", "also keep the raw 2048-byte image in OUT.img"}}), 1, 1, cli_read},
+        {"write", "IN.EEP", "write a channel-table file into the radio",
+         "Writes the channels and settings of IN.EEP (or of an image) into the\n"
+         "radio in its cloning mode, and keeps the image it sends as a backup.\n"
+         "With --verify every page written is read back and compared byte for\n"
+         "byte; each page that differs is reported and the exit status is 1.\n",
+         with_port({{"--image", "IN.img", "write the table and settings of a 2048-byte image instead"},
+                    {"--verify", "", "read back every page written and compare"}}),
+         0, 1, cli_write},
         {"check", "FILE", "check a channel-table file as the open command reads it",
          "Prints every message of a file the open command would refuse, with its\n"
          "line number (FILE:LINE: message). Exit status 0 only for a file that\n"

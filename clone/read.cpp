@@ -7,7 +7,9 @@
 #include "app/shell.h"
 #include "clone/clone.h"
 #include "clone/progress.h"
+#include "clone/screen_frontend.h"
 #include "clone/transfer.h"
+#include "image/backup.h"
 #include "image/dump.h"
 #include "image/layout.h"
 #include "serial/frame.h"
@@ -55,50 +57,50 @@ Outcome take_reply(const std::array<char, REPLY_SIZE>& reply, image::Image& img)
     return Outcome::NEXT;
 }
 
-// Every page has come: the dump, the check code, then the table and settings.
-void finish_read(const image::Image& img)
+}  // namespace
+
+bool finish_read(const image::Image& img)
 {
     image::write_dump(image::Dump::READ_IMAGE, img);
     if (!image::check_code_ok(img)) {
         ui::error_panel("Bad ROM Check Code!!");
-        return;
+        return false;
     }
     image::decode_read_image(img);
-    app::update_status();
+    return true;
 }
 
-}  // namespace
-
-void read_all()
+bool read_image(Frontend& fe, image::Image& REV_BUFF)
 {
-    if (!ui::confirmation_panel(8, CLONE_CONFIRMATION)) return;
+    if (!fe.confirm()) return false;
     image::read_last = image::READ_FIXED_PAGES;
     read_count = 0;
-    Progress progress = create_progress("READ", true);
-    ui::refresh();
+    fe.begin("READ");
 
-    image::Image REV_BUFF{};
+    bool complete = false;
     image::begin_read(REV_BUFF);
     std::array<char, REPLY_SIZE> REV_BUFF_WORK{};
     {
-        TransferPort port;
+        TransferPort port(fe.stop_fd());
         if (port.ok()) {
             read_standby(REV_BUFF_WORK);
             serial::receive_ok = 0;
             serial::send_rq = 1;
             for (;;) {
                 serial::make_format_s4('R', static_cast<std::int16_t>(image::ACCESS_ADDRESS[read_count]));
-                if (!port.wait()) break;
+                if (!port.wait(fe.turn_limit_ms())) break;
                 serial::sequence_chk(REV_BUFF_WORK);
                 if (serial::receive_ok == 1) {
                     serial::receive_ok = 0;
+                    fe.replied();
                     if (take_reply(REV_BUFF_WORK, REV_BUFF) == Outcome::FAILED) break;
                     ++read_count;
-                    put_page(progress, "     Reading Page %3.3d ...     ", read_count);
-                    if (read_count > 5) put_percent(progress, read_count - 1, image::read_last);
-                    ui::refresh();
+                    fe.read_page(read_count, image::read_last);
                     if (read_count >= image::read_last) {
-                        finish_read(REV_BUFF);
+                        std::string reason;
+                        std::string path = image::keep_backup(REV_BUFF, image::BackupKind::READ, reason);
+                        fe.backup_kept(path, reason);
+                        complete = fe.read_done(REV_BUFF);
                         break;
                     }
                     read_standby(REV_BUFF_WORK);
@@ -108,11 +110,19 @@ void read_all()
                     ui::error_panel(e);
                     break;
                 }
-                if (port.key_pressed()) break;
+                if (fe.stop(port)) break;
             }
         }
-        remove_progress(progress);
+        fe.end();
     }
+    return complete;
+}
+
+void read_all()
+{
+    ScreenFrontend fe;
+    image::Image REV_BUFF{};
+    read_image(fe, REV_BUFF);
 }
 
 }  // namespace cloning

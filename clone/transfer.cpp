@@ -39,14 +39,14 @@ void send_standby(std::span<char> buf) { standby(buf); }
 
 void reset_clone() { read_count = 0; }
 
-TransferPort::TransferPort()
+TransferPort::TransferPort(int key_fd)
 {
     if (!serial::rs_init(port_channel())) {
         ui::error_panel(serial::port_message());
         return;
     }
     open_ = true;
-    key_fd_ = ui::terminal().input_fd();
+    key_fd_ = key_fd;
     serial::buff_ptr_init();
     serial::RSINF& inf = serial::RS232C_INF[port_channel()];
     inf.f_err = inf.o_err = inf.p_err = 0;
@@ -57,12 +57,13 @@ TransferPort::~TransferPort()
     if (open_) serial::rs232c_stop(port_channel());
 }
 
-bool TransferPort::wait()
+bool TransferPort::wait(int limit_ms)
 {
     int timeout = -1;
     if (!serial::rbuff_empty()) timeout = 0;  // the framing has bytes to take
     else if (key_fd_ < 0) timeout = KEY_POLL_MS;
     else if (key_soon_) timeout = KEY_SEQUENCE_MS;
+    if (limit_ms >= 0 && (timeout < 0 || timeout > limit_ms)) timeout = limit_ms;
     serial::Event ev = serial::service_port(key_fd_, timeout);
     if (ev == serial::Event::LOST) {
         ui::error_panel(serial::port_message());

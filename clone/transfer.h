@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "image/layout.h"
+
 namespace cloning {
 
 extern const char* const CLONE_CONFIRMATION;
@@ -15,15 +17,17 @@ class TransferPort {
 public:
     // Opens the port of com_port, empties the rings and clears the error
     // flags; on failure its error panel has been shown and ok() is false.
-    TransferPort();
+    // key_fd is the descriptor every turn also waits on (-1: none).
+    explicit TransferPort(int key_fd);
     ~TransferPort();
     TransferPort(const TransferPort&) = delete;
     TransferPort& operator=(const TransferPort&) = delete;
     bool ok() const { return open_; }
 
     // The wait of one turn: sends and receives while waiting for the line
-    // or a key. False when the line was lost (its panel has been shown).
-    bool wait();
+    // or a key, at most limit_ms when that is not -1. False when the line
+    // was lost (its panel has been shown).
+    bool wait(int limit_ms = -1);
     // Whether a key was pressed since the last turn; the key is discarded.
     bool key_pressed();
     // The message of the first line-error flag that is set, parity before
@@ -39,5 +43,49 @@ private:
 
 // Sets up the receiver for the next reply (the standby step of both).
 void standby(std::span<char> buf);
+
+// What a transfer shows and what ends it: the screens' confirmation,
+// progress dialog and any key, or the command line's progress line, Ctrl-C
+// and time-out. Messages go through the error panel either way.
+class Frontend {
+public:
+    virtual ~Frontend() = default;
+    // Whether the radio is ready; false ends the transfer before it starts.
+    virtual bool confirm() = 0;
+    // The transfer ("READ" or "WRITE") begins and ends.
+    virtual void begin(const char* title) = 0;
+    virtual void end() = 0;
+    // Reply count of last has come (a read), or write count is under way.
+    virtual void read_page(int count, int last) = 0;
+    virtual void write_page(int count, int last) = 0;
+    // A backup of the image was kept at path ("" when it could not be, and
+    // reason says why).
+    virtual void backup_kept(const std::string& path, const std::string& reason) = 0;
+    // The descriptor each turn also waits on, and the longest turn (-1: no
+    // limit).
+    virtual int stop_fd() const = 0;
+    virtual int turn_limit_ms() const { return -1; }
+    // After each turn: true ends the transfer (any message already shown).
+    virtual bool stop(TransferPort& port) = 0;
+    // The radio answered.
+    virtual void replied() {}
+    // Every page of a read has come: what is done with the image while the
+    // port is still open (finish_read, the STATUS box). True when it was
+    // taken.
+    virtual bool read_done(const image::Image& img) = 0;
+};
+
+// The read: every page of the read list into img, the image backup kept,
+// then the front end's read_done. True when every page came and read_done
+// took them.
+bool read_image(Frontend& fe, image::Image& img);
+// After a read: the dump, the check code, then the settings and the table.
+// False after "Bad ROM Check Code!!" (nothing changed then).
+bool finish_read(const image::Image& img);
+
+// The write: the write image built from the table and the settings into
+// img (dumped and backed up), then sent page by page. True when the radio
+// took every page.
+bool write_image(Frontend& fe, image::Image& img);
 
 }  // namespace cloning

@@ -6,7 +6,9 @@
 #include "app/commands.h"
 #include "clone/clone.h"
 #include "clone/progress.h"
+#include "clone/screen_frontend.h"
 #include "clone/transfer.h"
+#include "image/backup.h"
 #include "image/dump.h"
 #include "image/layout.h"
 #include "serial/frame.h"
@@ -42,49 +44,62 @@ void build_image(image::Image& SEND_BUFF)
 
 }  // namespace
 
-void write_all()
+bool write_image(Frontend& fe, image::Image& SEND_BUFF)
 {
     image::write_last = image::WRITE_FIXED_PAGES;
     serial::write_count = 0;
-    if (!ui::confirmation_panel(8, CLONE_CONFIRMATION)) return;
-    image::Image SEND_BUFF{};
+    if (!fe.confirm()) return false;
+    SEND_BUFF = {};
     build_image(SEND_BUFF);
-    Progress progress = create_progress("WRITE", false);
-    ui::refresh();
+    std::string reason;
+    std::string path = image::keep_backup(SEND_BUFF, image::BackupKind::WRITE, reason);
+    fe.backup_kept(path, reason);
+    fe.begin("WRITE");
 
+    bool complete = false;
     std::array<char, REPLY_SIZE> REV_BUFF{};
     {
-        TransferPort port;
+        TransferPort port(fe.stop_fd());
         if (port.ok()) {
             send_standby(REV_BUFF);
             serial::receive_ok = 0;
             serial::send_rq = 1;
             for (;;) {
                 serial::make_format_s4('W', static_cast<std::int16_t>(image::ACCESS_ADDRESS[static_cast<std::size_t>(serial::write_count)]));
-                if (!port.wait()) break;
+                if (!port.wait(fe.turn_limit_ms())) break;
                 serial::sequence_chk(REV_BUFF);
                 if (serial::receive_ok == 1) {
                     serial::receive_ok = 0;
+                    fe.replied();
                     if (const char* bad = judge_reply(REV_BUFF); *bad) {
                         ui::error_panel(bad);
                         break;
                     }
                     send_standby(REV_BUFF);
-                    if (serial::write_count >= image::write_last) break;
+                    if (serial::write_count >= image::write_last) {
+                        complete = true;
+                        break;
+                    }
                     serial::send_rq = 1;
                 }
-                put_page(progress, "     Writing Page %3.3d ...     ", serial::write_count);
-                put_percent(progress, serial::write_count - 1, image::write_last);
-                ui::refresh();
+                fe.write_page(serial::write_count, image::write_last);
                 if (std::string e = port.line_error("Write"); !e.empty()) {
                     ui::error_panel(e);
                     break;
                 }
-                if (port.key_pressed()) break;
+                if (fe.stop(port)) break;
             }
         }
-        remove_progress(progress);
+        fe.end();
     }
+    return complete;
+}
+
+void write_all()
+{
+    ScreenFrontend fe;
+    image::Image SEND_BUFF{};
+    write_image(fe, SEND_BUFF);
 }
 
 }  // namespace cloning

@@ -1,6 +1,8 @@
 #include "image/backup.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -49,15 +51,18 @@ std::vector<std::string> list_backups()
     if (dir.empty()) return names;
     DIR* d = ::opendir(dir.c_str());
     if (!d) return names;
+    // Ordered by the time the file was written: within one second the names
+    // alone do not tell (-read-2 may come after -write).
+    std::vector<std::pair<std::int64_t, std::string>> found;
     while (dirent* e = ::readdir(d)) {
         std::string name = e->d_name;
-        if (name.size() > 4 && name.ends_with(".img")) names.push_back(dir + name);
+        struct stat st;
+        if (name.size() > 4 && name.ends_with(".img") && ::stat((dir + name).c_str(), &st) == 0)
+            found.emplace_back(std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec, dir + name);
     }
     ::closedir(d);
-    // Without ".img" the names sort by time, and -read before -read-2.
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return std::string_view(a).substr(0, a.size() - 4) < std::string_view(b).substr(0, b.size() - 4);
-    });
+    std::sort(found.begin(), found.end());
+    for (auto& f : found) names.push_back(std::move(f.second));
     return names;
 }
 

@@ -20,7 +20,7 @@ std::string backup_dir();
 // "" when it could not be written; reason then says why.
 std::string keep_backup(const Image& img, BackupKind kind, std::string& reason);
 
-// The backup files, oldest first (their names sort by time).
+// The backup files, oldest first.
 std::vector<std::string> list_backups();
 
 // The 2048 bytes of an image file, or the reason it is not one.

@@ -70,12 +70,17 @@ struct CloneTest : ScreenTest {
         rec.waits.clear();
         rec.progress.clear();
         ui::set_terminal(&rec);
+        const char* state = std::getenv("XDG_STATE_HOME");
+        saved_state_home = state ? state : "";
     }
+    std::string saved_state_home;
     void TearDown() override
     {
         serial::reset_serial();
         app::set_com_device(1, "");
         ::unsetenv("EEP_DUMP_DIR");
+        if (saved_state_home.empty()) ::unsetenv("XDG_STATE_HOME");
+        else ::setenv("XDG_STATE_HOME", saved_state_home.c_str(), 1);
         ScreenTest::TearDown();
     }
 
@@ -92,12 +97,13 @@ struct CloneTest : ScreenTest {
             ui::key::ENTER);
     }
 
-    // Points COM1 at device and the dumps into dir.
+    // Points COM1 at device and the dumps and image backups into dir.
     static void connect(const std::string& device, const std::string& dir)
     {
         app::settings.com_port = 1;
         app::set_com_device(1, device);
         ::setenv("EEP_DUMP_DIR", dir.c_str(), 1);
+        ::setenv("XDG_STATE_HOME", dir.c_str(), 1);
     }
 
     // A plausible channel for number n.

@@ -18,7 +18,7 @@ for _ in $(seq 50); do [ -s "$work/radio.img" ] && break; sleep 0.1; done
 [ "$(lock0)" = f0 ] || fail "demo radio lock byte: $(lock0)"
 
 t new-session -d -s "$pane" -x 80 -y 25 \
-  "EEP_HOME=$work EEP_DUMP_DIR=$work $eep --com1 $work/radio.tty; echo exit=\$?; sleep 30"
+  "EEP_HOME=$work EEP_DUMP_DIR=$work XDG_STATE_HOME=$work $eep --com1 $work/radio.tty; echo exit=\$?; sleep 30"
 wait_for "UNTITLED"
 
 # Alt-R, R, Y: the radio's channels appear in the list.

@@ -1,0 +1,129 @@
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "app/cli.h"
+#include "app/cli_transfer.h"
+#include "ui/panels.h"
+
+namespace app {
+
+namespace {
+
+volatile std::sig_atomic_t got_signal = 0;
+int wake[2] = {-1, -1};
+struct sigaction old_int, old_term;
+
+void on_signal(int)
+{
+    got_signal = 1;
+    int saved = errno;
+    char c = 0;
+    [[maybe_unused]] ssize_t n = ::write(wake[1], &c, 1);
+    errno = saved;
+}
+
+constexpr int BAR_CELLS = 30;
+
+}  // namespace
+
+InterruptGuard::InterruptGuard()
+{
+    got_signal = 0;
+    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) wake[0] = wake[1] = -1;
+    struct sigaction sa {};
+    sa.sa_handler = on_signal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no SA_RESTART: a wait ends at once
+    ::sigaction(SIGINT, &sa, &old_int);
+    ::sigaction(SIGTERM, &sa, &old_term);
+}
+
+InterruptGuard::~InterruptGuard()
+{
+    ::sigaction(SIGINT, &old_int, nullptr);
+    ::sigaction(SIGTERM, &old_term, nullptr);
+    for (int& fd : wake) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+}
+
+int InterruptGuard::fd() const { return wake[0]; }
+bool InterruptGuard::interrupted() const { return got_signal != 0; }
+
+LineFrontend::LineFrontend(const InterruptGuard& guard, int timeout_s, bool decode)
+    : guard_(guard), timeout_s_(timeout_s), decode_(decode), tty_(::isatty(2) == 1),
+      last_reply_(std::chrono::steady_clock::now())
+{
+}
+
+void LineFrontend::begin(const char* title)
+{
+    verb_ = std::string_view(title) == "READ" ? "Reading" : "Writing";
+    shown_count_ = shown_tenth_ = -1;
+    last_reply_ = std::chrono::steady_clock::now();
+}
+
+void LineFrontend::end()
+{
+    if (line_open_) std::fputc('\n', stderr);
+    line_open_ = false;
+}
+
+void LineFrontend::progress(int count, int last)
+{
+    if (count == shown_count_ || last <= 0) return;
+    shown_count_ = count;
+    int percent = count * 100 / last;
+    std::string line = ui::format("%s page %d of %d, %d%%", verb_.c_str(), count, last, percent);
+    if (tty_) {
+        int cells = count * BAR_CELLS / last;
+        line = "\r" + line + " [" + std::string(static_cast<std::size_t>(cells), '#') +
+               std::string(static_cast<std::size_t>(BAR_CELLS - cells), '.') + "]\x1b[K";
+        std::fputs(line.c_str(), stderr);
+        std::fflush(stderr);
+        line_open_ = true;
+    } else if (percent / 10 != shown_tenth_ || count == last) {
+        shown_tenth_ = percent / 10;
+        say(line);
+    }
+}
+
+void LineFrontend::backup_kept(const std::string& path, const std::string& reason)
+{
+    end();
+    say(path.empty() ? "No image backup: " + reason : "Image backup: " + path);
+}
+
+int LineFrontend::turn_limit_ms() const
+{
+    if (timeout_s_ <= 0) return -1;
+    auto left = last_reply_ + std::chrono::seconds(timeout_s_) - std::chrono::steady_clock::now();
+    return std::max(0, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()) + 1);
+}
+
+bool LineFrontend::stop(cloning::TransferPort&)
+{
+    if (guard_.interrupted()) {
+        end();
+        say("Interrupted: the transfer was stopped and the port closed");
+        return true;
+    }
+    if (timeout_s_ > 0 && std::chrono::steady_clock::now() - last_reply_ >= std::chrono::seconds(timeout_s_)) {
+        end();
+        say(ui::format("No answer from the radio in %d second%s", timeout_s_, timeout_s_ == 1 ? "" : "s"));
+        return true;
+    }
+    return false;
+}
+
+bool LineFrontend::read_done(const image::Image& img)
+{
+    end();
+    return decode_ ? cloning::finish_read(img) : true;
+}
+
+}  // namespace app

@@ -1,0 +1,185 @@
+// eep read and eep write: clone transfers without the screen, through the
+// same transfer code as the Radio menu.
+#include <cstdlib>
+#include <cstring>
+
+#include "app/cli.h"
+#include "app/cli_transfer.h"
+#include "app/config.h"
+#include "app/paths.h"
+#include "app/state.h"
+#include "channel/record.h"
+#include "clone/transfer.h"
+#include "file/eep_file.h"
+#include "file/file_commands.h"
+#include "image/backup.h"
+#include "image/layout.h"
+#include "ui/panels.h"
+
+namespace app {
+
+namespace {
+
+// Chooses the port from --com1, --com2 or --port (any device, as COM1), else
+// the COM port of EEP.CFG. False after a usage message.
+bool choose_port(const CliArgs& args, int& status)
+{
+    int given = args.has("--com1") + args.has("--com2") + args.has("--port");
+    if (given > 1) {
+        say("eep: give one of --com1, --com2 and --port");
+        status = EXIT_USAGE;
+        return false;
+    }
+    if (args.has("--com2")) {
+        settings.com_port = 2;
+        set_com_device(2, args.get("--com2"));
+    } else if (args.has("--com1") || args.has("--port")) {
+        settings.com_port = 1;
+        set_com_device(1, args.get(args.has("--com1") ? "--com1" : "--port"));
+    } else {
+        read_config();
+    }
+    return true;
+}
+
+// The --timeout in seconds (0 when not given); false after a usage message.
+bool timeout_of(const CliArgs& args, int& seconds, int& status)
+{
+    seconds = 0;
+    if (!args.has("--timeout")) return true;
+    std::string t = args.get("--timeout");
+    char* end = nullptr;
+    long v = std::strtol(t.c_str(), &end, 10);
+    if (t.empty() || *end != '\0' || v < 1 || v > 86400) {
+        say("eep: --timeout takes a number of seconds from 1 to 86400, not \"" + t + "\"");
+        status = EXIT_USAGE;
+        return false;
+    }
+    seconds = static_cast<int>(v);
+    return true;
+}
+
+std::string port_name() { return ui::format("%s (COM%d)", com_device(settings.com_port).c_str(), settings.com_port); }
+
+int filled_channels()
+{
+    int n = 0;
+    for (const std::string& r : channel::channel_list) n += !channel::is_blank_record(r);
+    return n;
+}
+
+std::string_view bytes_of(const image::Image& img)
+{
+    return {reinterpret_cast<const char*>(img.data()), img.size()};
+}
+
+// Counts the messages the error panel gets while it lives.
+struct MessageCount {
+    int count = 0;
+    ui::ErrorSink sink{[this](std::string_view text) {
+        ++count;
+        say(text);
+    }};
+};
+
+// Puts a file's table and settings in place; false after its messages.
+bool load_table(const CliArgs& args, const std::string& source)
+{
+    if (args.has("--image")) {
+        image::Image img{};
+        std::string reason;
+        if (!image::read_image_file(source, img, reason)) {
+            say(reason);
+            return false;
+        }
+        MessageCount messages;
+        image::decode_read_image(img);
+        if (messages.count) say(source + ": not written, a channel or a setting of the image was refused");
+        return messages.count == 0;
+    }
+    file::Loaded loaded = file::load_file(source);
+    if (!loaded.ok()) {
+        for (const file::Message& m : loaded.errors)
+            say(m.line > 0 ? ui::format("%s:%d: %s", source.c_str(), m.line, m.text.c_str()) : source + ": " + m.text);
+        return false;
+    }
+    channel::channel_list = std::move(loaded.records);
+    file::apply_staging(loaded.staging, settings);
+    return true;
+}
+
+// Reads back every page that was written and compares it byte for byte.
+int verify(const InterruptGuard& guard, int timeout_s, const image::Image& sent)
+{
+    std::vector<std::uint16_t> pages(image::ACCESS_ADDRESS.begin(),
+                                     image::ACCESS_ADDRESS.begin() + image::write_last);
+    say("Verifying: reading back the " + std::to_string(pages.size()) + " pages written");
+    LineFrontend fe(guard, timeout_s, false);
+    image::Image back{};
+    if (!cloning::read_image(fe, back)) return EXIT_FAILED;
+    int differ = 0;
+    for (std::uint16_t p : pages) {
+        if (std::memcmp(&sent[p], &back[p], image::PAGE_SIZE) == 0) continue;
+        ++differ;
+        std::string wrote, read;
+        for (std::size_t i = 0; i < image::PAGE_SIZE; ++i) {
+            wrote += ui::format("%02X", sent[p + i]);
+            read += ui::format("%02X", back[p + i]);
+        }
+        say(ui::format("Page %04X differs: wrote %s, the radio holds %s", p, wrote.c_str(), read.c_str()));
+    }
+    if (differ) {
+        say(ui::format("Verify failed: %d of %d pages differ", differ, static_cast<int>(pages.size())));
+        return EXIT_FAILED;
+    }
+    say("Verified: every page written reads back the same");
+    return EXIT_DONE;
+}
+
+}  // namespace
+
+int cli_read(const CliArgs& args)
+{
+    int status = EXIT_DONE, timeout_s = 0;
+    if (!choose_port(args, status) || !timeout_of(args, timeout_s, status)) return status;
+    const std::string& out = args.operands[0];
+    say("Reading the radio on " + port_name() + " into " + out);
+    image::Image img{};
+    MessageCount messages;
+    {
+        InterruptGuard guard;
+        LineFrontend fe(guard, timeout_s, true);
+        if (!cloning::read_image(fe, img)) return EXIT_FAILED;
+    }
+    bool refused = messages.count > 0;  // blocks the decoder did not take
+    if (args.has("--image") && !file::save_text(args.get("--image"), bytes_of(img))) return EXIT_FAILED;
+    if (!file::save_text(out, file::eep_text(channel::channel_list, settings))) return EXIT_FAILED;
+    say("Wrote " + out + ": " + std::to_string(filled_channels()) + " channels" +
+        (args.has("--image") ? ", and the image to " + args.get("--image") : ""));
+    return refused ? EXIT_FAILED : EXIT_DONE;
+}
+
+int cli_write(const CliArgs& args)
+{
+    int status = EXIT_DONE, timeout_s = 0;
+    if (!choose_port(args, status) || !timeout_of(args, timeout_s, status)) return status;
+    bool from_image = args.has("--image");
+    if (from_image == !args.operands.empty()) {
+        say("eep write: give IN.EEP or --image IN.img");
+        return EXIT_USAGE;
+    }
+    std::string source = from_image ? args.get("--image") : args.operands[0];
+    if (!load_table(args, source)) return EXIT_FAILED;
+    say("Writing " + source + " (" + std::to_string(filled_channels()) + " channels) into the radio on " +
+        port_name());
+    InterruptGuard guard;
+    image::Image sent{};
+    {
+        LineFrontend fe(guard, timeout_s, false);
+        if (!cloning::write_image(fe, sent)) return EXIT_FAILED;
+    }
+    say("Written: " + std::to_string(image::write_last) + " pages");
+    return args.has("--verify") ? verify(guard, timeout_s, sent) : EXIT_DONE;
+}
+
+}  // namespace app

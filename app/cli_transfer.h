@@ -1,0 +1,57 @@
+// The command line's side of a clone transfer: a progress line on standard
+// error, Ctrl-C and an optional time-out to end it.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "clone/transfer.h"
+
+namespace app {
+
+// Catches SIGINT and SIGTERM while it lives, so that a transfer ends
+// cleanly with its port closed; the earlier handlers come back after.
+class InterruptGuard {
+public:
+    InterruptGuard();
+    ~InterruptGuard();
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+    // A descriptor that turns readable at the signal.
+    int fd() const;
+    bool interrupted() const;
+};
+
+class LineFrontend : public cloning::Frontend {
+public:
+    // timeout_s 0: wait for the radio for ever. decode: a read goes into the
+    // table and the settings (else only the image is kept, for a verify).
+    LineFrontend(const InterruptGuard& guard, int timeout_s, bool decode);
+
+    bool confirm() override { return true; }
+    void begin(const char* title) override;
+    void end() override;
+    void read_page(int count, int last) override { progress(count, last); }
+    void write_page(int count, int last) override { progress(count, last); }
+    void backup_kept(const std::string& path, const std::string& reason) override;
+    int stop_fd() const override { return guard_.fd(); }
+    int turn_limit_ms() const override;
+    bool stop(cloning::TransferPort& port) override;
+    void replied() override { last_reply_ = std::chrono::steady_clock::now(); }
+    bool read_done(const image::Image& img) override;
+
+private:
+    void progress(int count, int last);
+
+    const InterruptGuard& guard_;
+    int timeout_s_;
+    bool decode_;
+    bool tty_;
+    std::string verb_;       // "Reading" or "Writing"
+    int shown_count_ = -1;   // the page count last shown
+    int shown_tenth_ = -1;   // the tenth of the way last printed (not a terminal)
+    bool line_open_ = false; // a progress line waits for its line end
+    std::chrono::steady_clock::time_point last_reply_;
+};
+
+}  // namespace app

@@ -1,0 +1,28 @@
+// The screens' side of a clone transfer: the confirmation panel, the
+// progress dialog, and any key to end it.
+#pragma once
+
+#include <optional>
+
+#include "clone/progress.h"
+#include "clone/transfer.h"
+
+namespace cloning {
+
+class ScreenFrontend : public Frontend {
+public:
+    bool confirm() override;
+    void begin(const char* title) override;
+    void end() override;
+    void read_page(int count, int last) override;
+    void write_page(int count, int last) override;
+    void backup_kept(const std::string&, const std::string&) override {}  // silent, as the dumps
+    int stop_fd() const override;
+    bool stop(TransferPort& port) override { return port.key_pressed(); }
+    bool read_done(const image::Image& img) override;
+
+private:
+    std::optional<Progress> progress_;
+};
+
+}  // namespace cloning

@@ -1,0 +1,140 @@
+// eep read and eep write against the simulated radio on a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
+
+#include "clone/sim_radio.h"
+#include "support/program.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const std::string EEP = std::string(EEP_BINARY_DIR) + "/eep";
+
+struct CliTransfer : ::testing::Test {
+    // The backups, dumps and EEP.CFG of these runs stay in the radio's directory.
+    test::Outcome eep(const test::SimRadio& radio, std::vector<std::string> args) const
+    {
+        args.insert(args.begin() + 1, {"--port", radio.device});
+        return test::run_program(EEP, args, env(radio));
+    }
+    static std::map<std::string, std::string> env(const test::SimRadio& radio)
+    {
+        return {{"XDG_STATE_HOME", radio.dir}, {"EEP_DUMP_DIR", radio.dir}, {"EEP_HOME", radio.dir}};
+    }
+    static std::string file(const std::string& path) { return test::read_bytes(path); }
+};
+
+TEST_F(CliTransfer, ReadThenWriteThenReadGivesTheSameFile)
+{
+    test::SimRadio radio({"--demo-channels"});
+    ASSERT_TRUE(radio.running());
+    std::string a = radio.dir + "/a.eep", b = radio.dir + "/b.eep", img = radio.dir + "/a.img";
+    test::Outcome r1 = eep(radio, {"read", a, "--image", img});
+    ASSERT_EQ(r1.status, 0) << r1.err;
+    EXPECT_NE(r1.err.find("Reading page 12 of 12, 100%\n"), std::string::npos) << r1.err;
+    EXPECT_NE(r1.err.find("Wrote " + a + ": 5 channels"), std::string::npos) << r1.err;
+    ASSERT_EQ(file(img).size(), 2048u);
+
+    test::Outcome w = eep(radio, {"write", a});
+    ASSERT_EQ(w.status, 0) << w.err;
+    EXPECT_NE(w.err.find("Written: 11 pages\n"), std::string::npos) << w.err;
+    test::Outcome r2 = eep(radio, {"read", b});
+    ASSERT_EQ(r2.status, 0) << r2.err;
+    EXPECT_EQ(file(b), file(a));
+
+    // Every read kept the image it got, and the write the image it sent.
+    test::Outcome list = test::run_program(EEP, {"backups"}, env(radio));
+    std::vector<std::string> names;
+    for (std::size_t p = 0, nl; (nl = list.out.find('\n', p)) != std::string::npos; p = nl + 1)
+        names.push_back(list.out.substr(p, nl - p));
+    ASSERT_EQ(names.size(), 3u) << list.out;
+    EXPECT_TRUE(names[0].ends_with("-read.img"));
+    EXPECT_EQ(file(names[0]), file(img));
+    EXPECT_NE(names[1].find("-write"), std::string::npos) << names[1];
+    EXPECT_NE(names[2].find("-read"), std::string::npos) << names[2];
+}
+
+TEST_F(CliTransfer, AnImageWritesBackTheTableItHolds)
+{
+    test::SimRadio radio({"--demo-channels"});
+    ASSERT_TRUE(radio.running());
+    std::string a = radio.dir + "/a.eep", img = radio.dir + "/a.img", c = radio.dir + "/c.eep";
+    ASSERT_EQ(eep(radio, {"read", a, "--image", img}).status, 0);
+    // A radio that lost its channels gets them back from the image.
+    test::write_bytes(radio.dir + "/empty.eep", file(a).substr(0, file(a).find("\r\n 00") + 2));
+    ASSERT_EQ(eep(radio, {"write", radio.dir + "/empty.eep"}).status, 0);
+    test::Outcome w = eep(radio, {"write", "--image", img, "--verify"});
+    ASSERT_EQ(w.status, 0) << w.err;
+    ASSERT_EQ(eep(radio, {"read", c}).status, 0);
+    EXPECT_EQ(file(c), file(a));
+
+    test::write_bytes(radio.dir + "/short.img", std::string(100, '\0'));
+    test::Outcome bad = eep(radio, {"write", "--image", radio.dir + "/short.img"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("is not a radio image: it holds 100 bytes"), std::string::npos) << bad.err;
+}
+
+TEST_F(CliTransfer, VerifyReportsEveryPageTheRadioStoredOtherwise)
+{
+    test::SimRadio good({"--demo-channels"});
+    std::string a = good.dir + "/a.eep";
+    ASSERT_EQ(eep(good, {"read", a}).status, 0);
+    test::Outcome ok = eep(good, {"write", a, "--verify"});
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_NE(ok.err.find("Verified: every page written reads back the same\n"), std::string::npos);
+
+    // The third write (page 0018) is stored with one bit flipped.
+    test::SimRadio flipped({"--demo-channels", "--flip-bit-on-write", "3"});
+    ASSERT_TRUE(flipped.running());
+    test::write_bytes(flipped.dir + "/a.eep", file(a));
+    test::Outcome bad = eep(flipped, {"write", flipped.dir + "/a.eep", "--verify"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("Page 0018 differs: wrote "), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("Verify failed: 1 of 11 pages differ\n"), std::string::npos) << bad.err;
+}
+
+TEST_F(CliTransfer, ATimeOutReportsASilentRadioAndClosesThePort)
+{
+    test::SimRadio radio({"--demo-channels", "--silent-at", "1"});
+    ASSERT_TRUE(radio.running());
+    std::string a = radio.dir + "/a.eep";
+    test::Outcome o = eep(radio, {"read", a, "--timeout", "1"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(o.err.ends_with("No answer from the radio in 1 second\n")) << o.err;
+    EXPECT_FALSE(std::filesystem::exists(a));
+    // The port is free again at once: the next read gets the radio.
+    test::Outcome again = eep(radio, {"read", a, "--timeout", "5"});
+    EXPECT_EQ(again.status, 0) << again.err;
+
+    EXPECT_EQ(eep(radio, {"read", a, "--timeout", "soon"}).status, 2);
+}
+
+TEST_F(CliTransfer, CtrlCEndsAReadCleanlyWithThePortClosed)
+{
+    test::SimRadio radio({"--demo-channels", "--silent-at", "1"});
+    ASSERT_TRUE(radio.running());
+    std::string a = radio.dir + "/a.eep";
+    test::Program p(EEP, {"read", "--port", radio.device, a}, env(radio));
+    ASSERT_TRUE(p.wait_err("Reading the radio on "));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // waiting for the silent radio
+    p.signal(SIGINT);
+    test::Outcome o = p.finish(10000);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(o.err.ends_with("Interrupted: the transfer was stopped and the port closed\n")) << o.err;
+    EXPECT_FALSE(std::filesystem::exists(a));
+    test::Outcome again = eep(radio, {"read", a});
+    EXPECT_EQ(again.status, 0) << again.err;
+}
+
+TEST_F(CliTransfer, APortThatCannotBeOpenedIsReported)
+{
+    test::Outcome o = test::run_program(EEP, {"read", "--port", "/nonexistent/tty", "x.eep"},
+                                        {{"XDG_STATE_HOME", "/nonexistent"}});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("/nonexistent/tty"), std::string::npos) << o.err;
+    EXPECT_EQ(test::run_program(EEP, {"read", "--com1", "a", "--com2", "b", "x.eep"}).status, 2);
+}
+
+}  // namespace
