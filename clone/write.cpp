@@ -51,9 +51,6 @@ bool write_image(Frontend& fe, image::Image& SEND_BUFF)
     if (!fe.confirm()) return false;
     SEND_BUFF = {};
     build_image(SEND_BUFF);
-    std::string reason;
-    std::string path = image::keep_backup(SEND_BUFF, image::BackupKind::WRITE, reason);
-    fe.backup_kept(path, reason);
     fe.begin("WRITE");
 
     bool complete = false;
@@ -61,6 +58,9 @@ bool write_image(Frontend& fe, image::Image& SEND_BUFF)
     {
         TransferPort port(fe.stop_fd());
         if (port.ok()) {
+            std::string reason;
+            std::string path = image::keep_backup(SEND_BUFF, image::BackupKind::WRITE, reason);
+            fe.backup_kept(path, reason);
             send_standby(REV_BUFF);
             serial::receive_ok = 0;
             serial::send_rq = 1;
