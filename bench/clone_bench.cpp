@@ -105,6 +105,7 @@ int main(int, char** argv)
     if (!::mkdtemp(dir.data())) return 1;
     std::string img_path = dir + "/radio.img";
     ::setenv("EEP_DUMP_DIR", dir.c_str(), 1);
+    ::setenv("XDG_STATE_HOME", dir.c_str(), 1);  // its image backups too stay in the scratch folder
 
     channel::reset_channels();
     fill_table();
