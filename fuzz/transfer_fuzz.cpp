@@ -1,0 +1,161 @@
+// A clone read or write against a radio that answers anything: the framing
+// state machine fed arbitrary bytes in arbitrary pieces, the reply checks of
+// both transfers, and the decoding of what a read brought. The page list
+// stays within its table and inside the image, the counters within the page
+// list, every record keeps the record layout, and nothing but a read that
+// got every page changes the table or a setting; neither ever changes the
+// title or the saved flag. Overruns of the work buffers and reply buffers
+// are the sanitizers' to catch.
+//
+// Input: one byte of options (bit 0: write instead of read; bits 1-3: the
+// most bytes one read of the line gives, 0 for all), then the replies, each
+// a length byte and that many bytes; the next reply arrives when a request
+// has been sent. When the radio has nothing more to say for the request it
+// got, a key ends the wait.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <fcntl.h>
+#include <span>
+#include <string>
+
+#include "app/state.h"
+#include "channel/record.h"
+#include "clone/clone.h"
+#include "fuzz_terminal.h"
+#include "image/layout.h"
+#include "serial/frame.h"
+#include "serial/port.h"
+
+static void check(bool ok)
+{
+    if (!ok) std::abort();
+}
+
+namespace {
+
+// The radio's side of the line.
+struct Radio : serial::Port {
+    std::span<const std::uint8_t> script;  // what is left to say
+    std::deque<std::uint8_t> line;         // said, not yet read
+    std::size_t most = 0;
+    int opens = 0, closes = 0;
+
+    std::string open(const std::string&) override
+    {
+        ++opens;
+        return "";
+    }
+    void close() override { ++closes; }
+    int fd() const override { return -1; }
+    bool set_speed(unsigned long) override { return true; }
+    long read(std::span<std::uint8_t> buf, std::string&) override
+    {
+        std::size_t n = std::min(buf.size(), line.size());
+        if (most) n = std::min(n, most);
+        for (std::size_t i = 0; i < n; ++i) {
+            buf[i] = line.front();
+            line.pop_front();
+        }
+        return static_cast<long>(n);
+    }
+    long write(std::span<const std::uint8_t> bytes, std::string&) override
+    {
+        // A request: the next reply of the script.
+        if (!script.empty()) {
+            std::size_t n = std::min<std::size_t>(script[0], script.size() - 1);
+            for (std::uint8_t b : script.subspan(1, n)) {
+                line.push_back(b);
+                if (b == 0xFF) line.push_back(0xFF);  // a real 0xFF comes marked as 0xFF 0xFF
+            }
+            script = script.subspan(1 + n);
+        }
+        return static_cast<long>(bytes.size());
+    }
+    bool counters(serial::LineCounters&) override { return false; }
+    // Nothing more comes until the next request, and none is due.
+    bool silent() const
+    {
+        return line.empty() && serial::rbuff_empty() && serial::sbuff_empty() && serial::send_rq == 0;
+    }
+};
+
+Radio* radio = nullptr;
+
+// Confirms every question and answers every panel; during the transfer a
+// key comes only once the radio has fallen silent. Its descriptor is always
+// readable, so that no turn of a transfer sleeps.
+struct Keys : fuzz::AnswerEveryKey {
+    int fd = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
+    int input_fd() const override { return fd; }
+    int wait_key(int timeout_ms) override
+    {
+        if (timeout_ms < 0) return ui::key::ENTER;
+        return radio && radio->silent() ? ui::key::ESC : -1;
+    }
+};
+
+void check_layout(const std::array<std::string, channel::CHANNELS>& table)
+{
+    for (const std::string& r : table) {
+        check(r.size() == 62 || r.size() == 63);
+        for (std::size_t c : {8, 20, 31, 39, 47, 55}) check(r[c] == channel::BAR);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static Keys term;
+    // The dumps and backups are made but have nowhere to go: disk writes per run
+    // would slow the search down.
+    static const int no_dumps = ::setenv("EEP_DUMP_DIR", "/dev/null/eep-fuzz", 1) + ::setenv("XDG_STATE_HOME", "/dev/null/eep-fuzz", 1);
+    (void)no_dumps;
+    if (size == 0) return 0;
+    app::reset_state();
+    channel::reset_channels();
+    image::reset_image();
+    serial::reset_serial();
+    serial::reset_frame();
+    cloning::reset_clone();
+
+    Radio r;
+    r.script = std::span<const std::uint8_t>(data + 1, size - 1);
+    r.most = (data[0] >> 1) & 7;
+    radio = &r;
+    serial::set_port(&r);
+
+    // A table and settings that no reply is likely to bring.
+    channel::channel_list[3] = " 003 ch \xB3 446.0125  \xB3 +10.0000 \xB3 Enc   \xB3 123.0 \xB3 250.3 \xB3  5.0 ";
+    app::settings.beep = 2;
+    app::settings.last_mem = 99;
+    app::state.filename = "MINE.EEP";
+    app::state.is_saved = 0;
+    const auto table = channel::channel_list;
+    const app::Settings settings = app::settings;
+    const app::ProgramState state = app::state;
+
+    bool write = data[0] & 1;
+    if (write) cloning::write_all();
+    else cloning::read_all();
+
+    check(r.opens == 1 && r.closes == 1 && !serial::port_open());
+    check(app::state == state);
+    check(image::write_last <= static_cast<int>(image::MAX_PAGES));
+    for (int k = 0; k < (write ? image::write_last : image::read_last); ++k)
+        check(image::ACCESS_ADDRESS[static_cast<std::size_t>(k)] <= image::LAST_PAGE &&
+              image::ACCESS_ADDRESS[static_cast<std::size_t>(k)] % image::PAGE_SIZE == 0);
+    check_layout(channel::channel_list);
+    if (write) {
+        check(serial::write_count >= 0 && serial::write_count <= image::write_last);
+        check(channel::channel_list == table && app::settings == settings);
+    } else {
+        check(cloning::read_count <= image::read_last);
+        if (cloning::read_count < image::read_last) check(channel::channel_list == table && app::settings == settings);
+    }
+    serial::set_port(nullptr);
+    radio = nullptr;
+    return 0;
+}
