@@ -102,6 +102,12 @@ chtype ascii_lookalike(std::uint8_t ch)
 
 }  // namespace
 
+short colour_pair(std::uint8_t attr)
+{
+    int fg = attr & 7, bg = (attr >> 4) & 7;
+    return static_cast<short>(bg * 8 + (7 - fg));
+}
+
 void add_emergency_cleanup(void (*f)())
 {
     for (auto& c : cleanups) {
@@ -141,11 +147,16 @@ CursesTerminal::CursesTerminal()
     meta(stdscr, TRUE);
     leaveok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
-    if (has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS >= 65) {
+    // An 8-colour terminal (xterm, screen, the Linux console) offers exactly
+    // 64 pairs, pair 0 among them: pair 0 is fixed as grey on black and the
+    // other 63 combinations take pairs 1 to 63.
+    if (has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS >= COLOUR_PAIRS) {
         colour_ = true;
-        for (short bg = 0; bg < 8; ++bg)
-            for (short fg = 0; fg < 8; ++fg)
-                init_pair(static_cast<short>(1 + bg * 8 + fg), pc_to_curses[fg], pc_to_curses[bg]);
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+        for (int bg = 0; bg < 8; ++bg)
+            for (int fg = 0; fg < 8; ++fg)
+                if (short pair = colour_pair(static_cast<std::uint8_t>(bg << 4 | fg)))
+                    init_pair(pair, pc_to_curses[fg], pc_to_curses[bg]);
     }
 
     // What an emergency writes to put the screen back: leave the alternate
@@ -234,7 +245,7 @@ void CursesTerminal::present(const Screen& s, const Cursor& c)
             attr_t a = A_NORMAL;
             short pair = 0;
             if (colour_) {
-                pair = static_cast<short>(1 + ((cell.attr >> 4) & 7) * 8 + (cell.attr & 7));
+                pair = colour_pair(cell.attr);
             } else {
                 // Monochrome: a non-black background shows reversed.
                 if ((cell.attr & 0x70) != 0) a |= A_REVERSE;

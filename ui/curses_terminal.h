@@ -2,6 +2,7 @@
 // what the terminal sends into PC key codes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "ui/keys.h"
@@ -42,6 +43,12 @@ private:
     Screen shown_{};
     KeyDecoder decoder_;
 };
+
+// The curses colour pair that shows the colours of a PC attribute (its
+// intensity and blink bits aside): 0 for grey on black, the terminal's
+// default pair, and 1 to COLOUR_PAIRS - 1 for the other combinations.
+constexpr int COLOUR_PAIRS = 64;
+short colour_pair(std::uint8_t attr);
 
 // Functions run, with only async-signal-safe calls, when the program is
 // killed or crashes (terminal and port restore).

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The screen keeps its colours on the common 8-colour terminals (64 colour
+# pairs) as on 256-colour ones, and a terminal without colours still shows it.
+set -euo pipefail
+build=${1:?build directory}
+eep="$build/eep"
+source "$(dirname "$0")/lib/tmux.bash"
+
+for term in tmux-256color screen xterm linux vt100; do
+  infocmp "$term" >/dev/null 2>&1 || continue
+  t new-session -d -s "$pane" -x 80 -y 25 \
+    "TERM=$term EEP_HOME='$work' EEP_DUMP_DIR='$work' '$eep'; sleep 30"
+  wait_for "UNTITLED"
+  bar=$(t capture-pane -p -e -t "$pane" -S 0 -E 0)
+  if [ "$term" = vt100 ]; then
+    screen | grep -qF "File  Edit  Radio  Menu  Help" || fail "TERM=$term: no menu bar"
+  else
+    # The menu bar is black on grey.
+    grep -qF $'\e[47m' <<<"$bar" || fail "TERM=$term: the menu bar lost its colours"
+    grep -qF $'\e[30m' <<<"$bar" || fail "TERM=$term: the menu bar lost its colours"
+  fi
+  t kill-session -t "$pane"
+done
+echo "e2e terminals: ok"
