@@ -128,3 +128,80 @@ TEST(ShippedHelp, FilesHaveDosLineEnds)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShippedHelp, ViewerKeysFindTheirChaptersInEveryShippedFile)
+{
+    // F1, F2 and F3 of the viewer open Help on Help, the table of contents
+    // and the index of the file being read, whichever shipped file that is.
+    for (const char* name : {"TALVIR.R70", "HYPE.R70"})
+        for (const char* context : {"HYPE^*", "*", "INDEX"})
+            EXPECT_EQ(resolve(context, help_dir + name, "*"), "") << name << ": " << context;
+}
+
+TEST(ShippedHelp, EveryMessageOfTheProgramIsExplained)
+{
+    // The fixed part of each message the program can show in an error
+    // panel; the help must let the user look each one up.
+    const char* const messages[] = {
+        "File Not Found or Cannot Open File",
+        "Cannot Open File For Output",
+        "Cannot Write File: ",
+        "Cannot Read File: ",
+        "Cannot Read Directory: ",
+        "File Is Not An EEP Type File",
+        "FIle Is Not An DTMF EEP Type",
+        "Bad format: ",
+        "Bad channel topic format: Line",
+        "Bad Channel Number; Line",
+        "Channels Found Out Of Sequence; Line",
+        "Channel Number Found Greater Than 243; Line",
+        "Bad Frequency; Line",
+        "Illegal Frequency; Line",
+        "Bad Offset; Line",
+        "Illegal Frequency/Offset Combination; Line",
+        "Bad shift; Line",
+        "Bad CTCSS; Line",
+        "Bad tsq; Line",
+        "Bad enc; Line",
+        "Bad step; Line",
+        "Bad communication!! or Bad Address!! Please retry.",
+        "Bad communication!! or Bad Data!! Please retry.",
+        "Bad communication!! or Bad Format!! Please retry.",
+        "Read Failed ( PARITY Error )",
+        "Read Failed ( OVERRUN Error )",
+        "Read Failed ( FLAMING Error )",
+        "Bad ROM Check Code!!",
+        "Invalid Data; Channel",
+        "bad IF frequency",
+        "Transfer data was bad !! ( Response is \"ERROR\". )",
+        "communication error !! ( Please retry. )",
+        "Write Failed ( Response is not \"OK\". )",
+        "Write Failed ( PARITY Error )",
+        "return 5 error",
+        "error just after return 5",
+        "trans rwork to mbuff 1",
+        "trans rwork to mbuff 2",
+        "error in sequence check",
+        "Cannot open /dev/",
+        "was lost (",
+        "1st digit error",
+        "2nd digit error",
+        "last digit error",
+        "Range : 0 to 243",
+        "Expecting <digit><digit><digit>.<digit><digit><digit><digit>",
+        "Expecting <digit><digit>.<digit><digit><digit><digit>",
+        "Range: 400.0000-499.9950 in 5/12.5KHz Steps",
+        "Frequency/Offset Combination Invalid",
+        "cannot open help file",
+        "not found in file",
+        "search string",
+        "not enough free memory",
+        "Unrecoverable Error",
+    };
+    std::vector<std::string> lines = lines_of(help_path);
+    for (const char* m : messages) EXPECT_TRUE(ui::search_help_lines(lines, m)) << m;
+}
+
+}  // namespace
