@@ -1,9 +1,15 @@
-// Every fault the simulated radio can play ends the transfer with its own
-// message (or waits for a key where no message exists) and changes neither
-// the table nor the settings.
+// Every fault the simulated radio can play, against a read and a write, and
+// the line errors that only a fake line can bring.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "app/shell.h"
+#include "file/file_commands.h"
 
 #include "clone_fixture.h"
 #include "serial/fake_port.h"
@@ -12,14 +18,6 @@
 namespace {
 
 enum class Kind { READ, WRITE };
-
-struct Fault {
-    const char* name;
-    Kind kind;
-    std::vector<std::string> args;
-    std::string message;  // "" when the transfer waits until a key
-    int wait_for = 0;     // requests to wait for before the key
-};
 
 struct FaultTest : test::CloneTest {
     // A table and settings that no radio here holds.
@@ -33,91 +31,144 @@ struct FaultTest : test::CloneTest {
     static void run(Kind k) { k == Kind::READ ? test::read_radio() : test::write_radio(); }
 };
 
-TEST_F(FaultTest, EachFaultEndsWithItsMessageAndChangesNothing)
-{
-    const Fault faults[] = {
-        {"lower-case hex", Kind::READ, {"--lower-hex"}, "Bad communication!! or Bad Data!! Please retry."},
-        {"a page outside the image", Kind::READ, {"--wrong-page-at", "2:800"},
-         "Bad communication!! or Bad Address!! Please retry."},
-        {"bad check code", Kind::READ, {"--bad-check-code"}, "Bad ROM Check Code!!"},
-        {"ERROR", Kind::WRITE, {"--error-at", "3"}, "Transfer data was bad !! ( Response is \"ERROR\". )"},
-        {"COM ERROR", Kind::WRITE, {"--com-error-at", "1"}, "communication error !! ( Please retry. )"},
-        {"read hang-up", Kind::READ, {"--hangup-at", "4"}, "was lost (hang-up"},
-        {"write hang-up", Kind::WRITE, {"--hangup-at", "2"}, "was lost (hang-up"},
-        {"read silence", Kind::READ, {"--silent-at", "3"}, "", 3},
-        {"write silence", Kind::WRITE, {"--silent-at", "5"}, "", 5},
-        {"a line longer than 128 bytes", Kind::READ, {"--long-line-at", "2"}, "", 2},
-    };
-    for (const Fault& f : faults) {
-        SCOPED_TRACE(f.name);
-        SetUp();
-        image::Image memory = memory_with({1, 2});
-        test::SimRadio sim(f.args, &memory);
-        ASSERT_TRUE(sim.running());
-        connect(sim.device, sim.dir);
-        fill_table();
-        auto table = channel::channel_list;
-        auto settings = app::settings;
-        rec.push(ui::key::ENTER);
-        if (f.message.empty()) {
-            // The key comes a little after the last request the radio answers.
-            auto since = std::make_shared<std::chrono::steady_clock::time_point>();
-            rec.push_when(
-                [&sim, &f, since] {
-                    if (sim.requests().size() < static_cast<std::size_t>(f.wait_for)) return false;
-                    auto now = std::chrono::steady_clock::now();
-                    if (*since == std::chrono::steady_clock::time_point{}) *since = now;
-                    return now - *since > std::chrono::milliseconds(50);
-                },
-                ui::char_key('x'));
-        } else {
-            answer_panel();
-        }
-        run(f.kind);
-        if (f.message.empty()) {
-            EXPECT_EQ(rec.waits.size(), 1u);  // no panel
-            EXPECT_EQ(sim.requests().size(), static_cast<std::size_t>(f.wait_for));
-        } else {
-            EXPECT_TRUE(rec.saw(f.message));
-            if (f.message.find("lost") != std::string::npos) {
-                EXPECT_TRUE(rec.saw(sim.device));
-            }
-        }
-        EXPECT_TRUE(rec.script_empty());
-        EXPECT_EQ(channel::channel_list, table);
-        EXPECT_EQ(app::settings, settings);
-        EXPECT_FALSE(serial::port_open());
-        TearDown();
-    }
-}
+// What a transfer does against one fault.
+struct Outcome {
+    enum { MESSAGE, WAIT, DONE } is;
+    std::string message;  // MESSAGE: the error panel's text, whole
+    int requests = 0;     // WAIT: the requests the radio sees before the key
+};
+Outcome message(std::string m) { return {Outcome::MESSAGE, std::move(m)}; }
+Outcome waits(int requests) { return {Outcome::WAIT, "", requests}; }
+const Outcome done{Outcome::DONE, ""};
 
-TEST_F(FaultTest, WhatTheFramingAcceptsEndsWell)
+// Every fault of the simulated radio, each against a read and a write.
+// A transfer that fails shows its message (or waits until a key) and leaves
+// the table, every setting, the title, the saved flag and the screen as
+// they were; one that completes brings the radio's table, or gives the
+// radio the program's. Either way the port is free again at once.
+TEST_F(FaultTest, TheFaultMatrix)
 {
-    struct Case {
+    struct Row {
         const char* name;
-        Kind kind;
         std::vector<std::string> args;
+        Outcome read, write;
     };
-    const Case cases[] = {
-        {"noise before every reply", Kind::READ, {"--noise", "#?x"}},
-        {"an echo of every request", Kind::READ, {"--echo"}},
-        {"an echo on writes", Kind::WRITE, {"--echo"}},
-        {"OK followed by more", Kind::WRITE, {"--ok-suffix", "AY THEN"}},
+    const std::string lost = "The connection on %s was lost (hang-up).";
+    const Row rows[] = {
+        {"no fault", {}, done, done},
+        {"lower-case hex", {"--lower-hex"}, message("Bad communication!! or Bad Data!! Please retry."), done},
+        {"noise before every reply", {"--noise", "#?x"}, done, done},
+        {"an echo of every request", {"--echo"}, done, done},
+        {"ERROR for write 3", {"--error-at", "3"}, done,
+         message("Transfer data was bad !! ( Response is \"ERROR\". )")},
+        {"COM ERROR for write 1", {"--com-error-at", "1"}, done, message("communication error !! ( Please retry. )")},
+        {"OK followed by more", {"--ok-suffix", "AY THEN"}, done, done},
+        {"silent at request 3", {"--silent-at", "3"}, waits(3), waits(3)},
+        {"a page outside the image", {"--wrong-page-at", "2:800"},
+         message("Bad communication!! or Bad Address!! Please retry."), done},
+        {"a page past 2040", {"--wrong-page-at", "2:7FC"},
+         message("Bad communication!! or Bad Address!! Please retry."), done},
+        {"a line longer than 128 bytes", {"--long-line-at", "2"}, waits(2), waits(2)},
+        {"bad check code", {"--bad-check-code"}, message("Bad ROM Check Code!!"), done},
+        {"hang-up at request 4", {"--hangup-at", "4"}, message(lost), message(lost)},
+        {"a bit flipped on write 2", {"--flip-bit-on-write", "2"}, done, done},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        std::array<std::string, channel::CHANNELS> expected{};
-        image::Image memory = memory_with({0, 9, 243}, &expected);
-        test::SimRadio sim(c.args, &memory);
-        connect(sim.device, sim.dir);
-        if (c.kind == Kind::WRITE) channel::channel_list = expected;
-        rec.push(ui::key::ENTER);
-        run(c.kind);
-        EXPECT_EQ(rec.waits.size(), 1u);
-        EXPECT_EQ(channel::channel_list, expected);
-        EXPECT_EQ(sim.requests().size(), c.kind == Kind::READ ? 10u : 9u);
-        TearDown();
+    for (const Row& f : rows) {
+        for (Kind kind : {Kind::READ, Kind::WRITE}) {
+            const Outcome& want = kind == Kind::READ ? f.read : f.write;
+            SCOPED_TRACE(::testing::Message() << f.name << (kind == Kind::READ ? ", read" : ", write"));
+            SetUp();
+            std::array<std::string, channel::CHANNELS> radio_table{};
+            image::Image memory = memory_with({1, 2, 243}, &radio_table);
+            test::SimRadio sim(f.args, &memory);
+            ASSERT_TRUE(sim.running());
+            connect(sim.device, sim.dir);
+            fill_table();
+            app::state.filename = "MINE.EEP";
+            app::state.is_saved = 0;
+            app::paint_main_screen();
+            file::update_title();
+            const auto table = channel::channel_list;
+            const app::Settings settings = app::settings;
+            const app::ProgramState state = app::state;
+            const ui::Screen screen = ui::screen;
+
+            rec.push(ui::key::ENTER);
+            if (want.is == Outcome::WAIT) {
+                // The key comes a little after the last request the radio answers.
+                auto since = std::make_shared<std::chrono::steady_clock::time_point>();
+                rec.push_when(
+                    [&sim, &want, since] {
+                        if (sim.requests().size() < static_cast<std::size_t>(want.requests)) return false;
+                        auto now = std::chrono::steady_clock::now();
+                        if (*since == std::chrono::steady_clock::time_point{}) *since = now;
+                        return now - *since > std::chrono::milliseconds(50);
+                    },
+                    ui::char_key('x'));
+            } else if (want.is == Outcome::MESSAGE) {
+                answer_panel();
+            }
+            run(kind);
+            EXPECT_TRUE(rec.script_empty());
+
+            switch (want.is) {
+            case Outcome::MESSAGE: {
+                ASSERT_EQ(rec.waits.size(), 2u);  // the question, then the panel
+                std::string text = want.message;
+                if (auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, sim.device);
+                EXPECT_TRUE(rec.saw(text)) << text;
+                break;
+            }
+            case Outcome::WAIT:
+                EXPECT_EQ(rec.waits.size(), 1u);  // the question, no panel
+                EXPECT_EQ(sim.requests().size(), static_cast<std::size_t>(want.requests));
+                break;
+            case Outcome::DONE:
+                EXPECT_EQ(rec.waits.size(), 1u);
+                break;
+            }
+            EXPECT_EQ(app::state, state);
+            EXPECT_EQ(row(1, 1, 68), ui::screen_row(screen, 1, 1, 68));  // the title
+            if (want.is == Outcome::DONE && kind == Kind::READ) {
+                EXPECT_EQ(channel::channel_list, radio_table);
+            } else {
+                EXPECT_EQ(channel::channel_list, table);
+                EXPECT_EQ(app::settings, settings);
+            }
+            if (want.is != Outcome::DONE) {
+                for (int r = 0; r < ui::ROWS; ++r)
+                    EXPECT_EQ(row(r), ui::screen_row(screen, r, 0, ui::COLS)) << "row " << r;
+            }
+            // The port is free again at once, exclusive mode released (a
+            // radio that hung up has taken its line with it).
+            EXPECT_FALSE(serial::port_open());
+            if (f.args.empty() || f.args[0] != "--hangup-at") {
+                int fd = ::open(sim.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+                EXPECT_GE(fd, 0);
+                int excl = 1;
+                EXPECT_EQ(::ioctl(fd, TIOCGEXCL, &excl), 0);
+                EXPECT_EQ(excl, 0);
+                EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+                ::close(fd);
+                EXPECT_TRUE(serial::rs_init(0)) << serial::port_message();
+                serial::rs232c_stop(0);
+            }
+            if (want.is == Outcome::DONE && kind == Kind::WRITE) {
+                // The radio holds every page sent, but for a bit flipped on the way.
+                image::Image sent{};
+                image::build_write_image(sent);
+                sim.stop();
+                image::Image got = sim.memory();
+                bool same = true;
+                for (int k = 0; k < image::write_last; ++k) {
+                    std::size_t at = image::ACCESS_ADDRESS[static_cast<std::size_t>(k)];
+                    same = same && std::equal(got.begin() + at, got.begin() + at + image::PAGE_SIZE, sent.begin() + at);
+                }
+                EXPECT_EQ(same, f.args.empty() || f.args[0] != "--flip-bit-on-write");
+            }
+
+            TearDown();
+        }
     }
 }
 
