@@ -28,7 +28,7 @@ void copy_channel(int number)
     }
     clip_full = true;
     ui::put_text(CLIP_ROW, 3, " Cut Buffer: ", 0x2F, 0x27);
-    ui::put_text(CLIP_ROW, 16, channel_clip, 0x20, 0x20);
+    ui::put_plain(CLIP_ROW, 16, channel_clip, 0x20);
 }
 
 void paste_channel(int number)

@@ -83,7 +83,7 @@ void update_title()
 {
     ui::put_box(1, 1, 11, 68, 3, ui::role(ui::MENU_BORDER));
     std::string t = title_text(app::state.filename);
-    ui::put_text(1, 1 + (68 - static_cast<int>(t.size())) / 2, t, ui::role(ui::MENU_TEXT), ui::role(ui::MENU_TEXT));
+    ui::put_plain(1, 1 + (68 - static_cast<int>(t.size())) / 2, t, ui::role(ui::MENU_TEXT));
 }
 
 int open_file(const std::optional<std::string>& name)

@@ -44,6 +44,13 @@ int put_text(int row, int col, std::string_view text, std::uint8_t normal, std::
     return n;
 }
 
+int put_plain(int row, int col, std::string_view text, std::uint8_t attr)
+{
+    int n = 0;
+    for (char c : text) put_cell(row, col + n++, static_cast<std::uint8_t>(c), attr);
+    return n;
+}
+
 int text_length(std::string_view text)
 {
     return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return c != '|'; }));
@@ -60,7 +67,7 @@ std::string plain_text(std::string_view text)
 void center_text(int row, int col, int w, std::string_view text, std::uint8_t attr)
 {
     int len = static_cast<int>(text.size());
-    put_text(row, col + (w - len) / 2, text, attr, attr);
+    put_plain(row, col + (w - len) / 2, text, attr);
 }
 
 void put_box(int row, int col, int h, int w, int style, std::uint8_t attr)

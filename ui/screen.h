@@ -52,13 +52,17 @@ void put_area(int row, int col, int h, int w, int what, std::uint8_t ch, std::ui
 // attribute and is not drawn. Returns the number of cells written.
 int put_text(int row, int col, std::string_view text, std::uint8_t normal, std::uint8_t highlight);
 
+// Writes every character of text as it is, '|' included (file names,
+// records, messages). Returns the number of cells written.
+int put_plain(int row, int col, std::string_view text, std::uint8_t attr);
+
 // Cells a marked text covers (its '|' markers not counted).
 int text_length(std::string_view text);
 
 // The text without its '|' markers.
 std::string plain_text(std::string_view text);
 
-// Writes text centred over columns col..col+w-1 of row.
+// Writes plain text centred over columns col..col+w-1 of row.
 void center_text(int row, int col, int w, std::string_view text, std::uint8_t attr);
 
 // Frame styles: 1 single, 2 double, 3 single top and left with double right

@@ -28,7 +28,7 @@ Window create_window(int row, int col, int h, int w, int style, std::uint8_t fra
     put_box(row, col, h, w, style, frame_attr);
     if (!title.empty()) {
         int len = static_cast<int>(title.size());
-        put_text(row, col + std::max(0, (w - len) / 2), title, inner_attr, inner_attr);
+        put_plain(row, col + std::max(0, (w - len) / 2), title, inner_attr);
     }
     if (shadow) put_shadow(row, col, h, w);
     return win;

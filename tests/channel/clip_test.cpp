@@ -145,3 +145,16 @@ TEST_F(CutBuffer, ChannelNumbersOutsideTheTableAreIgnored)
 }
 
 }  // namespace
+
+namespace {
+
+// The cut-buffer line shows the record character for character, whatever a
+// loaded file put into it.
+TEST_F(CutBuffer, TheShownRecordIsNotReadAsMarkedText)
+{
+    record(5) = " 005 ch \xB3 450.0000  \xB3  00.0000 \xB3 None  \xB3 |88.5 \xB3  88.5 \xB3 5.0  ";
+    copy_channel(5);
+    expect_clip_line(record(5));
+}
+
+}  // namespace

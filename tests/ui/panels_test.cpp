@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "app/state.h"
+#include "file/file_commands.h"
 #include "support/fixture.h"
 #include "ui/panels.h"
 #include "ui/terminal.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -77,6 +80,35 @@ TEST(PanelsDeath, UnrecoverableErrorNamesTheModuleAndEnds)
             ui::tcua_assertfail("CHANNEL", "channel/record.cpp", 42);
         },
         ::testing::ExitedWithCode(3), "Unrecoverable Error \\(CHANNEL: channel/record.cpp line 42\\)");
+}
+
+}  // namespace
+
+namespace {
+
+// A '|' in a file name or a message is a character like any other wherever
+// plain text is shown: only the program's own labels mark letters with it.
+using PlainText = test::ScreenTest;
+
+TEST_F(PlainText, AWindowTitleKeepsItsBars)
+{
+    ui::Window w = ui::create_window(3, 2, 5, 30, 1, 0x70, 0x70, "a|b.eep", false, true);
+    EXPECT_EQ(ui::row_text(3, 13, 7), "a|b.eep");
+    ui::remove_window(w);
+}
+
+TEST_F(PlainText, AMessageKeepsItsBars)
+{
+    term.push(k::ENTER);
+    ui::error_panel("Cannot open /tmp/x|y");
+    EXPECT_TRUE(term.saw("Cannot open /tmp/x|y"));
+}
+
+TEST_F(PlainText, TheMainTitleKeepsTheBarsOfTheFileName)
+{
+    app::state.filename = "/home/me/a|b.eep";
+    file::update_title();
+    EXPECT_EQ(ui::row_text(1, 27, 16), "/home/me/a|b.eep");
 }
 
 }  // namespace
