@@ -185,6 +185,8 @@ TEST(ShippedHelp, EveryMessageOfTheProgramIsExplained)
         "trans rwork to mbuff 2",
         "error in sequence check",
         "Cannot open /dev/",
+        "the port is in use by another program.",
+        "Please make the terminal at least 80 x 25.",
         "was lost (",
         "1st digit error",
         "2nd digit error",
