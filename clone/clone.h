@@ -15,8 +15,8 @@ void write_all();
 // Replies accepted by the current or last read; the index of its next page.
 extern std::uint8_t read_count;
 
-// Reset the reply receiver before the next reply: the first 20 bytes of buf
-// cleared, data_receive and length 0, RWORK emptied. Nothing is sent.
+// Reset the reply receiver before the next reply: buf cleared,
+// data_receive and length 0, RWORK emptied. Nothing is sent.
 void read_standby(std::span<char> buf);
 void send_standby(std::span<char> buf);
 

@@ -30,7 +30,10 @@ void standby(std::span<char> buf)
 {
     serial::data_receive = 0;
     serial::length = 0;
-    std::fill_n(buf.begin(), std::min<std::size_t>(20, buf.size()), '\0');
+    // The whole reply buffer: the read's is 30 bytes and its last data
+    // character is at 20, so clearing only the first 20 would let a reply
+    // one character short pass with the previous reply's last digit.
+    std::fill(buf.begin(), buf.end(), '\0');
     serial::rwork_init();
 }
 
