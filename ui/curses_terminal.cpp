@@ -93,6 +93,8 @@ chtype ascii_lookalike(std::uint8_t ch)
     case 0xB4: case 0xB5: case 0xB6: case 0xB9: return ACS_RTEE;
     case 0xB0: case 0xB1: case 0xB2: return ACS_CKBOARD;
     case 0xDB: case 0xFE: return ACS_BLOCK;
+    case 0x18: case 0x1E: return ACS_UARROW;
+    case 0x19: case 0x1F: return ACS_DARROW;
     case 0x11: return '<';
     case 0x10: return '>';
     case 0x07: case 0x09: return 'o';

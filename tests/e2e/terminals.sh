@@ -21,4 +21,16 @@ for term in tmux-256color screen xterm linux vt100; do
   fi
   t kill-session -t "$pane"
 done
-echo "e2e terminals: ok"
+echo "e2e terminals (colours): ok"
+
+# Without UTF-8 every character still has a look-alike: the frames, the
+# background, the scroll bars and their arrows show no '?'.
+t new-session -d -s "$pane" -x 80 -y 25 \
+  "LC_ALL=C LANG=C EEP_HOME='$work' EEP_DUMP_DIR='$work' '$eep'; sleep 30"
+wait_for "UNTITLED"
+screen | grep -qF '?' && fail "LC_ALL=C: a character without a look-alike on the main screen"
+t send-keys -t "$pane" F1
+wait_for "Esc"
+screen | cut -c80 | grep -qF '?' && fail "LC_ALL=C: the help viewer's scroll bar has a character without a look-alike"
+t kill-session -t "$pane"
+echo "e2e terminals (no UTF-8): ok"
