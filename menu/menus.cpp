@@ -143,6 +143,7 @@ int dialog_selector(std::span<const menu_handle> items, int width, std::string_v
             continue;
         }
         ui::Key a = ui::toalt(k);
+        if (a == 0) continue;  // an unused key field (0) never matches
         for (const menu_handle& item : items)
             if (!is_separator(item) && (item.key1 == a || item.key2 == a)) return item.return_value;
     }

@@ -45,8 +45,8 @@ Key alt_key(char letter) { return static_cast<Key>(scan_code(letter) << 8); }
 Key toalt(Key k)
 {
     char c = key_char(k);
-    if (std::isalpha(static_cast<unsigned char>(c))) return alt_key(c);
-    return k;
+    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');  // ASCII only, whatever the locale
+    return letter ? alt_key(c) : k;
 }
 
 bool is_up(Key k) { return k == key::UP || k == key::GREY_UP; }
@@ -74,7 +74,7 @@ Key control_key(unsigned char b)
 
 Key alt_of(unsigned char c)
 {
-    if (std::isalpha(c)) return alt_key(static_cast<char>(c));
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return alt_key(static_cast<char>(c));
     if (c >= '1' && c <= '9') return static_cast<Key>((0x78 + (c - '1')) << 8);
     if (c == '0') return 0x8100;
     if (c == '-') return 0x8200;

@@ -105,3 +105,12 @@ TEST(Keys, ToAltTurnsLettersOnly)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Keys, ToAltLeavesNonAsciiCharactersAlone)
+{
+    for (int byte = 0x80; byte <= 0xFF; ++byte) EXPECT_EQ(ui::toalt(static_cast<ui::Key>(byte)), byte) << byte;
+}
+
+}  // namespace
