@@ -125,10 +125,10 @@ std::string merge_channel(int number, const Fields& f)
     auto fine = [](int sel) -> std::string_view {
         return sel >= 1 && sel <= 4 ? fine_digits[static_cast<std::size_t>(sel - 1)] : "??";
     };
+    // As printf's %N.Ns: at most n characters, a shorter text right-aligned.
     auto first = [](const std::string& s, std::size_t n) {
         std::string r = s.substr(0, n);
-        r.resize(n, ' ');
-        return r;
+        return std::string(n - r.size(), ' ') + r;
     };
     static constexpr char signs[] = {' ', '-', '+'};
     static constexpr std::string_view ctcss[] = {"None", "Enc ", "TSQ "};

@@ -48,6 +48,16 @@ TEST_F(RecordTest, MergeWritesTheDocumentedExample)
     EXPECT_EQ(r.size(), 62u);
 }
 
+TEST_F(RecordTest, ShortTextsAreRightAlignedAsPrintfWould)
+{
+    Fields f;
+    f.freq = "45";
+    f.offset = "5";
+    std::string r = merge_channel(1, f);
+    EXPECT_EQ(r.substr(COL_FREQ, 8), "    4500");
+    EXPECT_EQ(r.substr(COL_OFFSET, 7), "    500");
+}
+
 TEST_F(RecordTest, SplitOfABlankRecordChangesNothing)
 {
     Fields f;
