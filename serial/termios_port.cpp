@@ -140,6 +140,9 @@ std::string TermiosPort::open(const std::string& device)
         ::close(fd);
         return "the device does not take the line settings (9600 bit/s, 8 data bits, 2 stop bits).";
     }
+    // Whatever waited on the line (a late reply to a transfer that was cut
+    // short) is not an answer to anything this transfer asks.
+    ::tcflush(fd, TCIFLUSH);
     fd_ = fd;
     old_ = old;
     emergency_settings = old;

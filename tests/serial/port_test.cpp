@@ -198,6 +198,25 @@ TEST_F(PtyTest, BytesGoOutInOrderAndComeInUnchanged)
     EXPECT_EQ(RS232C_INF[0].f_err + RS232C_INF[0].p_err + RS232C_INF[0].o_err, 0);
 }
 
+// A late reply to a transfer that was cut short (the program killed, the
+// radio still answering) waits on the line; the next transfer must not take
+// it for the answer to its own first request.
+TEST_F(PtyTest, WhatWaitedOnTheLineBeforeTheOpenIsDropped)
+{
+    ASSERT_TRUE(rs_init(0)) << port_message();
+    rs232c_stop(0);
+    const char stale[] = "\r\n0010:8000000000000000\r\n";
+    ASSERT_EQ(::write(master, stale, sizeof stale - 1), static_cast<ssize_t>(sizeof stale - 1));
+    ::usleep(50000);  // the bytes are through the pseudo-terminal
+    ASSERT_TRUE(rs_init(0)) << port_message();
+    for (int i = 0; i < 5; ++i) service_port(-1, 20);
+    EXPECT_EQ(rbuff_text(), "");
+    const char fresh[] = "\r\nOK\r\n";
+    ASSERT_EQ(::write(master, fresh, 6), 6);
+    for (int i = 0; i < 50 && rbuff_text().size() < 6; ++i) service_port(-1, 20);
+    EXPECT_EQ(rbuff_text(), "\r\nOK\r\n");
+}
+
 TEST_F(PtyTest, AHangUpEndsWithTheDeviceAndTheReason)
 {
     ASSERT_TRUE(rs_init(0)) << port_message();
