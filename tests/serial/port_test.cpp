@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -175,9 +176,16 @@ TEST_F(PtyTest, OpensRawAtTheCloneLineSettingsAndPutsThemBack)
 TEST_F(PtyTest, TheDeviceIsExclusiveWhileOpenAndFreeAfterwards)
 {
     ASSERT_TRUE(rs_init(0)) << port_message();
+    // The tty's exclusive mode outlives the close while the slave stays
+    // open here (as the simulator keeps it): closing must clear it.
+    int excl = -1;
+    ASSERT_EQ(::ioctl(slave, TIOCGEXCL, &excl), 0);
+    EXPECT_EQ(excl, 1);
     TermiosPort other;
     EXPECT_EQ(other.open(path), "the port is in use by another program.");
     rs232c_stop(0);
+    ASSERT_EQ(::ioctl(slave, TIOCGEXCL, &excl), 0);
+    EXPECT_EQ(excl, 0);
     EXPECT_EQ(other.open(path), "");
     other.close();
     EXPECT_TRUE(rs_init(0)) << port_message();
