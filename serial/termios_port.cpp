@@ -52,9 +52,12 @@ std::string open_reason(int err)
     }
 }
 
+// Why the line was lost. A pty or a USB cable that goes away gives EIO or a
+// hang-up event, whichever the loop sees first: both are the same hang-up to
+// the user.
 std::string lost_reason(int err)
 {
-    if (err == EIO) return "hang-up: input/output error";
+    if (err == EIO) return "hang-up";
     return std::strerror(err);
 }
 
