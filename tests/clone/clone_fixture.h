@@ -10,7 +10,7 @@
 #include "app/paths.h"
 #include "app/state.h"
 #include "channel/record.h"
-#include "clone_calls.h"
+#include "clone/clone.h"
 #include "image/layout.h"
 #include "serial/frame.h"
 #include "serial/port.h"
@@ -65,7 +65,7 @@ struct CloneTest : ScreenTest {
         serial::reset_serial();
         serial::reset_frame();
         image::reset_image();
-        test::reset_transfer();
+        cloning::reset_clone();
         channel::reset_channels();
         rec.waits.clear();
         rec.progress.clear();

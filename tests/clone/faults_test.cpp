@@ -28,7 +28,7 @@ struct FaultTest : test::CloneTest {
         app::settings.ifreq = 2;
         app::settings.last_mem = 17;
     }
-    static void run(Kind k) { k == Kind::READ ? test::read_radio() : test::write_radio(); }
+    static void run(Kind k) { k == Kind::READ ? cloning::read_all() : cloning::write_all(); }
 };
 
 // What a transfer does against one fault.

@@ -82,7 +82,7 @@ TEST_F(RepliesTest, ReadRepliesAreCheckedAddressThenDataThenFormat)
         rec.push(ui::key::ENTER);
         if (c.replies.back().empty()) answer_panel();  // "error in sequence check"
         answer_panel_or_silence(c.replies.size());
-        test::read_radio();
+        cloning::read_all();
         EXPECT_TRUE(rec.saw(c.message));
         for (const char* other : {BAD_ADDRESS, BAD_DATA, BAD_FORMAT}) {
             if (other != c.message) {
@@ -90,7 +90,7 @@ TEST_F(RepliesTest, ReadRepliesAreCheckedAddressThenDataThenFormat)
             }
         }
         EXPECT_EQ(requests, static_cast<int>(c.replies.size()));
-        EXPECT_EQ(test::transfer_read_count(), c.replies.size() - 1);
+        EXPECT_EQ(cloning::read_count, c.replies.size() - 1);
         EXPECT_EQ(channel::channel_list, table);
         EXPECT_EQ(app::settings, settings);
         EXPECT_FALSE(port.is_open);
@@ -128,7 +128,7 @@ TEST_F(RepliesTest, WriteRepliesAreJudgedErrorThenComErrorThenOk)
         fill_table();
         rec.push(ui::key::ENTER);
         if (c.message) answer_panel_or_silence(1);
-        test::write_radio();
+        cloning::write_all();
         for (const char* m : {WRITE_ERROR, WRITE_COM_ERROR, NOT_OK})
             EXPECT_EQ(rec.saw(m), c.message == m) << m;
         EXPECT_EQ(requests, c.message ? 1 : 8);  // six settings pages and two channels

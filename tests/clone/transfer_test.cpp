@@ -30,7 +30,7 @@ TEST_F(TransferTest, ARadioWithNoChannelIsReadInSevenPages)
     channel::channel_list[5] = some_channel(5);
     app::settings.beep = 2;
     rec.push(ui::key::ENTER);
-    test::read_radio();
+    cloning::read_all();
 
     EXPECT_EQ(sim.requests(), read_pages({0, 8, 16, 24, 32, 40, 48}));
     EXPECT_EQ(rec.percents(), (std::vector<std::string>{"  0%", " 71%", " 85%"}));
@@ -49,7 +49,7 @@ TEST_F(TransferTest, ThreeChannelsMakeTenPagesAndSixtyNinePercentAtTheEighth)
     test::SimRadio sim({}, &memory);
     connect(sim.device, sim.dir);
     rec.push(ui::key::ENTER);
-    test::read_radio();
+    cloning::read_all();
 
     auto requests = sim.requests();
     ASSERT_EQ(requests.size(), 10u);
@@ -68,7 +68,7 @@ TEST_F(TransferTest, AllChannelsAreRead)
     test::SimRadio sim({}, &memory);
     connect(sim.device, sim.dir);
     rec.push(ui::key::ENTER);
-    test::read_radio();
+    cloning::read_all();
     EXPECT_EQ(sim.requests().size(), 251u);
     EXPECT_EQ(channel::channel_list, expected);
     EXPECT_EQ(rec.waits.size(), 1u);
@@ -91,7 +91,7 @@ TEST_F(TransferTest, AnEmptyTableIsWrittenInSixPages)
     test::SimRadio sim({});
     connect(sim.device, sim.dir);
     rec.push(ui::key::ENTER);
-    test::write_radio();
+    cloning::write_all();
     EXPECT_EQ(sim.requests(), (std::vector<std::string>{"W 008", "W 010", "W 018", "W 020", "W 028", "W 030"}));
     EXPECT_EQ(rec.percents(), (std::vector<std::string>{"  0%", " 16%", " 33%", " 50%", " 66%", " 83%"}));
     EXPECT_EQ(rec.waits.size(), 1u);
@@ -111,7 +111,7 @@ TEST_F(TransferTest, ChannelsZeroAndLastAreWrittenLast)
     channel::channel_list[243] = some_channel(243);
     auto table = channel::channel_list;
     rec.push(ui::key::ENTER);
-    test::write_radio();
+    cloning::write_all();
     auto requests = sim.requests();
     ASSERT_EQ(requests.size(), 8u);
     EXPECT_EQ(requests[6], "W 060");
@@ -140,11 +140,11 @@ TEST_F(TransferTest, AReadAfterAWriteGivesTheTableBack)
     auto table = channel::channel_list;
     auto settings = app::settings;
     rec.push(ui::key::ENTER);
-    test::write_radio();
+    cloning::write_all();
     channel::reset_channels();
     app::reset_state();
     rec.push(ui::key::ENTER);
-    test::read_radio();
+    cloning::read_all();
     EXPECT_EQ(channel::channel_list, table);
     EXPECT_EQ(app::settings, settings);
 }
@@ -155,7 +155,7 @@ TEST_F(TransferTest, AMissingDeviceIsNamedAndNothingChanges)
     channel::channel_list[9] = some_channel(9);
     auto table = channel::channel_list;
     rec.push(ui::key::ENTER).push(ui::key::ENTER);
-    test::read_radio();
+    cloning::read_all();
     EXPECT_TRUE(rec.saw("Cannot open /nonexistent/eep-com1: no such device."));
     EXPECT_EQ(channel::channel_list, table);
     EXPECT_EQ(row(8, 20, 38).find("READ"), std::string::npos);
@@ -166,9 +166,9 @@ TEST_F(TransferTest, NoMeansNothingHappens)
     test::SimRadio sim({});
     connect(sim.device, sim.dir);
     rec.push(ui::key::ESC);
-    test::read_radio();
+    cloning::read_all();
     rec.push(ui::key::ESC);
-    test::write_radio();
+    cloning::write_all();
     EXPECT_TRUE(sim.requests().empty());
     EXPECT_TRUE(rec.progress.empty());
 }
