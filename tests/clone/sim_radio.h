@@ -46,8 +46,6 @@ public:
 
         int out[2];
         if (::pipe(out) != 0) return;
-        // (fork and exec: the spawn header would bring in a clone() that
-        // hides the namespace of that name)
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(out[1], 1);
