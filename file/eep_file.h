@@ -55,8 +55,8 @@ struct Message {
     bool operator==(const Message&) const = default;
 };
 
-// Reads a file in the pieces a DOS program got from fgets with an 80-byte
-// buffer: a CR right before an LF is dropped, a piece ends after its LF or
+// Reads a file in the pieces that fgets with an 80-byte buffer gives in
+// text mode: a CR right before an LF is dropped, a piece ends after its LF or
 // after 79 characters, and each piece counts as a line.
 struct LineReader {
     std::string_view text;     // the source when fp is null
@@ -103,7 +103,7 @@ struct Loaded {
 Loaded read_eep(LineReader& in);
 Loaded read_eep(std::string_view text);
 
-// The whole file for a table and its settings, as the DOS program wrote it.
+// The whole file for a table and its settings, byte for byte: CP437, CR LF.
 std::string eep_text(const std::array<std::string, channel::CHANNELS>& table,
                      const app::Settings& settings);
 
