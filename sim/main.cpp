@@ -74,7 +74,14 @@ int main(int argc, char** argv)
         if (::ppoll(&pfd, 1, nullptr, &old) < 0) continue;
         unsigned char buf[256];
         ssize_t n = ::read(pty.master, buf, sizeof buf);
-        if (n <= 0) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        if (n <= 0) {
+            // No program holds the line (the master reports a hang-up, and
+            // its reads fail): look again a little later rather than spin.
+            const timespec later{0, 20 * 1000000};
+            ::ppoll(nullptr, 0, &later, &old);
+            continue;
+        }
         std::int64_t read_at = sim::now_ns();
         for (ssize_t i = 0; i < n && !stop; ++i) {
             std::int64_t arrived = line.arrived(read_at);

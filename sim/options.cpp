@@ -20,7 +20,9 @@ const char* const USAGE =
     "  --ok-suffix TEXT        \"OK\" followed by TEXT\n"
     "  --silent-at N           no reply to request N\n"
     "  --wrong-page-at N[:HEX] reply to request N with another page (default the next)\n"
-    "  --long-line-at N        a line longer than 128 bytes for request N\n"
+    "  --long-line-at N[:LEN]  a line of LEN bytes, more than 128 (default 150), for request N\n"
+    "  --repeat-lock-pages     after the reply for page 40, the lock pages 16 to 40 again, unasked\n"
+    "  --lock-bits-past-243    the 12 lock bits after channel 243 sent set\n"
     "  --bad-check-code        page 0 carries a check code other than 0xA5\n"
     "  --hangup-at N           hang up at request N\n"
     "  --flip-bit-on-write N   write N stores one bit other than was sent\n";
@@ -37,6 +39,14 @@ bool number(const char* s, int& out, int base = 10)
     return true;
 }
 
+// "N" or "N:M": the count N, and M in the given base when it is there.
+bool count_and_value(const std::string& v, int& count, int& value, int base)
+{
+    auto colon = v.find(':');
+    if (!number(v.substr(0, colon).c_str(), count)) return false;
+    return colon == std::string::npos || number(v.substr(colon + 1).c_str(), value, base);
+}
+
 }  // namespace
 
 std::string parse_options(int argc, char** argv, Options& o)
@@ -48,7 +58,7 @@ std::string parse_options(int argc, char** argv, Options& o)
     };
     const Counted counted[] = {
         {"--error-at", &f.error_at},       {"--com-error-at", &f.com_error_at},
-        {"--silent-at", &f.silent_at},     {"--long-line-at", &f.long_line_at},
+        {"--silent-at", &f.silent_at},
         {"--hangup-at", &f.hangup_at},     {"--flip-bit-on-write", &f.flip_bit_on_write},
         {"--turnaround", &o.turnaround_ms},
     };
@@ -72,12 +82,14 @@ std::string parse_options(int argc, char** argv, Options& o)
         else if (a == "--lower-hex") f.lower_hex = true;
         else if (a == "--echo") f.echo = true;
         else if (a == "--bad-check-code") f.bad_check_code = true;
+        else if (a == "--repeat-lock-pages") f.repeat_lock_pages = true;
+        else if (a == "--lock-bits-past-243") f.lock_bits_past_243 = true;
         else if (a == "--wrong-page-at") {
             std::string v;
-            ok = take(v);
-            auto colon = v.find(':');
-            if (ok) ok = number(v.substr(0, colon).c_str(), f.wrong_page_at);
-            if (ok && colon != std::string::npos) ok = number(v.substr(colon + 1).c_str(), f.wrong_page, 16);
+            ok = take(v) && count_and_value(v, f.wrong_page_at, f.wrong_page, 16);
+        } else if (a == "--long-line-at") {
+            std::string v;
+            ok = take(v) && count_and_value(v, f.long_line_at, f.long_line_length, 10) && f.long_line_length > 128;
         } else {
             bool known = false;
             for (const Counted& c : counted)

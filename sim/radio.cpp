@@ -80,7 +80,7 @@ Answer Radio::answer(const std::string& request)
         return a;
     }
     if (f.long_line_at == requests) {
-        a.reply = prefix + line(std::string(150, '0'));
+        a.reply = prefix + line(std::string(static_cast<std::size_t>(f.long_line_length), '0'));
         return a;
     }
     if (is_read) {
@@ -88,12 +88,24 @@ Answer Radio::answer(const std::string& request)
         if (f.wrong_page_at == requests) from = f.wrong_page >= 0 ? f.wrong_page : (page + 8) % 0x800;
         image::Image sent = memory;
         if (f.bad_check_code) sent[image::CHECK_CODE_OFFSET] = 0x5A;
-        std::string payload = ui::format(f.lower_hex ? "%04x:" : "%04X:", from);
-        if (from >= 0 && from <= static_cast<int>(image::LAST_PAGE))
-            payload += hex_bytes(sent.data() + from, image::PAGE_SIZE, f.lower_hex);
-        else
-            payload += std::string(16, '0');
-        a.reply = prefix + line(payload);
+        if (f.lock_bits_past_243) {
+            // Bits 3 to 0 of lock byte 30 and all of byte 31 belong to no channel.
+            sent[image::LOCK_AREA_OFFSET + 30] |= 0x0F;
+            sent[image::LOCK_AREA_OFFSET + 31] = 0xFF;
+        }
+        auto page_line = [&](int at) {
+            std::string payload = ui::format(f.lower_hex ? "%04x:" : "%04X:", at);
+            if (at >= 0 && at <= static_cast<int>(image::LAST_PAGE))
+                payload += hex_bytes(sent.data() + at, image::PAGE_SIZE, f.lower_hex);
+            else
+                payload += std::string(16, '0');
+            return line(payload);
+        };
+        a.reply = prefix + page_line(from);
+        // Unasked, the whole lock area again: each line answers a later request early.
+        if (f.repeat_lock_pages && from == static_cast<int>(image::LOCK_PAGE_LAST))
+            for (auto at = image::LOCK_AREA_OFFSET; at <= image::LOCK_PAGE_LAST; at += image::PAGE_SIZE)
+                a.reply += page_line(static_cast<int>(at));
         return a;
     }
 

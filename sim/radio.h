@@ -23,6 +23,9 @@ struct Faults {
     int wrong_page_at = 0;      // the request of this number gets the reply of another page
     int wrong_page = -1;        //   that page (-1: the next one)
     int long_line_at = 0;       // the request of this number gets a line longer than 128 bytes
+    int long_line_length = 150; //   of this many bytes between its CR LF pairs
+    bool repeat_lock_pages = false;  // the reply for page 40 is followed by the lock pages again, unasked
+    bool lock_bits_past_243 = false; // the lock bits after channel 243 are sent set
     bool bad_check_code = false;// page 0 carries another check code
     int hangup_at = 0;          // the line hangs up at the request of this number
     int flip_bit_on_write = 0;  // the write request of this number stores one bit wrong

@@ -69,6 +69,8 @@ TEST_F(FaultTest, TheFaultMatrix)
         {"a page past 2040", {"--wrong-page-at", "2:7FC"},
          message("Bad communication!! or Bad Address!! Please retry."), done},
         {"a line longer than 128 bytes", {"--long-line-at", "2"}, waits(2), waits(2)},
+        {"a 200-byte line", {"--long-line-at", "6:200"}, waits(6), waits(6)},
+        {"lock bits past channel 243", {"--lock-bits-past-243"}, done, done},
         {"bad check code", {"--bad-check-code"}, message("Bad ROM Check Code!!"), done},
         {"hang-up at request 4", {"--hangup-at", "4"}, message(lost), message(lost)},
         {"a bit flipped on write 2", {"--flip-bit-on-write", "2"}, done, done},
@@ -170,6 +172,30 @@ TEST_F(FaultTest, TheFaultMatrix)
             TearDown();
         }
     }
+}
+
+// A radio that follows its reply for page 40 with the lock pages 16 to 40
+// again, unasked, each answering a later request early: page 40 completes
+// the lock area twice, with lock bits set past channel 243. The channel
+// pages are listed once and only for channels: the read asks for 7 pages
+// and one per channel in use, none outside the image, and ends without a
+// message.
+TEST_F(FaultTest, LockPagesSentTwiceListTheChannelPagesOnce)
+{
+    image::Image memory = memory_with({1, 2, 243});
+    test::SimRadio sim({"--repeat-lock-pages", "--lock-bits-past-243"}, &memory);
+    ASSERT_TRUE(sim.running());
+    connect(sim.device, sim.dir);
+    rec.push(ui::key::ENTER);
+    test::read_radio();
+    EXPECT_TRUE(rec.script_empty());
+    EXPECT_EQ(rec.waits.size(), 1u);  // the question, no panel
+    EXPECT_EQ(image::read_last, 10);
+    std::vector<std::string> asked = sim.requests();
+    ASSERT_EQ(asked.size(), 10u);
+    for (const std::string& r : asked) EXPECT_NE(r, "R FFF");
+    EXPECT_EQ(asked[9], "R 7F8");  // channel 243, the first asked after the lock area
+    EXPECT_FALSE(serial::port_open());
 }
 
 // A fake line that answers read requests with a factory radio's page 0 and
