@@ -187,7 +187,7 @@ TEST_F(FaultTest, LockPagesSentTwiceListTheChannelPagesOnce)
     ASSERT_TRUE(sim.running());
     connect(sim.device, sim.dir);
     rec.push(ui::key::ENTER);
-    test::read_radio();
+    cloning::read_all();
     EXPECT_TRUE(rec.script_empty());
     EXPECT_EQ(rec.waits.size(), 1u);  // the question, no panel
     EXPECT_EQ(image::read_last, 10);
