@@ -1,6 +1,6 @@
 // The clone read: the radio's memory, page by page, into the channel table
-// and the settings. Nothing of either changes unless every page has come
-// and the check code is right.
+// and the settings. Nothing of either changes unless every page of the list
+// has come and the check code is right.
 #include <array>
 
 #include "app/commands.h"
@@ -64,6 +64,12 @@ bool finish_read(const image::Image& img)
     image::write_dump(image::Dump::READ_IMAGE, img);
     if (!image::check_code_ok(img)) {
         ui::error_panel("Bad ROM Check Code!!");
+        return false;
+    }
+    // A radio that answered some request with another page has left a page
+    // of the list unread: decoding would drop its channel without a word.
+    if (!image::every_listed_page_read()) {
+        ui::error_panel("Bad communication!! or Bad Address!! Please retry.");
         return false;
     }
     image::decode_read_image(img);

@@ -1,6 +1,7 @@
 #include "image/layout.h"
 
 #include <algorithm>
+#include <bitset>
 
 #include "image/channel_block.h"
 #include "image/settings_block.h"
@@ -16,6 +17,9 @@ namespace {
 
 // Set once the channel pages of the current read have been listed.
 bool channel_pages_listed = false;
+
+// The pages of the current read that a reply has brought, by page number.
+std::bitset<IMAGE_SIZE / PAGE_SIZE> pages_read;
 
 constexpr std::array<std::uint16_t, READ_FIXED_PAGES> READ_PAGES = {0, 8, 16, 24, 32, 40, 48};
 
@@ -55,6 +59,7 @@ bool lock_bit(int number)
 
 void begin_read(Image& img)
 {
+    pages_read.reset();
     img.fill(0);
     lock_area.fill(0);
     std::copy(READ_PAGES.begin(), READ_PAGES.end(), ACCESS_ADDRESS.begin());
@@ -67,6 +72,7 @@ bool store_read_page(Image& img, int offset, std::span<const std::uint8_t, PAGE_
     if (offset < 0 || offset > static_cast<int>(LAST_PAGE)) return false;
     auto at = static_cast<std::size_t>(offset);
     std::copy(bytes.begin(), bytes.end(), img.begin() + static_cast<std::ptrdiff_t>(at));
+    if (at % PAGE_SIZE == 0) pages_read.set(at / PAGE_SIZE);
 
     if (at >= LOCK_AREA_OFFSET && at <= LOCK_PAGE_LAST)
         std::copy(bytes.begin(), bytes.end(),
@@ -79,6 +85,13 @@ bool store_read_page(Image& img, int offset, std::span<const std::uint8_t, PAGE_
             if (lock_bit(n)) ACCESS_ADDRESS[count++] = static_cast<std::uint16_t>(channel_offset(n));
         read_last = static_cast<std::uint8_t>(count);
     }
+    return true;
+}
+
+bool every_listed_page_read()
+{
+    for (int k = 0; k < read_last; ++k)
+        if (!pages_read.test(ACCESS_ADDRESS[static_cast<std::size_t>(k)] / PAGE_SIZE)) return false;
     return true;
 }
 
@@ -109,6 +122,7 @@ void reset_image()
     read_last = 0;
     write_last = 0;
     channel_pages_listed = false;
+    pages_read.reset();
 }
 
 }  // namespace image

@@ -85,6 +85,10 @@ void begin_read(Image& img);
 // below 0 or above 2040) stores nothing and gives false.
 bool store_read_page(Image& img, int offset, std::span<const std::uint8_t, PAGE_SIZE> bytes);
 
+// Whether a reply has come for every page of the read's list. A radio that
+// answers a request with another page leaves the requested one unread.
+bool every_listed_page_read();
+
 // Whether the radio's check code is right.
 bool check_code_ok(const Image& img);
 

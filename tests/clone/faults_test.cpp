@@ -187,9 +187,21 @@ TEST_F(FaultTest, LockPagesSentTwiceListTheChannelPagesOnce)
     ASSERT_TRUE(sim.running());
     connect(sim.device, sim.dir);
     rec.push(ui::key::ENTER);
+    // The key that closes the panel, typed only once the panel is up (a key
+    // during the read would end it).
+    rec.push_when([] {
+        for (int r = 0; r < ui::ROWS; ++r)
+            if (ui::row_text(r).find("Bad Address!!") != std::string::npos) return true;
+        return false;
+    }, ui::key::ENTER);
+    auto table = channel::channel_list;
     cloning::read_all();
     EXPECT_TRUE(rec.script_empty());
-    EXPECT_EQ(rec.waits.size(), 1u);  // the question, no panel
+    // The unasked lines answered later requests early, so the last pages of
+    // the list never came: the read says so and the table stays as it was.
+    EXPECT_EQ(rec.waits.size(), 2u);
+    EXPECT_TRUE(rec.saw("Bad communication!! or Bad Address!! Please retry."));
+    EXPECT_EQ(channel::channel_list, table);
     EXPECT_EQ(image::read_last, 10);
     std::vector<std::string> asked = sim.requests();
     ASSERT_EQ(asked.size(), 10u);

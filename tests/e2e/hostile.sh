@@ -2,7 +2,8 @@
 # The real eep in tmux reads hostile radios through the Radio menu: a page
 # past offset 2040, a 200-byte line, lock bits past channel 243, and the
 # lock pages sent again unasked. Each read ends as it should, the channel
-# table on screen is what the replies carried, the program quits cleanly,
+# table on screen is what a complete read carried or else unchanged, the
+# program quits cleanly,
 # and (in the sanitizer build) neither program writes a report.
 set -euo pipefail
 build=${1:?build directory}
@@ -135,12 +136,13 @@ quit "lock bits past 243"
 # The lock pages again, unasked, after page 40 (with the extra lock bits):
 # page 40 completes the lock area twice, the channel pages are listed
 # once, so the read still ends after 12 replies. The four extra lines
-# answered requests early: the last reply taken is the one for channel
-# 000, and the pages of 001 to 010 never came, so those are blank.
+# answered requests early and the pages of channels 001 to 010 never came:
+# the read says so and the table stays as it was.
 start_read --repeat-lock-pages --lock-bits-past-243
-wait_for " 000 ch │ 446.0000"
+wait_for "Bad communication!! or Bad Address!! Please retry."
+t send-keys -t "$pane" Enter
 read_ended "lock pages again"
-expect_channels "lock pages again" 000 446.0000 001 blank 002 blank 003 blank
+expect_channels "lock pages again" "${empty_table[@]}"
 n=$(settled_requests)
 [ "$n" = 12 ] || fail "lock pages again: $n requests"
 grep -q FFF "$work/requests.log" && fail "lock pages again: a page outside the image was asked for"

@@ -317,3 +317,25 @@ TEST_F(LayoutTest, AWrittenImageReadBackGivesTheSameTableAndSettings)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayoutTest, AReadIsCompleteOnlyWhenEveryListedPageCame)
+{
+    Image img;
+    begin_read(img);
+    std::array<std::uint8_t, PAGE_SIZE> lock{0x80, 0, 0, 0, 0, 0, 0, 0};  // channel 0 in use
+    std::array<std::uint8_t, PAGE_SIZE> zero{};
+    for (int page : {0, 8, 16, 24, 32, 40, 48}) store_read_page(img, page, page == 16 ? lock : zero);
+    ASSERT_EQ(read_last, 8);
+    EXPECT_FALSE(every_listed_page_read());
+    store_read_page(img, 104, zero);  // another page than channel 0's
+    store_read_page(img, 100, zero);  // and one that is not on a page boundary
+    EXPECT_FALSE(every_listed_page_read());
+    store_read_page(img, 96, zero);
+    EXPECT_TRUE(every_listed_page_read());
+    begin_read(img);
+    EXPECT_FALSE(every_listed_page_read());
+}
+
+}  // namespace
