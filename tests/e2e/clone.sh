@@ -7,11 +7,7 @@ build=${1:?build directory}
 eep="$build/eep"
 source "$(dirname "$0")/lib/tmux.bash"
 
-"$build/eep-sim" --image "$work/radio.img" --demo-channels --link "$work/radio.tty" >"$work/sim.out" 2>&1 &
-sim=$!
-trap 'kill $sim 2>/dev/null || true; wait $sim 2>/dev/null || true; cleanup' EXIT
-for _ in $(seq 50); do [ -e "$work/radio.tty" ] && break; sleep 0.1; done
-[ -e "$work/radio.tty" ] || fail "eep-sim did not start: $(cat "$work/sim.out")"
+start_sim --image "$work/radio.img" --demo-channels
 # Lock byte 0 of the radio: channels 0 to 3 in use.
 lock0() { od -An -tx1 -j16 -N1 "$work/radio.img" | tr -d ' '; }
 for _ in $(seq 50); do [ -s "$work/radio.img" ] && break; sleep 0.1; done
@@ -22,11 +18,7 @@ t new-session -d -s "$pane" -x 80 -y 25 \
 wait_for "UNTITLED"
 
 # Alt-R, R, Y: the radio's channels appear in the list.
-t send-keys -t "$pane" M-r
-wait_for "Read all channels from the radio"
-t send-keys -t "$pane" r
-wait_for "Set radio to cloning mode(U/D+PTT+PWR) and connect to PC thru"
-t send-keys -t "$pane" y
+radio_command r
 wait_for " 002 ch │ 439.1250  │ -07.6000 │ TSQ"
 wait_for " 000 ch │ 446.0000"
 screen | grep -qF "READ" && fail "progress dialog still shown"
@@ -38,17 +30,13 @@ wait_for "Blank Channel?"
 t send-keys -t "$pane" y
 for _ in $(seq 50); do screen | grep -qF " 000 ch │ 446.0000" || break; sleep 0.1; done
 screen | grep -qF " 000 ch │ 446.0000" && fail "channel 000 not blanked"
-t send-keys -t "$pane" M-r
-wait_for "Read all channels from the radio"
-t send-keys -t "$pane" w
-wait_for "Set radio to cloning mode(U/D+PTT+PWR) and connect to PC thru"
-t send-keys -t "$pane" y
+radio_command w
 wait_for "WRITE"
 for _ in $(seq 100); do screen | grep -qF "WRITE" || break; sleep 0.1; done
 screen | grep -qF "WRITE" && fail "write never ended"
 
 # The radio saves its memory when it stops.
-kill "$sim"; wait "$sim" 2>/dev/null || true
+stop_sim
 [ "$(lock0)" = 70 ] || fail "radio lock byte after the write: $(lock0)"
 [ -s "$work/buf770w.txt" ] || fail "no write dump"
 t send-keys -t "$pane" M-x

@@ -21,28 +21,16 @@ no_report() {
   return 0
 }
 
-sim=
-stop_sim() { [ -n "$sim" ] && { kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; }; sim=; }
-trap 'stop_sim; cleanup' EXIT
-
 # Starts the demo radio (channels 000-003 and 010) with the given faults,
 # and eep on it; then Alt-R, R, Y.
 start_read() {
-  rm -f "$work/radio.tty" "$work/requests.log" "$work/radio.img"
-  "$build/eep-sim" --demo-channels --image "$work/radio.img" --log "$work/requests.log" \
-    --link "$work/radio.tty" "$@" >"$work/sim.out" 2>&1 &
-  sim=$!
-  for _ in $(seq 50); do [ -e "$work/radio.tty" ] && break; sleep 0.1; done
-  [ -e "$work/radio.tty" ] || fail "eep-sim did not start: $(cat "$work/sim.out")"
+  rm -f "$work/requests.log" "$work/radio.img"
+  start_sim --demo-channels --image "$work/radio.img" --log "$work/requests.log" "$@"
   t kill-session -t "$pane" 2>/dev/null || true
   t new-session -d -s "$pane" -x 80 -y 25 \
     "ASAN_OPTIONS=$ASAN_OPTIONS UBSAN_OPTIONS=$UBSAN_OPTIONS EEP_HOME=$work EEP_DUMP_DIR=$work XDG_STATE_HOME=$work $eep --com1 $work/radio.tty; echo exit=\$?; sleep 30"
   wait_for "UNTITLED"
-  t send-keys -t "$pane" M-r
-  wait_for "Read all channels from the radio"
-  t send-keys -t "$pane" r
-  wait_for "Set radio to cloning mode(U/D+PTT+PWR) and connect to PC thru"
-  t send-keys -t "$pane" y
+  radio_command r
 }
 
 requests() { [ -f "$work/requests.log" ] && wc -l <"$work/requests.log" || echo 0; }

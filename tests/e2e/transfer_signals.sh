@@ -8,11 +8,7 @@ build=${1:?build directory}
 eep="$build/eep"
 source "$(dirname "$0")/lib/tmux.bash"
 
-"$build/eep-sim" --demo-channels --turnaround 400 --link "$work/radio.tty" >"$work/sim.out" 2>&1 &
-sim=$!
-trap 'kill $sim 2>/dev/null || true; wait $sim 2>/dev/null || true; cleanup' EXIT
-for _ in $(seq 50); do [ -e "$work/radio.tty" ] && break; sleep 0.1; done
-[ -e "$work/radio.tty" ] || fail "eep-sim did not start: $(cat "$work/sim.out")"
+start_sim --demo-channels --turnaround 400
 device=$(readlink -f "$work/radio.tty")
 
 # Opens the device as a user that is not root (root passes exclusive mode).
@@ -43,11 +39,7 @@ sleep 30
 SH
   t new-session -d -s "$pane" -x 80 -y 25 "bash $work/session.sh"
   wait_for "UNTITLED"
-  t send-keys -t "$pane" M-r
-  wait_for "Read all channels from the radio"
-  t send-keys -t "$pane" "$what"
-  wait_for "Set radio to cloning mode(U/D+PTT+PWR) and connect to PC thru"
-  t send-keys -t "$pane" y
+  radio_command "$what"
   if [ "$what" = r ]; then wait_for "Reading Page 002"; else wait_for "Writing Page 002"; fi
   kill -s "$sig" "$(cat "$work/pid")"
   wait_for "ended by $sig"

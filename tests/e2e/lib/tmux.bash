@@ -1,11 +1,14 @@
 # Shared by the end-to-end scripts: a private tmux server, a scratch
-# directory, and waiting for a text on the screen.
-#   source "$(dirname "$0")/lib/tmux.bash"   (then: t, wait_for, fail, $work)
+# directory, waiting for a text on the screen, the simulated radio and the
+# Radio menu's commands.
+#   build=...; source "$(dirname "$0")/lib/tmux.bash"
+#   (then: t, wait_for, fail, $work, start_sim, stop_sim, radio_command)
 work=$(mktemp -d)
 sock="eep-e2e-$$-$RANDOM"
 pane=e2e
 t() { tmux -L "$sock" "$@"; }
-cleanup() { t kill-server 2>/dev/null || true; rm -rf "$work"; }
+sim=
+cleanup() { stop_sim; t kill-server 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 
 # The screen of the pane as text.
@@ -25,4 +28,31 @@ wait_for() {
     sleep 0.1
   done
   fail "never saw: $1"
+}
+
+# Starts eep-sim with the given options on a pty linked at $work/radio.tty;
+# $sim is its process.
+start_sim() {
+  rm -f "$work/radio.tty"
+  "${build:?}/eep-sim" --link "$work/radio.tty" "$@" >"$work/sim.out" 2>&1 &
+  sim=$!
+  for _ in $(seq 50); do [ -e "$work/radio.tty" ] && break; sleep 0.1; done
+  [ -e "$work/radio.tty" ] || fail "eep-sim did not start: $(cat "$work/sim.out")"
+}
+
+# Ends the simulated radio; it saves its memory as it stops.
+stop_sim() {
+  [ -n "$sim" ] || return 0
+  kill "$sim" 2>/dev/null || true
+  wait "$sim" 2>/dev/null || true
+  sim=
+}
+
+# A command of the Radio menu (r read, w write), confirmed with Yes.
+radio_command() {
+  t send-keys -t "$pane" M-r
+  wait_for "Read all channels from the radio"
+  t send-keys -t "$pane" "$1"
+  wait_for "Set radio to cloning mode(U/D+PTT+PWR) and connect to PC thru"
+  t send-keys -t "$pane" y
 }
