@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/paths.h"
+#include "program/paths.h"
 #include "ui/panels.h"
 
 namespace app {
@@ -139,7 +139,7 @@ void program_help(std::FILE* out)
 int run_command(int argc, char** argv)
 {
     if (argc < 2) return -1;
-    find_program_dir(argv[0]);
+    program::find_program_dir(argv[0]);
     std::string_view first = argv[1];
     if (first == "--help" || first == "-h") {
         program_help(stdout);

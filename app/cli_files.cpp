@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "app/cli.h"
-#include "app/state.h"
 #include "file/csv.h"
 #include "file/eep_file.h"
 #include "file/file_commands.h"
+#include "program/state.h"
 #include "ui/panels.h"
 
 namespace app {
@@ -83,7 +83,7 @@ int cli_export_csv(const CliArgs& args)
 int cli_import_csv(const CliArgs& args)
 {
     const std::string &in = args.operands[0], &out = args.operands[1];
-    Settings settings;  // the defaults, or those of --settings
+    program::Settings settings;  // the defaults, or those of --settings
     if (args.has("--settings")) {
         std::string from = args.get("--settings");
         file::Loaded loaded = file::load_file(from);

@@ -5,15 +5,15 @@
 
 #include "app/cli.h"
 #include "app/cli_transfer.h"
-#include "app/config.h"
-#include "app/paths.h"
-#include "app/state.h"
 #include "channel/record.h"
 #include "clone/transfer.h"
 #include "file/eep_file.h"
 #include "file/file_commands.h"
 #include "image/backup.h"
 #include "image/layout.h"
+#include "program/config.h"
+#include "program/paths.h"
+#include "program/state.h"
 #include "ui/panels.h"
 
 namespace app {
@@ -31,13 +31,13 @@ bool choose_port(const CliArgs& args, int& status)
         return false;
     }
     if (args.has("--com2")) {
-        settings.com_port = 2;
-        set_com_device(2, args.get("--com2"));
+        program::settings.com_port = 2;
+        program::set_com_device(2, args.get("--com2"));
     } else if (args.has("--com1") || args.has("--port")) {
-        settings.com_port = 1;
-        set_com_device(1, args.get(args.has("--com1") ? "--com1" : "--port"));
+        program::settings.com_port = 1;
+        program::set_com_device(1, args.get(args.has("--com1") ? "--com1" : "--port"));
     } else {
-        read_config();
+        program::read_config();
     }
     return true;
 }
@@ -59,7 +59,7 @@ bool timeout_of(const CliArgs& args, int& seconds, int& status)
     return true;
 }
 
-std::string port_name() { return ui::format("%s (COM%d)", com_device(settings.com_port).c_str(), settings.com_port); }
+std::string port_name() { return ui::format("%s (COM%d)", program::com_device(program::settings.com_port).c_str(), program::settings.com_port); }
 
 int filled_channels()
 {
@@ -104,7 +104,7 @@ bool load_table(const CliArgs& args, const std::string& source)
         return false;
     }
     channel::channel_list = std::move(loaded.records);
-    file::apply_staging(loaded.staging, settings);
+    file::apply_staging(loaded.staging, program::settings);
     return true;
 }
 
@@ -153,7 +153,7 @@ int cli_read(const CliArgs& args)
     }
     bool refused = messages.count > 0;  // blocks the decoder did not take
     if (args.has("--image") && !file::save_text(args.get("--image"), bytes_of(img))) return EXIT_FAILED;
-    if (!file::save_text(out, file::eep_text(channel::channel_list, settings))) return EXIT_FAILED;
+    if (!file::save_text(out, file::eep_text(channel::channel_list, program::settings))) return EXIT_FAILED;
     say("Wrote " + out + ": " + std::to_string(filled_channels()) + " channels" +
         (args.has("--image") ? ", and the image to " + args.get("--image") : ""));
     return refused ? EXIT_FAILED : EXIT_DONE;

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/cli.h"
-#include "app/paths.h"
 #include "app/shell.h"
-#include "app/state.h"
 #include "channel/record.h"
+#include "program/paths.h"
+#include "program/state.h"
 #include "ui/colors.h"
 #include "ui/curses_terminal.h"
 #include "ui/help.h"
@@ -63,7 +63,7 @@ int main_program(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if ((a == "--com1" || a == "--com2") && i + 1 < argc) {
-            set_com_device(a == "--com1" ? 1 : 2, argv[++i]);
+            program::set_com_device(a == "--com1" ? 1 : 2, argv[++i]);
         } else if (a == "--help" || a == "-h") {
             program_help(stdout);
             return 0;
@@ -77,8 +77,8 @@ int main_program(int argc, char** argv)
     }
 
     run_startup_command();
-    find_program_dir(argc > 0 ? argv[0] : nullptr);
-    ui::help_file = default_dir("TALVIR.R70");
+    program::find_program_dir(argc > 0 ? argv[0] : nullptr);
+    ui::help_file = program::default_dir("TALVIR.R70");
     channel::reset_channels();
     try {
         ui::CursesTerminal term;

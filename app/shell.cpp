@@ -5,12 +5,16 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/commands.h"
-#include "app/config.h"
-#include "app/paths.h"
-#include "app/state.h"
 #include "channel/clip.h"
+#include "channel/edit_panel.h"
 #include "channel/record.h"
+#include "file/file_commands.h"
+#include "file/unsaved_question.h"
+#include "menu/menus.h"
+#include "program/config.h"
+#include "program/paths.h"
+#include "program/state.h"
+#include "program/status_box.h"
 #include "ui/colors.h"
 #include "ui/help.h"
 #include "ui/panels.h"
@@ -59,67 +63,35 @@ void heading()
     ui::put_text(21, 14, "Copyright (C) Talvir Co., Ltd.", a, a);
 }
 
-void status()
-{
-    read_config();
-    ui::create_window(15, 55, 5, 24, 1, ui::role(ui::MENU_BORDER), ui::role(ui::MENU_TEXT), "", false,
-                      false);
-    ui::center_text(15, 55, 24, "STATUS", ui::role(ui::MENU_BORDER));
-    std::uint8_t t = ui::role(ui::MENU_TEXT);
-    ui::put_text(16, 56, "COM Port: ", t, t);
-    ui::put_text(17, 56, "LCD Display: ", t, t);
-    ui::put_text(18, 56, "Display Mode: ", t, t);
-    update_status();
-}
-
-void update_status()
-{
-    std::uint8_t b = ui::role(ui::MENU_BOLD);
-    const auto& s = settings;
-    ui::put_text(16, 66, s.com_port == 1 ? "com1" : s.com_port == 2 ? "com2" : "???", b, b);
-    ui::put_text(17, 69, s.lcd_display == 1 ? "Frequency" : s.lcd_display == 2 ? "Channel  " : "???      ",
-                 b, b);
-    ui::put_text(18, 70, s.disp_mode == 1 ? "VFO " : s.disp_mode == 2 ? "MR  " : s.disp_mode == 3 ? "CALL " : "????",
-                 b, b);
-}
-
 void paint_main_screen()
 {
     ui::put_area(0, 0, ui::ROWS, ui::COLS, ui::AREA_CHARS | ui::AREA_ATTRS, 0xB0, ui::background_attr());
     display_menu_bar();
     display_status_line();
     heading();
-    status();
-}
-
-int are_you_sure_dialog()
-{
-    if (channel::is_blank_channel_list() || state.is_saved) return 1;
-    if (!ui::confirmation_panel(8, "Channel Table Not Saved.  Are You Sure?")) return 0;
-    state.is_saved = 1;
-    return 1;
+    program::status();
 }
 
 void run_app(const std::optional<std::string>& file)
 {
-    ui::Dialog d = ui::create_dialog(1, 1, 11, 68, state.filename,
+    ui::Dialog d = ui::create_dialog(1, 1, 11, 68, program::state.filename,
                                      std::vector<ui::Key>(key_list.begin(), key_list.end()));
     ui::put_text(2, 2, COLUMN_HEADER, ui::role(ui::MENU_TEXT), ui::role(ui::MENU_TEXT));
     ui::ListBox list = ui::create_list(
         d, 2, 1, 8, 66,
         [](int i) -> std::string_view { return channel::channel_list[static_cast<std::size_t>(i)]; },
-        channel::CHANNELS, state.channel_start, state.channel_select);
+        channel::CHANNELS, program::state.channel_start, program::state.channel_select);
     list.moved = [](int start, int select) {
-        state.channel_start = start;
-        state.channel_select = select;
+        program::state.channel_start = start;
+        program::state.channel_select = select;
     };
     if (file) file::open_file(*file);
 
     for (;;) {
-        list.start = state.channel_start;
-        list.select = state.channel_select;
+        list.start = program::state.channel_start;
+        list.select = program::state.channel_select;
         ui::Key k = ui::dialog_list(d, list);
-        int selected = state.channel_select - 1;
+        int selected = program::state.channel_select - 1;
         bool quit = false;
         switch (k) {
         case ui::key::F1: ui::help_system(""); break;
@@ -139,7 +111,7 @@ void run_app(const std::optional<std::string>& file)
         case ui::key::CTRL_D: channel::delete_clip(); break;
         default: break;
         }
-        if (quit && are_you_sure_dialog()) break;
+        if (quit && file::are_you_sure_dialog()) break;
     }
     ui::remove_dialog(d);
 }

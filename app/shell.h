@@ -17,17 +17,9 @@ void paint_main_screen();
 // the user quits; file is opened first when given.
 void run_app(const std::optional<std::string>& file);
 
-// Nonzero when going ahead loses nothing, or the user agreed to lose the
-// unsaved table; 0 to stop.
-int are_you_sure_dialog();
-
-// Redraws the three values of the STATUS box.
-void update_status();
-
 // Draws the fixed parts of the main screen.
 void display_menu_bar();
 void display_status_line();
 void heading();
-void status();
 
 }  // namespace app

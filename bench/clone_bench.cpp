@@ -13,11 +13,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/commands.h"
-#include "app/paths.h"
-#include "app/state.h"
 #include "channel/record.h"
+#include "clone/clone.h"
 #include "image/layout.h"
+#include "program/paths.h"
+#include "program/state.h"
 #include "ui/headless_terminal.h"
 #include "ui/panels.h"
 
@@ -100,7 +100,7 @@ void report(const char* what, const Run& r, int pages, int bytes_per_page)
 
 int main(int, char** argv)
 {
-    app::find_program_dir(argv[0]);
+    program::find_program_dir(argv[0]);
     std::string dir = "/tmp/eep-bench-XXXXXX";
     if (!::mkdtemp(dir.data())) return 1;
     std::string img_path = dir + "/radio.img";
@@ -123,7 +123,7 @@ int main(int, char** argv)
     if (sim == 0) {
         ::dup2(out[1], 1);
         ::close(out[0]);
-        std::string bin = app::program_dir + "eep-sim";
+        std::string bin = program::program_dir + "eep-sim";
         ::execl(bin.c_str(), bin.c_str(), "--image", img_path.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -132,11 +132,11 @@ int main(int, char** argv)
     char c;
     while (::read(out[0], &c, 1) == 1 && c != '\n') device += c;
     if (device.empty()) {
-        std::fprintf(stderr, "clone_bench: %seep-sim did not start\n", app::program_dir.c_str());
+        std::fprintf(stderr, "clone_bench: %seep-sim did not start\n", program::program_dir.c_str());
         return 1;
     }
-    app::set_com_device(1, device);
-    app::settings.com_port = 1;
+    program::set_com_device(1, device);
+    program::settings.com_port = 1;
 
     QuietKeyboard term;
     ui::set_terminal(&term);

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <new>
 
-#include "app/state.h"
 #include "channel/record.h"
+#include "program/state.h"
 #include "ui/colors.h"
 #include "ui/panels.h"
 #include "ui/screen.h"
@@ -47,7 +47,7 @@ void paste_channel(int number)
     } catch (const std::bad_alloc&) {
         ui::tcua_assertfail("CHANNEL", __FILE__, __LINE__);
     }
-    app::state.is_saved = 0;
+    program::state.is_saved = 0;
 }
 
 void blank_channel(int number)
@@ -60,7 +60,7 @@ void blank_channel(int number)
     } catch (const std::bad_alloc&) {
         ui::tcua_assertfail("CHANNEL", __FILE__, __LINE__);
     }
-    app::state.is_saved = 0;
+    program::state.is_saved = 0;
 }
 
 }  // namespace channel

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
-#include "app/state.h"
 #include "channel/frequency.h"
+#include "program/state.h"
 #include "ui/colors.h"
 #include "ui/help.h"
 #include "ui/panels.h"
@@ -214,7 +213,7 @@ void edit_channel(int number)
     } catch (const std::bad_alloc&) {
         ui::tcua_assertfail("CHANNEL", __FILE__, __LINE__);
     }
-    app::state.is_saved = 0;
+    program::state.is_saved = 0;
 }
 
 }  // namespace channel

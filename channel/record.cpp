@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <new>
 
-#include "app/state.h"
 #include "channel/clip.h"
+#include "program/state.h"
 #include "ui/panels.h"
 
 namespace channel {
@@ -176,7 +176,7 @@ void new_channel_list()
     } catch (const std::bad_alloc&) {
         ui::tcua_assertfail("CHANNEL", __FILE__, __LINE__);
     }
-    app::state.is_saved = 1;
+    program::state.is_saved = 1;
 }
 
 int is_blank_channel_list()

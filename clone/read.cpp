@@ -3,8 +3,6 @@
 // has come and the check code is right.
 #include <array>
 
-#include "app/commands.h"
-#include "app/shell.h"
 #include "clone/clone.h"
 #include "clone/progress.h"
 #include "clone/screen_frontend.h"

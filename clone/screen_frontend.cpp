@@ -1,6 +1,6 @@
 #include "clone/screen_frontend.h"
 
-#include "app/shell.h"
+#include "program/status_box.h"
 #include "ui/panels.h"
 #include "ui/terminal.h"
 
@@ -40,7 +40,7 @@ int ScreenFrontend::stop_fd() const { return ui::terminal().input_fd(); }
 bool ScreenFrontend::read_done(const image::Image& img)
 {
     if (!finish_read(img)) return false;
-    app::update_status();
+    program::update_status();
     return true;
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/state.h"
 #include "clone/clone.h"
+#include "program/state.h"
 #include "serial/frame.h"
 #include "serial/port.h"
 #include "ui/panels.h"
@@ -17,7 +17,7 @@ std::uint8_t read_count = 0;
 
 namespace {
 
-std::uint8_t port_channel() { return app::settings.com_port == 1 ? 0 : 1; }
+std::uint8_t port_channel() { return program::settings.com_port == 1 ? 0 : 1; }
 
 // How long a turn may wait when the keyboard has no descriptor to poll.
 constexpr int KEY_POLL_MS = 5;

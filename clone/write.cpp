@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 
-#include "app/commands.h"
 #include "clone/clone.h"
 #include "clone/progress.h"
 #include "clone/screen_frontend.h"

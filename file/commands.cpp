@@ -1,16 +1,16 @@
 // Open, save and save-as: the channel table between memory and its files.
-#include "app/commands.h"
+#include "file/file_commands.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
 
-#include "app/shell.h"
-#include "app/state.h"
 #include "channel/record.h"
-#include "file/atomic_write.h"
 #include "file/eep_file.h"
-#include "file/file_commands.h"
+#include "file/unsaved_question.h"
+#include "os/atomic_write.h"
+#include "program/state.h"
+#include "program/status_box.h"
 #include "ui/colors.h"
 #include "ui/file_panel.h"
 #include "ui/panels.h"
@@ -82,15 +82,15 @@ std::string title_text(const std::string& name) { return ui::shorten(name, 66); 
 void update_title()
 {
     ui::put_box(1, 1, 11, 68, 3, ui::role(ui::MENU_BORDER));
-    std::string t = title_text(app::state.filename);
+    std::string t = title_text(program::state.filename);
     ui::put_plain(1, 1 + (68 - static_cast<int>(t.size())) / 2, t, ui::role(ui::MENU_TEXT));
 }
 
 int open_file(const std::optional<std::string>& name)
 {
-    if (!app::are_you_sure_dialog()) return 0;
-    std::string new_filename = app::state.filename;
-    std::string new_filespec = app::state.filespec;
+    if (!are_you_sure_dialog()) return 0;
+    std::string new_filename = program::state.filename;
+    std::string new_filespec = program::state.filespec;
     ui::Key outcome;
     {
         FieldHintLine hint;
@@ -98,7 +98,7 @@ int open_file(const std::optional<std::string>& name)
             new_filename = *name;
             outcome = ui::key::ENTER;
         } else {
-            outcome = ui::file_panel("OPEN FILE", new_filename, new_filespec, app::state.filename_history.entries);
+            outcome = ui::file_panel("OPEN FILE", new_filename, new_filespec, program::state.filename_history.entries);
         }
     }
     if (outcome == ui::key::ESC) return 0;
@@ -112,41 +112,41 @@ int open_file(const std::optional<std::string>& name)
     }
     channel::channel_list = std::move(loaded.records);
     staging = loaded.staging;
-    app::state.filename = new_filename;
-    app::state.filespec = new_filespec;
+    program::state.filename = new_filename;
+    program::state.filespec = new_filespec;
     update_title();
-    apply_staging(staging, app::settings);
+    apply_staging(staging, program::settings);
     // The file has no line for expansion: it keeps what the radio last gave.
-    if (app::settings.expansion < 1) app::settings.expansion = 1;
-    app::update_status();
+    if (program::settings.expansion < 1) program::settings.expansion = 1;
+    program::update_status();
     return 1;
 }
 
 void save_file()
 {
-    const std::string& name = app::state.filename;
+    const std::string& name = program::state.filename;
     if (!exists(name) || is_directory(name) || ui::confirmation_panel(8, OVERWRITE)) save_it();
 }
 
 void saveas_file()
 {
-    std::string new_filename = app::state.filename;
-    std::string new_filespec = app::state.filespec;
+    std::string new_filename = program::state.filename;
+    std::string new_filespec = program::state.filespec;
     ui::Key outcome;
     {
         FieldHintLine hint;
-        outcome = ui::file_panel("SAVE FILE AS", new_filename, new_filespec, app::state.filename_history.entries);
+        outcome = ui::file_panel("SAVE FILE AS", new_filename, new_filespec, program::state.filename_history.entries);
     }
     if (outcome == ui::key::ESC) return;
     if (exists(new_filename) && !is_directory(new_filename) && !ui::confirmation_panel(8, OVERWRITE)) return;
     // Only whether the file could be written is tried here: emptying it now
     // would lose it if the save then failed.
-    if (!check_writable(new_filename).empty()) {
+    if (!os::check_writable(new_filename).empty()) {
         ui::error_panel("Cannot Open File For Output");
         return;
     }
-    app::state.filename = new_filename;
-    app::state.filespec = new_filespec;
+    program::state.filename = new_filename;
+    program::state.filespec = new_filespec;
     update_title();
     save_it();
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "channel/frequency.h"
-#include "file/atomic_write.h"
+#include "os/atomic_write.h"
 #include "ui/panels.h"
 
 namespace file {
@@ -26,38 +26,38 @@ constexpr const char* NOT_DTMF_EEP = "FIle Is Not An DTMF EEP Type File";
 struct SettingLine {
     std::string_view keyword;
     std::vector<std::string_view> words;
-    std::int16_t app::Settings::*setting;
+    std::int16_t program::Settings::*setting;
     std::int16_t Staging::*stage;
     const char* bad;            // ended, no keyword or no value word
     const char* bad_value = nullptr;  // no value word, where that differs
 };
 
 const SettingLine header_lines[] = {
-    {"LCD Display: ", {"Frequency", "Channel"}, &app::Settings::lcd_display,
+    {"LCD Display: ", {"Frequency", "Channel"}, &program::Settings::lcd_display,
      &Staging::new_lcd_display, "Bad \"LCD Display\" format: Line%d"},
-    {"Display mode: ", {"VFO", "Memory", "CALL"}, &app::Settings::disp_mode, &Staging::new_disp_mode,
+    {"Display mode: ", {"VFO", "Memory", "CALL"}, &program::Settings::disp_mode, &Staging::new_disp_mode,
      "Bad \"Display mode\" format: Line%d"},
-    {"IF Frequency: ", {"21.7", "30.85"}, &app::Settings::ifreq, &Staging::new_ifreq,
+    {"IF Frequency: ", {"21.7", "30.85"}, &program::Settings::ifreq, &Staging::new_ifreq,
      "Bad \"IF Frequency\" format: Line%d"},
-    {"Heterodyne: ", {"Lower", "Upper"}, &app::Settings::hetero, &Staging::new_hetero,
+    {"Heterodyne: ", {"Lower", "Upper"}, &program::Settings::hetero, &Staging::new_hetero,
      "Bad \"Heterodyne\" format: Line%d"},
 };
 
 const SettingLine user_lines[] = {
-    {"Auto Power Off: ", {"off", "30min", "60min", "90min", "120min"}, &app::Settings::apo,
+    {"Auto Power Off: ", {"off", "30min", "60min", "90min", "120min"}, &program::Settings::apo,
      &Staging::new_apo, "Bad \"Auto Power Off\" format: Line%d"},
-    {"Key Lock: ", {"on", "off"}, &app::Settings::funclock, &Staging::new_funclock,
+    {"Key Lock: ", {"on", "off"}, &program::Settings::funclock, &Staging::new_funclock,
      "Bad \"Key Lock\" format: Line%d"},
-    {"Tone Burst: ", {"1000", "1450", "1750", "2100"}, &app::Settings::tbst, &Staging::new_tbst,
+    {"Tone Burst: ", {"1000", "1450", "1750", "2100"}, &program::Settings::tbst, &Staging::new_tbst,
      "Bad \"Tone Burst\" format: Line%d"},
-    {"Beep: ", {"on", "off"}, &app::Settings::beep, &Staging::new_beep, "Bad \"Beep\" format: Line%d"},
-    {"Lamp mode: ", {"5sec timer", "Hold"}, &app::Settings::lamp, &Staging::new_lamp,
+    {"Beep: ", {"on", "off"}, &program::Settings::beep, &Staging::new_beep, "Bad \"Beep\" format: Line%d"},
+    {"Lamp mode: ", {"5sec timer", "Hold"}, &program::Settings::lamp, &Staging::new_lamp,
      "Bad \"Lamp mode\" format: Line%d"},
-    {"Bell: ", {"on", "off"}, &app::Settings::bell, &Staging::new_bell, "Bad \"Bell\" format: Line%d"},
-    {"Power: ", {"High", "Low"}, &app::Settings::power, &Staging::new_power, "Bad \"Power\" format: Line%d"},
-    {"CALL/Tone Burst: ", {"CALL", "Tone Burst"}, &app::Settings::calltbst, &Staging::new_calltbst,
+    {"Bell: ", {"on", "off"}, &program::Settings::bell, &Staging::new_bell, "Bad \"Bell\" format: Line%d"},
+    {"Power: ", {"High", "Low"}, &program::Settings::power, &Staging::new_power, "Bad \"Power\" format: Line%d"},
+    {"CALL/Tone Burst: ", {"CALL", "Tone Burst"}, &program::Settings::calltbst, &Staging::new_calltbst,
      "Bad \"CALL/Tone Burst\" format: Line%d", "Bad \"Call/Tone Burst\" format: Line%d"},
-    {"Courtesy Beep: ", {"on", "off"}, &app::Settings::endp, &Staging::new_endp,
+    {"Courtesy Beep: ", {"on", "off"}, &program::Settings::endp, &Staging::new_endp,
      "Bad \"Courtesy Beep\" format: Line%d"},
 };
 
@@ -349,14 +349,14 @@ Loaded read_eep(std::string_view text)
     return read_eep(in);
 }
 
-void apply_staging(const Staging& s, app::Settings& settings)
+void apply_staging(const Staging& s, program::Settings& settings)
 {
     for (const SettingLine& l : header_lines) settings.*l.setting = s.*l.stage;
     for (const SettingLine& l : user_lines) settings.*l.setting = s.*l.stage;
     settings.last_mem = s.new_last_mem;
 }
 
-std::string eep_text(const std::array<std::string, channel::CHANNELS>& table, const app::Settings& settings)
+std::string eep_text(const std::array<std::string, channel::CHANNELS>& table, const program::Settings& settings)
 {
     constexpr std::string_view END = "\r\n";
     std::string out;
@@ -384,15 +384,15 @@ std::string eep_text(const std::array<std::string, channel::CHANNELS>& table, co
 
 int save_it()
 {
-    if (!save_text(app::state.filename, eep_text(channel::channel_list, app::settings))) return 0;
-    app::state.is_saved = 1;
+    if (!save_text(program::state.filename, eep_text(channel::channel_list, program::settings))) return 0;
+    program::state.is_saved = 1;
     return 1;
 }
 
 int save_text(const std::string& path, std::string_view content)
 {
-    WriteError e = write_file(path, content);
-    if (e.step == WriteStep::create) {
+    os::WriteError e = os::write_file(path, content);
+    if (e.step == os::WriteStep::create) {
         ui::error_panel("Cannot Open File For Output");
         return 0;
     }

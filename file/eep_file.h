@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/state.h"
 #include "channel/record.h"
+#include "program/state.h"
 
 namespace file {
 
@@ -46,7 +46,7 @@ void reset_staging();
 
 // Copies the staged values into the settings they stand for (com_port, bs
 // and expansion are not in the file and are left alone).
-void apply_staging(const Staging& s, app::Settings& settings);
+void apply_staging(const Staging& s, program::Settings& settings);
 
 // One message of a refused file; line is 0 for one without a line number.
 struct Message {
@@ -105,9 +105,9 @@ Loaded read_eep(std::string_view text);
 
 // The whole file for a table and its settings, byte for byte: CP437, CR LF.
 std::string eep_text(const std::array<std::string, channel::CHANNELS>& table,
-                     const app::Settings& settings);
+                     const program::Settings& settings);
 
-// Writes the current table and settings to app::state.filename and marks the
+// Writes the current table and settings to program::state.filename and marks the
 // table saved. On failure the error panel says why, the file on disk stays
 // as it was, and is_saved is unchanged; returns 0 then.
 int save_it();

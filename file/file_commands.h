@@ -21,7 +21,7 @@ Loaded load_file(const std::string& name);
 // 1 when name exists and is a directory, else 0.
 int is_directory(const std::string& name);
 
-// Redraws the frame and the title of the main dialog from app::state.filename.
+// Redraws the frame and the title of the main dialog from program::state.filename.
 void update_title();
 
 // The file name as the title shows it: shortened when it does not fit.

@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/config.h"
+#include "program/config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string_view line(reinterpret_cast<const char*>(data), size);
-    std::int16_t port = app::com_port_from_line(line, 7);
+    std::int16_t port = program::com_port_from_line(line, 7);
     if (port != 1 && port != 2 && port != 7) std::abort();
     if (line.substr(0, 22) != "Default Com Port : COM" && port != 7) std::abort();
     return 0;

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "app/state.h"
 #include "channel/record.h"
 #include "file/eep_file.h"
 #include "file/file_commands.h"
 #include "fuzz_terminal.h"
+#include "program/state.h"
 
 static void check(bool ok)
 {
@@ -51,12 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file::Loaded loaded = file::read_eep(text);
     for (int n = 0; n < channel::CHANNELS; ++n) check_layout(loaded.records[static_cast<std::size_t>(n)], n);
 
-    app::reset_state();
+    program::reset_state();
     channel::reset_channels();
     file::reset_staging();
-    app::settings.expansion = 7;  // not in the file: must survive a load
+    program::settings.expansion = 7;  // not in the file: must survive a load
     if (loaded.ok()) {
-        app::Settings written = app::settings;
+        program::Settings written = program::settings;
         file::apply_staging(loaded.staging, written);
         check(written.last_mem >= 1 && written.last_mem <= channel::CHANNELS);
         file::Loaded again = file::read_eep(file::eep_text(loaded.records, written));
@@ -70,16 +70,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(f != nullptr);
     check(std::fwrite(data, 1, size, f) == size);
     check(std::fclose(f) == 0);
-    app::state.filename = "BEFORE.EEP";
-    app::Settings before = app::settings;
+    program::state.filename = "BEFORE.EEP";
+    program::Settings before = program::settings;
     int opened = file::open_file(scratch_path());
     check(opened == (loaded.ok() ? 1 : 0));
-    check(app::state.is_saved == 1);
+    check(program::state.is_saved == 1);
     if (opened) {
         check(channel::channel_list == loaded.records);
-        check(app::state.filename == scratch_path());
-        check(app::settings.expansion == 7 && app::settings.com_port == before.com_port &&
-              app::settings.bs == before.bs);
+        check(program::state.filename == scratch_path());
+        check(program::settings.expansion == 7 && program::settings.com_port == before.com_port &&
+              program::settings.bs == before.bs);
     } else {
         static const auto blank = [] {
             std::array<std::string, channel::CHANNELS> t;
@@ -87,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return t;
         }();
         check(channel::channel_list == blank);
-        check(app::settings == before);
-        check(app::state.filename == "BEFORE.EEP");
+        check(program::settings == before);
+        check(program::state.filename == "BEFORE.EEP");
     }
     return 0;
 }

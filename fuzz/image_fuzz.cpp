@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <set>
 
-#include "app/state.h"
 #include "channel/record.h"
 #include "fuzz_terminal.h"
 #include "image/layout.h"
+#include "program/state.h"
 
 static void check(bool ok)
 {
@@ -20,7 +20,7 @@ static void check(bool ok)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static fuzz::AnswerEveryKey term;
-    app::reset_state();
+    program::reset_state();
     channel::reset_channels();
     image::reset_image();
 

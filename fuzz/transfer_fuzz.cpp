@@ -20,11 +20,11 @@
 #include <span>
 #include <string>
 
-#include "app/state.h"
 #include "channel/record.h"
 #include "clone/clone.h"
 #include "fuzz_terminal.h"
 #include "image/layout.h"
+#include "program/state.h"
 #include "serial/frame.h"
 #include "serial/port.h"
 
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const int no_dumps = ::setenv("EEP_DUMP_DIR", "/dev/null/eep-fuzz", 1) + ::setenv("XDG_STATE_HOME", "/dev/null/eep-fuzz", 1);
     (void)no_dumps;
     if (size == 0) return 0;
-    app::reset_state();
+    program::reset_state();
     channel::reset_channels();
     image::reset_image();
     serial::reset_serial();
@@ -129,20 +129,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A table and settings that no reply is likely to bring.
     channel::channel_list[3] = " 003 ch \xB3 446.0125  \xB3 +10.0000 \xB3 Enc   \xB3 123.0 \xB3 250.3 \xB3  5.0 ";
-    app::settings.beep = 2;
-    app::settings.last_mem = 99;
-    app::state.filename = "MINE.EEP";
-    app::state.is_saved = 0;
+    program::settings.beep = 2;
+    program::settings.last_mem = 99;
+    program::state.filename = "MINE.EEP";
+    program::state.is_saved = 0;
     const auto table = channel::channel_list;
-    const app::Settings settings = app::settings;
-    const app::ProgramState state = app::state;
+    const program::Settings settings = program::settings;
+    const program::ProgramState state = program::state;
 
     bool write = data[0] & 1;
     if (write) cloning::write_all();
     else cloning::read_all();
 
     check(r.opens == 1 && r.closes == 1 && !serial::port_open());
-    check(app::state == state);
+    check(program::state == state);
     check(image::write_last <= static_cast<int>(image::MAX_PAGES));
     for (int k = 0; k < (write ? image::write_last : image::read_last); ++k)
         check(image::ACCESS_ADDRESS[static_cast<std::size_t>(k)] <= image::LAST_PAGE &&
@@ -150,10 +150,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_layout(channel::channel_list);
     if (write) {
         check(serial::write_count >= 0 && serial::write_count <= image::write_last);
-        check(channel::channel_list == table && app::settings == settings);
+        check(channel::channel_list == table && program::settings == settings);
     } else {
         check(cloning::read_count <= image::read_last);
-        if (cloning::read_count < image::read_last) check(channel::channel_list == table && app::settings == settings);
+        if (cloning::read_count < image::read_last) check(channel::channel_list == table && program::settings == settings);
     }
     serial::set_port(nullptr);
     radio = nullptr;

@@ -10,17 +10,17 @@
 #include <cstdio>
 #include <sys/stat.h>
 
-#include "app/paths.h"
-#include "file/atomic_write.h"
+#include "os/atomic_write.h"
+#include "program/paths.h"
 
 namespace image {
 
 std::string backup_dir()
 {
-    std::string state = app::state_dir();
+    std::string state = program::state_dir();
     if (state.empty()) return {};
     std::string dir = state + "backups";
-    if (!app::make_dirs(dir, 0700)) return {};
+    if (!program::make_dirs(dir, 0700)) return {};
     return dir + "/";
 }
 
@@ -40,7 +40,7 @@ std::string keep_backup(const Image& img, BackupKind kind, std::string& reason)
     std::string path = base + ".img";
     struct stat st;
     for (int n = 2; ::lstat(path.c_str(), &st) == 0; ++n) path = base + "-" + std::to_string(n) + ".img";
-    reason = file::atomic_write(path, std::string_view(reinterpret_cast<const char*>(img.data()), img.size()));
+    reason = os::atomic_write(path, std::string_view(reinterpret_cast<const char*>(img.data()), img.size()));
     return reason.empty() ? path : std::string();
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/paths.h"
-#include "file/atomic_write.h"
+#include "os/atomic_write.h"
+#include "program/paths.h"
 #include "ui/panels.h"
 
 namespace image {
@@ -61,10 +61,10 @@ std::string dump_text(Dump kind, std::span<const std::uint8_t, IMAGE_SIZE> bytes
 
 void write_dump(Dump kind, std::span<const std::uint8_t, IMAGE_SIZE> bytes)
 {
-    std::string dir = app::dump_dir();
+    std::string dir = program::dump_dir();
     if (dir.empty()) return;
     // A dump that cannot be written is skipped; it is only a diagnostic.
-    (void)file::atomic_write(dir + dump_name(kind), dump_text(kind, bytes));
+    (void)os::atomic_write(dir + dump_name(kind), dump_text(kind, bytes));
 }
 
 void write_dump(Dump kind, std::span<const char, IMAGE_SIZE> chars)

@@ -21,7 +21,7 @@ const char* dump_name(Dump kind);
 // The dump text of 2048 bytes: 128 labelled rows of 16, with "\r\n" line ends.
 std::string dump_text(Dump kind, std::span<const std::uint8_t, IMAGE_SIZE> bytes);
 
-// Writes the dump into app::dump_dir(), replacing an earlier one; a file that
+// Writes the dump into program::dump_dir(), replacing an earlier one; a file that
 // cannot be created is skipped without a message.
 void write_dump(Dump kind, std::span<const std::uint8_t, IMAGE_SIZE> bytes);
 void write_dump(Dump kind, std::span<const char, IMAGE_SIZE> chars);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/state.h"
+#include "program/state.h"
 #include "ui/panels.h"
 
 namespace image {
@@ -53,7 +53,7 @@ std::int16_t tbst_of(std::uint8_t code)
 
 void system_information_data_set(SettingsPlace place)
 {
-    const app::Settings& s = app::settings;
+    const program::Settings& s = program::settings;
     std::array<std::uint8_t, PAGE_SIZE> factory{};
     std::array<std::uint8_t, PAGE_SIZE> user{};
 
@@ -78,7 +78,7 @@ void system_information_data_set(SettingsPlace place)
 
 void system_information_rev_data_read(ConstSettingsPlace place)
 {
-    app::Settings& s = app::settings;
+    program::Settings& s = program::settings;
     std::array<std::uint8_t, PAGE_SIZE> factory{};
     std::array<std::uint8_t, PAGE_SIZE> user{};
     std::copy(place.begin(), place.begin() + PAGE_SIZE, factory.begin());

@@ -1,7 +1,7 @@
 // The factory options dialog: IF frequency and heterodyne side.
-#include "app/state.h"
 #include "menu/field_loop.h"
 #include "menu/panels.h"
+#include "program/state.h"
 
 namespace menu {
 
@@ -9,13 +9,13 @@ int factory_panel()
 {
     Panel p{2, 2, 15, 36, "Factory options specify",
             {{2, 2, "|I|F Frequency:"}, {6, 2, "|H|eterodyne:"}},
-            {radio_field(3, 3, 2, 9, {"21.7", "30.85"}, app::settings.ifreq, 0x1700),
-             radio_field(7, 3, 2, 9, {"Lower", "Upper"}, app::settings.hetero, 0x2300),
+            {radio_field(3, 3, 2, 9, {"21.7", "30.85"}, program::settings.ifreq, 0x1700),
+             radio_field(7, 3, 2, 9, {"Lower", "Upper"}, program::settings.hetero, 0x2300),
              ok_button(3, 22), cancel_button(5, 22), help_button(7, 22)},
             "FACTORY_OPTIONS", false};
     if (!run_fields(p)) return 0;
-    app::settings.ifreq = static_cast<std::int16_t>(p.fields[0].selection);
-    app::settings.hetero = static_cast<std::int16_t>(p.fields[1].selection);
+    program::settings.ifreq = static_cast<std::int16_t>(p.fields[0].selection);
+    program::settings.hetero = static_cast<std::int16_t>(p.fields[1].selection);
     return 1;
 }
 

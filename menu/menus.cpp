@@ -1,10 +1,13 @@
 #include "menu/menus.h"
 
-#include "app/commands.h"
-#include "app/shell.h"
-#include "app/state.h"
 #include "channel/clip.h"
+#include "channel/edit_panel.h"
 #include "channel/record.h"
+#include "clone/clone.h"
+#include "file/file_commands.h"
+#include "file/unsaved_question.h"
+#include "menu/panels.h"
+#include "program/state.h"
 #include "ui/colors.h"
 #include "ui/help.h"
 #include "ui/terminal.h"
@@ -207,10 +210,10 @@ int menu_system(int n)
     ui::SavedArea row24 = ui::get_screen(24, 0, 1, 80);
     int r = dialog_menu_bar(n);
     ui::put_screen(row24);
-    int select = app::state.channel_select - 1;
+    int select = program::state.channel_select - 1;
     switch (r) {
     case 10:
-        if (app::are_you_sure_dialog()) channel::new_channel_list();
+        if (file::are_you_sure_dialog()) channel::new_channel_list();
         break;
     case 11: file::open_file(std::nullopt); break;
     case 12: file::save_file(); break;

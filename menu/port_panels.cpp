@@ -2,11 +2,11 @@
 // cable, what the radio's LCD shows and the radio's display mode.
 #include <optional>
 
-#include "app/config.h"
-#include "app/shell.h"
-#include "app/state.h"
 #include "menu/field_loop.h"
 #include "menu/panels.h"
+#include "program/config.h"
+#include "program/state.h"
+#include "program/status_box.h"
 
 namespace menu {
 
@@ -53,27 +53,27 @@ std::optional<std::int16_t> choose_one(const OneChoice& c, std::int16_t value)
 
 void com_port_panel()
 {
-    auto port = choose_one(COM_PORT, app::settings.com_port);
+    auto port = choose_one(COM_PORT, program::settings.com_port);
     if (!port) return;
-    app::settings.com_port = *port;
-    app::write_config();  // silent on failure: the new port still applies for this run
-    app::update_status();
+    program::settings.com_port = *port;
+    program::write_config();  // silent on failure: the new port still applies for this run
+    program::update_status();
 }
 
 void lcd_display_panel()
 {
-    auto lcd = choose_one(LCD_DISPLAY, app::settings.lcd_display);
+    auto lcd = choose_one(LCD_DISPLAY, program::settings.lcd_display);
     if (!lcd) return;
-    app::settings.lcd_display = *lcd;
-    app::update_status();
+    program::settings.lcd_display = *lcd;
+    program::update_status();
 }
 
 void display_mode_panel()
 {
-    auto mode = choose_one(DISPLAY_MODE, app::settings.disp_mode);
+    auto mode = choose_one(DISPLAY_MODE, program::settings.disp_mode);
     if (!mode) return;
-    app::settings.disp_mode = *mode;
-    app::update_status();
+    program::settings.disp_mode = *mode;
+    program::update_status();
 }
 
 }  // namespace menu

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/state.h"
 #include "menu/field_loop.h"
+#include "program/state.h"
 #include "ui/panels.h"
 
 namespace menu {
@@ -21,11 +21,11 @@ struct SettingSet {
     Label label;
     int row, col, h, w;
     std::vector<std::string_view> options;
-    std::int16_t app::Settings::*value;
+    std::int16_t program::Settings::*value;
     ui::Key key;
 };
 
-using S = app::Settings;
+using S = program::Settings;
 
 // Fields 1 to 8 in Tab order; APO, field 10, follows the start memory field.
 const SettingSet SETS[] = {
@@ -46,7 +46,7 @@ constexpr std::size_t START_MEM_FIELD = 8;  // its index among the fields
 
 Field set_field(const SettingSet& s)
 {
-    return radio_field(s.row, s.col, s.h, s.w, s.options, app::settings.*s.value, s.key);
+    return radio_field(s.row, s.col, s.h, s.w, s.options, program::settings.*s.value, s.key);
 }
 
 // The value of the leading digits of text, held at 1000 once it is beyond
@@ -83,7 +83,7 @@ int setting_panel()
         p.labels.push_back(s.label);
         p.fields.push_back(set_field(s));
     }
-    std::string start_text = std::to_string(app::settings.last_mem - 1).substr(0, 3);
+    std::string start_text = std::to_string(program::settings.last_mem - 1).substr(0, 3);
     p.labels.push_back(START_MEM_LABEL);
     p.fields.push_back(string_field(9, 41, 3, 3, start_text, START_MEM_KEY,
                                     [](const std::string& text) { return check_mem(text) != 0; }));
@@ -96,12 +96,12 @@ int setting_panel()
     if (!run_fields(p)) return 0;
 
     for (std::size_t i = 0; i < std::size(SETS); ++i)
-        app::settings.*SETS[i].value = static_cast<std::int16_t>(p.fields[i].selection);
-    app::settings.*APO.value = static_cast<std::int16_t>(p.fields[START_MEM_FIELD + 1].selection);
+        program::settings.*SETS[i].value = static_cast<std::int16_t>(p.fields[i].selection);
+    program::settings.*APO.value = static_cast<std::int16_t>(p.fields[START_MEM_FIELD + 1].selection);
     // A start channel the user changed has passed check_mem; one left as it
     // was keeps the setting exactly, even a value too wide for the field.
     const std::string& text = p.fields[START_MEM_FIELD].text;
-    if (text != start_text) app::settings.last_mem = static_cast<std::int16_t>(leading_number(text) + 1);
+    if (text != start_text) program::settings.last_mem = static_cast<std::int16_t>(leading_number(text) + 1);
     return 1;
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/state.h"
+#include "program/state.h"
 #include "serial/port.h"
 #include "ui/panels.h"
 
@@ -54,7 +54,7 @@ void make_format_s4(char rw, std::int16_t ptr)
     } else {
         SWORK[9] = CR;
     }
-    trans_swork_to_sbuff(size, static_cast<std::uint8_t>(app::settings.com_port == 1 ? 0 : 1));
+    trans_swork_to_sbuff(size, static_cast<std::uint8_t>(program::settings.com_port == 1 ? 0 : 1));
 }
 
 std::uint8_t read_1b_rbuff_and_trans_to_rwork()

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/paths.h"
+#include "program/paths.h"
 #include "serial/frame.h"
 #include "serial/termios_port.h"
 #include "ui/panels.h"
@@ -136,7 +136,7 @@ bool rs_init(std::uint8_t channel)
     if (channel > 1) return false;
     rs232c_stop(static_cast<std::uint8_t>(open_channel < 0 ? 0 : open_channel));
     RSINF& inf = RS232C_INF[channel];
-    inf.device = app::com_device(channel + 1);
+    inf.device = program::com_device(channel + 1);
     Port* port = test_port;
     if (!port) {
         own_port = std::make_unique<TermiosPort>();

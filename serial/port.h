@@ -74,7 +74,7 @@ public:
 // back to the real serial device. The port stays the caller's.
 void set_port(Port* port);
 
-// Opens COM1 (channel 0) or COM2 (channel 1) on app::com_device(channel + 1).
+// Opens COM1 (channel 0) or COM2 (channel 1) on program::com_device(channel + 1).
 // False when channel is above 1 or the device cannot be opened: the reason,
 // naming the device, is then in port_message().
 bool rs_init(std::uint8_t channel);

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "file/atomic_write.h"
+#include "os/atomic_write.h"
 
 namespace sim {
 
@@ -63,7 +63,7 @@ void Store::run()
             image::Image m = *pending_;
             pending_.reset();
             lock.unlock();
-            std::string why = file::atomic_write(
+            std::string why = os::atomic_write(
                 path_, std::string_view(reinterpret_cast<const char*>(m.data()), m.size()));
             lock.lock();
             if (!why.empty()) error_ = why;

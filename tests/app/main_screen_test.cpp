@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/shell.h"
+#include "program/status_box.h"
 #include "support/fixture.h"
 #include "ui/colors.h"
 
@@ -135,10 +136,10 @@ TEST_F(MainScreen, StatusValuesForEveryCode)
     };
     for (const auto& c : cases) {
         ui::reset_screen();
-        app::settings.com_port = c.com;
-        app::settings.lcd_display = c.lcd;
-        app::settings.disp_mode = c.mode;
-        app::update_status();
+        program::settings.com_port = c.com;
+        program::settings.lcd_display = c.lcd;
+        program::settings.disp_mode = c.mode;
+        program::update_status();
         EXPECT_EQ(row(16, 66, static_cast<int>(c.com_text.size())), c.com_text);
         EXPECT_EQ(row(17, 69, static_cast<int>(c.lcd_text.size())), c.lcd_text);
         EXPECT_EQ(row(18, 70, static_cast<int>(c.mode_text.size())), c.mode_text);
@@ -166,27 +167,27 @@ TEST_F(MainScreen, ListMovesWithArrowsPagesAndTypedPrefix)
 {
     app::paint_main_screen();
     term.push(ui::key::DOWN).push(ui::key::DOWN);
-    term.then([] { EXPECT_EQ(app::state.channel_select, 3); });
+    term.then([] { EXPECT_EQ(program::state.channel_select, 3); });
     term.push(ui::key::PGDN);
     term.then([] {
-        EXPECT_EQ(app::state.channel_select, 11);
+        EXPECT_EQ(program::state.channel_select, 11);
         EXPECT_EQ(ui::row_text(3, 3, 5), " 008 ");
     });
     term.push(ui::key::END);
     term.then([] {
-        EXPECT_EQ(app::state.channel_select, 244);
-        EXPECT_EQ(app::state.channel_start, 237);
+        EXPECT_EQ(program::state.channel_select, 244);
+        EXPECT_EQ(program::state.channel_start, 237);
         EXPECT_EQ(ui::row_text(10, 3, 5), " 243 ");
     });
     term.type("12");
-    term.then([] { EXPECT_EQ(app::state.channel_select, 121); });  // channel 120
+    term.then([] { EXPECT_EQ(program::state.channel_select, 121); });  // channel 120
     term.push(ui::key::HOME).type("0");
-    term.then([] { EXPECT_EQ(app::state.channel_select, 1); });
+    term.then([] { EXPECT_EQ(program::state.channel_select, 1); });
     term.type("05");
-    term.then([] { EXPECT_EQ(app::state.channel_select, 6); });
+    term.then([] { EXPECT_EQ(program::state.channel_select, 6); });
     // Esc does nothing in the main list.
     term.push(ui::key::ESC);
-    term.then([] { EXPECT_EQ(app::state.channel_select, 6); });
+    term.then([] { EXPECT_EQ(program::state.channel_select, 6); });
     term.push(0x2D00);
     app::run_app(std::nullopt);
     EXPECT_TRUE(term.script_empty());
@@ -195,20 +196,20 @@ TEST_F(MainScreen, ListMovesWithArrowsPagesAndTypedPrefix)
 TEST_F(MainScreen, QuitAsksOnlyWhenAnEditCouldBeLost)
 {
     // A blank table whose saved flag is 0 quits at once.
-    app::state.is_saved = 0;
+    program::state.is_saved = 0;
     run([] {});
     EXPECT_FALSE(term.saw("Are You Sure?"));
 
     // A filled, unsaved table asks; No keeps running, Yes quits.
     channel::channel_list[4] = channel::merge_channel(4, channel::Fields{});
-    app::state.is_saved = 0;
+    program::state.is_saved = 0;
     app::paint_main_screen();
     term.push(0x2D00).push(ui::alt_key('n'));
-    term.then([] { EXPECT_EQ(app::state.is_saved, 0); });
+    term.then([] { EXPECT_EQ(program::state.is_saved, 0); });
     term.push(0x2D00).push(ui::alt_key('y'));
     app::run_app(std::nullopt);
     EXPECT_EQ(term.count_saw("Channel Table Not Saved.  Are You Sure?"), 2);
-    EXPECT_EQ(app::state.is_saved, 1);
+    EXPECT_EQ(program::state.is_saved, 1);
     EXPECT_TRUE(term.script_empty());
 }
 

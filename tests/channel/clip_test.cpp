@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/state.h"
 #include "channel/clip.h"
 #include "channel/record.h"
+#include "program/state.h"
 #include "support/fixture.h"
 #include "ui/colors.h"
 
@@ -41,15 +41,15 @@ struct CutBuffer : test::ScreenTest {
 TEST_F(CutBuffer, CopyThenPasteRenumbers)
 {
     fill(3, "450.1250", 3);
-    app::state.is_saved = 1;
+    program::state.is_saved = 1;
     std::string three = record(3);
     copy_channel(3);
-    EXPECT_EQ(app::state.is_saved, 1) << "copying is no edit";
+    EXPECT_EQ(program::state.is_saved, 1) << "copying is no edit";
     expect_clip_line(three);
     paste_channel(10);
     EXPECT_EQ(record(10), " 010" + three.substr(4));
     EXPECT_EQ(record(3), three);
-    EXPECT_EQ(app::state.is_saved, 0);
+    EXPECT_EQ(program::state.is_saved, 0);
     expect_clip_line(three);  // still 003
     // The buffer stays full: it pastes again, over a filled channel too.
     fill(11, "470.0000", 1);
@@ -83,13 +83,13 @@ TEST_F(CutBuffer, PasteFromAnEmptyBufferOnlyRings)
             new_channel_list();
             fill(4, "450.0000", 2);
         }
-        app::state.is_saved = 1;
+        program::state.is_saved = 1;
         std::string before = record(5);
         int bells = term.bells;
         paste_channel(5);
         EXPECT_EQ(term.bells, bells + 1) << when;
         EXPECT_EQ(record(5), before) << when;
-        EXPECT_EQ(app::state.is_saved, 1) << when;
+        EXPECT_EQ(program::state.is_saved, 1) << when;
     }
 }
 
@@ -108,7 +108,7 @@ TEST_F(CutBuffer, BlankingAsksOnlyForAFilledChannel)
     // A blank channel: no question.
     blank_channel(7);
     EXPECT_TRUE(term.waits.empty());
-    EXPECT_EQ(app::state.is_saved, 1);
+    EXPECT_EQ(program::state.is_saved, 1);
 
     struct Case {
         ui::Key answer;
@@ -119,14 +119,14 @@ TEST_F(CutBuffer, BlankingAsksOnlyForAFilledChannel)
     };
     for (const Case& c : cases) {
         fill(7, "450.5000", 1);
-        app::state.is_saved = 1;
+        program::state.is_saved = 1;
         std::string before = record(7);
         term.waits.clear();
         term.push(c.answer);
         blank_channel(7);
         EXPECT_TRUE(term.saw("Blank Channel?")) << std::hex << c.answer;
         EXPECT_EQ(record(7), c.blanked ? blank_record(7) : before) << std::hex << c.answer;
-        EXPECT_EQ(app::state.is_saved, c.blanked ? 0 : 1) << std::hex << c.answer;
+        EXPECT_EQ(program::state.is_saved, c.blanked ? 0 : 1) << std::hex << c.answer;
     }
 }
 
@@ -141,7 +141,7 @@ TEST_F(CutBuffer, ChannelNumbersOutsideTheTableAreIgnored)
     }
     EXPECT_EQ(channel_clip, record(0));
     EXPECT_TRUE(term.waits.empty());
-    EXPECT_EQ(app::state.is_saved, 1);
+    EXPECT_EQ(program::state.is_saved, 1);
 }
 
 }  // namespace

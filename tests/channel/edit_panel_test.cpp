@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
 #include "channel/edit_panel.h"
 #include "channel/record.h"
+#include "program/state.h"
 #include "support/fixture.h"
 #include "ui/colors.h"
 
@@ -124,7 +124,7 @@ TEST_F(EditPanel, TypedFrequencyIsNormalisedWhenLeft)
     EXPECT_EQ(f.freq, "450.1250");
     EXPECT_EQ(f.freq_select, 3);
     EXPECT_EQ(f.offset, "05.0000");
-    EXPECT_EQ(app::state.is_saved, 0);
+    EXPECT_EQ(program::state.is_saved, 0);
 }
 
 TEST_F(EditPanel, OffRasterFrequencyIsRefusedAndKeepsTheFocus)
@@ -178,13 +178,13 @@ TEST_F(EditPanel, ConfirmingABlankChannelGivesTheStartValues)
     };
     for (const Case& c : cases) {
         reset_channels();
-        app::reset_state();
+        program::reset_state();
         c.keys(term);
         edit(9);
         EXPECT_EQ(record(9), merge_channel(9, Fields{})) << c.how;
         EXPECT_EQ(record(9).substr(9), std::string(" 450.0000  \xB3  00.0000 \xB3 None  \xB3  88.5 \xB3  88.5 \xB3 5.0  "))
             << c.how;
-        EXPECT_EQ(app::state.is_saved, 0) << c.how;
+        EXPECT_EQ(program::state.is_saved, 0) << c.how;
     }
 }
 
@@ -200,7 +200,7 @@ TEST_F(EditPanel, OkWithoutChangesStillMarksTheTableUnsaved)
     term.push(key::ENTER);
     edit(40);
     EXPECT_EQ(record(40), before);
-    EXPECT_EQ(app::state.is_saved, 0);
+    EXPECT_EQ(program::state.is_saved, 0);
 }
 
 TEST_F(EditPanel, CancelChangesNothing)
@@ -215,7 +215,7 @@ TEST_F(EditPanel, CancelChangesNothing)
     };
     for (const Case& c : cases) {
         set_channel(2, filled("450.1000", "01.0000", 2));
-        app::state.is_saved = 1;
+        program::state.is_saved = 1;
         std::string before = record(2);
         term.type("470.5").push(key::TAB).type("2.5").push(key::TAB);
         term.push(key::DOWN).push(alt_key('p')).push(key::DOWN).push(alt_key('t')).push(key::END);
@@ -223,7 +223,7 @@ TEST_F(EditPanel, CancelChangesNothing)
         for (ui::Key k : c.last) term.push(k);
         edit(2);
         EXPECT_EQ(record(2), before) << c.how;
-        EXPECT_EQ(app::state.is_saved, 1) << c.how;
+        EXPECT_EQ(program::state.is_saved, 1) << c.how;
     }
 }
 
@@ -298,7 +298,7 @@ TEST_F(EditPanel, HelpButtonKeepsTheDialogAndTheFocus)
     term.push(key::UP).push(key::SPACE);
     edit(0);
     EXPECT_TRUE(is_blank_record(record(0)));
-    EXPECT_EQ(app::state.is_saved, 1);
+    EXPECT_EQ(program::state.is_saved, 1);
 }
 
 TEST_F(EditPanel, ArrowsMoveAmongTheButtons)

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/shell.h"
-#include "app/state.h"
 #include "channel/clip.h"
 #include "channel/record.h"
+#include "program/state.h"
 #include "support/fixture.h"
 
 using namespace channel;
@@ -43,7 +43,7 @@ struct MainLoopEdit : test::ScreenTest {
     // The list row of channel n, which must be in view.
     static std::string list_row(int n)
     {
-        int r = n - (app::state.channel_start - 1);
+        int r = n - (program::state.channel_start - 1);
         EXPECT_TRUE(r >= 0 && r < 8) << "channel " << n << " is not in view";
         return row(LIST_ROW + r, LIST_COL, 63);
     }
@@ -78,7 +78,7 @@ TEST_F(MainLoopEdit, QuitAfterAnEditCanBeRefused)
 {
     term.push(key::ENTER).push(key::ENTER);  // OK on the start values
     term.push(ALT_X).push(alt_key('n'));
-    term.then([] { EXPECT_EQ(app::state.is_saved, 0); });
+    term.then([] { EXPECT_EQ(program::state.is_saved, 0); });
     term.push(ALT_X).push(alt_key('y'));
     run();
     EXPECT_EQ(term.count_saw(NOT_SAVED), 2);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/state.h"
 #include "channel/record.h"
+#include "program/state.h"
 
 using namespace channel;
 
@@ -10,7 +10,7 @@ namespace {
 struct RecordTest : ::testing::Test {
     void SetUp() override
     {
-        app::reset_state();
+        program::reset_state();
         reset_channels();
     }
 };
@@ -27,7 +27,7 @@ TEST_F(RecordTest, BlankRecordsHaveTheirBarsInTheRecordColumns)
     EXPECT_EQ(channel_list[0].substr(0, 8), " 000 ch ");
     EXPECT_EQ(channel_list[243].substr(0, 8), " 243 ch ");
     EXPECT_EQ(is_blank_channel_list(), 1);
-    EXPECT_EQ(app::state.is_saved, 1);
+    EXPECT_EQ(program::state.is_saved, 1);
 }
 
 TEST_F(RecordTest, MergeWritesTheDocumentedExample)

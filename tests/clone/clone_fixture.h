@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/paths.h"
-#include "app/state.h"
 #include "channel/record.h"
 #include "clone/clone.h"
 #include "image/layout.h"
+#include "program/paths.h"
+#include "program/state.h"
 #include "serial/frame.h"
 #include "serial/port.h"
 #include "support/fixture.h"
@@ -77,7 +77,7 @@ struct CloneTest : ScreenTest {
     void TearDown() override
     {
         serial::reset_serial();
-        app::set_com_device(1, "");
+        program::set_com_device(1, "");
         ::unsetenv("EEP_DUMP_DIR");
         if (saved_state_home.empty()) ::unsetenv("XDG_STATE_HOME");
         else ::setenv("XDG_STATE_HOME", saved_state_home.c_str(), 1);
@@ -100,8 +100,8 @@ struct CloneTest : ScreenTest {
     // Points COM1 at device and the dumps and image backups into dir.
     static void connect(const std::string& device, const std::string& dir)
     {
-        app::settings.com_port = 1;
-        app::set_com_device(1, device);
+        program::settings.com_port = 1;
+        program::set_com_device(1, device);
         ::setenv("EEP_DUMP_DIR", dir.c_str(), 1);
         ::setenv("XDG_STATE_HOME", dir.c_str(), 1);
     }

@@ -24,9 +24,9 @@ struct FaultTest : test::CloneTest {
     void fill_table()
     {
         for (int n : {4, 44, 144}) channel::channel_list[static_cast<std::size_t>(n)] = some_channel(n);
-        app::settings.beep = 2;
-        app::settings.ifreq = 2;
-        app::settings.last_mem = 17;
+        program::settings.beep = 2;
+        program::settings.ifreq = 2;
+        program::settings.last_mem = 17;
     }
     static void run(Kind k) { k == Kind::READ ? cloning::read_all() : cloning::write_all(); }
 };
@@ -86,13 +86,13 @@ TEST_F(FaultTest, TheFaultMatrix)
             ASSERT_TRUE(sim.running());
             connect(sim.device, sim.dir);
             fill_table();
-            app::state.filename = "MINE.EEP";
-            app::state.is_saved = 0;
+            program::state.filename = "MINE.EEP";
+            program::state.is_saved = 0;
             app::paint_main_screen();
             file::update_title();
             const auto table = channel::channel_list;
-            const app::Settings settings = app::settings;
-            const app::ProgramState state = app::state;
+            const program::Settings settings = program::settings;
+            const program::ProgramState state = program::state;
             const ui::Screen screen = ui::screen;
 
             rec.push(ui::key::ENTER);
@@ -129,13 +129,13 @@ TEST_F(FaultTest, TheFaultMatrix)
                 EXPECT_EQ(rec.waits.size(), 1u);
                 break;
             }
-            EXPECT_EQ(app::state, state);
+            EXPECT_EQ(program::state, state);
             EXPECT_EQ(row(1, 1, 68), ui::screen_row(screen, 1, 1, 68));  // the title
             if (want.is == Outcome::DONE && kind == Kind::READ) {
                 EXPECT_EQ(channel::channel_list, radio_table);
             } else {
                 EXPECT_EQ(channel::channel_list, table);
-                EXPECT_EQ(app::settings, settings);
+                EXPECT_EQ(program::settings, settings);
             }
             if (want.is != Outcome::DONE) {
                 for (int r = 0; r < ui::ROWS; ++r)
@@ -239,14 +239,14 @@ TEST_F(FaultTest, LineErrorsAreReportedParityFirst)
         };
         fill_table();
         auto table = channel::channel_list;
-        auto settings = app::settings;
+        auto settings = program::settings;
         rec.push(ui::key::ENTER);
         answer_panel();
         run(c.kind);
         EXPECT_TRUE(rec.saw(c.message));
         EXPECT_EQ(rec.waits.size(), 2u);
         EXPECT_EQ(channel::channel_list, table);
-        EXPECT_EQ(app::settings, settings);
+        EXPECT_EQ(program::settings, settings);
         EXPECT_EQ(port.opens, 1);
         EXPECT_FALSE(port.is_open);
         TearDown();

@@ -48,7 +48,7 @@ struct RepliesTest : test::CloneTest {
     void fill_table()
     {
         for (int n : {3, 30}) channel::channel_list[static_cast<std::size_t>(n)] = some_channel(n);
-        app::settings.beep = 2;
+        program::settings.beep = 2;
     }
 };
 
@@ -78,7 +78,7 @@ TEST_F(RepliesTest, ReadRepliesAreCheckedAddressThenDataThenFormat)
         answer_with(c.replies);
         fill_table();
         auto table = channel::channel_list;
-        auto settings = app::settings;
+        auto settings = program::settings;
         rec.push(ui::key::ENTER);
         if (c.replies.back().empty()) answer_panel();  // "error in sequence check"
         answer_panel_or_silence(c.replies.size());
@@ -92,7 +92,7 @@ TEST_F(RepliesTest, ReadRepliesAreCheckedAddressThenDataThenFormat)
         EXPECT_EQ(requests, static_cast<int>(c.replies.size()));
         EXPECT_EQ(cloning::read_count, c.replies.size() - 1);
         EXPECT_EQ(channel::channel_list, table);
-        EXPECT_EQ(app::settings, settings);
+        EXPECT_EQ(program::settings, settings);
         EXPECT_FALSE(port.is_open);
         TearDown();
     }

@@ -28,7 +28,7 @@ TEST_F(TransferTest, ARadioWithNoChannelIsReadInSevenPages)
     ASSERT_TRUE(sim.running());
     connect(sim.device, sim.dir);
     channel::channel_list[5] = some_channel(5);
-    app::settings.beep = 2;
+    program::settings.beep = 2;
     rec.push(ui::key::ENTER);
     cloning::read_all();
 
@@ -36,7 +36,7 @@ TEST_F(TransferTest, ARadioWithNoChannelIsReadInSevenPages)
     EXPECT_EQ(rec.percents(), (std::vector<std::string>{"  0%", " 71%", " 85%"}));
     EXPECT_TRUE(rec.showed({"     Reading Page 006 ...     ", " 71%", 24}));
     EXPECT_EQ(channel::is_blank_channel_list(), 1);
-    EXPECT_EQ(app::settings, app::Settings{});  // the factory radio's settings are the start values
+    EXPECT_EQ(program::settings, program::Settings{});  // the factory radio's settings are the start values
     EXPECT_EQ(rec.waits.size(), 1u);  // the confirmation only: no panel
     EXPECT_TRUE(std::filesystem::exists(sim.dir + "/" + image::dump_name(image::Dump::READ_IMAGE)));
     EXPECT_FALSE(serial::port_open());
@@ -57,7 +57,7 @@ TEST_F(TransferTest, ThreeChannelsMakeTenPagesAndSixtyNinePercentAtTheEighth)
               read_pages({96 + 8 * 5, 96 + 8 * 17, 96 + 8 * 200}));
     EXPECT_TRUE(rec.showed({"     Reading Page 008 ...     ", " 69%", 23}));
     EXPECT_EQ(channel::channel_list, expected);
-    EXPECT_EQ(app::state.is_saved, 1);
+    EXPECT_EQ(program::state.is_saved, 1);
 }
 
 TEST_F(TransferTest, AllChannelsAreRead)
@@ -135,18 +135,18 @@ TEST_F(TransferTest, AReadAfterAWriteGivesTheTableBack)
     test::SimRadio sim({});
     connect(sim.device, sim.dir);
     for (int n : {1, 2, 3, 150}) channel::channel_list[static_cast<std::size_t>(n)] = some_channel(n);
-    app::settings.funclock = 1;
-    app::settings.apo = 3;
+    program::settings.funclock = 1;
+    program::settings.apo = 3;
     auto table = channel::channel_list;
-    auto settings = app::settings;
+    auto settings = program::settings;
     rec.push(ui::key::ENTER);
     cloning::write_all();
     channel::reset_channels();
-    app::reset_state();
+    program::reset_state();
     rec.push(ui::key::ENTER);
     cloning::read_all();
     EXPECT_EQ(channel::channel_list, table);
-    EXPECT_EQ(app::settings, settings);
+    EXPECT_EQ(program::settings, settings);
 }
 
 TEST_F(TransferTest, AMissingDeviceIsNamedAndNothingChanges)

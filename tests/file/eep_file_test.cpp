@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <random>
 
-#include "app/state.h"
 #include "channel/record.h"
 #include "file/eep_file.h"
+#include "file/eep_text.h"
 #include "file/file_commands.h"
-#include "ui/panels.h"
+#include "program/state.h"
 #include "support/fixture.h"
 #include "support/temp_dir.h"
-#include "file/eep_text.h"
+#include "ui/panels.h"
 
 namespace {
 
@@ -29,9 +29,9 @@ std::array<std::string, channel::CHANNELS> blank_table()
 
 // Settings with every value the file does not carry set apart from the
 // defaults, so that a load shows it leaves them alone.
-app::Settings loaded_into(const file::Staging& s)
+program::Settings loaded_into(const file::Staging& s)
 {
-    app::Settings out;
+    program::Settings out;
     out.com_port = 2;
     out.bs = 2;
     out.expansion = 7;
@@ -47,10 +47,10 @@ TEST_F(EepFile, SaveWritesTheExampleByteForByteAndItLoadsBack)
 {
     channel::channel_list[0] = REC_000;
     channel::channel_list[5] = REC_005;
-    app::state.filename = "EXAMPLE.EEP";
-    app::state.is_saved = 0;
+    program::state.filename = "EXAMPLE.EEP";
+    program::state.is_saved = 0;
     ASSERT_EQ(file::save_it(), 1);
-    EXPECT_EQ(app::state.is_saved, 1);
+    EXPECT_EQ(program::state.is_saved, 1);
     const std::string golden = join(example_lines());
     EXPECT_EQ(read_bytes("EXAMPLE.EEP"), golden);
 
@@ -60,8 +60,8 @@ TEST_F(EepFile, SaveWritesTheExampleByteForByteAndItLoadsBack)
     expected[0] = REC_000;
     expected[5] = REC_005;
     EXPECT_EQ(back.records, expected);
-    app::Settings s = loaded_into(back.staging);
-    app::Settings defaults;
+    program::Settings s = loaded_into(back.staging);
+    program::Settings defaults;
     defaults.com_port = 2;
     defaults.bs = 2;
     defaults.expansion = 7;
@@ -88,23 +88,23 @@ TEST(EepFormat, TheExampleRecordsAreThoseOfTheirFields)
 
 // Every setting line, with the number of codes of its list.
 struct SettingCodes {
-    std::int16_t app::Settings::*field;
+    std::int16_t program::Settings::*field;
     int codes;
 };
 const SettingCodes setting_codes[] = {
-    {&app::Settings::lcd_display, 2}, {&app::Settings::disp_mode, 3}, {&app::Settings::ifreq, 2},
-    {&app::Settings::hetero, 2},      {&app::Settings::apo, 5},       {&app::Settings::funclock, 2},
-    {&app::Settings::tbst, 4},        {&app::Settings::beep, 2},      {&app::Settings::lamp, 2},
-    {&app::Settings::bell, 2},        {&app::Settings::power, 2},     {&app::Settings::calltbst, 2},
-    {&app::Settings::endp, 2},
+    {&program::Settings::lcd_display, 2}, {&program::Settings::disp_mode, 3}, {&program::Settings::ifreq, 2},
+    {&program::Settings::hetero, 2},      {&program::Settings::apo, 5},       {&program::Settings::funclock, 2},
+    {&program::Settings::tbst, 4},        {&program::Settings::beep, 2},      {&program::Settings::lamp, 2},
+    {&program::Settings::bell, 2},        {&program::Settings::power, 2},     {&program::Settings::calltbst, 2},
+    {&program::Settings::endp, 2},
 };
 
-app::Settings round_trip(const app::Settings& s, const std::array<std::string, channel::CHANNELS>& table)
+program::Settings round_trip(const program::Settings& s, const std::array<std::string, channel::CHANNELS>& table)
 {
     file::Loaded back = file::read_eep(file::eep_text(table, s));
     EXPECT_TRUE(back.ok()) << (back.errors.empty() ? "" : back.errors[0].text);
     EXPECT_EQ(back.records, table);
-    app::Settings out = s;  // com_port, bs and expansion as they were
+    program::Settings out = s;  // com_port, bs and expansion as they were
     file::apply_staging(back.staging, out);
     return out;
 }
@@ -114,16 +114,16 @@ TEST(EepFormat, EverySettingCodeAndStartingMemoryComeBack)
     const auto table = blank_table();
     for (const SettingCodes& sc : setting_codes) {
         for (int code = 1; code <= sc.codes; ++code) {
-            app::Settings s;
+            program::Settings s;
             s.*sc.field = static_cast<std::int16_t>(code);
             // A neighbour that differs from the default, so a line read into
             // the wrong setting shows.
-            s.apo = sc.field == &app::Settings::apo ? s.apo : 4;
+            s.apo = sc.field == &program::Settings::apo ? s.apo : 4;
             EXPECT_EQ(round_trip(s, table), s) << "code " << code;
         }
     }
     for (int last = 1; last <= 244; ++last) {
-        app::Settings s;
+        program::Settings s;
         s.last_mem = static_cast<std::int16_t>(last);
         EXPECT_EQ(round_trip(s, table).last_mem, last);
     }
@@ -152,13 +152,13 @@ TEST(EepFormat, AFullTableComesBackRecordForRecord)
         f.step_select = 1 + n % 8;
         table[static_cast<std::size_t>(n)] = channel::merge_channel(n, f);
     }
-    app::Settings s;
+    program::Settings s;
     EXPECT_EQ(round_trip(s, table), s);
 }
 
 TEST(EepFormat, CodesOutsideTheirListAreWrittenAsTheLastWord)
 {
-    app::Settings s;
+    program::Settings s;
     s.apo = 7;
     s.disp_mode = 0;
     s.tbst = -3;
@@ -168,7 +168,7 @@ TEST(EepFormat, CodesOutsideTheirListAreWrittenAsTheLastWord)
     EXPECT_NE(text.find("Display mode: CALL\r\n"), std::string::npos);
     EXPECT_NE(text.find("Tone Burst: 2100\r\n"), std::string::npos);
     EXPECT_NE(text.find("Lamp mode: Hold\r\n"), std::string::npos);
-    app::Settings back = loaded_into(file::read_eep(text).staging);
+    program::Settings back = loaded_into(file::read_eep(text).staging);
     EXPECT_EQ(back.apo, 5);
     EXPECT_EQ(back.disp_mode, 3);
     EXPECT_EQ(back.tbst, 4);
@@ -177,7 +177,7 @@ TEST(EepFormat, CodesOutsideTheirListAreWrittenAsTheLastWord)
 
 TEST(EepFormat, AStartingMemoryOutsideTheTableIsWrittenButRefused)
 {
-    app::Settings s;
+    program::Settings s;
     s.last_mem = 256;
     std::string text = file::eep_text(blank_table(), s);
     EXPECT_NE(text.find("\r\nStarting memory number: 255 ch\r\n"), std::string::npos);
@@ -385,12 +385,12 @@ TEST_F(EepFile, OpeningARefusedFileShowsEachMessageAndChangesNothingButTheTable)
 {
     for (const Refused& row : refused_files()) {
         SCOPED_TRACE(row.what);
-        app::reset_state();
-        app::state.filename = "OLD.EEP";
-        app::settings.apo = 3;
-        app::settings.lcd_display = 2;
-        app::settings.last_mem = 100;
-        const app::Settings before = app::settings;
+        program::reset_state();
+        program::state.filename = "OLD.EEP";
+        program::settings.apo = 3;
+        program::settings.lcd_display = 2;
+        program::settings.last_mem = 100;
+        const program::Settings before = program::settings;
         channel::channel_list[7] = rec_with(1, "007");
         write_bytes("BAD.EEP", join(lines_of(row)));
 
@@ -410,9 +410,9 @@ TEST_F(EepFile, OpeningARefusedFileShowsEachMessageAndChangesNothingButTheTable)
             EXPECT_NE(shown[i].find(errors_of(row)[i].text), std::string::npos) << errors_of(row)[i].text;
         }
         EXPECT_EQ(channel::is_blank_channel_list(), 1);
-        EXPECT_EQ(app::settings, before);
-        EXPECT_EQ(app::state.filename, "OLD.EEP");
-        EXPECT_EQ(app::state.is_saved, 1);
+        EXPECT_EQ(program::settings, before);
+        EXPECT_EQ(program::state.filename, "OLD.EEP");
+        EXPECT_EQ(program::state.is_saved, 1);
     }
 }
 
@@ -448,7 +448,7 @@ TEST(EepFormat, DamagedFilesAreRefusedWholeOrReadConsistently)
             continue;
         }
         ++accepted;
-        app::Settings s = loaded_into(l.staging);
+        program::Settings s = loaded_into(l.staging);
         file::Loaded again = file::read_eep(file::eep_text(l.records, s));
         ASSERT_TRUE(again.ok()) << text;
         ASSERT_EQ(again.records, l.records);

@@ -4,14 +4,14 @@
 #include <filesystem>
 
 #include "app/shell.h"
-#include "app/state.h"
 #include "channel/record.h"
-#include "file/atomic_write.h"
 #include "file/eep_file.h"
+#include "file/eep_text.h"
 #include "file/file_commands.h"
+#include "os/atomic_write.h"
+#include "program/state.h"
 #include "support/fixture.h"
 #include "support/temp_dir.h"
-#include "file/eep_text.h"
 
 namespace {
 
@@ -24,16 +24,16 @@ struct FileCommands : ScreenTest {
     TempDir dir;
     void TearDown() override
     {
-        file::inject_write_failure(file::WriteStep::none, 0);
+        os::inject_write_failure(os::WriteStep::none, 0);
         ScreenTest::TearDown();
     }
     // A table with one channel that differs from the example file.
     static void edit_table()
     {
         channel::channel_list[9] = rec_with(1, "009");
-        app::state.is_saved = 0;
+        program::state.is_saved = 0;
     }
-    static std::string table_file() { return file::eep_text(channel::channel_list, app::settings); }
+    static std::string table_file() { return file::eep_text(channel::channel_list, program::settings); }
 };
 
 TEST_F(FileCommands, SaveOnANewTableWritesUntitledAndAsksTheSecondTime)
@@ -41,41 +41,41 @@ TEST_F(FileCommands, SaveOnANewTableWritesUntitledAndAsksTheSecondTime)
     edit_table();
     file::save_file();  // no question: the script is empty and would throw
     EXPECT_EQ(read_bytes("UNTITLED"), table_file());
-    EXPECT_EQ(app::state.is_saved, 1);
+    EXPECT_EQ(program::state.is_saved, 1);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"UNTITLED"});
 
     const std::string first = read_bytes("UNTITLED");
     channel::channel_list[9] = channel::blank_record(9);
-    app::state.is_saved = 0;
+    program::state.is_saved = 0;
     term.push(char_key('n'));
     file::save_file();
     EXPECT_TRUE(term.saw(OVERWRITE));
     EXPECT_EQ(read_bytes("UNTITLED"), first);
-    EXPECT_EQ(app::state.is_saved, 0);
+    EXPECT_EQ(program::state.is_saved, 0);
 
     term.push(char_key('y'));
     file::save_file();
     EXPECT_EQ(read_bytes("UNTITLED"), table_file());
-    EXPECT_EQ(app::state.is_saved, 1);
+    EXPECT_EQ(program::state.is_saved, 1);
 }
 
 TEST_F(FileCommands, SaveOntoADirectoryAsksNothingAndCannotOpen)
 {
     std::filesystem::create_directory("SUBDIR");
-    app::state.filename = "SUBDIR";
+    program::state.filename = "SUBDIR";
     edit_table();
     term.push(ui::key::ESC);
     file::save_file();
     EXPECT_TRUE(term.saw("Cannot Open File For Output"));
     EXPECT_FALSE(term.saw(OVERWRITE));
-    EXPECT_EQ(app::state.is_saved, 0);
+    EXPECT_EQ(program::state.is_saved, 0);
     EXPECT_TRUE(std::filesystem::is_directory("SUBDIR"));
 }
 
 TEST_F(FileCommands, SaveAsOntoItsOwnNameAsks)
 {
     write_bytes("MINE.EEP", "old");
-    app::state.filename = "MINE.EEP";
+    program::state.filename = "MINE.EEP";
     edit_table();
     // The panel starts with the current name: Enter takes it; then No.
     term.push(ui::key::ENTER).push(char_key('n'));
@@ -83,36 +83,36 @@ TEST_F(FileCommands, SaveAsOntoItsOwnNameAsks)
     EXPECT_TRUE(term.saw("SAVE FILE AS"));
     EXPECT_TRUE(term.saw(OVERWRITE));
     EXPECT_EQ(read_bytes("MINE.EEP"), "old");
-    EXPECT_EQ(app::state.is_saved, 0);
+    EXPECT_EQ(program::state.is_saved, 0);
 
     term.push(ui::key::ENTER).push(char_key('y'));
     file::saveas_file();
     EXPECT_EQ(read_bytes("MINE.EEP"), table_file());
-    EXPECT_EQ(app::state.is_saved, 1);
+    EXPECT_EQ(program::state.is_saved, 1);
 }
 
 TEST_F(FileCommands, SaveAsToANewNameKeepsItsCaseAndRetitles)
 {
-    app::state.filespec = "*.EEP";
+    program::state.filespec = "*.EEP";
     edit_table();
     term.type("new.eep").push(ui::key::ENTER);
     file::saveas_file();
-    EXPECT_EQ(app::state.filename, "new.eep");
-    EXPECT_EQ(app::state.filespec, "*.EEP");
+    EXPECT_EQ(program::state.filename, "new.eep");
+    EXPECT_EQ(program::state.filespec, "*.EEP");
     EXPECT_EQ(read_bytes("new.eep"), table_file());
     EXPECT_EQ(row(1, 1 + (68 - 7) / 2, 7), "new.eep");
-    EXPECT_EQ(app::state.filename_history.entries, std::vector<std::string>{"new.eep"});
+    EXPECT_EQ(program::state.filename_history.entries, std::vector<std::string>{"new.eep"});
 }
 
 TEST_F(FileCommands, SaveAsWhereNoFileCanBeMadeKeepsTheName)
 {
-    app::state.filename = "KEEP.EEP";
+    program::state.filename = "KEEP.EEP";
     edit_table();
     term.type("nodir/NEW.EEP").push(ui::key::ENTER).push(ui::key::ESC);
     file::saveas_file();
     EXPECT_TRUE(term.saw("Cannot Open File For Output"));
-    EXPECT_EQ(app::state.filename, "KEEP.EEP");
-    EXPECT_EQ(app::state.is_saved, 0);
+    EXPECT_EQ(program::state.filename, "KEEP.EEP");
+    EXPECT_EQ(program::state.is_saved, 0);
     EXPECT_TRUE(dir.names().empty());
 }
 
@@ -121,8 +121,8 @@ TEST_F(FileCommands, SaveAsCancelledChangesNothing)
     edit_table();
     term.type("OTHER.EEP").push(ui::key::ESC);
     file::saveas_file();
-    EXPECT_EQ(app::state.filename, "UNTITLED");
-    EXPECT_EQ(app::state.is_saved, 0);
+    EXPECT_EQ(program::state.filename, "UNTITLED");
+    EXPECT_EQ(program::state.is_saved, 0);
     EXPECT_TRUE(dir.names().empty());
 }
 
@@ -130,31 +130,31 @@ TEST_F(FileCommands, AWriteFailingAtAnyStepLeavesThePreviousFileWhole)
 {
     const std::string old = join(example_lines());
     struct Row {
-        file::WriteStep step;
+        os::WriteStep step;
         const char* message;
     };
     const Row rows[] = {
-        {file::WriteStep::create, "Cannot Open File For Output"},
-        {file::WriteStep::write, "Cannot Write File: No space left on device"},
-        {file::WriteStep::flush, "Cannot Write File: No space left on device"},
-        {file::WriteStep::close, "Cannot Write File: No space left on device"},
-        {file::WriteStep::rename, "Cannot Write File: No space left on device"},
+        {os::WriteStep::create, "Cannot Open File For Output"},
+        {os::WriteStep::write, "Cannot Write File: No space left on device"},
+        {os::WriteStep::flush, "Cannot Write File: No space left on device"},
+        {os::WriteStep::close, "Cannot Write File: No space left on device"},
+        {os::WriteStep::rename, "Cannot Write File: No space left on device"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(static_cast<int>(r.step));
         write_bytes("TABLE.EEP", old);
-        app::state.filename = "TABLE.EEP";
+        program::state.filename = "TABLE.EEP";
         edit_table();
-        file::inject_write_failure(r.step, ENOSPC);
+        os::inject_write_failure(r.step, ENOSPC);
         term.push(char_key('y')).push(ui::key::ESC);
         file::save_file();
         EXPECT_TRUE(term.saw(r.message));
         EXPECT_EQ(read_bytes("TABLE.EEP"), old);
         EXPECT_EQ(dir.names(), std::vector<std::string>{"TABLE.EEP"});
-        EXPECT_EQ(app::state.is_saved, 0);
+        EXPECT_EQ(program::state.is_saved, 0);
         EXPECT_TRUE(term.script_empty());
     }
-    file::inject_write_failure(file::WriteStep::none, 0);
+    os::inject_write_failure(os::WriteStep::none, 0);
     term.push(char_key('y'));
     file::save_file();
     EXPECT_EQ(read_bytes("TABLE.EEP"), table_file());
@@ -166,24 +166,24 @@ TEST_F(FileCommands, OpenLoadsTableSettingsAndTitleAndKeepsTheListPosition)
     lines[5] = "Auto Power Off: 90min";
     lines[14] = "Starting memory number: 42 ch";
     write_bytes("Radio.eep", join(lines));
-    app::state.channel_start = 50;
-    app::state.channel_select = 55;
-    app::settings.expansion = 9;
-    app::settings.bs = 2;
+    program::state.channel_start = 50;
+    program::state.channel_select = 55;
+    program::settings.expansion = 9;
+    program::settings.bs = 2;
     term.type("Radio.eep").push(ui::key::ENTER);
     EXPECT_EQ(file::open_file(std::nullopt), 1);
     EXPECT_TRUE(term.saw("OPEN FILE"));
     EXPECT_EQ(channel::channel_list[0], REC_000);
     EXPECT_EQ(channel::channel_list[5], REC_005);
-    EXPECT_EQ(app::settings.lcd_display, 2);
-    EXPECT_EQ(app::settings.apo, 4);
-    EXPECT_EQ(app::settings.last_mem, 43);
-    EXPECT_EQ(app::settings.expansion, 9);
-    EXPECT_EQ(app::settings.bs, 2);
-    EXPECT_EQ(app::state.filename, "Radio.eep");
-    EXPECT_EQ(app::state.is_saved, 1);
-    EXPECT_EQ(app::state.channel_start, 50);
-    EXPECT_EQ(app::state.channel_select, 55);
+    EXPECT_EQ(program::settings.lcd_display, 2);
+    EXPECT_EQ(program::settings.apo, 4);
+    EXPECT_EQ(program::settings.last_mem, 43);
+    EXPECT_EQ(program::settings.expansion, 9);
+    EXPECT_EQ(program::settings.bs, 2);
+    EXPECT_EQ(program::state.filename, "Radio.eep");
+    EXPECT_EQ(program::state.is_saved, 1);
+    EXPECT_EQ(program::state.channel_start, 50);
+    EXPECT_EQ(program::state.channel_select, 55);
     EXPECT_EQ(row(1, 1 + (68 - 9) / 2, 9), "Radio.eep");
     EXPECT_EQ(row(1, 1, 1), "\xDA");
     EXPECT_EQ(row(1, 68, 1), "\xB7");
@@ -194,16 +194,16 @@ TEST_F(FileCommands, ThePatternChangesOnlyWithASuccessfulOpen)
     write_bytes("GOOD.TXT", join(example_lines()));
     term.type("*.TXT").push(ui::key::ENTER).type("MISSING.TXT").push(ui::key::ENTER).push(ui::key::ESC);
     EXPECT_EQ(file::open_file(std::nullopt), 0);
-    EXPECT_EQ(app::state.filespec, "*.*");
-    EXPECT_EQ(app::state.filename, "UNTITLED");
+    EXPECT_EQ(program::state.filespec, "*.*");
+    EXPECT_EQ(program::state.filename, "UNTITLED");
 
     term.type("*.TXT").push(ui::key::ENTER).type("GOOD.TXT").push(ui::key::ENTER);
     EXPECT_EQ(file::open_file(std::nullopt), 1);
-    EXPECT_EQ(app::state.filespec, "*.TXT");
-    EXPECT_EQ(app::state.filename, "GOOD.TXT");
+    EXPECT_EQ(program::state.filespec, "*.TXT");
+    EXPECT_EQ(program::state.filename, "GOOD.TXT");
     // Both names went into the history, the latest first.
     std::vector<std::string> want = {"GOOD.TXT", "MISSING.TXT"};
-    EXPECT_EQ(app::state.filename_history.entries, want);
+    EXPECT_EQ(program::state.filename_history.entries, want);
 }
 
 TEST_F(FileCommands, OpenOfWhatCannotBeReadBlanksTheTableAndKeepsTheTitle)
@@ -211,15 +211,15 @@ TEST_F(FileCommands, OpenOfWhatCannotBeReadBlanksTheTableAndKeepsTheTitle)
     std::filesystem::create_directory("ADIR");
     for (const char* name : {"MISSING.EEP", "ADIR"}) {
         SCOPED_TRACE(name);
-        app::state.filename = "OLD.EEP";
+        program::state.filename = "OLD.EEP";
         channel::channel_list[9] = rec_with(1, "009");
-        app::state.is_saved = 1;
+        program::state.is_saved = 1;
         term.push(ui::key::ESC);
         EXPECT_EQ(file::open_file(std::string(name)), 0);
         EXPECT_TRUE(term.saw("File Not Found or Cannot Open File"));
         EXPECT_TRUE(term.script_empty());
         EXPECT_EQ(channel::is_blank_channel_list(), 1);
-        EXPECT_EQ(app::state.filename, "OLD.EEP");
+        EXPECT_EQ(program::state.filename, "OLD.EEP");
     }
 }
 
@@ -230,14 +230,14 @@ TEST_F(FileCommands, OpenCancelledAfterTheUnsavedQuestionKeepsTheTableAsSaved)
     EXPECT_EQ(file::open_file(std::nullopt), 0);
     EXPECT_TRUE(term.saw("Channel Table Not Saved.  Are You Sure?"));
     EXPECT_EQ(channel::channel_list[9], rec_with(1, "009"));
-    EXPECT_EQ(app::state.is_saved, 1);
+    EXPECT_EQ(program::state.is_saved, 1);
 
     // Refusing the question stops before the panel.
     edit_table();
     term.push(char_key('n'));
     EXPECT_EQ(file::open_file(std::nullopt), 0);
     EXPECT_EQ(channel::channel_list[9], rec_with(1, "009"));
-    EXPECT_EQ(app::state.is_saved, 0);
+    EXPECT_EQ(program::state.is_saved, 0);
     EXPECT_TRUE(term.script_empty());
 }
 
@@ -258,14 +258,14 @@ TEST_F(FileCommands, TheFieldHintLineShowsWhileThePanelIsUpAndGoesAfter)
 TEST_F(FileCommands, ALongFileNameIsShortenedInTheTitleOnly)
 {
     std::string name = "/very/long/path/" + std::string(80, 'd') + "/TABLE.EEP";
-    app::state.filename = name;
+    program::state.filename = name;
     file::update_title();
     std::string title = row(1, 2, 66);
     EXPECT_EQ(title.substr(0, 3), "...");
     EXPECT_EQ(title.substr(title.size() - 10), "/TABLE.EEP");
     EXPECT_EQ(row(1, 1, 1), "\xDA");
     EXPECT_EQ(row(1, 68, 1), "\xB7");
-    EXPECT_EQ(app::state.filename, name);
+    EXPECT_EQ(program::state.filename, name);
 }
 
 // The File menu and F3 reach open through the main loop.
@@ -289,7 +289,7 @@ TEST_F(FileMenu, F3AndFileOpenOpenAFile)
     for (bool menu : {false, true}) {
         SCOPED_TRACE(menu ? "Alt-F O" : "F3");
         channel::reset_channels();
-        app::state.filename = "UNTITLED";
+        program::state.filename = "UNTITLED";
         if (menu) term.push(ui::alt_key('f')).push(char_key('o'));
         else term.push(ui::key::F3);
         term.type("A.EEP").push(ui::key::ENTER);
@@ -298,7 +298,7 @@ TEST_F(FileMenu, F3AndFileOpenOpenAFile)
             EXPECT_EQ(channel::channel_list[5], REC_005);
         }).push(0x2D00);
         app::run_app(std::nullopt);
-        EXPECT_EQ(app::state.filename, "A.EEP");
+        EXPECT_EQ(program::state.filename, "A.EEP");
         EXPECT_TRUE(term.script_empty());
     }
 }
@@ -307,7 +307,7 @@ TEST_F(FileMenu, TheFileOnTheCommandLineIsOpenedAtStart)
 {
     term.then([] { EXPECT_EQ(channel::channel_list[0], REC_000); }).push(0x2D00);
     app::run_app(std::string("A.EEP"));
-    EXPECT_EQ(app::state.filename, "A.EEP");
+    EXPECT_EQ(program::state.filename, "A.EEP");
 }
 
 }  // namespace

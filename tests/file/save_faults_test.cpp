@@ -11,19 +11,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/state.h"
 #include "channel/record.h"
-#include "file/atomic_write.h"
 #include "file/eep_file.h"
-#include "file/file_commands.h"
 #include "file/eep_text.h"
+#include "file/file_commands.h"
+#include "os/atomic_write.h"
+#include "program/state.h"
 #include "support/fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using namespace test;
-using file::WriteStep;
+using os::WriteStep;
 
 constexpr const char* OLD_NAME = "TABLE.EEP";
 
@@ -36,7 +36,7 @@ struct SaveFaults : ScreenTest {
         ScreenTest::SetUp();
         old_file = join(example_lines());
         write_bytes(OLD_NAME, old_file);
-        app::state.filename = OLD_NAME;
+        program::state.filename = OLD_NAME;
         file::update_title();
         // Every channel filled, so that the file takes several blocks.
         for (int n = 0; n < channel::CHANNELS; ++n) {
@@ -44,14 +44,14 @@ struct SaveFaults : ScreenTest {
             std::snprintf(number, sizeof number, "%03d", n);
             channel::channel_list[static_cast<std::size_t>(n)] = rec_with(1, number);
         }
-        app::state.is_saved = 0;
+        program::state.is_saved = 0;
     }
     void TearDown() override
     {
-        file::set_write_hook({});
+        os::set_write_hook({});
         ScreenTest::TearDown();
     }
-    static std::string new_file() { return file::eep_text(channel::channel_list, app::settings); }
+    static std::string new_file() { return file::eep_text(channel::channel_list, program::settings); }
 
     // The old file is there as it was, alone, and the table is still unsaved
     // under its old name.
@@ -59,8 +59,8 @@ struct SaveFaults : ScreenTest {
     {
         EXPECT_EQ(read_bytes(OLD_NAME), old_file);
         EXPECT_EQ(dir.names(), std::vector<std::string>{OLD_NAME});
-        EXPECT_EQ(app::state.is_saved, 0);
-        EXPECT_EQ(app::state.filename, OLD_NAME);
+        EXPECT_EQ(program::state.is_saved, 0);
+        EXPECT_EQ(program::state.filename, OLD_NAME);
         EXPECT_EQ(row(1), title_row);
     }
 };
@@ -68,14 +68,14 @@ struct SaveFaults : ScreenTest {
 TEST_F(SaveFaults, AFailureAtEveryStepAndEveryBlockIsReportedAndChangesNothing)
 {
     const std::size_t size = new_file().size();
-    ASSERT_GT(size, 3 * file::WRITE_BLOCK);  // the table needs several writes
+    ASSERT_GT(size, 3 * os::WRITE_BLOCK);  // the table needs several writes
     struct Case {
         WriteStep step;
         std::size_t written;  // for the write step: the block that fails
         const char* message;
     };
     std::vector<Case> cases = {{WriteStep::create, 0, "Cannot Open File For Output"}};
-    for (std::size_t at = 0; at < size; at += file::WRITE_BLOCK)
+    for (std::size_t at = 0; at < size; at += os::WRITE_BLOCK)
         cases.push_back({WriteStep::write, at, "Cannot Write File: No space left on device"});
     for (WriteStep s : {WriteStep::flush, WriteStep::close, WriteStep::rename})
         cases.push_back({s, size, "Cannot Write File: No space left on device"});
@@ -84,7 +84,7 @@ TEST_F(SaveFaults, AFailureAtEveryStepAndEveryBlockIsReportedAndChangesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "step " << static_cast<int>(c.step) << " at " << c.written);
         bool reached = false;
-        file::set_write_hook([&](WriteStep s, std::size_t written) {
+        os::set_write_hook([&](WriteStep s, std::size_t written) {
             if (s != c.step || written != c.written) return 0;
             reached = true;
             return ENOSPC;
@@ -96,7 +96,7 @@ TEST_F(SaveFaults, AFailureAtEveryStepAndEveryBlockIsReportedAndChangesNothing)
         EXPECT_TRUE(term.script_empty());
         expect_untouched(title_row);
     }
-    file::set_write_hook({});
+    os::set_write_hook({});
     EXPECT_EQ(file::save_it(), 1);
     EXPECT_EQ(read_bytes(OLD_NAME), new_file());
     EXPECT_EQ(dir.names(), std::vector<std::string>{OLD_NAME});
@@ -112,7 +112,7 @@ TEST_F(SaveFaults, AFileThatCannotGrowIsReportedAndChangesNothing)
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
     auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = old_limit;
-    small.rlim_cur = file::WRITE_BLOCK + file::WRITE_BLOCK / 4;
+    small.rlim_cur = os::WRITE_BLOCK + os::WRITE_BLOCK / 4;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     term.push(ui::key::ESC);
     int saved = file::save_it();
@@ -134,7 +134,7 @@ TEST_F(SaveFaults, ASaveKilledBeforeItsRenameLeavesThePreviousFile)
         std::size_t written;
     };
     const Case cases[] = {{WriteStep::write, 0},
-                          {WriteStep::write, file::WRITE_BLOCK},
+                          {WriteStep::write, os::WRITE_BLOCK},
                           {WriteStep::flush, content.size()},
                           {WriteStep::close, content.size()},
                           {WriteStep::rename, content.size()}};
@@ -144,11 +144,11 @@ TEST_F(SaveFaults, ASaveKilledBeforeItsRenameLeavesThePreviousFile)
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            file::set_write_hook([&](WriteStep s, std::size_t written) {
+            os::set_write_hook([&](WriteStep s, std::size_t written) {
                 if (s == c.step && written == c.written) ::raise(SIGKILL);
                 return 0;
             });
-            file::write_file(OLD_NAME, content);
+            os::write_file(OLD_NAME, content);
             ::_exit(0);  // not reached when the hook fired
         }
         int status = 0;

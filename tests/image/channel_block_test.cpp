@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
 #include "channel/frequency.h"
 #include "channel/record.h"
 #include "image/channel_block.h"
 #include "image/layout.h"
-#include "tests/support/fixture.h"
+#include "program/state.h"
+#include "support/fixture.h"
 
 using namespace image;
 
@@ -178,10 +178,10 @@ TEST_F(ChannelBlockTest, DecodingDoesNotTouchTheSavedFlag)
     Bytes bad = EXAMPLE;
     bad[1] = 0x0A;
     for (int saved : {0, 1}) {
-        app::state.is_saved = saved;
+        program::state.is_saved = saved;
         term.push(ui::key::ENTER);
         for (const Bytes& b : {EXAMPLE, Bytes{}, bad}) decode(3, b);
-        EXPECT_EQ(app::state.is_saved, saved);
+        EXPECT_EQ(program::state.is_saved, saved);
     }
 }
 

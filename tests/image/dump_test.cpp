@@ -11,7 +11,7 @@
 
 #include "image/dump.h"
 #include "image/layout.h"
-#include "tests/support/fixture.h"
+#include "support/fixture.h"
 
 using namespace image;
 namespace fs = std::filesystem;

@@ -5,10 +5,10 @@
 #include <set>
 #include <vector>
 
-#include "app/state.h"
 #include "channel/record.h"
 #include "image/layout.h"
-#include "tests/support/fixture.h"
+#include "program/state.h"
+#include "support/fixture.h"
 
 using namespace image;
 
@@ -293,17 +293,17 @@ TEST_F(LayoutTest, AWrittenImageReadBackGivesTheSameTableAndSettings)
         f.ctcss_select = 1 + n % 3;
         channel::channel_list[static_cast<std::size_t>(n)] = channel::merge_channel(n, f);
     }
-    app::settings.ifreq = 2;
-    app::settings.last_mem = 131;
-    app::settings.funclock = 1;
+    program::settings.ifreq = 2;
+    program::settings.last_mem = 131;
+    program::settings.funclock = 1;
     const auto table = channel::channel_list;
-    const app::Settings settings = app::settings;
+    const program::Settings settings = program::settings;
 
     Image radio{};
     build_write_image(radio);
     radio[0] = CHECK_CODE;
     channel::reset_channels();
-    app::reset_state();
+    program::reset_state();
 
     begin_read(img);
     for (std::size_t count = 0; count < read_last; ++count)
@@ -312,7 +312,7 @@ TEST_F(LayoutTest, AWrittenImageReadBackGivesTheSameTableAndSettings)
     ASSERT_TRUE(check_code_ok(img));
     decode_read_image(img);
     EXPECT_EQ(channel::channel_list, table);
-    EXPECT_EQ(app::settings, settings);
+    EXPECT_EQ(program::settings, settings);
     EXPECT_TRUE(term.waits.empty());
 }
 

@@ -5,10 +5,10 @@
 #include <functional>
 #include <vector>
 
-#include "app/state.h"
 #include "image/layout.h"
 #include "image/settings_block.h"
-#include "tests/support/fixture.h"
+#include "program/state.h"
+#include "support/fixture.h"
 
 using namespace image;
 
@@ -51,13 +51,13 @@ TEST_F(SettingsBlockTest, StartValuesGiveTheDefaultBlocks)
 
 TEST_F(SettingsBlockTest, TheSecondIfFrequencyAndTheByteSettings)
 {
-    app::settings.ifreq = 2;
-    app::settings.hetero = 2;
-    app::settings.expansion = 0x80;
-    app::settings.lcd_display = 2;
-    app::settings.disp_mode = 3;
-    app::settings.last_mem = 244;
-    app::settings.apo = 5;
+    program::settings.ifreq = 2;
+    program::settings.hetero = 2;
+    program::settings.expansion = 0x80;
+    program::settings.lcd_display = 2;
+    program::settings.disp_mode = 3;
+    program::settings.last_mem = 244;
+    program::settings.apo = 5;
     encode();
     EXPECT_EQ(factory(), (Bytes{0x00, 0x30, 0x85, 0x00, 0x01, 0x7F, 0x00, 0x00}));
     EXPECT_EQ(user(), (Bytes{0xAA, 0x02, 0xF3, 0x04, 0x00, 0x00, 0x00, 0x00}));
@@ -66,7 +66,7 @@ TEST_F(SettingsBlockTest, TheSecondIfFrequencyAndTheByteSettings)
 // Byte 5 of the user block, one switch changed from its start value at a time.
 TEST_F(SettingsBlockTest, SwitchBits)
 {
-    using Member = std::int16_t app::Settings::*;
+    using Member = std::int16_t program::Settings::*;
     struct Case {
         const char* name;
         Member member;
@@ -74,27 +74,27 @@ TEST_F(SettingsBlockTest, SwitchBits)
         std::uint8_t byte5;
     };
     const std::vector<Case> cases = {
-        {"key lock on", &app::Settings::funclock, 1, 0x80},
-        {"bs 2", &app::Settings::bs, 2, 0x40},
-        {"beep off", &app::Settings::beep, 2, 0x20},
-        {"lamp hold", &app::Settings::lamp, 2, 0x10},
-        {"bell on", &app::Settings::bell, 1, 0x08},
-        {"power low", &app::Settings::power, 2, 0x04},
-        {"tone burst key", &app::Settings::calltbst, 2, 0x02},
-        {"courtesy beep off", &app::Settings::endp, 2, 0x01},
+        {"key lock on", &program::Settings::funclock, 1, 0x80},
+        {"bs 2", &program::Settings::bs, 2, 0x40},
+        {"beep off", &program::Settings::beep, 2, 0x20},
+        {"lamp hold", &program::Settings::lamp, 2, 0x10},
+        {"bell on", &program::Settings::bell, 1, 0x08},
+        {"power low", &program::Settings::power, 2, 0x04},
+        {"tone burst key", &program::Settings::calltbst, 2, 0x02},
+        {"courtesy beep off", &program::Settings::endp, 2, 0x01},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app::reset_state();
-        app::settings.*c.member = c.value;
+        program::reset_state();
+        program::settings.*c.member = c.value;
         encode();
         EXPECT_EQ(user()[5], c.byte5);
 
-        app::reset_state();
+        program::reset_state();
         decode();
-        app::Settings expect;
+        program::Settings expect;
         expect.*c.member = c.value;
-        EXPECT_EQ(app::settings, expect);
+        EXPECT_EQ(program::settings, expect);
     }
 }
 
@@ -106,7 +106,7 @@ TEST_F(SettingsBlockTest, DisplayByteReadsAnyNonZeroValueAsChannel)
         set_factory({0x00, 0x21, 0x70, 0x00});
         set_user(u);
         decode();
-        EXPECT_EQ(app::settings.lcd_display, v == 0 ? 1 : 2) << v;
+        EXPECT_EQ(program::settings.lcd_display, v == 0 ? 1 : 2) << v;
     }
 }
 
@@ -117,52 +117,52 @@ TEST_F(SettingsBlockTest, ToneBurstCodes)
         std::uint8_t code;
     };
     for (Case c : {Case{1, 2}, Case{2, 3}, Case{3, 0}, Case{4, 1}}) {
-        app::settings.tbst = c.tbst;
+        program::settings.tbst = c.tbst;
         encode();
         EXPECT_EQ(user()[4], c.code) << c.tbst;
-        app::settings.tbst = 9;
+        program::settings.tbst = 9;
         decode();
-        EXPECT_EQ(app::settings.tbst, c.tbst);
+        EXPECT_EQ(program::settings.tbst, c.tbst);
     }
     // Values outside the list.
-    app::settings.tbst = 0;
+    program::settings.tbst = 0;
     encode();
     EXPECT_EQ(user()[4], 3);
     set_user({0, 0, 0, 0, 0x07, 0, 0, 0});
     decode();
-    EXPECT_EQ(app::settings.tbst, 2);
+    EXPECT_EQ(program::settings.tbst, 2);
 }
 
 TEST_F(SettingsBlockTest, AnUnknownIfFrequencyKeepsIfreqButReadsTheRest)
 {
     for (std::int16_t before : {1, 2}) {
-        app::reset_state();
-        app::settings.ifreq = before;
+        program::reset_state();
+        program::settings.ifreq = before;
         set_factory({0x00, 0x30, 0x85, 0x01, 0x01, 0x05, 0x00, 0x00});
         set_user({0xAA, 0x01, 0x10, 0x02, 0x01, 0xFF, 0x00, 0x00});
         term.waits.clear();
         term.push(ui::key::ENTER);
         decode();
         EXPECT_TRUE(term.saw("bad IF frequency"));
-        EXPECT_EQ(app::settings.ifreq, before);
-        EXPECT_EQ(app::settings.hetero, 2);
-        EXPECT_EQ(app::settings.expansion, 6);
-        EXPECT_EQ(app::settings.lcd_display, 2);
-        EXPECT_EQ(app::settings.disp_mode, 2);
-        EXPECT_EQ(app::settings.last_mem, 17);
-        EXPECT_EQ(app::settings.apo, 3);
-        EXPECT_EQ(app::settings.tbst, 4);
-        EXPECT_EQ(app::settings.funclock, 1);
-        EXPECT_EQ(app::settings.endp, 2);
+        EXPECT_EQ(program::settings.ifreq, before);
+        EXPECT_EQ(program::settings.hetero, 2);
+        EXPECT_EQ(program::settings.expansion, 6);
+        EXPECT_EQ(program::settings.lcd_display, 2);
+        EXPECT_EQ(program::settings.disp_mode, 2);
+        EXPECT_EQ(program::settings.last_mem, 17);
+        EXPECT_EQ(program::settings.apo, 3);
+        EXPECT_EQ(program::settings.tbst, 4);
+        EXPECT_EQ(program::settings.funclock, 1);
+        EXPECT_EQ(program::settings.endp, 2);
     }
     // The two known values, no panel.
     term.waits.clear();
     set_factory({0x00, 0x30, 0x85, 0x00});
     decode();
-    EXPECT_EQ(app::settings.ifreq, 2);
+    EXPECT_EQ(program::settings.ifreq, 2);
     set_factory({0x00, 0x21, 0x70, 0x00});
     decode();
-    EXPECT_EQ(app::settings.ifreq, 1);
+    EXPECT_EQ(program::settings.ifreq, 1);
     EXPECT_TRUE(term.waits.empty());
 }
 
@@ -170,34 +170,34 @@ TEST_F(SettingsBlockTest, AnUnknownIfFrequencyKeepsIfreqButReadsTheRest)
 // each setting over its whole range, while the others step through theirs.
 TEST_F(SettingsBlockTest, EverySettingSurvivesWriteAndRead)
 {
-    using Member = std::int16_t app::Settings::*;
+    using Member = std::int16_t program::Settings::*;
     struct Range {
         Member member;
         std::int16_t last;
     };
     const std::vector<Range> ranges = {
-        {&app::Settings::lcd_display, 2}, {&app::Settings::disp_mode, 3}, {&app::Settings::bs, 2},
-        {&app::Settings::apo, 5},         {&app::Settings::funclock, 2},  {&app::Settings::tbst, 4},
-        {&app::Settings::beep, 2},        {&app::Settings::lamp, 2},      {&app::Settings::bell, 2},
-        {&app::Settings::power, 2},       {&app::Settings::calltbst, 2},  {&app::Settings::endp, 2},
-        {&app::Settings::last_mem, 244},  {&app::Settings::ifreq, 2},     {&app::Settings::hetero, 2},
-        {&app::Settings::expansion, 256},
+        {&program::Settings::lcd_display, 2}, {&program::Settings::disp_mode, 3}, {&program::Settings::bs, 2},
+        {&program::Settings::apo, 5},         {&program::Settings::funclock, 2},  {&program::Settings::tbst, 4},
+        {&program::Settings::beep, 2},        {&program::Settings::lamp, 2},      {&program::Settings::bell, 2},
+        {&program::Settings::power, 2},       {&program::Settings::calltbst, 2},  {&program::Settings::endp, 2},
+        {&program::Settings::last_mem, 244},  {&program::Settings::ifreq, 2},     {&program::Settings::hetero, 2},
+        {&program::Settings::expansion, 256},
     };
     int step = 0;
     for (const Range& swept : ranges)
         for (std::int16_t v = 1; v <= swept.last; ++v) {
             ++step;
-            app::Settings s;
+            program::Settings s;
             for (const Range& other : ranges)
                 s.*other.member = static_cast<std::int16_t>(1 + (step * 7 + (&other - ranges.data())) % other.last);
             s.*swept.member = v;
             s.com_port = 2;
-            app::settings = s;
+            program::settings = s;
             encode();
-            app::settings = app::Settings{};
-            app::settings.com_port = 2;  // not in the blocks
+            program::settings = program::Settings{};
+            program::settings.com_port = 2;  // not in the blocks
             decode();
-            ASSERT_EQ(app::settings, s) << "step " << step;
+            ASSERT_EQ(program::settings, s) << "step " << step;
         }
     EXPECT_TRUE(term.waits.empty());
 }

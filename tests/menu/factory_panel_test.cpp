@@ -34,16 +34,16 @@ TEST_F(PanelTest, FactoryOptionsFollowTheirKeys)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        app::reset_state();
-        app::state.is_saved = 0;
-        app::Settings expected = app::settings;
+        program::reset_state();
+        program::state.is_saved = 0;
+        program::Settings expected = program::settings;
         expected.ifreq = c.ifreq;
         expected.hetero = c.hetero;
         for (Key key : c.keys) term.push(key);
         EXPECT_EQ(menu::factory_panel(), c.ok);
         EXPECT_TRUE(term.script_empty());
-        EXPECT_EQ(app::settings, expected);
-        EXPECT_EQ(app::state.is_saved, 0);
+        EXPECT_EQ(program::settings, expected);
+        EXPECT_EQ(program::state.is_saved, 0);
     }
 }
 

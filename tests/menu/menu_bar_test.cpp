@@ -95,7 +95,7 @@ TEST_F(MenuBar, ExitReturnsZeroAndNewAsksBeforeDroppingATable)
     EXPECT_EQ(menu::menu_system(1), 0);
 
     channel::channel_list[3] = channel::merge_channel(3, channel::Fields{});
-    app::state.is_saved = 0;
+    program::state.is_saved = 0;
     term.type("n").push(ui::alt_key('n'));  // New, then No
     EXPECT_EQ(menu::menu_system(1), 1);
     EXPECT_TRUE(term.saw("Channel Table Not Saved.  Are You Sure?"));
@@ -104,23 +104,23 @@ TEST_F(MenuBar, ExitReturnsZeroAndNewAsksBeforeDroppingATable)
     term.type("n").push(ui::alt_key('y'));  // New, then Yes
     EXPECT_EQ(menu::menu_system(1), 1);
     EXPECT_EQ(channel::is_blank_channel_list(), 1);
-    EXPECT_EQ(app::state.is_saved, 1);
+    EXPECT_EQ(program::state.is_saved, 1);
 }
 
 TEST_F(MenuBar, EditMenuWorksTheCutBufferOnTheSelectedChannel)
 {
     channel::channel_list[2] = channel::merge_channel(2, channel::Fields{});
-    app::state.channel_select = 3;
+    program::state.channel_select = 3;
     term.type("c");
     menu::menu_system(2);
     EXPECT_TRUE(channel::clip_full);
     EXPECT_EQ(ui::row_text(14, 3, 13), " Cut Buffer: ");
-    app::state.channel_select = 8;
+    program::state.channel_select = 8;
     term.type("p");
     menu::menu_system(2);
     EXPECT_EQ(channel::channel_list[7].substr(0, 4), " 007");
     EXPECT_EQ(channel::channel_list[7].substr(4), channel::channel_list[2].substr(4));
-    EXPECT_EQ(app::state.is_saved, 0);
+    EXPECT_EQ(program::state.is_saved, 0);
     term.type("d");
     menu::menu_system(2);
     EXPECT_FALSE(channel::clip_full);

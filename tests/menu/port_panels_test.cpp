@@ -3,10 +3,10 @@
 #include <functional>
 #include <vector>
 
-#include "menu/panels.h"
-#include "app/config.h"
 #include "app/shell.h"
+#include "menu/panels.h"
 #include "panel_fixture.h"
+#include "program/config.h"
 
 namespace {
 
@@ -18,13 +18,13 @@ namespace k = ui::key;
 struct Case {
     const char* what;
     void (*open)();
-    std::int16_t app::Settings::*value;
+    std::int16_t program::Settings::*value;
     std::int16_t start;
     std::vector<Key> keys;
     std::int16_t expected;
 };
 
-using S = app::Settings;
+using S = program::Settings;
 const Key ALT_C = 0x2E00, ALT_F = 0x2100, ALT_M = 0x3200, ALT_V = 0x2F00;
 
 TEST_F(PanelTest, OneChoiceDialogsFollowTheirKeys)
@@ -70,16 +70,16 @@ TEST_F(PanelTest, OneChoiceDialogsFollowTheirKeys)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        app::reset_state();
-        app::settings.*c.value = c.start;
-        app::state.is_saved = 0;
-        app::Settings expected = app::settings;
+        program::reset_state();
+        program::settings.*c.value = c.start;
+        program::state.is_saved = 0;
+        program::Settings expected = program::settings;
         expected.*c.value = c.expected;
         for (Key key : c.keys) term.push(key);
         c.open();
         EXPECT_TRUE(term.script_empty());
-        EXPECT_EQ(app::settings, expected);
-        EXPECT_EQ(app::state.is_saved, 0);
+        EXPECT_EQ(program::settings, expected);
+        EXPECT_EQ(program::state.is_saved, 0);
     }
 }
 
@@ -102,14 +102,14 @@ TEST_F(PanelTest, Com2WithOkIsWrittenToEepCfgAndReadBackAfterARestart)
     app::paint_main_screen();
     keys({k::ALT_2, k::TAB, k::SPACE});
     menu::com_port_panel();
-    EXPECT_EQ(app::settings.com_port, 2);
+    EXPECT_EQ(program::settings.com_port, 2);
     EXPECT_EQ(cfg_content(), "Default Com Port : COM2\r\n");
     EXPECT_EQ(row(16, 66, 4), "com2");
 
-    app::reset_state();
-    ASSERT_EQ(app::settings.com_port, 1);
-    app::read_config();
-    EXPECT_EQ(app::settings.com_port, 2);
+    program::reset_state();
+    ASSERT_EQ(program::settings.com_port, 1);
+    program::read_config();
+    EXPECT_EQ(program::settings.com_port, 2);
 
     keys({k::ALT_1, k::ENTER});
     menu::com_port_panel();
@@ -124,7 +124,7 @@ TEST_F(PanelTest, AFailedEepCfgWriteIsSilentAndThePortStillApplies)
     keys({k::ALT_2, k::ENTER});
     menu::com_port_panel();
     EXPECT_TRUE(term.script_empty()) << "no panel waited for a key";
-    EXPECT_EQ(app::settings.com_port, 2);
+    EXPECT_EQ(program::settings.com_port, 2);
     EXPECT_EQ(row(16, 66, 4), "com2");
     EXPECT_TRUE(std::filesystem::is_directory(cfg()));
 }
@@ -141,8 +141,8 @@ TEST_F(PanelTest, MainLoopReachesTheDialogsThroughTheMenu)
     term.push(0x2D00);  // Alt-X
     app::run_app(std::nullopt);
     EXPECT_TRUE(term.script_empty());
-    EXPECT_EQ(app::settings.lcd_display, 2);
-    EXPECT_EQ(app::settings.com_port, 2);
+    EXPECT_EQ(program::settings.lcd_display, 2);
+    EXPECT_EQ(program::settings.com_port, 2);
     EXPECT_EQ(row(17, 69, 9), "Channel  ");
     EXPECT_EQ(row(16, 66, 4), "com2");
     EXPECT_EQ(cfg_content(), "Default Com Port : COM2\r\n");

@@ -46,13 +46,13 @@ TEST_F(PanelTest, CheckMemAcceptsChannelsAndNamesTheFirstFault)
 
 TEST_F(PanelTest, UserSettingsOkStoresEveryField)
 {
-    app::state.is_saved = 0;
+    program::state.is_saved = 0;
     // Each set moved on by one (T-Burst 1750 -> 2100, APO to 120min), start
     // memory 243; Tab from APO reaches OK.
     for (int i = 0; i < 8; ++i) keys({k::SPACE, k::TAB});
     term.type("243");
     keys({k::TAB, k::SPACE, k::SPACE, k::SPACE, k::SPACE, k::TAB, k::SPACE});
-    app::Settings expected = app::settings;
+    program::Settings expected = program::settings;
     expected.bell = 1;
     expected.funclock = 1;
     expected.beep = 2;
@@ -65,8 +65,8 @@ TEST_F(PanelTest, UserSettingsOkStoresEveryField)
     expected.apo = 5;
     EXPECT_EQ(menu::setting_panel(), 1);
     EXPECT_TRUE(term.script_empty());
-    EXPECT_EQ(app::settings, expected);
-    EXPECT_EQ(app::state.is_saved, 0);
+    EXPECT_EQ(program::settings, expected);
+    EXPECT_EQ(program::state.is_saved, 0);
 }
 
 struct Case {
@@ -74,10 +74,10 @@ struct Case {
     std::vector<Key> keys;
     std::string typed;  // typed after the keys
     std::vector<Key> then;
-    std::int16_t app::Settings::*value;
+    std::int16_t program::Settings::*value;
     std::int16_t expected;
 };
-using S = app::Settings;
+using S = program::Settings;
 
 TEST_F(PanelTest, UserSettingsMoveByTheirRules)
 {
@@ -102,15 +102,15 @@ TEST_F(PanelTest, UserSettingsMoveByTheirRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        app::reset_state();
-        app::Settings expected = app::settings;
+        program::reset_state();
+        program::Settings expected = program::settings;
         expected.*c.value = c.expected;
         for (Key key : c.keys) term.push(key);
         term.type(c.typed);
         for (Key key : c.then) term.push(key);
         menu::setting_panel();
         EXPECT_TRUE(term.script_empty());
-        EXPECT_EQ(app::settings, expected);
+        EXPECT_EQ(program::settings, expected);
         EXPECT_FALSE(term.saw("digit error"));
     }
 }
@@ -128,7 +128,7 @@ TEST_F(PanelTest, AnInvalidStartChannelKeepsItsFieldUntilCorrected)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        app::reset_state();
+        program::reset_state();
         term.waits.clear();
         keys({ch('s')});
         if (c.typed.empty()) keys({k::BACKSPACE});
@@ -143,20 +143,20 @@ TEST_F(PanelTest, AnInvalidStartChannelKeepsItsFieldUntilCorrected)
         EXPECT_EQ(menu::setting_panel(), 1);
         EXPECT_TRUE(term.script_empty());
         EXPECT_EQ(term.count_saw(c.message), 1);
-        EXPECT_EQ(app::settings.last_mem, 13);
+        EXPECT_EQ(program::settings.last_mem, 13);
     }
 }
 
 TEST_F(PanelTest, EscWithAnInvalidStartChannelClosesWithoutAMessage)
 {
-    app::Settings before = app::settings;
+    program::Settings before = program::settings;
     keys({ch('s')});
     term.type("9x");
     keys({k::ESC});
     EXPECT_EQ(menu::setting_panel(), 0);
     EXPECT_TRUE(term.script_empty());
     EXPECT_FALSE(term.saw("ERROR"));
-    EXPECT_EQ(app::settings, before);
+    EXPECT_EQ(program::settings, before);
 }
 
 TEST_F(PanelTest, AnUntouchedStartChannelKeepsItsValue)
@@ -165,11 +165,11 @@ TEST_F(PanelTest, AnUntouchedStartChannelKeepsItsValue)
     // without a visit to the field leaves the setting as it was.
     for (std::int16_t last_mem : {std::int16_t{1}, std::int16_t{244}, std::int16_t{2000}}) {
         SCOPED_TRACE(last_mem);
-        app::reset_state();
-        app::settings.last_mem = last_mem;
+        program::reset_state();
+        program::settings.last_mem = last_mem;
         keys({k::ENTER});
         EXPECT_EQ(menu::setting_panel(), 1);
-        EXPECT_EQ(app::settings.last_mem, last_mem);
+        EXPECT_EQ(program::settings.last_mem, last_mem);
     }
 }
 

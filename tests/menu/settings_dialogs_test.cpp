@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "menu/panels.h"
 #include "app/shell.h"
+#include "menu/panels.h"
 #include "panel_fixture.h"
 #include "ui/colors.h"
 
@@ -77,7 +77,7 @@ TEST_F(PanelTest, DialogsStandAtTheirPlacesWithTheirTexts)
 {
     for (const Dialog& d : dialogs()) {
         SCOPED_TRACE(d.name);
-        app::reset_state();
+        program::reset_state();
         app::paint_main_screen();
         ui::Screen before = ui::screen;
         term.then([&] {
@@ -120,11 +120,11 @@ TEST_F(PanelTest, EscAndCancelChangeNothing)
             for (Key push : {k::SPACE, k::ENTER}) {
                 if (!cancel_button && push == k::ENTER) continue;
                 SCOPED_TRACE(std::string(d.name) + (cancel_button ? " Cancel pushed" : " Esc"));
-                app::reset_state();
-                app::state.is_saved = 0;
+                program::reset_state();
+                program::state.is_saved = 0;
                 app::paint_main_screen();
                 ui::Screen before = ui::screen;
-                app::Settings settings = app::settings;
+                program::Settings settings = program::settings;
                 for (Key key : d.change) term.push(key);
                 if (cancel_button) {
                     for (Key key : d.to_cancel) term.push(key);
@@ -135,8 +135,8 @@ TEST_F(PanelTest, EscAndCancelChangeNothing)
                 }
                 d.open();
                 EXPECT_TRUE(term.script_empty());
-                EXPECT_EQ(app::settings, settings);
-                EXPECT_EQ(app::state.is_saved, 0);
+                EXPECT_EQ(program::settings, settings);
+                EXPECT_EQ(program::state.is_saved, 0);
                 EXPECT_TRUE(ui::screen == before) << "STATUS box unchanged";
                 EXPECT_FALSE(cfg_content()) << "no EEP.CFG written";
                 EXPECT_FALSE(term.saw("digit error"));
@@ -149,7 +149,7 @@ TEST_F(PanelTest, HelpButtonShowsTheHelpAndStaysCurrent)
 {
     for (const Dialog& d : dialogs()) {
         SCOPED_TRACE(d.name);
-        app::reset_state();
+        program::reset_state();
         ui::reset_screen();
         ui::Screen dialog_screen;
         term.push(k::SHIFT_TAB);  // from the first field back to Help

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "app/paths.h"
+#include "program/paths.h"
 #include "serial/fake_port.h"
 #include "serial/termios_port.h"
 
@@ -89,23 +89,23 @@ TEST_F(FakeLineTest, TheReceiveRingNeverOverfills)
 
 TEST_F(FakeLineTest, ALostLineIsReported)
 {
-    app::set_com_device(1, "/dev/fake-line");
+    program::set_com_device(1, "/dev/fake-line");
     ASSERT_TRUE(rs_init(0));
     port.lost = "hang-up";
     EXPECT_EQ(service_port(-1, 0), Event::LOST);
     EXPECT_EQ(port_message(), "The connection on /dev/fake-line was lost (hang-up).");
-    app::set_com_device(1, "");
+    program::set_com_device(1, "");
 }
 
 TEST(PortOpen, AMissingDeviceNamesItselfAndTheReason)
 {
     reset_serial();
-    app::set_com_device(2, "/nonexistent/eep-serial");
+    program::set_com_device(2, "/nonexistent/eep-serial");
     EXPECT_FALSE(rs_init(1));
     EXPECT_FALSE(port_open());
     EXPECT_EQ(port_message(), "Cannot open /nonexistent/eep-serial: no such device.");
     EXPECT_FALSE(rs_init(2));
-    app::set_com_device(2, "");
+    program::set_com_device(2, "");
 }
 
 // A real pseudo-terminal: the termios port's settings, exclusivity, bytes
@@ -122,12 +122,12 @@ struct PtyTest : ::testing::Test {
         path = name;
         ::fcntl(master, F_SETFL, O_NONBLOCK);
         ASSERT_EQ(::tcgetattr(slave, &before), 0);
-        app::set_com_device(1, path);
+        program::set_com_device(1, path);
     }
     void TearDown() override
     {
         reset_serial();
-        app::set_com_device(1, "");
+        program::set_com_device(1, "");
         if (master >= 0) ::close(master);
         ::close(slave);
     }

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "app/state.h"
 #include "channel/record.h"
 #include "file/eep_file.h"
 #include "image/layout.h"
+#include "program/state.h"
 #include "ui/colors.h"
 #include "ui/headless_terminal.h"
 #include "ui/help.h"
@@ -22,7 +22,7 @@ struct ScreenTest : ::testing::Test {
 
     void SetUp() override
     {
-        app::reset_state();
+        program::reset_state();
         channel::reset_channels();
         file::reset_staging();
         image::reset_image();

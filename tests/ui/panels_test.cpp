@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/state.h"
 #include "file/file_commands.h"
+#include "program/state.h"
 #include "support/fixture.h"
 #include "ui/panels.h"
 #include "ui/terminal.h"
@@ -106,7 +106,7 @@ TEST_F(PlainText, AMessageKeepsItsBars)
 
 TEST_F(PlainText, TheMainTitleKeepsTheBarsOfTheFileName)
 {
-    app::state.filename = "/home/me/a|b.eep";
+    program::state.filename = "/home/me/a|b.eep";
     file::update_title();
     EXPECT_EQ(ui::row_text(1, 27, 16), "/home/me/a|b.eep");
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace file {
+namespace os {
 
 // The steps of a write, in the order they run.
 enum class WriteStep { none, create, write, flush, close, rename };
@@ -43,4 +43,4 @@ void set_write_hook(WriteHook hook);
 // as a full disk would; WriteStep::none turns it off.
 void inject_write_failure(WriteStep step, int err);
 
-}  // namespace file
+}  // namespace os

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace program {
 
 // Path of EEP.CFG.
 std::string config_path();
@@ -23,4 +23,4 @@ void read_config();
 // on failure. Returns true when the file was written.
 bool write_config();
 
-}  // namespace app
+}  // namespace program

@@ -1,6 +1,6 @@
-#include "app/state.h"
+#include "program/state.h"
 
-namespace app {
+namespace program {
 
 Settings settings;
 ProgramState state;
@@ -11,4 +11,4 @@ void reset_state()
     state = ProgramState{};
 }
 
-}  // namespace app
+}  // namespace program

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "app/config.h"
-#include "app/state.h"
+#include "program/config.h"
+#include "program/state.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ struct Config : ::testing::Test {
     std::filesystem::path home;
     void SetUp() override
     {
-        app::reset_state();
+        program::reset_state();
         std::string tmpl = (std::filesystem::temp_directory_path() / "eep-config-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         home = tmpl;
@@ -27,7 +27,7 @@ struct Config : ::testing::Test {
         unsetenv("EEP_HOME");
         std::error_code ec;
         std::filesystem::remove_all(home, ec);
-        app::reset_state();
+        program::reset_state();
     }
 };
 
@@ -60,33 +60,33 @@ TEST_F(Config, FirstLineNamesThePort)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(app::config_path());
-        if (c.content) std::ofstream(app::config_path(), std::ios::binary) << *c.content;
-        app::settings.com_port = c.start;
-        app::read_config();
-        EXPECT_EQ(app::settings.com_port, c.expected);
+        std::filesystem::remove(program::config_path());
+        if (c.content) std::ofstream(program::config_path(), std::ios::binary) << *c.content;
+        program::settings.com_port = c.start;
+        program::read_config();
+        EXPECT_EQ(program::settings.com_port, c.expected);
     }
 }
 
 TEST_F(Config, AnUnreadableConfigKeepsThePort)
 {
-    std::filesystem::create_directory(app::config_path());
-    app::settings.com_port = 2;
-    app::read_config();
-    EXPECT_EQ(app::settings.com_port, 2);
+    std::filesystem::create_directory(program::config_path());
+    program::settings.com_port = 2;
+    program::read_config();
+    EXPECT_EQ(program::settings.com_port, 2);
 }
 
 TEST_F(Config, WriteReplacesTheWholeFile)
 {
-    std::ofstream(app::config_path(), std::ios::binary) << "Default Com Port : COM2\r\nsecond line\r\n";
-    app::settings.com_port = 1;
-    EXPECT_TRUE(app::write_config());
-    std::ifstream in(app::config_path(), std::ios::binary);
+    std::ofstream(program::config_path(), std::ios::binary) << "Default Com Port : COM2\r\nsecond line\r\n";
+    program::settings.com_port = 1;
+    EXPECT_TRUE(program::write_config());
+    std::ifstream in(program::config_path(), std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(text, "Default Com Port : COM1\r\n");
-    app::settings.com_port = 7;  // anything but 2 is written as COM1
-    EXPECT_TRUE(app::write_config());
-    in = std::ifstream(app::config_path(), std::ios::binary);
+    program::settings.com_port = 7;  // anything but 2 is written as COM1
+    EXPECT_TRUE(program::write_config());
+    in = std::ifstream(program::config_path(), std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "Default Com Port : COM1\r\n");
 }
 

@@ -1,13 +1,13 @@
-#include "app/config.h"
+#include "program/config.h"
 
 #include <cstdio>
 #include <string_view>
 
-#include "app/paths.h"
-#include "app/state.h"
-#include "file/atomic_write.h"
+#include "os/atomic_write.h"
+#include "program/paths.h"
+#include "program/state.h"
 
-namespace app {
+namespace program {
 
 static constexpr std::string_view PREFIX = "Default Com Port : COM";
 
@@ -33,7 +33,7 @@ bool write_config()
     std::string text = "Default Com Port : ";
     text += settings.com_port == 2 ? "COM2" : "COM1";
     text += "\r\n";
-    return file::atomic_write(config_path(), text).empty();
+    return os::atomic_write(config_path(), text).empty();
 }
 
-}  // namespace app
+}  // namespace program

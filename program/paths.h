@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace program {
 
 // Directory of the running program, ending in "/"; set once at start.
 extern std::string program_dir;
@@ -31,9 +31,9 @@ std::string dump_dir();
 // exists afterwards.
 bool make_dirs(const std::string& path, unsigned mode);
 
-}  // namespace app
+}  // namespace program
 
-namespace app {
+namespace program {
 
 // The device of COM1 (port 1) or COM2 (port 2): a --com1/--com2 option,
 // else EEP_COM1/EEP_COM2, else /dev/ttyS0 and /dev/ttyS1.
@@ -41,4 +41,4 @@ std::string com_device(int port);
 // Set by the command-line options.
 void set_com_device(int port, std::string device);
 
-}  // namespace app
+}  // namespace program

@@ -1,11 +1,11 @@
-#include "app/paths.h"
+#include "program/paths.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace app {
+namespace program {
 
 std::string program_dir = "./";
 
@@ -68,9 +68,9 @@ std::string dump_dir()
     return state_dir();
 }
 
-}  // namespace app
+}  // namespace program
 
-namespace app {
+namespace program {
 
 static std::string com_override[2];
 
@@ -87,4 +87,4 @@ std::string com_device(int port)
     return i == 0 ? "/dev/ttyS0" : "/dev/ttyS1";
 }
 
-}  // namespace app
+}  // namespace program

@@ -1,4 +1,4 @@
-#include "file/atomic_write.h"
+#include "os/atomic_write.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace file {
+namespace os {
 
 namespace {
 
@@ -165,4 +165,4 @@ std::string atomic_write(const std::string& path, std::string_view content)
     return write_file(path, content).reason;
 }
 
-}  // namespace file
+}  // namespace os

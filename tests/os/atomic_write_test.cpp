@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "file/atomic_write.h"
+#include "os/atomic_write.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -20,7 +20,7 @@ TEST(AtomicWrite, ALinkStaysAndTheFileItNamesIsReplaced)
     test::write_bytes(dir.path / "real" / "radio.eep", "old");
     std::filesystem::create_symlink("real/radio.eep", dir.path / "link.eep");
 
-    EXPECT_EQ(file::atomic_write((dir.path / "link.eep").string(), "new"), "");
+    EXPECT_EQ(os::atomic_write((dir.path / "link.eep").string(), "new"), "");
     EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "link.eep"));
     EXPECT_EQ(test::read_bytes(dir.path / "real" / "radio.eep"), "new");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"link.eep", "real"}));  // no temporary left
@@ -33,7 +33,7 @@ TEST(AtomicWrite, APipeIsWrittenStraight)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     int reader = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);  // holds the pipe open
     ASSERT_GE(reader, 0);
-    EXPECT_EQ(file::atomic_write(fifo, "a,b\r\n"), "");
+    EXPECT_EQ(os::atomic_write(fifo, "a,b\r\n"), "");
     char buf[16] = {};
     EXPECT_EQ(::read(reader, buf, sizeof buf), 5);
     EXPECT_STREQ(buf, "a,b\r\n");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace program {
 
 // The radio's settings as the program holds them, plus the PC's serial port.
 // Every value is a small code counted from 1; nothing checks the codes when
@@ -55,4 +55,4 @@ extern ProgramState state;
 // Puts every setting and every program-state variable back to its start value.
 void reset_state();
 
-}  // namespace app
+}  // namespace program

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Reads the #include lines of every folder that FLOORS lists and names, by
+# file and line, each include of a folder that is not the file's own and not
+# on a lower floor.
+#   tests/lint/floors.sh [SOURCE_DIR]
+set -euo pipefail
+root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+cd "$root"
+
+# floor number of each folder, counted from the top (0)
+declare -A floor
+n=0
+while IFS= read -r line; do
+  line=${line%%#*}
+  read -ra folders <<<"$line"
+  [ ${#folders[@]} -eq 0 ] && continue
+  for f in "${folders[@]}"; do floor[$f]=$n; done
+  n=$((n + 1))
+done <FLOORS
+[ ${#floor[@]} -gt 0 ] || { echo "FLOORS lists no folder"; exit 1; }
+
+# every top-level folder of the tree: an include of one that FLOORS does not
+# list (sim/, tests/) runs out of the house
+declare -A top
+for d in */; do top[${d%/}]=1; done
+
+bad=0
+for folder in "${!floor[@]}"; do
+  [ -d "$folder" ] || { echo "FLOORS lists $folder/, which does not exist"; bad=1; continue; }
+  mine=${floor[$folder]}
+  while IFS=: read -r file lineno text; do
+    target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"/]+)\/.*/\1/' <<<"$text")
+    [ "$target" = "$text" ] && continue  # no folder in the name
+    [ -n "${top[$target]:-}" ] || continue  # not a folder of the tree
+    [ "$target" = "$folder" ] && continue
+    theirs=${floor[$target]:-}
+    if [ -z "$theirs" ]; then
+      echo "$file:$lineno: includes $target/, which is on no floor: $text"; bad=1
+    elif [ "$theirs" -lt "$mine" ]; then
+      echo "$file:$lineno: $folder/ includes $target/ from a higher floor: $text"; bad=1
+    elif [ "$theirs" -eq "$mine" ]; then
+      echo "$file:$lineno: $folder/ includes $target/ of its own floor: $text"; bad=1
+    fi
+  done < <(grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$folder"/*.cpp "$folder"/*.h 2>/dev/null || true)
+done
+[ $bad -eq 0 ] && echo "floors: every include runs down"
+exit $bad
