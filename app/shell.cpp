@@ -27,8 +27,9 @@ namespace {
 
 // The keys that end the channel list and come back to the main loop.
 const std::array<ui::Key, 15> key_list = {
-    ui::key::F1, ui::key::ENTER, ui::key::DEL, ui::key::F10, 0x2100, 0x1300, 0x3200, 0x2300,
-    ui::key::F3, ui::key::F2, 0x2D00, ui::key::CTRL_C, ui::key::CTRL_V, ui::key::CTRL_D, 0x1200,
+    ui::key::F1,      ui::key::ENTER,    ui::key::DEL,      ui::key::F10,      ui::alt_key('f'),
+    ui::alt_key('r'), ui::alt_key('m'),  ui::alt_key('h'),  ui::key::F3,       ui::key::F2,
+    ui::alt_key('x'), ui::key::CTRL_C,   ui::key::CTRL_V,   ui::key::CTRL_D,   ui::alt_key('e'),
 };
 
 constexpr const char* COLUMN_HEADER =
@@ -98,14 +99,14 @@ void run_app(const std::optional<std::string>& file)
         case ui::key::ENTER: channel::edit_channel(selected); break;
         case ui::key::DEL: channel::blank_channel(selected); break;
         case ui::key::F10: quit = menu::menu_system(0) == 0; break;
-        case 0x2100: quit = menu::menu_system(1) == 0; break;
-        case 0x1300: quit = menu::menu_system(3) == 0; break;
-        case 0x3200: quit = menu::menu_system(4) == 0; break;
-        case 0x2300: quit = menu::menu_system(5) == 0; break;
-        case 0x1200: quit = menu::menu_system(2) == 0; break;
+        case ui::alt_key('f'): quit = menu::menu_system(1) == 0; break;
+        case ui::alt_key('r'): quit = menu::menu_system(3) == 0; break;
+        case ui::alt_key('m'): quit = menu::menu_system(4) == 0; break;
+        case ui::alt_key('h'): quit = menu::menu_system(5) == 0; break;
+        case ui::alt_key('e'): quit = menu::menu_system(2) == 0; break;
         case ui::key::F3: file::open_file(std::nullopt); break;
         case ui::key::F2: file::save_file(); break;
-        case 0x2D00: quit = true; break;
+        case ui::alt_key('x'): quit = true; break;
         case ui::key::CTRL_C: channel::copy_channel(selected); break;
         case ui::key::CTRL_V: channel::paste_channel(selected); break;
         case ui::key::CTRL_D: channel::delete_clip(); break;

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/reset_all.h"
 #include "channel/record.h"
 #include "clone/clone.h"
 #include "image/layout.h"
@@ -107,7 +108,7 @@ int main(int, char** argv)
     ::setenv("EEP_DUMP_DIR", dir.c_str(), 1);
     ::setenv("XDG_STATE_HOME", dir.c_str(), 1);  // its image backups too stay in the scratch folder
 
-    channel::reset_channels();
+    app::reset_all();
     fill_table();
     image::Image memory{};
     image::build_write_image(memory);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "app/reset_all.h"
 #include "channel/record.h"
 #include "file/eep_file.h"
 #include "file/file_commands.h"
@@ -51,9 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file::Loaded loaded = file::read_eep(text);
     for (int n = 0; n < channel::CHANNELS; ++n) check_layout(loaded.records[static_cast<std::size_t>(n)], n);
 
-    program::reset_state();
-    channel::reset_channels();
-    file::reset_staging();
+    app::reset_all();
     program::settings.expansion = 7;  // not in the file: must survive a load
     if (loaded.ok()) {
         program::Settings written = program::settings;

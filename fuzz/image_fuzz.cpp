@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "app/reset_all.h"
 #include "channel/record.h"
 #include "fuzz_terminal.h"
 #include "image/layout.h"
@@ -20,9 +21,7 @@ static void check(bool ok)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static fuzz::AnswerEveryKey term;
-    program::reset_state();
-    channel::reset_channels();
-    image::reset_image();
+    app::reset_all();
 
     image::Image img;
     image::begin_read(img);

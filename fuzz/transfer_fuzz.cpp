@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 
+#include "app/reset_all.h"
 #include "channel/record.h"
 #include "clone/clone.h"
 #include "fuzz_terminal.h"
@@ -114,12 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const int no_dumps = ::setenv("EEP_DUMP_DIR", "/dev/null/eep-fuzz", 1) + ::setenv("XDG_STATE_HOME", "/dev/null/eep-fuzz", 1);
     (void)no_dumps;
     if (size == 0) return 0;
-    program::reset_state();
-    channel::reset_channels();
-    image::reset_image();
-    serial::reset_serial();
-    serial::reset_frame();
-    cloning::reset_clone();
+    app::reset_all();
 
     Radio r;
     r.script = std::span<const std::uint8_t>(data + 1, size - 1);

@@ -9,8 +9,8 @@ int factory_panel()
 {
     Panel p{2, 2, 15, 36, "Factory options specify",
             {{2, 2, "|I|F Frequency:"}, {6, 2, "|H|eterodyne:"}},
-            {radio_field(3, 3, 2, 9, {"21.7", "30.85"}, program::settings.ifreq, 0x1700),
-             radio_field(7, 3, 2, 9, {"Lower", "Upper"}, program::settings.hetero, 0x2300),
+            {radio_field(3, 3, 2, 9, {"21.7", "30.85"}, program::settings.ifreq, ui::alt_key('i')),
+             radio_field(7, 3, 2, 9, {"Lower", "Upper"}, program::settings.hetero, ui::alt_key('h')),
              ok_button(3, 22), cancel_button(5, 22), help_button(7, 22)},
             "FACTORY_OPTIONS", false};
     if (!run_fields(p)) return 0;

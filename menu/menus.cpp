@@ -16,44 +16,44 @@
 namespace menu {
 
 const std::array<menu_handle, 5> bar = {{
-    {0, 2, "|F|ile", "", 0x2100, 0, 0, "File management commands."},
-    {0, 8, "|E|dit", "", 0x1200, 0, 0, "Edit channel data easily."},
-    {0, 14, "|R|adio", "", 0x1300, 0, 0, "Radio interface commands."},
-    {0, 21, "|M|enu", "", 0x3200, 0, 0, "Set defaults for the EEP software package."},
-    {0, 27, "|H|elp", "", 0x2300, 0, 0, "Access online help."},
+    {0, 2, "|F|ile", "", ui::alt_key('f'), 0, 0, "File management commands."},
+    {0, 8, "|E|dit", "", ui::alt_key('e'), 0, 0, "Edit channel data easily."},
+    {0, 14, "|R|adio", "", ui::alt_key('r'), 0, 0, "Radio interface commands."},
+    {0, 21, "|M|enu", "", ui::alt_key('m'), 0, 0, "Set defaults for the EEP software package."},
+    {0, 27, "|H|elp", "", ui::alt_key('h'), 0, 0, "Access online help."},
 }};
 
 namespace {
 
 const menu_handle file_items[] = {
-    {2, 2, "|N|ew", "", 0x3100, 0, 10, "Create a new channel table."},
-    {3, 2, "|O|pen...", "<F3>", 0x1800, 0x3D00, 11, "Locate and open a channel table."},
-    {4, 2, "|S|ave", "<F2>", 0x1F00, 0x3C00, 12, "Save the current channel table."},
-    {5, 2, "Save |a|s...", "", 0x1E00, 0, 13, "Save the current channel table under a new name."},
+    {2, 2, "|N|ew", "", ui::alt_key('n'), 0, 10, "Create a new channel table."},
+    {3, 2, "|O|pen...", "<F3>", ui::alt_key('o'), ui::key::F3, 11, "Locate and open a channel table."},
+    {4, 2, "|S|ave", "<F2>", ui::alt_key('s'), ui::key::F2, 12, "Save the current channel table."},
+    {5, 2, "Save |a|s...", "", ui::alt_key('a'), 0, 13, "Save the current channel table under a new name."},
     {6, 2, "", "", 0, 0, 0, ""},
-    {7, 2, "E|x|it", "<ALT-X>", 0x2D00, 0x2D00, 14, "Exit the EEP software package and return to DOS."},
+    {7, 2, "E|x|it", "<ALT-X>", ui::alt_key('x'), ui::alt_key('x'), 14, "Exit the EEP software package and return to DOS."},
 };
 const menu_handle edit_items[] = {
-    {2, 8, "|C|opy", "<Ctrl-C>", 0x2E00, 0x2E03, 50, "Copy the channel data to the Cut Buffer."},
-    {3, 8, "|P|aste", "<Ctrl-V>", 0x1900, 0x2F16, 51, "Copy the Cut Buffer data to the selected channel."},
-    {4, 8, "|D|elete", "<Ctrl-D>", 0x2000, 0x2004, 52, "Clear the Cut Buffer."},
+    {2, 8, "|C|opy", "<Ctrl-C>", ui::alt_key('c'), ui::key::CTRL_C, 50, "Copy the channel data to the Cut Buffer."},
+    {3, 8, "|P|aste", "<Ctrl-V>", ui::alt_key('p'), ui::key::CTRL_V, 51, "Copy the Cut Buffer data to the selected channel."},
+    {4, 8, "|D|elete", "<Ctrl-D>", ui::alt_key('d'), ui::key::CTRL_D, 52, "Clear the Cut Buffer."},
 };
 const menu_handle radio_items[] = {
-    {2, 14, "|R|ead", "", 0x1300, 0, 20, "Read all channels from the radio into the channel table."},
-    {3, 14, "|W|rite", "", 0x1100, 0, 21, "Write all channels from the channel table to the radio."},
+    {2, 14, "|R|ead", "", ui::alt_key('r'), 0, 20, "Read all channels from the radio into the channel table."},
+    {3, 14, "|W|rite", "", ui::alt_key('w'), 0, 21, "Write all channels from the channel table to the radio."},
 };
 const menu_handle option_items[] = {
-    {2, 21, "|C|om port...", "", 0x2E00, 0, 30, "Specify the com port that the LNK-7 is connected to."},
-    {3, 21, "|L|CD Display...", "", 0x2600, 0, 31, "Specify channel or frequency display for the radio."},
-    {4, 21, "|D|isplay mode...", "", 0x2000, 0, 32, "Specify VFO, MR or CALL."},
-    {5, 21, "|U|ser's settings...", "", 0x1600, 0, 33, "Specify user settings."},
+    {2, 21, "|C|om port...", "", ui::alt_key('c'), 0, 30, "Specify the com port that the LNK-7 is connected to."},
+    {3, 21, "|L|CD Display...", "", ui::alt_key('l'), 0, 31, "Specify channel or frequency display for the radio."},
+    {4, 21, "|D|isplay mode...", "", ui::alt_key('d'), 0, 32, "Specify VFO, MR or CALL."},
+    {5, 21, "|U|ser's settings...", "", ui::alt_key('u'), 0, 33, "Specify user settings."},
     {6, 21, "", "", 0, 0, 0, ""},
-    {7, 21, "|F|actory options...", "", 0x2100, 0, 34, "Specify factory options."},
+    {7, 21, "|F|actory options...", "", ui::alt_key('f'), 0, 34, "Specify factory options."},
 };
 const menu_handle help_items[] = {
-    {2, 27, "|H|elp on Help", "", 0x2300, 0, 40, "Explain the online help system."},
-    {3, 27, "|T|able of Contents", "", 0x1400, 0, 41, "Show the table of contents for the online help."},
-    {4, 27, "|I|ndex", "", 0x1700, 0, 42, "Show the index for the online help."},
+    {2, 27, "|H|elp on Help", "", ui::alt_key('h'), 0, 40, "Explain the online help system."},
+    {3, 27, "|T|able of Contents", "", ui::alt_key('t'), 0, 41, "Show the table of contents for the online help."},
+    {4, 27, "|I|ndex", "", ui::alt_key('i'), 0, 42, "Show the index for the online help."},
 };
 
 }  // namespace

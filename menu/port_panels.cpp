@@ -31,10 +31,10 @@ const OneChoice COM_PORT = {7, 22, 10, 35, "COM PORT", 2, "Select the LNK-7 com 
                             {ui::key::ALT_1, ui::key::ALT_2}, 7, "COM_PORT"};
 const OneChoice LCD_DISPLAY = {8, 22, 9, 35, "LCD DISPLAY", 4, "Select LCD display option:",
                                10, 2, 13, {"|F|requency", "|C|hannel"},
-                               {0x2100, 0x2E00}, 6, "LCD_DISPLAY"};
+                               {ui::alt_key('f'), ui::alt_key('c')}, 6, "LCD_DISPLAY"};
 const OneChoice DISPLAY_MODE = {8, 22, 10, 35, "display mode", 6, "Select display mode:",
                                 13, 3, 8, {"|V|FO", "|M|R", "|C|ALL"},
-                                {0x2F00, 0x3200, 0x2E00}, 7, "DISPLAY_MODE"};
+                                {ui::alt_key('v'), ui::alt_key('m'), ui::alt_key('c')}, 7, "DISPLAY_MODE"};
 
 // Runs the dialog on a copy of value; the chosen option when it ended with
 // Enter (OK), else nothing.

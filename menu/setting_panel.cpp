@@ -29,19 +29,19 @@ using S = program::Settings;
 
 // Fields 1 to 8 in Tab order; APO, field 10, follows the start memory field.
 const SettingSet SETS[] = {
-    {{6, 2, "B|e|ll:"}, 7, 3, 2, 7, {"On", "Off"}, &S::bell, 0x1200},
-    {{10, 2, "|L|OCK:"}, 11, 3, 2, 7, {"On", "Off"}, &S::funclock, 0x2600},
-    {{2, 12, "Bee|p|:"}, 3, 13, 2, 7, {"On", "Off"}, &S::beep, 0x1900},
-    {{6, 12, "La|m|p:"}, 7, 13, 2, 14, {"5sec timer", "Hold"}, &S::lamp, 0x3200},
-    {{10, 12, "|C|ourtesy beep:"}, 11, 13, 2, 7, {"On", "Off"}, &S::endp, 0x2E00},
-    {{2, 29, "Po|w|er:"}, 3, 30, 2, 8, {"High", "Low"}, &S::power, 0x1100},
-    {{6, 29, "C|a|ll/Tbst:"}, 7, 30, 2, 7, {"Call", "TBST"}, &S::calltbst, 0x1E00},
-    {{2, 40, "|T|-Burst:"}, 3, 41, 4, 8, {"1000", "1450", "1750", "2100"}, &S::tbst, 0x1400},
+    {{6, 2, "B|e|ll:"}, 7, 3, 2, 7, {"On", "Off"}, &S::bell, ui::alt_key('e')},
+    {{10, 2, "|L|OCK:"}, 11, 3, 2, 7, {"On", "Off"}, &S::funclock, ui::alt_key('l')},
+    {{2, 12, "Bee|p|:"}, 3, 13, 2, 7, {"On", "Off"}, &S::beep, ui::alt_key('p')},
+    {{6, 12, "La|m|p:"}, 7, 13, 2, 14, {"5sec timer", "Hold"}, &S::lamp, ui::alt_key('m')},
+    {{10, 12, "|C|ourtesy beep:"}, 11, 13, 2, 7, {"On", "Off"}, &S::endp, ui::alt_key('c')},
+    {{2, 29, "Po|w|er:"}, 3, 30, 2, 8, {"High", "Low"}, &S::power, ui::alt_key('w')},
+    {{6, 29, "C|a|ll/Tbst:"}, 7, 30, 2, 7, {"Call", "TBST"}, &S::calltbst, ui::alt_key('a')},
+    {{2, 40, "|T|-Burst:"}, 3, 41, 4, 8, {"1000", "1450", "1750", "2100"}, &S::tbst, ui::alt_key('t')},
 };
 const SettingSet APO = {{2, 51, "AP|O|:"}, 3, 52, 5, 10, {"Off", "30min", "60min", "90min", "120min"},
-                        &S::apo, 0x1800};
+                        &S::apo, ui::alt_key('o')};
 constexpr Label START_MEM_LABEL = {8, 40, "|S|tart mem:"};
-constexpr ui::Key START_MEM_KEY = 0x1F00;  // Alt-S
+constexpr ui::Key START_MEM_KEY = ui::alt_key('s');
 constexpr std::size_t START_MEM_FIELD = 8;  // its index among the fields
 
 Field set_field(const SettingSet& s)

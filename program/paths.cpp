@@ -79,6 +79,11 @@ void set_com_device(int port, std::string device)
     if (port == 1 || port == 2) com_override[port - 1] = std::move(device);
 }
 
+void reset_com_devices()
+{
+    for (std::string& d : com_override) d.clear();
+}
+
 std::string com_device(int port)
 {
     int i = port == 2 ? 1 : 0;

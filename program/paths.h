@@ -40,5 +40,7 @@ namespace program {
 std::string com_device(int port);
 // Set by the command-line options.
 void set_com_device(int port, std::string device);
+// Forgets the devices the options set.
+void reset_com_devices();
 
 }  // namespace program

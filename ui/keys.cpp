@@ -6,54 +6,6 @@
 
 namespace ui {
 
-std::uint8_t scan_code(char ch)
-{
-    static constexpr std::string_view rows[] = {
-        // scan 0x02.. for each row, unshifted and shifted
-        "1234567890-=", "!@#$%^&*()_+",
-    };
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-    static constexpr std::string_view letters1 = "qwertyuiop[]";  // 0x10..
-    static constexpr std::string_view letters1s = "QWERTYUIOP{}";
-    static constexpr std::string_view letters2 = "asdfghjkl;'`";  // 0x1E..
-    static constexpr std::string_view letters2s = "ASDFGHJKL:\"~";
-    static constexpr std::string_view letters3 = "zxcvbnm,./";    // 0x2C..
-    static constexpr std::string_view letters3s = "ZXCVBNM<>?";
-    auto find = [&](std::string_view a, std::string_view b, int base) -> int {
-        std::size_t i = a.find(static_cast<char>(c));
-        if (i == std::string_view::npos) i = b.find(static_cast<char>(c));
-        return i == std::string_view::npos ? -1 : base + static_cast<int>(i);
-    };
-    int s;
-    if ((s = find(rows[0], rows[1], 0x02)) >= 0) return static_cast<std::uint8_t>(s);
-    if ((s = find(letters1, letters1s, 0x10)) >= 0) return static_cast<std::uint8_t>(s);
-    if ((s = find(letters2, letters2s, 0x1E)) >= 0) return static_cast<std::uint8_t>(s);
-    if ((s = find(letters3, letters3s, 0x2C)) >= 0) return static_cast<std::uint8_t>(s);
-    if (c == '\\' || c == '|') return 0x2B;
-    if (c == ' ') return 0x39;
-    return 0;
-}
-
-Key char_key(char c)
-{
-    return static_cast<Key>((scan_code(c) << 8) | static_cast<unsigned char>(c));
-}
-
-Key alt_key(char letter) { return static_cast<Key>(scan_code(letter) << 8); }
-
-Key toalt(Key k)
-{
-    char c = key_char(k);
-    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');  // ASCII only, whatever the locale
-    return letter ? alt_key(c) : k;
-}
-
-bool is_up(Key k) { return k == key::UP || k == key::GREY_UP; }
-bool is_down(Key k) { return k == key::DOWN || k == key::GREY_DOWN; }
-bool is_left(Key k) { return k == key::LEFT || k == key::GREY_LEFT; }
-bool is_right(Key k) { return k == key::RIGHT || k == key::GREY_RIGHT; }
-
 namespace {
 
 Key control_key(unsigned char b)

@@ -28,25 +28,54 @@ constexpr Key ALT_1 = 0x7800, ALT_2 = 0x7900;
 }  // namespace key
 
 // The PC scan code of a printable ASCII character (0 when it has none).
-std::uint8_t scan_code(char c);
+constexpr std::uint8_t scan_code(char ch)
+{
+    // The keyboard's rows, each from its first scan code, unshifted and shifted.
+    struct Row {
+        std::string_view plain, shifted;
+        std::uint8_t first;
+    };
+    constexpr Row rows[] = {
+        {"1234567890-=", "!@#$%^&*()_+", 0x02},
+        {"qwertyuiop[]", "QWERTYUIOP{}", 0x10},
+        {"asdfghjkl;'`", "ASDFGHJKL:\"~", 0x1E},
+        {"zxcvbnm,./", "ZXCVBNM<>?", 0x2C},
+    };
+    for (const Row& r : rows) {
+        std::size_t i = r.plain.find(ch);
+        if (i == std::string_view::npos) i = r.shifted.find(ch);
+        if (i != std::string_view::npos) return static_cast<std::uint8_t>(r.first + i);
+    }
+    if (ch == '\\' || ch == '|') return 0x2B;
+    if (ch == ' ') return 0x39;
+    return 0;
+}
 
 // The key code of a typed character (scan code and character).
-Key char_key(char c);
+constexpr Key char_key(char c)
+{
+    return static_cast<Key>((scan_code(c) << 8) | static_cast<unsigned char>(c));
+}
 
 // The Alt code of a letter (Alt-F 0x2100 for 'f' or 'F').
-Key alt_key(char letter);
-
-// A typed letter as its Alt code; every other key unchanged.
-Key toalt(Key k);
-
-// Up, Down, Left, Right in either the main or the grey-keypad form.
-bool is_up(Key k);
-bool is_down(Key k);
-bool is_left(Key k);
-bool is_right(Key k);
+constexpr Key alt_key(char letter) { return static_cast<Key>(scan_code(letter) << 8); }
 
 // The character of a key (low byte), 0 for a key without one.
-inline char key_char(Key k) { return static_cast<char>(k & 0xFF); }
+constexpr char key_char(Key k) { return static_cast<char>(k & 0xFF); }
+
+// A typed letter as its Alt code; every other key unchanged.
+constexpr Key toalt(Key k)
+{
+    char c = key_char(k);
+    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');  // ASCII only, whatever the locale
+    return letter ? alt_key(c) : k;
+}
+
+// Up, Down, Left, Right in either the main or the grey-keypad form.
+constexpr bool is_up(Key k) { return k == key::UP || k == key::GREY_UP; }
+constexpr bool is_down(Key k) { return k == key::DOWN || k == key::GREY_DOWN; }
+constexpr bool is_left(Key k) { return k == key::LEFT || k == key::GREY_LEFT; }
+constexpr bool is_right(Key k) { return k == key::RIGHT || k == key::GREY_RIGHT; }
 
 // Turns the bytes a terminal sends into PC key codes. A lone Esc is told
 // from the start of an escape sequence or an Alt key by a short delay.

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include "app/shell.h"
+#include "channel/record.h"
+#include "program/state.h"
 #include "program/status_box.h"
 #include "support/fixture.h"
 #include "ui/colors.h"

@@ -62,11 +62,6 @@ struct CloneTest : ScreenTest {
     void SetUp() override
     {
         ScreenTest::SetUp();
-        serial::reset_serial();
-        serial::reset_frame();
-        image::reset_image();
-        cloning::reset_clone();
-        channel::reset_channels();
         rec.waits.clear();
         rec.progress.clear();
         ui::set_terminal(&rec);

@@ -11,7 +11,10 @@
 #include "app/shell.h"
 #include "file/file_commands.h"
 
+#include "channel/record.h"
 #include "clone_fixture.h"
+#include "image/layout.h"
+#include "program/state.h"
 #include "serial/fake_port.h"
 #include "sim_radio.h"
 

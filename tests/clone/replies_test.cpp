@@ -2,7 +2,9 @@
 // first, what each reply ends with, and what is stored.
 #include <gtest/gtest.h>
 
+#include "channel/record.h"
 #include "clone_fixture.h"
+#include "program/state.h"
 #include "serial/fake_port.h"
 
 namespace {

@@ -3,8 +3,10 @@
 
 #include <filesystem>
 
+#include "channel/record.h"
 #include "clone_fixture.h"
 #include "image/dump.h"
+#include "program/state.h"
 #include "sim_radio.h"
 
 namespace {

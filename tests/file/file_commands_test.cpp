@@ -12,6 +12,7 @@
 #include "program/state.h"
 #include "support/fixture.h"
 #include "support/temp_dir.h"
+#include "ui/colors.h"
 
 namespace {
 

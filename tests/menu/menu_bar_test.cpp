@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "channel/record.h"
 #include "menu/menus.h"
+#include "program/state.h"
 #include "support/fixture.h"
+#include "ui/colors.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "menu/panels.h"
 #include "panel_fixture.h"
 #include "program/config.h"
+#include "program/state.h"
 
 namespace {
 

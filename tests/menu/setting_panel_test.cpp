@@ -5,6 +5,7 @@
 
 #include "menu/panels.h"
 #include "panel_fixture.h"
+#include "program/state.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "app/shell.h"
 #include "menu/panels.h"
 #include "panel_fixture.h"
+#include "program/state.h"
 #include "ui/colors.h"
 
 namespace {

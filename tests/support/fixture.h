@@ -6,13 +6,8 @@
 
 #include <string>
 
-#include "channel/record.h"
-#include "file/eep_file.h"
-#include "image/layout.h"
-#include "program/state.h"
-#include "ui/colors.h"
+#include "app/reset_all.h"
 #include "ui/headless_terminal.h"
-#include "ui/help.h"
 #include "ui/screen.h"
 
 namespace test {
@@ -22,13 +17,7 @@ struct ScreenTest : ::testing::Test {
 
     void SetUp() override
     {
-        program::reset_state();
-        channel::reset_channels();
-        file::reset_staging();
-        image::reset_image();
-        ui::reset_screen();
-        ui::reset_help();
-        ui::use_colour(true);
+        app::reset_all();
         ui::set_terminal(&term);
     }
     void TearDown() override { ui::set_terminal(nullptr); }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "support/fixture.h"
+#include "ui/colors.h"
 #include "ui/help.h"
 
 namespace {

@@ -1,0 +1,34 @@
+#include "app/reset_all.h"
+
+#include "channel/record.h"
+#include "clone/clone.h"
+#include "file/eep_file.h"
+#include "image/layout.h"
+#include "os/atomic_write.h"
+#include "program/paths.h"
+#include "program/state.h"
+#include "serial/frame.h"
+#include "serial/port.h"
+#include "ui/colors.h"
+#include "ui/help.h"
+#include "ui/screen.h"
+
+namespace app {
+
+void reset_all()
+{
+    os::set_write_hook({});
+    ui::reset_screen();
+    ui::reset_help();
+    ui::use_colour(true);
+    program::reset_state();
+    program::reset_com_devices();
+    channel::reset_channels();
+    serial::reset_serial();
+    serial::reset_frame();
+    image::reset_image();
+    file::reset_staging();
+    cloning::reset_clone();
+}
+
+}  // namespace app
