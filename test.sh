@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the build needs (on Debian, only what is missing), builds,
 # and runs every test: once in a plain build, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, then each fuzz target briefly.
+#   ./test.sh           everything (what CI runs)
+#   ./test.sh --quick   the plain build's unit and screen tests only
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -19,6 +21,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
 fi
 
+quick=0
+[ "${1:-}" = "--quick" ] && quick=1
+
 jobs=$(nproc 2>/dev/null || echo 2)
 
 build() {
@@ -29,6 +34,10 @@ build() {
 
 echo "== plain build"
 build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [ $quick -eq 1 ]; then
+  (cd build && ctest -j "$jobs" --output-on-failure -L 'unit|screen')
+  exit 0
+fi
 (cd build && ctest -j "$jobs" --output-on-failure)
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"

@@ -23,8 +23,13 @@ namespace ui {
 
 namespace {
 
+// The cleanups of what was changed after the terminal started (the serial
+// port), each with the order in which it came, so an emergency runs the
+// newest first.
 constexpr int MAX_CLEANUPS = 8;
 std::atomic<void (*)()> cleanups[MAX_CLEANUPS];
+std::atomic<unsigned> cleanup_order[MAX_CLEANUPS];
+std::atomic<unsigned> next_order{1};
 std::atomic<bool> restoring{false};
 
 struct termios saved_tty;
@@ -35,21 +40,40 @@ std::size_t restore_len = 0;
 int wake_pipe[2] = {-1, -1};
 volatile sig_atomic_t resized = 0;
 
-void run_cleanups()
+}  // namespace
+
+void run_emergency_cleanups()
 {
-    for (auto& c : cleanups)
-        if (auto f = c.load()) f();
+    unsigned below = ~0u;
+    for (;;) {
+        int newest = -1;
+        unsigned order = 0;
+        for (int i = 0; i < MAX_CLEANUPS; ++i) {
+            unsigned o = cleanup_order[i].load();
+            if (cleanups[i].load() && o < below && o > order) {
+                order = o;
+                newest = i;
+            }
+        }
+        if (newest < 0) return;
+        below = order;
+        if (auto f = cleanups[newest].load()) f();
+    }
 }
 
+namespace {
+
+// The terminal's changes undone in the reverse order of their making: what
+// came after the terminal (the port), then the screen, then the tty modes.
 void emergency_restore()
 {
     if (restoring.exchange(true)) return;
-    run_cleanups();
-    if (have_saved_tty) ::tcsetattr(0, TCSANOW, &saved_tty);
+    run_emergency_cleanups();
     if (restore_len) {
         ssize_t r = ::write(1, restore_seq, restore_len);
         (void)r;
     }
+    if (have_saved_tty) ::tcsetattr(0, TCSANOW, &saved_tty);
 }
 
 void fatal_signal(int sig)
@@ -68,6 +92,11 @@ void on_winch(int)
         (void)r;
     }
 }
+
+// The signals the terminal catches: the ones that end the program, after
+// which it restores the terminal, and the resize.
+constexpr int CAUGHT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS,
+                                  SIGFPE, SIGILL, SIGABRT, SIGWINCH};
 
 long now_ms()
 {
@@ -112,9 +141,12 @@ short colour_pair(std::uint8_t attr)
 
 void add_emergency_cleanup(void (*f)())
 {
-    for (auto& c : cleanups) {
-        void (*expected)() = nullptr;
-        if (c.compare_exchange_strong(expected, f)) return;
+    // Only the main flow adds and removes; a signal handler only reads.
+    for (int i = 0; i < MAX_CLEANUPS; ++i) {
+        if (cleanups[i].load()) continue;
+        cleanup_order[i].store(next_order.fetch_add(1));
+        cleanups[i].store(f);
+        return;
     }
 }
 
@@ -132,15 +164,33 @@ CursesTerminal::CursesTerminal()
     const char* cs = nl_langinfo(CODESET);
     utf8_ = cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
     decoder_ = KeyDecoder(utf8_);
-    if (::tcgetattr(0, &saved_tty) == 0) have_saved_tty = true;
-    if (::pipe(wake_pipe) != 0) wake_pipe[0] = wake_pipe[1] = -1;
+    // Each change to the terminal pushes its undo; restore() runs them in
+    // reverse.
+    if (::tcgetattr(0, &saved_tty) == 0) {
+        have_saved_tty = true;
+        undo_.push_back([] { ::tcsetattr(0, TCSANOW, &saved_tty); });
+    }
+    if (::pipe(wake_pipe) == 0) {
+        undo_.push_back([] {
+            ::close(wake_pipe[0]);
+            ::close(wake_pipe[1]);
+            wake_pipe[0] = wake_pipe[1] = -1;
+        });
+    } else {
+        wake_pipe[0] = wake_pipe[1] = -1;
+    }
 
     if (!newterm(nullptr, stdout, stdin)) {
         std::fprintf(stderr, "eep: cannot start the terminal (TERM=%s)\n",
                      std::getenv("TERM") ? std::getenv("TERM") : "");
+        restore();
         std::exit(1);
     }
     active_ = true;
+    undo_.push_back([] {
+        curs_set(1);
+        endwin();
+    });
     raw();
     noecho();
     nonl();
@@ -177,30 +227,28 @@ CursesTerminal::CursesTerminal()
     struct sigaction sa{};
     sa.sa_handler = fatal_signal;
     sigemptyset(&sa.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-        ::sigaction(sig, &sa, nullptr);
     struct sigaction wa{};
     wa.sa_handler = on_winch;
     sigemptyset(&wa.sa_mask);
-    ::sigaction(SIGWINCH, &wa, nullptr);
+    for (int sig : CAUGHT_SIGNALS) {
+        struct sigaction old{};
+        if (::sigaction(sig, sig == SIGWINCH ? &wa : &sa, &old) == 0)
+            undo_.push_back([sig, old] { ::sigaction(sig, &old, nullptr); });
+    }
     set_terminal(this);
+    undo_.push_back([] { set_terminal(nullptr); });
 }
 
-CursesTerminal::~CursesTerminal()
-{
-    restore();
-    set_terminal(nullptr);
-}
+CursesTerminal::~CursesTerminal() { restore(); }
 
 void CursesTerminal::restore()
 {
-    if (!active_) return;
     active_ = false;
-    curs_set(1);
-    endwin();
-    if (have_saved_tty) ::tcsetattr(0, TCSANOW, &saved_tty);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGWINCH})
-        ::signal(sig, SIG_DFL);
+    while (!undo_.empty()) {
+        auto undo = std::move(undo_.back());
+        undo_.pop_back();
+        undo();
+    }
 }
 
 void CursesTerminal::clear_after_restore()

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "ui/keys.h"
 #include "ui/terminal.h"
@@ -14,7 +16,7 @@ class CursesTerminal : public Terminal {
 public:
     // Starts curses on the controlling terminal; the terminal is put back by
     // restore(), by the destructor, and on SIGINT, SIGTERM, SIGHUP and crash
-    // signals.
+    // signals, each change undone in the reverse order of its making.
     CursesTerminal();
     ~CursesTerminal() override;
     CursesTerminal(const CursesTerminal&) = delete;
@@ -36,6 +38,7 @@ private:
     void resize();
     bool big_enough() const;
     void show_too_small();
+    std::vector<std::function<void()>> undo_;  // the undo of each change, in order
     bool colour_ = false;
     bool utf8_ = true;
     bool active_ = false;
@@ -54,5 +57,9 @@ short colour_pair(std::uint8_t attr);
 // killed or crashes (terminal and port restore).
 void add_emergency_cleanup(void (*f)());
 void remove_emergency_cleanup(void (*f)());
+// Runs each registered cleanup once, the newest first, with only
+// async-signal-safe work (what a signal does before the terminal itself is
+// put back).
+void run_emergency_cleanups();
 
 }  // namespace ui
