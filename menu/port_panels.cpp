@@ -2,11 +2,11 @@
 // cable, what the radio's LCD shows and the radio's display mode.
 #include <optional>
 
-#include "menu/field_loop.h"
 #include "menu/panels.h"
 #include "program/config.h"
 #include "program/state.h"
 #include "program/status_box.h"
+#include "ui/field_loop.h"
 
 namespace menu {
 
@@ -40,12 +40,13 @@ const OneChoice DISPLAY_MODE = {8, 22, 10, 35, "display mode", 6, "Select displa
 // Enter (OK), else nothing.
 std::optional<std::int16_t> choose_one(const OneChoice& c, std::int16_t value)
 {
-    Field set = radio_field(3, c.set_col, c.set_h, c.set_w, c.options, value);
+    ui::Field set = ui::radio_field(3, c.set_col, c.set_h, c.set_w, c.options, value);
     set.option_keys = c.option_keys;
-    Panel p{c.row, c.col, c.h, c.w, c.title, {{1, c.text_col, c.text}},
-            {set, ok_button(c.button_row, 1), cancel_button(c.button_row, 12), help_button(c.button_row, 25)},
-            c.help, true};
-    if (!run_fields(p)) return std::nullopt;
+    ui::Panel p{c.row, c.col, c.h, c.w, std::string(c.title), {{1, c.text_col, c.text}},
+                {set, ui::ok_button(c.button_row, 1), ui::cancel_button(c.button_row, 12),
+                 ui::help_button(c.button_row, 25)},
+                c.help, true};
+    if (!ui::run_fields(p)) return std::nullopt;
     return static_cast<std::int16_t>(p.fields[0].selection);
 }
 

@@ -3,10 +3,11 @@
 
 #include <cctype>
 #include <algorithm>
+#include <optional>
 #include <string>
 
-#include "menu/field_loop.h"
 #include "program/state.h"
+#include "ui/field_loop.h"
 #include "ui/panels.h"
 
 namespace menu {
@@ -18,7 +19,7 @@ bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0;
 // One radio set of the dialog: its label, its place, its options, the
 // setting it edits and its field key.
 struct SettingSet {
-    Label label;
+    ui::Label label;
     int row, col, h, w;
     std::vector<std::string_view> options;
     std::int16_t program::Settings::*value;
@@ -40,13 +41,13 @@ const SettingSet SETS[] = {
 };
 const SettingSet APO = {{2, 51, "AP|O|:"}, 3, 52, 5, 10, {"Off", "30min", "60min", "90min", "120min"},
                         &S::apo, ui::alt_key('o')};
-constexpr Label START_MEM_LABEL = {8, 40, "|S|tart mem:"};
+constexpr ui::Label START_MEM_LABEL = {8, 40, "|S|tart mem:"};
 constexpr ui::Key START_MEM_KEY = ui::alt_key('s');
 constexpr std::size_t START_MEM_FIELD = 8;  // its index among the fields
 
-Field set_field(const SettingSet& s)
+ui::Field set_field(const SettingSet& s)
 {
-    return radio_field(s.row, s.col, s.h, s.w, s.options, program::settings.*s.value, s.key);
+    return ui::radio_field(s.row, s.col, s.h, s.w, s.options, program::settings.*s.value, s.key);
 }
 
 // The value of the leading digits of text, held at 1000 once it is beyond
@@ -78,22 +79,24 @@ int check_mem(std::string_view text)
 
 int setting_panel()
 {
-    Panel p{2, 2, 16, 65, "User's settings specify", {}, {}, "U_SET", false};
+    ui::Panel p{2, 2, 16, 65, "User's settings specify", {}, {}, "U_SET", false};
     for (const SettingSet& s : SETS) {
         p.labels.push_back(s.label);
         p.fields.push_back(set_field(s));
     }
     std::string start_text = std::to_string(program::settings.last_mem - 1).substr(0, 3);
     p.labels.push_back(START_MEM_LABEL);
-    p.fields.push_back(string_field(9, 41, 3, 3, start_text, START_MEM_KEY,
-                                    [](const std::string& text) { return check_mem(text) != 0; }));
+    p.fields.push_back(ui::string_field(9, 41, 3, 3, start_text, START_MEM_KEY, [](const ui::Panel& q) {
+        const std::string& text = q.fields[START_MEM_FIELD].text;
+        return check_mem(text) ? std::optional(text) : std::nullopt;
+    }));
     p.labels.push_back(APO.label);
     p.fields.push_back(set_field(APO));
-    p.fields.push_back(ok_button(9, 52));
-    p.fields.push_back(cancel_button(11, 52));
-    p.fields.push_back(help_button(13, 52));
+    p.fields.push_back(ui::ok_button(9, 52));
+    p.fields.push_back(ui::cancel_button(11, 52));
+    p.fields.push_back(ui::help_button(13, 52));
 
-    if (!run_fields(p)) return 0;
+    if (!ui::run_fields(p)) return 0;
 
     for (std::size_t i = 0; i < std::size(SETS); ++i)
         program::settings.*SETS[i].value = static_cast<std::int16_t>(p.fields[i].selection);

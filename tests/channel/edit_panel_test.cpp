@@ -159,6 +159,26 @@ TEST_F(EditPanel, ShiftChangeIsRefusedWhenTheCombinationFails)
     EXPECT_EQ(record(3), merge_channel(3, filled("499.9950", "00.0050", 2)));
 }
 
+TEST_F(EditPanel, ChecksSeeTheOtherFieldsAsTheyStand)
+{
+    set_channel(4, filled("460.0000", "00.0000", 1));
+    term.push(key::TAB).type("40").push(key::TAB);  // 40.0000, fine without a shift
+    // Shift + with the new offset leaves the band: refused on the shift's own
+    // key too.
+    term.push(key::DOWN).push(key::DOWN).push(alt_key('s'));
+    term.push(key::ENTER);  // dismisses the error
+    term.then([] { EXPECT_EQ(ui::cursor.row, SHIFT_ROW + 2) << "focus stays on the + option"; });
+    // Shift - passes; the frequency is then checked against offset and shift
+    // as they now stand: 435 - 40 leaves the band, 470 - 40 does not.
+    term.push(key::UP).push(alt_key('f')).type("435").push(key::TAB);
+    term.push(key::ENTER);  // dismisses the error
+    term.then([] { EXPECT_EQ(ui::cursor.row, FREQ_ROW); });
+    term.type("470").push(key::ENTER);
+    edit(4);
+    EXPECT_EQ(term.count_saw("Frequency/Offset Combination Invalid"), 2);
+    EXPECT_EQ(record(4), merge_channel(4, filled("470.0000", "40.0000", 2)));
+}
+
 TEST_F(EditPanel, ConfirmingABlankChannelGivesTheStartValues)
 {
     struct Case {

@@ -1,0 +1,208 @@
+#include "ui/field_loop.h"
+
+#include <variant>
+
+#include "ui/colors.h"
+#include "ui/help.h"
+#include "ui/screen.h"
+#include "ui/window.h"
+
+namespace ui {
+
+// A field of that kind at its dialog position.
+static Field placed(FieldKind kind, int row, int col, int h, int w)
+{
+    Field f;
+    f.kind = kind;
+    f.row = row;
+    f.col = col;
+    f.h = h;
+    f.w = w;
+    return f;
+}
+
+Field radio_field(int row, int col, int h, int w, std::vector<std::string_view> options, int selection, Key key)
+{
+    Field f = placed(FieldKind::RADIO, row, col, h, w);
+    for (std::size_t i = 0; i < options.size(); ++i)
+        f.options.push_back({static_cast<int>(i) + 1, 1, std::string(options[i])});
+    f.selection = selection;
+    f.key = key;
+    return f;
+}
+
+Field string_field(int row, int col, int width, std::size_t max, std::string text, Key key, Check check)
+{
+    Field f = placed(FieldKind::STRING, row, col, 1, width);
+    f.max = max;
+    f.text = std::move(text);
+    f.key = key;
+    f.check = std::move(check);
+    return f;
+}
+
+Field list_field(int row, int col, int h, int w, std::function<std::string_view(int)> item, int count,
+                 int first, int selection, Key key)
+{
+    Field f = placed(FieldKind::LIST, row, col, h, w);
+    f.item = std::move(item);
+    f.count = count;
+    f.first = first;
+    f.selection = selection;
+    f.key = key;
+    return f;
+}
+
+static Field button(int row, int col, std::string_view text, Key push)
+{
+    Field f = placed(FieldKind::BUTTON, row, col, 0, 0);
+    f.text = std::string(text);
+    f.push = push;
+    return f;
+}
+
+Field ok_button(int row, int col) { return button(row, col, "OK|<ENTER>|", key::ENTER); }
+Field cancel_button(int row, int col) { return button(row, col, "Cancel|<ESC>|", key::ESC); }
+Field help_button(int row, int col) { return button(row, col, "Help|<F1>|", key::F1); }
+
+std::vector<Key> critical_keys(const Panel& p)
+{
+    std::vector<Key> keys = p.first_keys;
+    for (const Field& f : p.fields) {
+        if (f.key) keys.push_back(f.key);
+        for (Key k : f.option_keys) keys.push_back(k);
+    }
+    return keys;
+}
+
+namespace {
+
+using Widget = std::variant<RadioSet, StringField, ListBox, Button>;
+
+Widget create_field(const Dialog& d, const Field& f)
+{
+    switch (f.kind) {
+    case FieldKind::RADIO: return create_radioset(d, f.row, f.col, f.h, f.w, f.options, f.selection);
+    case FieldKind::STRING: return create_string(d, f.row, f.col, f.w, f.max, f.text);
+    case FieldKind::LIST: return create_list(d, f.row, f.col, f.h, f.w, f.item, f.count, f.first, f.selection);
+    case FieldKind::BUTTON: break;
+    }
+    return create_button(d, f.row, f.col, f.text);
+}
+
+// Copies what the user has done in the widget into its field.
+void keep_value(Field& f, const Widget& w)
+{
+    if (auto* rs = std::get_if<RadioSet>(&w)) f.selection = rs->selection;
+    if (auto* s = std::get_if<StringField>(&w)) f.text = s->text;
+    if (auto* l = std::get_if<ListBox>(&w)) {
+        f.first = l->start;
+        f.selection = l->select;
+    }
+}
+
+// Runs the widget once and gives the key that ended it, a button's push
+// turned into the key it stands for.
+Key run_widget(const Dialog& d, const Field& f, Widget& w)
+{
+    switch (f.kind) {
+    case FieldKind::RADIO: return dialog_radioset(d, std::get<RadioSet>(w));
+    case FieldKind::STRING: return dialog_string(d, std::get<StringField>(w));
+    case FieldKind::LIST: return dialog_list(d, std::get<ListBox>(w));
+    case FieldKind::BUTTON: break;
+    }
+    Key k = dialog_button(d, std::get<Button>(w));
+    return k == key::SPACE ? f.push : k;
+}
+
+// F1 and Esc leave every field unchecked; a string field's own key, too,
+// since it keeps the field current with its text as typed.
+bool passes_unchecked(const Field& f, Key k)
+{
+    return k == key::F1 || k == key::ESC || (f.kind == FieldKind::STRING && k == f.key);
+}
+
+// Runs field i until it is left: a field with a check stays current until
+// the check passes or the key is one that passes unchecked. A string field
+// that passes takes the text the check gives.
+Key run_field(const Dialog& d, Panel& p, std::size_t i, Widget& w)
+{
+    Field& f = p.fields[i];
+    for (;;) {
+        Key k = run_widget(d, f, w);
+        keep_value(f, w);
+        if (!f.check || passes_unchecked(f, k)) return k;
+        std::optional<std::string> kept = f.check(p);
+        if (!kept) continue;
+        if (auto* s = std::get_if<StringField>(&w)) {
+            s->text = f.text = *kept;
+            put_string(*s, false);
+        }
+        return k;
+    }
+}
+
+int step(int i, int delta, int n) { return ((i + delta) % n + n) % n; }
+
+// The field an arrow key moves to: the neighbour in Tab order, or the next
+// button that way when the arrows move among the buttons only.
+int arrow_target(const Panel& p, int cur, int delta)
+{
+    int n = static_cast<int>(p.fields.size());
+    int i = step(cur, delta, n);
+    if (!p.arrows_among_buttons) return i;
+    for (int tries = 0; tries < n; ++tries, i = step(i, delta, n))
+        if (p.fields[static_cast<std::size_t>(i)].kind == FieldKind::BUTTON) return i;
+    return cur;
+}
+
+}  // namespace
+
+bool run_fields(Panel& p)
+{
+    Dialog d = create_dialog(p.row, p.col, p.h, p.w, p.title, critical_keys(p));
+    for (const Label& l : p.labels) put_dialog(d, l.row, l.col, l.text);
+    // From here on each field holds what its widget shows (a string field's
+    // text cut to its most characters), for the checks and for the caller.
+    std::vector<Widget> widgets;
+    for (Field& f : p.fields) {
+        widgets.push_back(create_field(d, f));
+        keep_value(f, widgets.back());
+    }
+
+    SavedArea row24 = get_screen(24, 0, 1, COLS);
+    std::uint8_t t = role(MENU_TEXT);
+    put_area(24, 0, 1, COLS, AREA_CHARS | AREA_ATTRS, ' ', t);
+    put_text(24, 0, FIELD_HINT, t, role(MENU_BOLD));
+
+    int n = static_cast<int>(p.fields.size());
+    int cur = 0;
+    Key k = key::ESC;
+    while (n > 0) {
+        auto i = static_cast<std::size_t>(cur);
+        k = run_field(d, p, i, widgets[i]);
+        if (k == key::ENTER || k == key::ESC) break;
+        if (k == key::TAB) cur = step(cur, 1, n);
+        else if (k == key::SHIFT_TAB) cur = step(cur, -1, n);
+        else if (k == key::F1) help_system(p.help);
+        else if (is_up(k) || is_left(k)) cur = arrow_target(p, cur, -1);
+        else if (is_down(k) || is_right(k)) cur = arrow_target(p, cur, 1);
+        else {
+            for (std::size_t j = 0; j < p.fields.size(); ++j) {
+                Field& f = p.fields[j];
+                if (f.key && k == f.key) cur = static_cast<int>(j);
+                for (std::size_t o = 0; o < f.option_keys.size(); ++o)
+                    if (auto* rs = std::get_if<RadioSet>(&widgets[j]); rs && k == f.option_keys[o]) {
+                        rs->selection = f.selection = static_cast<int>(o) + 1;
+                        cur = static_cast<int>(j);
+                    }
+            }
+        }
+    }
+
+    put_screen(row24);
+    remove_dialog(d);
+    return k == key::ENTER;
+}
+
+}  // namespace ui

@@ -1,0 +1,92 @@
+// The field loop that every dialog of fields runs: radio sets, string
+// fields, lists and the OK, Cancel and Help buttons, visited with Tab and
+// Shift-Tab, the arrow keys and the fields' own keys. A dialog is its table
+// of fields plus its few rules; the fields hold the copies it edits, and the
+// dialog stores them only when the loop ends with Enter.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/keys.h"
+#include "ui/widgets.h"
+
+namespace ui {
+
+enum class FieldKind { RADIO, STRING, LIST, BUTTON };
+
+struct Panel;
+
+// Run as a field is left, with every field's current value in the panel:
+// the text the field keeps (a string field's normalised text), or nothing
+// when the check fails, its error panel shown, and the field stays current.
+// A radio set keeps its selection whatever text the check gives.
+using Check = std::function<std::optional<std::string>(const Panel& p)>;
+
+struct Field {
+    FieldKind kind = FieldKind::RADIO;
+    int row = 0, col = 0, h = 0, w = 0;  // dialog position; a string field's w is the columns shown
+    std::vector<RadioOption> options;    // radio set
+    int selection = 1;                   // radio set, list: the copy being edited
+    int first = 1;                       // list: the first entry shown
+    std::function<std::string_view(int)> item;  // list: text of entry i (0-based)
+    int count = 0;                       // list: how many entries
+    std::size_t max = 0;                 // string field: most characters
+    std::string text;                    // string field: the copy; button: its marked text
+    Key key = 0;                         // field key: makes the field current
+    std::vector<Key> option_keys;        // option i+1's key: chooses it and makes the set current
+    Key push = 0;                        // button: the key that pushing it stands for
+    // Runs when the field ends on any key but F1 and Esc, and for a string
+    // field but its own field key, which keep the text as typed.
+    Check check;
+};
+
+// A text drawn in the dialog (marked text, dialog position).
+struct Label {
+    int row = 0, col = 0;
+    std::string_view text;
+};
+
+// The keys that begin the critical keys of a settings dialog.
+inline const std::vector<Key> SETTINGS_KEYS = {key::ENTER, key::ESC, key::F1, key::TAB, key::SHIFT_TAB};
+
+struct Panel {
+    int row = 0, col = 0, h = 0, w = 0;
+    std::string title;
+    std::vector<Label> labels;
+    std::vector<Field> fields;  // in Tab order
+    std::string_view help;      // help context of F1 and the Help button
+    // The arrow keys move among the buttons only (else among all fields).
+    bool arrows_among_buttons = false;
+    // Enter, Esc, F1, Tab and Shift-Tab in the order the dialog's critical
+    // keys begin with.
+    std::vector<Key> first_keys = SETTINGS_KEYS;
+};
+
+// A radio set whose options stand in rows 1, 2, ... of column 1.
+Field radio_field(int row, int col, int h, int w, std::vector<std::string_view> options, int selection,
+                  Key key = 0);
+Field string_field(int row, int col, int width, std::size_t max, std::string text, Key key, Check check = {});
+// A list of count entries, h rows shown from entry first.
+Field list_field(int row, int col, int h, int w, std::function<std::string_view(int)> item, int count,
+                 int first, int selection, Key key);
+// "OK|<ENTER>|", "Cancel|<ESC>|" and "Help|<F1>|": their push stands for
+// Enter, Esc and F1.
+Field ok_button(int row, int col);
+Field cancel_button(int row, int col);
+Field help_button(int row, int col);
+
+// The panel's first keys, then the field and option keys in field order.
+std::vector<Key> critical_keys(const Panel& p);
+
+// The hint of row 24 while a dialog of fields is open.
+inline constexpr std::string_view FIELD_HINT = " |F1| Help  |Tab| Next Field  |Shift-Tab| Previous Field";
+
+// Draws the dialog, runs its fields from the first until Enter or Esc, and
+// removes it again, row 24 put back. True when it ended with Enter.
+bool run_fields(Panel& p);
+
+}  // namespace ui
