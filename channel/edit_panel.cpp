@@ -24,14 +24,6 @@ enum Item : std::size_t { FREQ, OFFSET, SHIFT, CTCSS, TSQ, ENC, STEP, OK, CANCEL
 const std::vector<ui::Key> FIRST_KEYS = {ui::key::F1, ui::key::ENTER, ui::key::ESC, ui::key::TAB,
                                          ui::key::SHIFT_TAB};
 
-// "00", "25", "50", "75" give 1..4; anything else 5.
-int fine_select(std::string_view two)
-{
-    for (std::size_t i = 0; i < fine_digits.size(); ++i)
-        if (two == fine_digits[i]) return static_cast<int>(i) + 1;
-    return 5;
-}
-
 std::string_view tail(std::string_view s, std::size_t pos, std::size_t n = std::string_view::npos)
 {
     return pos < s.size() ? s.substr(pos, n) : std::string_view{};
@@ -104,8 +96,8 @@ int channel_panel(int number, Fields& f)
     f.tsq_select = p.fields[TSQ].selection;
     f.enc_select = p.fields[ENC].selection;
     f.step_select = p.fields[STEP].selection;
-    f.freq_select = fine_select(tail(f.freq, 6));
-    f.offset_select = fine_select(tail(f.offset, 5, 2));
+    f.freq_select = fine_select(tail(f.freq, 6), 5);
+    f.offset_select = fine_select(tail(f.offset, 5, 2), 5);
     return confirmed ? 1 : 0;
 }
 

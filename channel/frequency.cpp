@@ -32,21 +32,30 @@ int convert(std::string_view text, Mhz& out, std::uint16_t whole_limit)
     return 1;
 }
 
-}  // namespace
-
-int is_valid_frequency(std::uint16_t mhz, std::uint16_t khz)
+Fault check_frequency(Mhz f, bool cut)
 {
-    return mhz >= 400 && mhz <= 499 && khz <= 9999 && on_raster(khz);
+    if (f.mhz < 400 || f.mhz > 499 || f.khz > 9999) return Fault::out_of_band;
+    if (cut || !on_raster(f.khz)) return Fault::off_raster;
+    return Fault::none;
 }
 
-int convert_frequency(std::string_view freq, Mhz& out) { return convert(freq, out, 999); }
-
-int convert_offset(std::string_view offset, Mhz& out) { return convert(offset, out, 99); }
-
-int validate_both(Mhz f, Mhz o, int shift)
+Fault check_offset(Mhz o, bool cut)
 {
-    if (o.mhz == 0 && o.khz == 0) return 1;
-    if (shift == 1) return 1;
+    if (o > MAX_OFFSET || (o == MAX_OFFSET && cut)) return Fault::offset_too_large;
+    if (cut || !on_raster(o.khz)) return Fault::off_raster;
+    return Fault::none;
+}
+
+}  // namespace
+
+Fault frequency_fault(Mhz freq) { return check_frequency(freq, false); }
+
+Fault offset_fault(Mhz offset) { return check_offset(offset, false); }
+
+Fault combination_fault(Mhz f, Mhz o, int shift)
+{
+    if (o.mhz == 0 && o.khz == 0) return Fault::none;
+    if (shift == 1) return Fault::none;
     std::uint16_t mhz = f.mhz;
     std::uint16_t khz = f.khz;
     if (shift == 2) {
@@ -64,8 +73,29 @@ int validate_both(Mhz f, Mhz o, int shift)
         }
         mhz = static_cast<std::uint16_t>(mhz + o.mhz);
     }
-    return is_valid_frequency(mhz, khz);
+    return frequency_fault({mhz, khz});
 }
+
+Mhz mhz_from_hz(std::uint64_t hz)
+{
+    std::uint64_t mhz = hz / 1000000;
+    return {static_cast<std::uint16_t>(mhz > 0xFFFF ? 0xFFFF : mhz), static_cast<std::uint16_t>(hz % 1000000 / 100)};
+}
+
+Fault frequency_fault_hz(std::uint64_t hz) { return check_frequency(mhz_from_hz(hz), hz % 100 != 0); }
+
+Fault offset_fault_hz(std::uint64_t hz) { return check_offset(mhz_from_hz(hz), hz % 100 != 0); }
+
+int is_valid_frequency(std::uint16_t mhz, std::uint16_t khz)
+{
+    return frequency_fault({mhz, khz}) == Fault::none;
+}
+
+int convert_frequency(std::string_view freq, Mhz& out) { return convert(freq, out, 999); }
+
+int convert_offset(std::string_view offset, Mhz& out) { return convert(offset, out, 99); }
+
+int validate_both(Mhz f, Mhz o, int shift) { return combination_fault(f, o, shift) == Fault::none; }
 
 int validate_frequency(std::string_view freq, std::string_view offset, int shift,
                        std::string& formatted)
@@ -75,12 +105,12 @@ int validate_frequency(std::string_view freq, std::string_view offset, int shift
         ui::error_panel("Expecting <digit><digit><digit>.<digit><digit><digit><digit>");
         return 0;
     }
-    if (!is_valid_frequency(f.mhz, f.khz)) {
+    if (frequency_fault(f) != Fault::none) {
         ui::error_panel("Range: 400.0000-499.9950 in 5/12.5KHz Steps");
         return 0;
     }
     convert_offset(offset, o);
-    if (!validate_both(f, o, shift)) {
+    if (combination_fault(f, o, shift) != Fault::none) {
         ui::error_panel("Frequency/Offset Combination Invalid");
         return 0;
     }
@@ -98,12 +128,12 @@ int validate_offset(std::string_view freq, std::string_view offset, int shift,
         ui::error_panel("Expecting <digit><digit>.<digit><digit><digit><digit>");
         return 0;
     }
-    if (!on_raster(o.khz)) {
+    if (offset_fault(o) != Fault::none) {  // beyond MAX_OFFSET is off the raster too
         ui::error_panel("Bad step");
         return 0;
     }
     convert_frequency(freq, f);
-    if (!validate_both(f, o, shift)) {
+    if (combination_fault(f, o, shift) != Fault::none) {
         ui::error_panel("Frequency/Offset Combination Invalid");
         return 0;
     }

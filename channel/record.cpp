@@ -42,13 +42,6 @@ std::string empty_clip()
     return s;
 }
 
-int fine_select(std::string_view two)
-{
-    for (std::size_t i = 0; i < fine_digits.size(); ++i)
-        if (two == fine_digits[i]) return static_cast<int>(i) + 1;
-    return 0;
-}
-
 std::string_view at(std::string_view s, std::size_t pos, std::size_t n)
 {
     if (pos >= s.size()) return {};
@@ -65,6 +58,13 @@ int tone_select(std::string_view column)
 }
 
 }  // namespace
+
+int fine_select(std::string_view two, int otherwise)
+{
+    for (std::size_t i = 0; i < fine_digits.size(); ++i)
+        if (two == fine_digits[i]) return static_cast<int>(i) + 1;
+    return otherwise;
+}
 
 std::string_view tone_text(int index)
 {
@@ -93,7 +93,7 @@ void split_channel(std::string_view rec, Fields& f)
 {
     if (at(rec, COL_FREQ, 1) != " " && !at(rec, COL_FREQ, 1).empty())
         f.freq = std::string(at(rec, COL_FREQ, 8));
-    if (int sel = fine_select(at(rec, 16, 2))) f.freq_select = sel;
+    f.freq_select = fine_select(at(rec, 16, 2), f.freq_select);
 
     if (at(rec, COL_OFFSET, 1) != " " && !at(rec, COL_OFFSET, 1).empty()) {
         std::string_view sign = at(rec, COL_SHIFT, 1);
@@ -102,7 +102,7 @@ void split_channel(std::string_view rec, Fields& f)
         else if (sign == "+") f.shift_select = 3;
         f.offset = std::string(at(rec, COL_OFFSET, 7));
     }
-    if (int sel = fine_select(at(rec, 28, 2))) f.offset_select = sel;
+    f.offset_select = fine_select(at(rec, 28, 2), f.offset_select);
 
     if (at(rec, COL_CTCSS, 4) == "None") f.ctcss_select = 1;
     else if (at(rec, COL_CTCSS, 3) == "Enc") f.ctcss_select = 2;

@@ -26,6 +26,9 @@ std::string_view tone_text(int index);  // "?????" outside 1..38
 
 // The fine-digit texts of freq_select/offset_select 1..4.
 extern const std::array<std::string_view, 4> fine_digits;
+// The selection 1..4 of fine digits "00", "25", "50", "75"; any other text
+// gives otherwise.
+int fine_select(std::string_view two, int otherwise = 0);
 // The step texts of step_select 1..8, four characters each.
 extern const std::array<std::string_view, 8> step_list;
 

@@ -46,15 +46,17 @@ std::optional<std::uint64_t> fixed_point(std::string_view s, int decimals)
     return whole * scale + frac;
 }
 
-// A fraction of a megahertz in 100 Hz units is on the 5 kHz or 12.5 kHz raster.
-bool on_raster(std::uint64_t hz) { return hz % 100 == 0 && ((hz / 100) % 50 == 0 || (hz / 100) % 125 == 0); }
-
-channel::Mhz to_mhz(std::uint64_t hz)
+// How a refused frequency or offset is worded after its value.
+const char* fault_text(channel::Fault fault)
 {
-    return {static_cast<std::uint16_t>(hz / 1000000), static_cast<std::uint16_t>(hz % 1000000 / 100)};
+    switch (fault) {
+    case channel::Fault::out_of_band: return "is out of band (400-499.995 MHz)";
+    case channel::Fault::off_raster: return "is off the 5/12.5 kHz raster";
+    case channel::Fault::offset_too_large: return "is over 99.9975 MHz";
+    case channel::Fault::none: break;
+    }
+    return "";
 }
-
-int fine_select(std::uint16_t khz) { return khz % 100 / 25 + 1; }
 
 // Tone index 1..38 of a tone in Hz ("88.5", "88.50"), 0 when it is none of them.
 int tone_index_of(std::string_view text)
@@ -97,17 +99,13 @@ std::string row_record(const CsvRow& row, const Header& h, int number, std::stri
         return {};
     }
     std::string freq_shown(freq_text);
-    if (*freq_hz < 400000000 || *freq_hz >= 500000000) {
-        reason = format("frequency %s MHz is out of band (400-499.995 MHz)", freq_shown.c_str());
+    if (channel::Fault fault = channel::frequency_fault_hz(*freq_hz); fault != channel::Fault::none) {
+        reason = format("frequency %s MHz %s", freq_shown.c_str(), fault_text(fault));
         return {};
     }
-    if (!on_raster(*freq_hz % 1000000)) {
-        reason = format("frequency %s MHz is off the 5/12.5 kHz raster", freq_shown.c_str());
-        return {};
-    }
-    channel::Mhz freq = to_mhz(*freq_hz);
+    channel::Mhz freq = channel::mhz_from_hz(*freq_hz);
     f.freq = format("%03u.%04u", freq.mhz, freq.khz);
-    f.freq_select = fine_select(freq.khz);
+    f.freq_select = channel::fine_select(std::string_view(f.freq).substr(6));
 
     std::string duplex(field(row, h, DUPLEX));
     if (duplex.empty()) f.shift_select = 1;
@@ -128,18 +126,14 @@ std::string row_record(const CsvRow& row, const Header& h, int number, std::stri
         reason = format("offset \"%s\" is not in MHz with up to 6 decimals", offset_shown.c_str());
         return {};
     }
-    if (*offset_hz > 99997500) {
-        reason = format("offset %s MHz is over 99.9975 MHz", offset_shown.c_str());
+    if (channel::Fault fault = channel::offset_fault_hz(*offset_hz); fault != channel::Fault::none) {
+        reason = format("offset %s MHz %s", offset_shown.c_str(), fault_text(fault));
         return {};
     }
-    if (!on_raster(*offset_hz % 1000000)) {
-        reason = format("offset %s MHz is off the 5/12.5 kHz raster", offset_shown.c_str());
-        return {};
-    }
-    channel::Mhz offset = to_mhz(*offset_hz);
+    channel::Mhz offset = channel::mhz_from_hz(*offset_hz);
     f.offset = format("%02u.%04u", offset.mhz, offset.khz);
-    f.offset_select = fine_select(offset.khz);
-    if (!channel::validate_both(freq, offset, f.shift_select)) {
+    f.offset_select = channel::fine_select(std::string_view(f.offset).substr(5));
+    if (channel::combination_fault(freq, offset, f.shift_select) != channel::Fault::none) {
         reason = format("frequency %s MHz %s offset %s MHz is out of band", freq_shown.c_str(), duplex.c_str(),
                         offset_shown.c_str());
         return {};

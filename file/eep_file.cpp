@@ -152,20 +152,12 @@ bool digits(std::string_view line, std::size_t from, std::size_t to)
 
 bool fine(std::string_view line, std::size_t i)
 {
-    std::string_view two = line.size() >= i + 2 ? line.substr(i, 2) : std::string_view{};
-    return two == "00" || two == "25" || two == "50" || two == "75";
+    return channel::fine_select(line.size() >= i + 2 ? line.substr(i, 2) : std::string_view{}) != 0;
 }
 
 bool begins(std::string_view line, std::size_t i, std::string_view what)
 {
     return i <= line.size() && line.substr(i, what.size()) == what;
-}
-
-std::uint16_t number_at(std::string_view line, std::size_t from, std::size_t n)
-{
-    std::uint16_t v = 0;
-    for (std::size_t i = from; i < from + n; ++i) v = static_cast<std::uint16_t>(v * 10 + (line[i] - '0'));
-    return v;
 }
 
 bool tone_column(std::string_view line, std::size_t i)
@@ -277,16 +269,17 @@ int parse_channel_line(std::string_view line, int line_no, int previous, int& nu
     if (!digits(line, COL_FREQ, COL_FREQ + 2) || at(line, COL_FREQ + 3) != '.' ||
         !digits(line, COL_FREQ + 4, COL_FREQ + 5) || !fine(line, COL_FREQ + 6))
         return bad("Bad Frequency; Line %d");
-    channel::Mhz freq{number_at(line, COL_FREQ, 3), number_at(line, COL_FREQ + 4, 4)};
-    if (!channel::is_valid_frequency(freq.mhz, freq.khz)) return bad("Illegal Frequency; Line %d");
+    channel::Mhz freq, offset;
+    channel::convert_frequency(line.substr(COL_FREQ, 8), freq);  // its form is checked above
+    if (channel::frequency_fault(freq) != channel::Fault::none) return bad("Illegal Frequency; Line %d");
 
     if (!digits(line, COL_OFFSET, COL_OFFSET + 1) || at(line, COL_OFFSET + 2) != '.' ||
         !digits(line, COL_OFFSET + 3, COL_OFFSET + 4) || !fine(line, COL_OFFSET + 5))
         return bad("Bad Offset; Line %d");
-    channel::Mhz offset{number_at(line, COL_OFFSET, 2), number_at(line, COL_OFFSET + 3, 4)};
+    channel::convert_offset(line.substr(COL_OFFSET, 7), offset);
     char sign = at(line, COL_SHIFT);
     int shift = sign == ' ' ? 1 : sign == '-' ? 2 : 3;
-    if (!channel::validate_both(freq, offset, shift))
+    if (channel::combination_fault(freq, offset, shift) != channel::Fault::none)
         return bad("Illegal Frequency/Offset Combination; Line %d");
     if (sign != ' ' && sign != '-' && sign != '+') return bad("Bad shift; Line %d");
 

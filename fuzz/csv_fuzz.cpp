@@ -28,10 +28,9 @@ void check_record(int number, const std::string& r)
     channel::split_channel(r, f);
     check(r == channel::merge_channel(number, f));
     channel::Mhz freq, offset;
-    check(channel::convert_frequency(f.freq, freq) && channel::is_valid_frequency(freq.mhz, freq.khz));
-    check(channel::convert_offset(f.offset, offset));
-    check(offset.khz % 50 == 0 || offset.khz % 125 == 0);
-    check(channel::validate_both(freq, offset, f.shift_select));
+    check(channel::convert_frequency(f.freq, freq) && channel::frequency_fault(freq) == channel::Fault::none);
+    check(channel::convert_offset(f.offset, offset) && channel::offset_fault(offset) == channel::Fault::none);
+    check(channel::combination_fault(freq, offset, f.shift_select) == channel::Fault::none);
 }
 
 }  // namespace

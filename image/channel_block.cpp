@@ -118,13 +118,13 @@ int check_channel_block(ConstBlock block)
         c.freq_khz_10 > 9)
         return BAD_FREQ_DIGIT;
     channel::Mhz freq = frequency_of(c);
-    if (!channel::is_valid_frequency(freq.mhz, freq.khz)) return BAD_FREQUENCY;
+    if (channel::frequency_fault(freq) != channel::Fault::none) return BAD_FREQUENCY;
     if (c.offset_khz_100 > 9 || c.offset_khz_10 > 9) return BAD_OFFSET_KHZ_DIGIT;
     if (c.offset_mhz_10 > 9 || c.offset_mhz_1 > 9) return BAD_OFFSET_MHZ_DIGIT;
     channel::Mhz offset = offset_of(c);
     if (c.shift == 3 || c.ctcss == 3) return BAD_CODE;
     if (c.tsq == NO_TONE_CODE || c.enc == NO_TONE_CODE) return BAD_TONE;
-    if (!channel::validate_both(freq, offset, c.shift + 1)) return BAD_COMBINATION;
+    if (channel::combination_fault(freq, offset, c.shift + 1) != channel::Fault::none) return BAD_COMBINATION;
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "channel/frequency.h"
@@ -66,34 +67,105 @@ TEST(FrequencyRule, ConversionsOfFrequencyAndOffsetTexts)
     }
 }
 
+// A pair is at fault as the frequency it reaches.
 TEST(FrequencyRule, CombinationWithBorrowAndCarry)
 {
+    using channel::Fault;
+    constexpr Fault OK = Fault::none, BAND = Fault::out_of_band, RASTER = Fault::off_raster;
     struct Case {
         Mhz freq, offset;
         int shift;
-        int valid;
+        Fault fault;
     } cases[] = {
-        {{499, 9950}, {0, 50}, 3, 0},   // 500.0000
-        {{499, 9950}, {0, 50}, 2, 1},
-        {{499, 9950}, {0, 50}, 1, 1},
-        {{499, 9950}, {0, 0}, 3, 1},    // no offset: any shift
-        {{499, 9950}, {0, 0}, 2, 1},
-        {{400, 0}, {0, 50}, 2, 0},      // 399.9950
-        {{450, 0}, {5, 125}, 2, 1},     // borrow: 444.9875
-        {{450, 0}, {0, 50}, 2, 1},      // borrow: 449.9950
-        {{450, 0}, {50, 0}, 2, 1},      // 400.0000
-        {{450, 0}, {50, 50}, 2, 0},     // 399.9950
-        {{450, 9875}, {0, 250}, 3, 1},  // carry: 451.0125
-        {{449, 9950}, {49, 50}, 3, 1},  // carry: 499.0000
-        {{450, 9950}, {49, 50}, 3, 0},  // carry: 500.0000
-        {{450, 0}, {99, 0}, 3, 0},      // 549.0000
-        {{450, 0}, {99, 0}, 1, 1},
-        {{450, 125}, {0, 50}, 3, 0},    // 450.0175 is off the raster
+        {{499, 9950}, {0, 50}, 3, BAND},   // 500.0000
+        {{499, 9950}, {0, 50}, 2, OK},
+        {{499, 9950}, {0, 50}, 1, OK},
+        {{499, 9950}, {0, 0}, 3, OK},      // no offset: any shift
+        {{499, 9950}, {0, 0}, 2, OK},
+        {{400, 0}, {0, 50}, 2, BAND},      // 399.9950
+        {{450, 0}, {5, 125}, 2, OK},       // borrow: 444.9875
+        {{450, 0}, {0, 50}, 2, OK},        // borrow: 449.9950
+        {{450, 0}, {50, 0}, 2, OK},        // 400.0000
+        {{450, 0}, {50, 50}, 2, BAND},     // 399.9950
+        {{450, 9875}, {0, 250}, 3, OK},    // carry: 451.0125
+        {{449, 9950}, {49, 50}, 3, OK},    // carry: 499.0000
+        {{450, 9950}, {49, 50}, 3, BAND},  // carry: 500.0000
+        {{450, 0}, {99, 0}, 3, BAND},      // 549.0000
+        {{450, 0}, {99, 0}, 1, OK},
+        {{450, 125}, {0, 50}, 3, RASTER},  // 450.0175 is off the raster
+        {{450, 125}, {0, 50}, 1, OK},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(channel::validate_both(c.freq, c.offset, c.shift), c.valid)
-            << c.freq.mhz << "." << c.freq.khz << " shift " << c.shift << " offset " << c.offset.mhz << "."
-            << c.offset.khz;
+    for (const Case& c : cases) {
+        std::ostringstream what;
+        what << c.freq.mhz << "." << c.freq.khz << " shift " << c.shift << " offset " << c.offset.mhz << "."
+             << c.offset.khz;
+        EXPECT_EQ(channel::validate_both(c.freq, c.offset, c.shift), c.fault == OK ? 1 : 0) << what.str();
+        EXPECT_EQ(channel::combination_fault(c.freq, c.offset, c.shift), c.fault) << what.str();
+    }
+}
+
+// The reason a frequency or an offset is refused; the callers word it their
+// own way.
+TEST(FrequencyRule, FaultsSayWhy)
+{
+    using channel::Fault;
+    struct Case {
+        Mhz value;
+        Fault as_frequency, as_offset;
+    } cases[] = {
+        {{450, 125}, Fault::none, Fault::offset_too_large},
+        {{400, 0}, Fault::none, Fault::offset_too_large},
+        {{399, 9950}, Fault::out_of_band, Fault::offset_too_large},
+        {{500, 0}, Fault::out_of_band, Fault::offset_too_large},
+        {{450, 10000}, Fault::out_of_band, Fault::offset_too_large},
+        {{450, 75}, Fault::off_raster, Fault::offset_too_large},
+        {{499, 9975}, Fault::off_raster, Fault::offset_too_large},
+        {{0, 0}, Fault::out_of_band, Fault::none},
+        {{5, 125}, Fault::out_of_band, Fault::none},
+        {{5, 75}, Fault::out_of_band, Fault::off_raster},
+        {{99, 9950}, Fault::out_of_band, Fault::none},
+        {{99, 9975}, Fault::out_of_band, Fault::off_raster},  // the largest an offset column holds
+        {{99, 9976}, Fault::out_of_band, Fault::offset_too_large},
+        {{100, 0}, Fault::out_of_band, Fault::offset_too_large},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(channel::frequency_fault(c.value), c.as_frequency) << c.value.mhz << "." << c.value.khz;
+        EXPECT_EQ(channel::offset_fault(c.value), c.as_offset) << c.value.mhz << "." << c.value.khz;
+    }
+}
+
+// Values in Hz: digits below 100 Hz are dropped from the value but not from
+// the rules.
+TEST(FrequencyRule, ValuesInHz)
+{
+    using channel::Fault;
+    struct Case {
+        std::uint64_t hz;
+        Mhz value;
+        Fault as_frequency, as_offset;
+    } cases[] = {
+        {450012500, {450, 125}, Fault::none, Fault::offset_too_large},
+        {450000010, {450, 0}, Fault::off_raster, Fault::offset_too_large},
+        {450000099, {450, 0}, Fault::off_raster, Fault::offset_too_large},
+        {499995000, {499, 9950}, Fault::none, Fault::offset_too_large},
+        {499997500, {499, 9975}, Fault::off_raster, Fault::offset_too_large},
+        {500000000, {500, 0}, Fault::out_of_band, Fault::offset_too_large},
+        {399999999, {399, 9999}, Fault::out_of_band, Fault::offset_too_large},
+        {65986000000ull, {65535, 0}, Fault::out_of_band, Fault::offset_too_large},  // not 450 MHz wrapped round
+        {0, {0, 0}, Fault::out_of_band, Fault::none},
+        {5000000, {5, 0}, Fault::out_of_band, Fault::none},
+        {5002500, {5, 25}, Fault::out_of_band, Fault::off_raster},
+        {99995000, {99, 9950}, Fault::out_of_band, Fault::none},
+        {99995010, {99, 9950}, Fault::out_of_band, Fault::off_raster},
+        {99997500, {99, 9975}, Fault::out_of_band, Fault::off_raster},
+        {99997510, {99, 9975}, Fault::out_of_band, Fault::offset_too_large},
+        {99998000, {99, 9980}, Fault::out_of_band, Fault::offset_too_large},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(channel::mhz_from_hz(c.hz), c.value) << c.hz;
+        EXPECT_EQ(channel::frequency_fault_hz(c.hz), c.as_frequency) << c.hz;
+        EXPECT_EQ(channel::offset_fault_hz(c.hz), c.as_offset) << c.hz;
+    }
 }
 
 // The field checks, with the message each failure shows.
