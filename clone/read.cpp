@@ -4,15 +4,12 @@
 #include <array>
 
 #include "clone/clone.h"
-#include "clone/progress.h"
-#include "clone/screen_frontend.h"
 #include "clone/transfer.h"
 #include "image/backup.h"
 #include "image/dump.h"
 #include "image/layout.h"
 #include "serial/frame.h"
 #include "ui/panels.h"
-#include "ui/terminal.h"
 
 namespace cloning {
 
@@ -22,24 +19,22 @@ constexpr std::size_t REPLY_SIZE = 30;
 constexpr std::size_t ADDRESS_CHARS = 4;  // the page address, then ':'
 constexpr std::size_t DATA_AT = 5;        // then 16 data characters
 
-enum class Outcome { NEXT, DONE, FAILED };
-
-// Checks a reply and stores its page in the image.
-Outcome take_reply(const std::array<char, REPLY_SIZE>& reply, image::Image& img)
+// Checks a reply and stores its page in the image; false after its message.
+bool take_reply(const std::array<char, REPLY_SIZE>& reply, image::Image& img)
 {
     for (std::size_t i = 0; i < ADDRESS_CHARS; ++i)
         if (serial::to_hex(reply[i]) >= 16) {
             ui::error_panel("Bad communication!! or Bad Address!! Please retry.");
-            return Outcome::FAILED;
+            return false;
         }
     for (std::size_t i = DATA_AT; i < DATA_AT + 16; ++i)
         if (serial::to_hex(reply[i]) >= 16) {
             ui::error_panel("Bad communication!! or Bad Data!! Please retry.");
-            return Outcome::FAILED;
+            return false;
         }
     if (reply[ADDRESS_CHARS] != ':') {
         ui::error_panel("Bad communication!! or Bad Format!! Please retry.");
-        return Outcome::FAILED;
+        return false;
     }
     int add_offset = 0;
     for (std::size_t i = 0; i < ADDRESS_CHARS; ++i) add_offset = add_offset * 16 + serial::to_hex(reply[i]);
@@ -50,9 +45,9 @@ Outcome take_reply(const std::array<char, REPLY_SIZE>& reply, image::Image& img)
     // A page that would not lie inside the image is a bad address too.
     if (!image::store_read_page(img, add_offset, page)) {
         ui::error_panel("Bad communication!! or Bad Address!! Please retry.");
-        return Outcome::FAILED;
+        return false;
     }
-    return Outcome::NEXT;
+    return true;
 }
 
 }  // namespace
@@ -80,53 +75,30 @@ bool read_image(Frontend& fe, image::Image& REV_BUFF)
     image::read_last = image::READ_FIXED_PAGES;
     read_count = 0;
     fe.begin("READ");
-
-    bool complete = false;
     image::begin_read(REV_BUFF);
     std::array<char, REPLY_SIZE> REV_BUFF_WORK{};
-    {
-        TransferPort port(fe.stop_fd());
-        if (port.ok()) {
-            read_standby(REV_BUFF_WORK);
-            serial::receive_ok = 0;
-            serial::send_rq = 1;
-            for (;;) {
-                serial::make_format_s4('R', static_cast<std::int16_t>(image::ACCESS_ADDRESS[read_count]));
-                if (!port.wait(fe.turn_limit_ms())) break;
-                serial::sequence_chk(REV_BUFF_WORK);
-                if (serial::receive_ok == 1) {
-                    serial::receive_ok = 0;
-                    fe.replied();
-                    if (take_reply(REV_BUFF_WORK, REV_BUFF) == Outcome::FAILED) break;
-                    ++read_count;
-                    fe.read_page(read_count, image::read_last);
-                    if (read_count >= image::read_last) {
-                        std::string reason;
-                        std::string path = image::keep_backup(REV_BUFF, image::BackupKind::READ, reason);
-                        fe.backup_kept(path, reason);
-                        complete = fe.read_done(REV_BUFF);
-                        break;
-                    }
-                    read_standby(REV_BUFF_WORK);
-                    serial::send_rq = 1;
-                }
-                if (std::string e = port.line_error("Read"); !e.empty()) {
-                    ui::error_panel(e);
-                    break;
-                }
-                if (fe.stop(port)) break;
-            }
-        }
-        fe.end();
-    }
-    return complete;
-}
 
-void read_all()
-{
-    ScreenFrontend fe;
-    image::Image REV_BUFF{};
-    read_image(fe, REV_BUFF);
+    // Progress is drawn only when a reply is taken (the bar and percentage
+    // from the sixth on, once the list is final); the backup is kept once
+    // every page has come, before the image is taken.
+    const Procedure read{
+        .command = 'R',
+        .name = "Read",
+        .reply = REV_BUFF_WORK,
+        .next_page = [] { return std::size_t{read_count}; },
+        .on_open = {},
+        .on_reply =
+            [&] {
+                if (!take_reply(REV_BUFF_WORK, REV_BUFF)) return Step::ENDED;
+                ++read_count;
+                fe.read_page(read_count, image::read_last);
+                if (read_count < image::read_last) return Step::GOING;
+                keep_backup(fe, REV_BUFF, image::BackupKind::READ);
+                return fe.read_done(REV_BUFF) ? Step::DONE : Step::ENDED;
+            },
+        .each_turn = {},
+    };
+    return run_transfer(fe, read);
 }
 
 }  // namespace cloning

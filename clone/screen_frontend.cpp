@@ -1,10 +1,27 @@
 #include "clone/screen_frontend.h"
 
+#include "clone/clone.h"
 #include "program/status_box.h"
 #include "ui/panels.h"
 #include "ui/terminal.h"
 
 namespace cloning {
+
+namespace {
+
+// A transfer from the Radio menu: the screens' front end and an image of its
+// own.
+void on_screen(bool (*transfer)(Frontend&, image::Image&))
+{
+    ScreenFrontend fe;
+    image::Image img{};
+    transfer(fe, img);
+}
+
+}  // namespace
+
+void read_all() { on_screen(read_image); }
+void write_all() { on_screen(write_image); }
 
 bool ScreenFrontend::confirm() { return ui::confirmation_panel(8, CLONE_CONFIRMATION); }
 

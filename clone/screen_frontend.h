@@ -1,5 +1,6 @@
 // The screens' side of a clone transfer: the confirmation panel, the
-// progress dialog, and any key to end it.
+// progress dialog, and any key to end it. read_all and write_all run the
+// transfers with it.
 #pragma once
 
 #include <optional>

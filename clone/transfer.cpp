@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "clone/clone.h"
+#include "image/backup.h"
 #include "program/state.h"
 #include "serial/frame.h"
 #include "serial/port.h"
@@ -24,7 +25,55 @@ constexpr int KEY_POLL_MS = 5;
 // How long to wait for a key sequence the keyboard has begun.
 constexpr int KEY_SEQUENCE_MS = 30;
 
+// One turn: the request when one is due, the wait, the framing of what came,
+// the reply if one is complete, then the line errors and the front end's
+// stop.
+Step run_turn(Frontend& fe, TransferPort& port, const Procedure& p)
+{
+    serial::make_format_s4(p.command, static_cast<std::int16_t>(image::ACCESS_ADDRESS[p.next_page()]));
+    if (!port.wait(fe.turn_limit_ms())) return Step::ENDED;
+    serial::sequence_chk(p.reply);
+    if (serial::receive_ok == 1) {
+        serial::receive_ok = 0;
+        fe.replied();
+        if (Step s = p.on_reply(); s != Step::GOING) return s;
+        standby(p.reply);
+        serial::send_rq = 1;
+    }
+    if (p.each_turn) p.each_turn();
+    if (std::string e = port.line_error(p.name); !e.empty()) {
+        ui::error_panel(e);
+        return Step::ENDED;
+    }
+    return fe.stop(port) ? Step::ENDED : Step::GOING;
+}
+
 }  // namespace
+
+void keep_backup(Frontend& fe, const image::Image& img, image::BackupKind kind)
+{
+    std::string reason;
+    std::string path = image::keep_backup(img, kind, reason);
+    fe.backup_kept(path, reason);
+}
+
+bool run_transfer(Frontend& fe, const Procedure& p)
+{
+    Step last = Step::ENDED;
+    {
+        TransferPort port(fe.stop_fd());
+        if (port.ok()) {
+            if (p.on_open) p.on_open();
+            standby(p.reply);
+            serial::receive_ok = 0;
+            serial::send_rq = 1;
+            do last = run_turn(fe, port, p);
+            while (last == Step::GOING);
+        }
+        fe.end();  // the dialog goes before the port closes
+    }
+    return last == Step::DONE;
+}
 
 void standby(std::span<char> buf)
 {

@@ -1,11 +1,15 @@
 // What the clone read and the clone write share: the confirmation, the
-// port opened and closed around the transfer, the wait of every turn in
-// poll() on the line and the keyboard, and the line-error messages.
+// port opened and closed around the transfer, every turn of the loop (the
+// request, the wait in poll() on the line and the keyboard, the reply
+// framing, the line-error messages and the stop), and the end.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 
+#include "image/backup.h"
 #include "image/layout.h"
 
 namespace cloning {
@@ -74,6 +78,35 @@ public:
     // taken.
     virtual bool read_done(const image::Image& img) = 0;
 };
+
+// Keeps a backup of img and tells the front end where it went.
+void keep_backup(Frontend& fe, const image::Image& img, image::BackupKind kind);
+
+// What a reply or a turn leaves of a transfer: it goes on with the next
+// page, every page has moved, or it has ended short (any message shown).
+enum class Step { GOING, DONE, ENDED };
+
+// The steps in which the read and the write differ; run_transfer does the
+// rest.
+struct Procedure {
+    char command = 'R';             // the request for each page: 'R' or 'W'
+    const char* name = "Read";      // the line-error messages begin with it
+    std::span<char> reply;          // the reply buffer
+    // The index in ACCESS_ADDRESS of the page to ask for.
+    std::function<std::size_t()> next_page;
+    // Once the port is open, before the first request (may be empty).
+    std::function<void()> on_open;
+    // A reply is in the buffer: GOING asks for the next page.
+    std::function<Step()> on_reply;
+    // On every turn, after the reply check (may be empty).
+    std::function<void()> each_turn;
+};
+
+// After the front end's begin: the port opened, the turns until a reply
+// ends the transfer, the line is lost, a line error or the front end stops
+// it; then the front end's end and the port closed. True when a reply said
+// DONE.
+bool run_transfer(Frontend& fe, const Procedure& p);
 
 // The read: every page of the read list into img, the image backup kept,
 // then the front end's read_done. True when every page came and read_done

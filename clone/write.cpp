@@ -3,16 +3,12 @@
 #include <array>
 #include <cstring>
 
-#include "clone/clone.h"
-#include "clone/progress.h"
-#include "clone/screen_frontend.h"
 #include "clone/transfer.h"
 #include "image/backup.h"
 #include "image/dump.h"
 #include "image/layout.h"
 #include "serial/frame.h"
 #include "ui/panels.h"
-#include "ui/terminal.h"
 
 namespace cloning {
 
@@ -51,54 +47,28 @@ bool write_image(Frontend& fe, image::Image& SEND_BUFF)
     SEND_BUFF = {};
     build_image(SEND_BUFF);
     fe.begin("WRITE");
-
-    bool complete = false;
     std::array<char, REPLY_SIZE> REV_BUFF{};
-    {
-        TransferPort port(fe.stop_fd());
-        if (port.ok()) {
-            std::string reason;
-            std::string path = image::keep_backup(SEND_BUFF, image::BackupKind::WRITE, reason);
-            fe.backup_kept(path, reason);
-            send_standby(REV_BUFF);
-            serial::receive_ok = 0;
-            serial::send_rq = 1;
-            for (;;) {
-                serial::make_format_s4('W', static_cast<std::int16_t>(image::ACCESS_ADDRESS[static_cast<std::size_t>(serial::write_count)]));
-                if (!port.wait(fe.turn_limit_ms())) break;
-                serial::sequence_chk(REV_BUFF);
-                if (serial::receive_ok == 1) {
-                    serial::receive_ok = 0;
-                    fe.replied();
-                    if (const char* bad = judge_reply(REV_BUFF); *bad) {
-                        ui::error_panel(bad);
-                        break;
-                    }
-                    send_standby(REV_BUFF);
-                    if (serial::write_count >= image::write_last) {
-                        complete = true;
-                        break;
-                    }
-                    serial::send_rq = 1;
-                }
-                fe.write_page(serial::write_count, image::write_last);
-                if (std::string e = port.line_error("Write"); !e.empty()) {
-                    ui::error_panel(e);
-                    break;
-                }
-                if (fe.stop(port)) break;
-            }
-        }
-        fe.end();
-    }
-    return complete;
-}
 
-void write_all()
-{
-    ScreenFrontend fe;
-    image::Image SEND_BUFF{};
-    write_image(fe, SEND_BUFF);
+    // The backup is kept as soon as the port is open, before the first page
+    // changes the radio; the page under way and its fraction are drawn on
+    // every turn, also while no reply has come.
+    const Procedure write{
+        .command = 'W',
+        .name = "Write",
+        .reply = REV_BUFF,
+        .next_page = [] { return static_cast<std::size_t>(serial::write_count); },
+        .on_open = [&] { keep_backup(fe, SEND_BUFF, image::BackupKind::WRITE); },
+        .on_reply =
+            [&] {
+                if (const char* bad = judge_reply(REV_BUFF); *bad) {
+                    ui::error_panel(bad);
+                    return Step::ENDED;
+                }
+                return serial::write_count >= image::write_last ? Step::DONE : Step::GOING;
+            },
+        .each_turn = [&] { fe.write_page(serial::write_count, image::write_last); },
+    };
+    return run_transfer(fe, write);
 }
 
 }  // namespace cloning
