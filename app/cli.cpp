@@ -7,7 +7,7 @@
 
 namespace app {
 
-const std::string_view eep_version = "1.0.0";
+const std::string_view eep_version = EEP_VERSION;
 
 std::string CliArgs::get(std::string_view name) const
 {
@@ -48,14 +48,9 @@ void command_help(const CliCommand& c, std::FILE* out)
     print(out, "  --help              this text\n");
 }
 
-int usage_error(const CliCommand* c, const std::string& text)
-{
-    std::string name = c ? "eep " + std::string(c->name) : std::string("eep");
-    say(name + ": " + text);
-    if (c) print(stderr, usage_line(*c));
-    say("Try '" + name + " --help'.");
-    return EXIT_USAGE;
-}
+constexpr std::string_view PROGRAM_USAGE =
+    "usage: eep [--com1 DEVICE] [--com2 DEVICE] [FILE]\n"
+    "       eep COMMAND [OPTIONS] ARGUMENTS\n";
 
 const CliOption* find_option(const CliCommand& c, std::string_view name)
 {
@@ -90,7 +85,7 @@ int run(const CliCommand& c, int argc, char** argv)
             inline_value = true;
         }
         const CliOption* o = find_option(c, a);
-        if (!o) return usage_error(&c, "unknown option " + a);
+        if (!o) return usage_error(&c, "unknown option '" + a + "'");
         if (o->value.empty()) {
             if (inline_value) return usage_error(&c, a + " takes no value");
         } else if (!inline_value) {
@@ -111,15 +106,24 @@ int run(const CliCommand& c, int argc, char** argv)
 
 }  // namespace
 
+int usage_error(const CliCommand* c, const std::string& text)
+{
+    std::string name = c ? "eep " + std::string(c->name) : std::string("eep");
+    say(name + ": " + text);
+    print(stderr, c ? usage_line(*c) : std::string(PROGRAM_USAGE));
+    say("Try '" + name + " --help'.");
+    return EXIT_USAGE;
+}
+
 void program_help(std::FILE* out)
 {
+    print(out, PROGRAM_USAGE);
     print(out,
-          "usage: eep [--com1 DEVICE] [--com2 DEVICE] [FILE]\n"
-          "       eep COMMAND [OPTIONS] ARGUMENTS\n"
           "\n"
           "Without a command eep opens its full screen, with FILE (a channel-table\n"
           "file) loaded when given. --com1 and --com2 name the serial devices of\n"
-          "COM1 and COM2 (default EEP_COM1 or /dev/ttyS0, EEP_COM2 or /dev/ttyS1).\n"
+          "COM1 and COM2 for this run; without them EEP_COM1 and EEP_COM2, else the\n"
+          "devices EEP.CFG remembers (see eep ports), else /dev/ttyS0 and /dev/ttyS1.\n"
           "\n"
           "Commands run without the full screen and report on standard error:\n");
     for (const CliCommand& c : cli_commands()) {
@@ -133,8 +137,11 @@ void program_help(std::FILE* out)
           "  --version   the version of eep\n"
           "\n"
           "Exit status: 0 done, 1 the work failed, 2 a bad command line.\n"
-          "A file whose name is a command opens as ./NAME.\n");
+          "A file whose name is a command or starts with a dash opens as ./NAME or\n"
+          "after --: eep -- NAME.\n");
 }
+
+void program_version(std::FILE* out) { print(out, "eep " + std::string(eep_version) + "\n"); }
 
 int run_command(int argc, char** argv)
 {
@@ -146,7 +153,7 @@ int run_command(int argc, char** argv)
         return EXIT_DONE;
     }
     if (first == "--version") {
-        print(stdout, "eep " + std::string(eep_version) + "\n");
+        program_version(stdout);
         return EXIT_DONE;
     }
     for (const CliCommand& c : cli_commands())

@@ -50,8 +50,14 @@ const std::vector<CliCommand>& cli_commands();
 // opens. 
 int run_command(int argc, char** argv);
 
-// The text of `eep --help`.
+// The text of `eep --help`, and the line of `eep --version`.
 void program_help(std::FILE* out);
+void program_version(std::FILE* out);
+
+// Reports a bad command line on standard error: "eep COMMAND: text" (or
+// "eep: text" without a command), the usage line and where to read more.
+// Returns EXIT_USAGE.
+int usage_error(const CliCommand* c, const std::string& text);
 
 // What the commands print on standard error: a line of what is being done,
 // and a message the screens would show in an error panel.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "app/screen_args.h"
 #include "app/shell.h"
 #include "channel/record.h"
 #include "program/paths.h"
@@ -18,6 +19,7 @@
 #include "ui/curses_terminal.h"
 #include "ui/help.h"
 #include "ui/panels.h"
+#include "ui/terminal_check.h"
 
 extern char** environ;
 
@@ -48,44 +50,42 @@ void run_startup_command()
     posix_spawn_file_actions_destroy(&fa);
 }
 
-void usage(std::FILE* out)
-{
-    std::fputs("usage: eep [--com1 DEVICE] [--com2 DEVICE] [FILE]\n", out);
-}
-
 }  // namespace
 
 int main_program(int argc, char** argv)
 {
     if (int status = run_command(argc, argv); status >= 0) return status;
 
-    std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if ((a == "--com1" || a == "--com2") && i + 1 < argc) {
-            program::set_com_device(a == "--com1" ? 1 : 2, argv[++i]);
-        } else if (a == "--help" || a == "-h") {
-            program_help(stdout);
-            return 0;
-        } else if (a == "--com1" || a == "--com2") {
-            std::fprintf(stderr, "eep: %s needs a device\n", a.c_str());
-            usage(stderr);
-            return 2;
-        } else {
-            files.push_back(a);
-        }
+    ScreenArgs args;
+    if (std::string why = parse_screen_args(std::vector<std::string>(argv + (argc > 0), argv + argc), args);
+        !why.empty())
+        return usage_error(nullptr, why);
+    if (args.help) {
+        program_help(stdout);
+        return EXIT_DONE;
     }
+    if (args.version) {
+        program_version(stdout);
+        return EXIT_DONE;
+    }
+    if (std::string why = ui::full_screen_problem(); !why.empty()) {
+        say("eep: " + why + "; see eep --help for the commands");
+        return EXIT_USAGE;
+    }
+    for (int port : {1, 2})
+        if (!args.com[static_cast<std::size_t>(port - 1)].empty())
+            program::set_com_device(port, args.com[static_cast<std::size_t>(port - 1)]);
 
     run_startup_command();
     program::find_program_dir(argc > 0 ? argv[0] : nullptr);
     ui::help_file = program::default_dir("TALVIR.R70");
     channel::reset_channels();
     try {
-        ui::CursesTerminal term;
+        ui::CursesTerminal term(ui::colour_wanted());
         ui::use_colour(term.has_colour());
         std::uint16_t shape = ui::my_getcursor();
         paint_main_screen();
-        run_app(files.empty() ? std::nullopt : std::optional<std::string>(files.front()));
+        run_app(args.file);
         ui::my_setcursor(shape);
         term.restore();
     } catch (const std::bad_alloc&) {

@@ -158,7 +158,7 @@ void remove_emergency_cleanup(void (*f)())
     }
 }
 
-CursesTerminal::CursesTerminal()
+CursesTerminal::CursesTerminal(bool colour)
 {
     std::setlocale(LC_ALL, "");
     const char* cs = nl_langinfo(CODESET);
@@ -202,7 +202,7 @@ CursesTerminal::CursesTerminal()
     // An 8-colour terminal (xterm, screen, the Linux console) offers exactly
     // 64 pairs, pair 0 among them: pair 0 is fixed as grey on black and the
     // other 63 combinations take pairs 1 to 63.
-    if (has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS >= COLOUR_PAIRS) {
+    if (colour && has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS >= COLOUR_PAIRS) {
         colour_ = true;
         assume_default_colors(COLOR_WHITE, COLOR_BLACK);
         for (int bg = 0; bg < 8; ++bg)

@@ -17,7 +17,9 @@ public:
     // Starts curses on the controlling terminal; the terminal is put back by
     // restore(), by the destructor, and on SIGINT, SIGTERM, SIGHUP and crash
     // signals, each change undone in the reverse order of its making.
-    CursesTerminal();
+    // Without colour the screen is shown in the monochrome manner even on a
+    // terminal that has colours.
+    explicit CursesTerminal(bool colour = true);
     ~CursesTerminal() override;
     CursesTerminal(const CursesTerminal&) = delete;
     CursesTerminal& operator=(const CursesTerminal&) = delete;

@@ -36,7 +36,7 @@ TEST(CommandLine, ABadCommandLineEndsWithStatusTwo)
         std::string message;
     } cases[] = {
         {{"backups", "extra"}, "eep backups: too many arguments (extra)\n"},
-        {{"backups", "--frobnicate"}, "eep backups: unknown option --frobnicate\n"},
+        {{"backups", "--frobnicate"}, "eep backups: unknown option '--frobnicate'\n"},
         {{"--com1"}, "eep: --com1 needs a device\n"},
     };
     for (const Case& c : cases) {

@@ -23,6 +23,17 @@ for term in tmux-256color screen xterm linux vt100; do
 done
 echo "e2e terminals (colours): ok"
 
+# NO_COLOR asks for the monochrome screen on a terminal that has colours:
+# no colour anywhere, the highlights shown reversed.
+t new-session -d -s "$pane" -x 80 -y 25 \
+  "TERM=xterm NO_COLOR=1 EEP_HOME='$work' EEP_DUMP_DIR='$work' '$eep'; sleep 30"
+wait_for "UNTITLED"
+shown=$(t capture-pane -p -e -t "$pane")
+grep -qE $'\e\\[([0-9;]*;)?[34][0-7](;[0-9;]*)?m' <<<"$shown" && fail "NO_COLOR: colours on the screen"
+grep -qF $'\e[7m' <<<"$shown" || fail "NO_COLOR: nothing is reversed"
+t kill-session -t "$pane"
+echo "e2e terminals (NO_COLOR): ok"
+
 # Without UTF-8 every character still has a look-alike: the frames, the
 # background, the scroll bars and their arrows show no '?'.
 t new-session -d -s "$pane" -x 80 -y 25 \

@@ -1,0 +1,21 @@
+// Whether the full screen can run here: a terminal on standard input and
+// output whose type can move the cursor, and whether colours are wanted.
+#pragma once
+
+#include <string>
+
+namespace ui {
+
+// Why the full screen cannot start ("" when it can): standard input or
+// output is no terminal, TERM is not set, names a type terminfo does not
+// know, or one that cannot move the cursor ("dumb").
+std::string full_screen_problem();
+
+// The TERM part of that check alone, for the value TERM holds (null: unset).
+std::string terminal_type_problem(const char* term);
+
+// False when NO_COLOR is set to anything non-empty: the screen then takes
+// the monochrome roles.
+bool colour_wanted();
+
+}  // namespace ui
