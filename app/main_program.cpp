@@ -78,7 +78,7 @@ int main_program(int argc, char** argv)
 
     run_startup_command();
     program::find_program_dir(argc > 0 ? argv[0] : nullptr);
-    ui::help_file = program::default_dir("TALVIR.R70");
+    ui::help_file = program::find_help_file("TALVIR.R70", ui::help_looked_in);
     channel::reset_channels();
     try {
         ui::CursesTerminal term(ui::colour_wanted());

@@ -10,6 +10,11 @@
 namespace program {
 
 static constexpr std::string_view PREFIX = "Default Com Port : COM";
+// The first line as the DOS program reads it: at most 79 characters.
+static constexpr std::size_t FIRST_LINE_MAX = 79;
+// More than any EEP.CFG the program writes; the rest of a longer file is
+// not read.
+static constexpr std::size_t CONFIG_MAX = 64 * 1024;
 
 std::string config_path() { return config_dir() + "EEP.CFG"; }
 
@@ -19,21 +24,75 @@ std::int16_t com_port_from_line(std::string_view s, std::int16_t current)
     return (s.size() > PREFIX.size() && s[PREFIX.size()] == '2') ? 2 : 1;
 }
 
-void read_config()
+static std::string device_prefix(int port) { return port == 2 ? "COM2 Device : " : "COM1 Device : "; }
+
+std::string device_problem(std::string_view device)
 {
-    std::FILE* f = std::fopen(config_path().c_str(), "rb");
-    if (!f) return;
-    char line[80];
-    if (std::fgets(line, sizeof line, f)) settings.com_port = com_port_from_line(line, settings.com_port);
-    std::fclose(f);
+    if (device.empty()) return "no device is named";
+    if (device.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
+        return "a device path with a line end or a NUL cannot be kept";
+    return "";
 }
 
-bool write_config()
+std::string device_from_line(std::string_view line, int port)
+{
+    std::string prefix = device_prefix(port);
+    if (!line.starts_with(prefix)) return "";
+    line.remove_prefix(prefix.size());
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (!device_problem(line).empty()) return "";
+    return std::string(line);
+}
+
+void read_config_text(std::string_view text)
+{
+    for (int port : {1, 2}) remember_device(port, "");
+    if (text.empty()) return;
+    std::size_t end = text.find('\n');
+    std::string_view first = text.substr(0, end);
+    settings.com_port = com_port_from_line(first.substr(0, FIRST_LINE_MAX), settings.com_port);
+    while (end != std::string_view::npos) {
+        text.remove_prefix(end + 1);
+        end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        for (int port : {1, 2})
+            if (remembered_device(port).empty())
+                if (std::string d = device_from_line(line, port); !d.empty()) remember_device(port, d);
+    }
+}
+
+void read_config()
+{
+    for (int port : {1, 2}) remember_device(port, "");
+    std::FILE* f = std::fopen(config_path().c_str(), "rb");
+    if (!f) return;
+    std::string text(CONFIG_MAX, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), f));
+    std::fclose(f);
+    read_config_text(text);
+}
+
+std::string config_text()
 {
     std::string text = "Default Com Port : ";
     text += settings.com_port == 2 ? "COM2" : "COM1";
     text += "\r\n";
-    return os::atomic_write(config_path(), text).empty();
+    for (int port : {1, 2})
+        if (!remembered_device(port).empty()) text += device_prefix(port) + remembered_device(port) + "\r\n";
+    return text;
 }
+
+std::string save_config()
+{
+    std::string text = config_text();
+    bool made_on_write;
+    std::string dir = config_dir(made_on_write);
+    if (made_on_write && !make_dirs(dir, 0700)) return "cannot create the directory " + dir;
+    std::string path = dir + "EEP.CFG";
+    if (std::string why = os::atomic_write(path, text); !why.empty()) return "cannot write " + path + ": " + why;
+    return "";
+}
+
+bool write_config() { return save_config().empty(); }
 
 }  // namespace program

@@ -1,4 +1,7 @@
-// EEP.CFG: the one line that keeps the COM port between runs.
+// EEP.CFG: its first line keeps the COM port between runs, exactly as the
+// DOS program wrote it; the lines after it may remember the device of each
+// COM ("COM1 Device : /dev/ttyUSB0"), which a reader of the first line alone
+// never sees.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +18,28 @@ std::string config_path();
 // without it.
 std::int16_t com_port_from_line(std::string_view line, std::int16_t current);
 
-// Reads the COM port from EEP.CFG into settings.com_port; silent on any
-// failure (the port keeps its value).
-void read_config();
+// The device a further line remembers for port (1 or 2), or "" when the
+// line is no device line of that port.
+std::string device_from_line(std::string_view line, int port);
 
-// Writes the COM port to EEP.CFG ("Default Com Port : COM1" CR LF); silent
-// on failure. Returns true when the file was written.
+// Why a device path cannot be kept in EEP.CFG ("" when it can): one that is
+// empty or holds a line end or a NUL.
+std::string device_problem(std::string_view device);
+
+// Reads EEP.CFG: the COM port into settings.com_port and the remembered
+// devices; silent on any failure (the port keeps its value, no device is
+// remembered).
+void read_config();
+// The same from the file's bytes.
+void read_config_text(std::string_view text);
+// The bytes save_config writes.
+std::string config_text();
+
+// Writes EEP.CFG ("Default Com Port : COM1" CR LF, then a line for each
+// remembered device), creating its directory when missing. "" when it was
+// written, else the reason naming the file.
+std::string save_config();
+// The same, silent: true when the file was written.
 bool write_config();
 
 }  // namespace program

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,11 +30,47 @@ void find_program_dir(const char* argv0)
 
 std::string default_dir(std::string_view name) { return program_dir + std::string(name); }
 
-std::string config_dir()
+static bool exists(const std::string& path)
 {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string config_dir(bool& made_on_write)
+{
+    made_on_write = false;
     const char* home = std::getenv("EEP_HOME");
     if (home && *home) return with_slash(home);
+    if (exists(program_dir + "EEP.CFG")) return program_dir;
+    made_on_write = true;
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/') return with_slash(x) + "eep/";
+    if (const char* h = std::getenv("HOME"); h && *h) return with_slash(h) + ".config/eep/";
+    made_on_write = false;
     return program_dir;
+}
+
+std::string config_dir()
+{
+    bool made_on_write;
+    return config_dir(made_on_write);
+}
+
+// dir with "name/.." steps taken out ("/usr/bin/../share/" is "/usr/share/").
+static std::string tidy_dir(const std::string& dir)
+{
+    std::string out = std::filesystem::path(dir).lexically_normal().string();
+    return out.empty() ? "./" : with_slash(out);
+}
+
+std::string find_help_file(std::string_view name, std::string& looked)
+{
+    looked.clear();
+    std::string beside = program_dir + std::string(name);
+    if (exists(beside)) return beside;
+    std::string shared = tidy_dir(program_dir + "../share/eep/");
+    if (exists(shared + std::string(name))) return shared + std::string(name);
+    looked = program_dir + " and " + shared;
+    return beside;
 }
 
 bool make_dirs(const std::string& path, unsigned mode)
@@ -73,23 +110,49 @@ std::string dump_dir()
 namespace program {
 
 static std::string com_override[2];
+static std::string com_remembered[2];
+
+static std::size_t index_of(int port) { return port == 2 ? 1 : 0; }
 
 void set_com_device(int port, std::string device)
 {
-    if (port == 1 || port == 2) com_override[port - 1] = std::move(device);
+    if (port == 1 || port == 2) com_override[index_of(port)] = std::move(device);
+}
+
+const std::string& remembered_device(int port) { return com_remembered[index_of(port)]; }
+
+void remember_device(int port, std::string device)
+{
+    if (port == 1 || port == 2) com_remembered[index_of(port)] = std::move(device);
 }
 
 void reset_com_devices()
 {
     for (std::string& d : com_override) d.clear();
+    for (std::string& d : com_remembered) d.clear();
 }
 
-std::string com_device(int port)
+ComDevice com_device_of(int port)
 {
-    int i = port == 2 ? 1 : 0;
-    if (!com_override[i].empty()) return com_override[i];
-    if (const char* e = std::getenv(i == 0 ? "EEP_COM1" : "EEP_COM2"); e && *e) return e;
-    return i == 0 ? "/dev/ttyS0" : "/dev/ttyS1";
+    std::size_t i = index_of(port);
+    if (!com_override[i].empty()) return {com_override[i], DeviceSource::OPTION};
+    if (const char* e = std::getenv(i == 0 ? "EEP_COM1" : "EEP_COM2"); e && *e) return {e, DeviceSource::ENVIRONMENT};
+    if (!com_remembered[i].empty()) return {com_remembered[i], DeviceSource::CONFIG};
+    return {i == 0 ? "/dev/ttyS0" : "/dev/ttyS1", DeviceSource::DEFAULT};
+}
+
+std::string com_device(int port) { return com_device_of(port).path; }
+
+std::string source_name(int port, DeviceSource source)
+{
+    std::string n = port == 2 ? "2" : "1";
+    switch (source) {
+    case DeviceSource::OPTION: return "--com" + n;
+    case DeviceSource::ENVIRONMENT: return "EEP_COM" + n;
+    case DeviceSource::CONFIG: return "EEP.CFG";
+    case DeviceSource::DEFAULT: break;
+    }
+    return "the default";
 }
 
 }  // namespace program

@@ -15,8 +15,18 @@ void find_program_dir(const char* argv0);
 // program_dir followed by name.
 std::string default_dir(std::string_view name);
 
-// Directory of EEP.CFG: EEP_HOME when set, else program_dir (ends in "/").
+// Directory of EEP.CFG, ending in "/": EEP_HOME when set; else
+// program_dir when an EEP.CFG is there (a portable copy); else
+// $XDG_CONFIG_HOME/eep (by default ~/.config/eep), which may not exist yet:
+// made_on_write is then true, and writing EEP.CFG creates it.
+std::string config_dir(bool& made_on_write);
 std::string config_dir();
+
+// Where a help file of the program is: beside the program, else in
+// ../share/eep/ beside it (an installed copy). When neither has it, the
+// path beside the program, and looked says where it was looked for
+// ("/usr/bin/ and /usr/share/eep/"); else looked is empty.
+std::string find_help_file(std::string_view name, std::string& looked);
 
 // The state directory ($XDG_STATE_HOME/eep, by default ~/.local/state/eep),
 // created with mode 0700 when missing; ends in "/". Empty when it cannot be
@@ -35,12 +45,27 @@ bool make_dirs(const std::string& path, unsigned mode);
 
 namespace program {
 
-// The device of COM1 (port 1) or COM2 (port 2): a --com1/--com2 option,
-// else EEP_COM1/EEP_COM2, else /dev/ttyS0 and /dev/ttyS1.
+// The device of COM1 (port 1) or COM2 (port 2) and what named it: a
+// --com1/--com2 option (or a device chosen in the COM PORT dialog) for this
+// run, else EEP_COM1/EEP_COM2, else the device EEP.CFG remembers, else
+// /dev/ttyS0 and /dev/ttyS1.
+enum class DeviceSource { OPTION, ENVIRONMENT, CONFIG, DEFAULT };
+struct ComDevice {
+    std::string path;
+    DeviceSource source = DeviceSource::DEFAULT;
+};
+ComDevice com_device_of(int port);
 std::string com_device(int port);
-// Set by the command-line options.
+// How a source is named to the user: "--com1", "EEP_COM1", "EEP.CFG",
+// "the default".
+std::string source_name(int port, DeviceSource source);
+// Set by the command-line options, for this run only; "" forgets.
 void set_com_device(int port, std::string device);
-// Forgets the devices the options set.
+// The device EEP.CFG remembers for a port ("" for none), and setting it
+// (EEP.CFG is written separately).
+const std::string& remembered_device(int port);
+void remember_device(int port, std::string device);
+// Forgets the devices the options set and the remembered ones.
 void reset_com_devices();
 
 }  // namespace program

@@ -16,8 +16,13 @@
 namespace ui {
 
 std::string help_file = "TALVIR.R70";
+std::string help_looked_in;
 
-void reset_help() { help_file = "TALVIR.R70"; }
+void reset_help()
+{
+    help_file = "TALVIR.R70";
+    help_looked_in.clear();
+}
 
 namespace {
 
@@ -169,7 +174,11 @@ std::optional<Level> open_chapter(const HelpTarget& t)
     if (opened) lines = read_help_lines(in);
     put_screen(under);
     if (!opened) {
-        error_panel(format("cannot open help file \"%s\"", t.file.c_str()));
+        std::string text = format("cannot open help file \"%s\"", t.file.c_str());
+        auto dir = [](const std::string& path) { return path.substr(0, path.rfind('/') + 1); };
+        if (!help_looked_in.empty() && dir(t.file) == dir(help_file))
+            text += " (looked in " + help_looked_in + ")";
+        error_panel(text);
         return std::nullopt;
     }
     std::optional<HelpChapter> chapter = find_chapter(lines, t.chapter);

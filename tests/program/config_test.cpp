@@ -8,6 +8,7 @@
 #include <string>
 
 #include "program/config.h"
+#include "program/paths.h"
 #include "program/state.h"
 
 namespace {
@@ -88,6 +89,87 @@ TEST_F(Config, WriteReplacesTheWholeFile)
     EXPECT_TRUE(program::write_config());
     in = std::ifstream(program::config_path(), std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "Default Com Port : COM1\r\n");
+}
+
+std::string content_of(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+TEST_F(Config, FurtherLinesRememberTheDevices)
+{
+    struct Case {
+        const char* what;
+        std::string content;
+        std::string com1, com2;
+        std::int16_t port;
+    } cases[] = {
+        {"both, CR LF", "Default Com Port : COM2\r\nCOM1 Device : /dev/ttyUSB0\r\nCOM2 Device : /dev/ttyS1\r\n",
+         "/dev/ttyUSB0", "/dev/ttyS1", 2},
+        {"LF and no end", "Default Com Port : COM1\nCOM2 Device : /dev/serial/by-id/usb-x if00", "",
+         "/dev/serial/by-id/usb-x if00", 1},
+        {"under a first line the DOS reader does not know", "junk\r\nCOM1 Device : /dev/ttyACM0\r\n",
+         "/dev/ttyACM0", "", 1},
+        {"the first line is never a device line", "COM1 Device : /dev/ttyUSB0\r\n", "", "", 1},
+        {"the prefix is exact", "Default Com Port : COM1\r\ncom1 device : /dev/a\r\nCOM1 Device: /dev/b\r\n",
+         "", "", 1},
+        {"an empty device is none", "Default Com Port : COM1\r\nCOM1 Device : \r\n", "", "", 1},
+        {"the first of two counts", "Default Com Port : COM1\r\nCOM1 Device : /dev/a\r\nCOM1 Device : /dev/b\r\n",
+         "/dev/a", "", 1},
+        {"a long first line", std::string(300, 'x') + "\r\nCOM2 Device : /dev/c\r\n", "", "/dev/c", 1},
+        {"a NUL in the path", "Default Com Port : COM1\r\nCOM1 Device : /dev/a" + std::string(1, '\0') + "b\r\n", "", "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        program::reset_com_devices();
+        program::settings.com_port = 1;
+        std::ofstream(program::config_path(), std::ios::binary | std::ios::trunc) << c.content;
+        program::read_config();
+        EXPECT_EQ(program::remembered_device(1), c.com1);
+        EXPECT_EQ(program::remembered_device(2), c.com2);
+        EXPECT_EQ(program::settings.com_port, c.port);
+    }
+    std::filesystem::remove(program::config_path());
+    program::remember_device(1, "/dev/stale");
+    program::read_config();
+    EXPECT_EQ(program::remembered_device(1), "") << "a missing file remembers nothing";
+}
+
+TEST_F(Config, TheFirstLineStaysTheDosLineAndTheDevicesFollow)
+{
+    program::settings.com_port = 2;
+    program::remember_device(2, "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A601-if00-port0");
+    ASSERT_EQ(program::save_config(), "");
+    const std::string written = content_of(program::config_path());
+    EXPECT_EQ(written,
+              "Default Com Port : COM2\r\n"
+              "COM2 Device : /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A601-if00-port0\r\n");
+    // A reader of the first line alone gets the port, as from the DOS file.
+    EXPECT_EQ(program::com_port_from_line(written.substr(0, written.find('\r')), 1), 2);
+
+    program::reset_state();
+    program::reset_com_devices();
+    program::read_config();
+    EXPECT_EQ(program::settings.com_port, 2);
+    EXPECT_EQ(program::remembered_device(2), "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A601-if00-port0");
+    EXPECT_EQ(program::remembered_device(1), "");
+}
+
+TEST_F(Config, OnlyAPathWithoutLineEndsIsKept)
+{
+    EXPECT_EQ(program::device_problem("/dev/ttyUSB0"), "");
+    EXPECT_NE(program::device_problem(""), "");
+    EXPECT_NE(program::device_problem("/dev/a\nCOM2 Device : /dev/b"), "");
+    EXPECT_NE(program::device_problem("/dev/a\r"), "");
+    EXPECT_NE(program::device_problem(std::string_view("/dev/a\0", 7)), "");
+}
+
+TEST_F(Config, AFailedWriteNamesTheFile)
+{
+    std::filesystem::create_directory(program::config_path());
+    std::string why = program::save_config();
+    EXPECT_TRUE(why.starts_with("cannot write " + program::config_path() + ": ")) << why;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The tests' state directory: a fresh one for the whole run, so that the
-// dumps and image backups of a transfer never land in the user's own.
+// The tests' state and configuration directories: fresh ones for the whole
+// run, so that the dumps and image backups of a transfer and an EEP.CFG
+// never land in the user's own.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,7 +15,9 @@ struct StateHome : ::testing::Environment {
     {
         std::string tmpl = (std::filesystem::temp_directory_path() / "eep-state-XXXXXX").string();
         if (::mkdtemp(tmpl.data())) dir = tmpl;
-        if (!dir.empty()) ::setenv("XDG_STATE_HOME", dir.c_str(), 1);
+        if (dir.empty()) return;
+        ::setenv("XDG_STATE_HOME", dir.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
     }
     void TearDown() override
     {

@@ -8,6 +8,7 @@
 #include "support/fixture.h"
 #include "ui/colors.h"
 #include "ui/help.h"
+#include "ui/panels.h"
 
 namespace {
 
@@ -333,6 +334,23 @@ TEST_F(HelpViewerTest, FailureMessages)
     term.push(ESC);
     ui::help_system("");
     EXPECT_TRUE(term.saw("cannot open help file \"" + path + "\""));
+}
+
+TEST_F(HelpViewerTest, AHelpFileFoundNowhereSaysWhereItWasLookedFor)
+{
+    ui::help_looked_in = "/opt/eep/bin/ and /opt/eep/share/eep/";
+    write("OTHER.R70", {"=* C", "text"});
+    std::vector<std::string> messages;
+    ui::ErrorSink sink([&](std::string_view m) { messages.emplace_back(m); });
+    ui::help_system("");
+    ui::help_system("HYPE^*");  // beside the help file: looked for in the same places
+    term.push(ESC);
+    ui::help_system((dir / "OTHER.R70").string() + "^*");  // found elsewhere: no places
+    std::string s = "cannot open help file \"";
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            s + ui::help_file + "\" (looked in /opt/eep/bin/ and /opt/eep/share/eep/)",
+                            s + (dir / "HYPE.R70").string() + "\" (looked in /opt/eep/bin/ and /opt/eep/share/eep/)",
+                        }));
 }
 
 TEST_F(HelpViewerTest, TooManyLevelsAreRefused)
