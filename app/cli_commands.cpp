@@ -40,18 +40,24 @@ const std::vector<CliCommand>& cli_commands()
         {"export-csv", "IN.EEP OUT.csv", "write the channels of a channel-table file as CSV",
          "Writes one row per filled channel in the common CSV channel format:\n"
          "Location is the channel number, frequencies and offsets in MHz, TStep in\n"
-         "kHz; Name is CH000 to CH243 and Mode FM. The settings are not in it.\n"
+         "kHz; Name is CH000 to CH243 and Mode FM. There is no Power column: the\n"
+         "radio has one power setting for every channel, kept with the settings\n"
+         "of the channel-table file, which are not in the CSV.\n"
          "OUT.csv - writes to standard output.\n",
          {}, 2, 2, cli_export_csv},
         {"import-csv", "IN.csv OUT.EEP", "make a channel-table file from a CSV channel list",
          "Finds the columns by name (Location, Frequency, Duplex, Offset, Tone,\n"
-         "rToneFreq, cToneFreq, CrossMode, TStep; the others are ignored), so old\n"
-         "and new headers read alike. Location is the channel number, 0 to 243.\n"
-         "A row the radio cannot hold (out of band or off the 5/12.5 kHz raster,\n"
-         "split duplex, an offset over 99.9975 MHz, DTCS or another tone mode, a\n"
-         "tone outside the radio's 38, a step it lacks, a Location past 243, a\n"
-         "second row for a channel) is refused with its line number and reason;\n"
-         "the others are written to OUT.EEP. Exit status 1 when any row was\n"
+         "rToneFreq, cToneFreq, CrossMode, Mode, TStep; the others are ignored),\n"
+         "so old and new headers read alike. Location is the channel number, 0 to\n"
+         "243. A row the radio cannot hold (out of band or off the 5/12.5 kHz\n"
+         "raster, split duplex, an offset over 99.9975 MHz, DTCS or another tone\n"
+         "mode, a tone outside the radio's 38, a mode other than FM and NFM, a\n"
+         "Location past 243, a second row for a channel) is refused with its line\n"
+         "number and reason; the others are written to OUT.EEP. NFM is taken as FM\n"
+         "(the radio has one bandwidth) and a step the radio lacks as the smallest\n"
+         "of its steps that the frequency sits on, each with a warning. The\n"
+         "summary names the columns the radio has no place for (Name, Skip,\n"
+         "Comment, Power) when rows filled them. Exit status 1 when any row was\n"
          "refused (OUT.EEP then holds the rows that were not).\n",
          {{"--settings", "FROM.EEP", "take the radio settings from this file (else the defaults)"}}, 2, 2,
          cli_import_csv},

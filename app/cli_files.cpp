@@ -1,5 +1,6 @@
 // eep check, export-csv and import-csv: channel-table files and the CSV
 // channel format, without the screen.
+#include <algorithm>
 #include <cstdio>
 
 #include "app/cli.h"
@@ -100,7 +101,12 @@ int cli_import_csv(const CliArgs& args)
         say(in + ": " + result.error);
         return EXIT_FAILED;
     }
-    for (const file::CsvRefusal& r : result.refused) say(in + ":" + std::to_string(r.line) + ": " + r.reason);
+    // Refused rows and rows taken with a change, in file order.
+    std::vector<std::pair<const file::CsvRefusal*, const char*>> notes;
+    for (const file::CsvRefusal& r : result.refused) notes.emplace_back(&r, "");
+    for (const file::CsvRefusal& r : result.warnings) notes.emplace_back(&r, "warning: ");
+    std::stable_sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.first->line < b.first->line; });
+    for (const auto& [r, kind] : notes) say(in + ":" + std::to_string(r->line) + ": " + kind + r->reason);
     say("Importing " + in + " into " + out + ": " + file::import_summary(result));
     if (!file::save_text(out, file::eep_text(result.records, settings))) return EXIT_FAILED;
     return result.refused.empty() ? EXIT_DONE : EXIT_FAILED;

@@ -34,7 +34,7 @@ int convert(std::string_view text, Mhz& out, std::uint16_t whole_limit)
 
 Fault check_frequency(Mhz f, bool cut)
 {
-    if (f.mhz < 400 || f.mhz > 499 || f.khz > 9999) return Fault::out_of_band;
+    if (f.mhz < BAND_EDGE.mhz || f.mhz > BAND_TOP_MHZ || f.khz > 9999) return Fault::out_of_band;
     if (cut || !on_raster(f.khz)) return Fault::off_raster;
     return Fault::none;
 }

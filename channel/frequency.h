@@ -26,6 +26,11 @@ enum class Fault {
     offset_too_large,  // an offset above MAX_OFFSET
 };
 
+// The lower edge of the band: the radio's steps count from it.
+constexpr Mhz BAND_EDGE{400, 0};
+// The highest whole megahertz of the band.
+constexpr std::uint16_t BAND_TOP_MHZ = 499;
+
 // The largest offset a record's offset column holds: 99.99 and the fine
 // digits 75.
 constexpr Mhz MAX_OFFSET{99, 9975};

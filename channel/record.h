@@ -29,8 +29,10 @@ extern const std::array<std::string_view, 4> fine_digits;
 // The selection 1..4 of fine digits "00", "25", "50", "75"; any other text
 // gives otherwise.
 int fine_select(std::string_view two, int otherwise = 0);
-// The step texts of step_select 1..8, four characters each.
+// The step texts of step_select 1..8, four characters each, and the same
+// steps in Hz.
 extern const std::array<std::string_view, 8> step_list;
+constexpr std::array<unsigned, 8> step_hz = {5000, 10000, 12500, 15000, 20000, 25000, 30000, 50000};
 
 // Field values of one channel, 1-based selections. The defaults are the
 // start values of the edit dialog.

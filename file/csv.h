@@ -1,7 +1,8 @@
 // The common CSV channel format that radio programmers exchange: one row per
 // memory with named columns. Export writes every filled channel; import finds
-// the columns by name, so older headers with fewer columns read too, and
-// refuses each row this radio cannot hold with its line number and reason.
+// the columns by name, so older headers with fewer columns read too, refuses
+// each row this radio cannot hold with its line number and reason, and warns
+// of each row it takes with a change (NFM as FM, a step the radio lacks).
 // Pure functions: text in, table and messages out.
 #pragma once
 
@@ -35,7 +36,7 @@ std::vector<CsvRow> csv_rows(std::string_view text);
 // A field without the spaces and tabs around it.
 std::string_view trim_field(std::string_view s);
 
-// A row that was not imported.
+// A row that was not imported, or one taken with a change (a warning).
 struct CsvRefusal {
     int line = 0;
     std::string reason;
@@ -47,6 +48,8 @@ struct CsvImport {
     std::array<std::string, channel::CHANNELS> records;  // blank where no row was imported
     int imported = 0;                 // rows taken into records
     std::vector<CsvRefusal> refused;  // in file order
+    std::vector<CsvRefusal> warnings; // rows taken with a change, in file order
+    std::vector<std::string> not_kept;// columns with values the radio has no place for
     std::string error;                // why the whole file was refused, else ""
     bool ok() const { return error.empty(); }
 };
@@ -55,7 +58,8 @@ CsvImport read_csv(std::string_view text);
 
 // "Line 7: frequency 520.000000 MHz out of band (400-499.995 MHz)".
 std::string refusal_text(const CsvRefusal& r);
-// "12 rows imported, 2 refused".
+// "12 rows imported, 2 refused", and "; not kept: Name, Comment" when some
+// column was not kept.
 std::string import_summary(const CsvImport& result);
 
 }  // namespace file

@@ -6,9 +6,12 @@
 
 namespace file {
 
+// The common 21 columns but Power: the radio has one power setting for every
+// channel, and readers that find the column take an empty value for a bad
+// number of watts.
 const std::string_view csv_header =
     "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
-    "CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE";
+    "CrossMode,Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE";
 
 namespace {
 
@@ -37,7 +40,7 @@ std::string csv_line(int number, const std::string& record)
     std::string step(trim_field(channel::step_list[static_cast<std::size_t>(std::clamp(f.step_select, 1, 8) - 1)]));
     if (step.find('.') != std::string::npos) step += '0';  // "12.5" -> "12.50"
 
-    return ui::format("%d,CH%03d,%s,%.*s,%s,%.*s,%s,%s,023,NN,023,Tone->Tone,FM,%s,,,,,,,", number, number,
+    return ui::format("%d,CH%03d,%s,%.*s,%s,%.*s,%s,%s,023,NN,023,Tone->Tone,FM,%s,,,,,,", number, number,
                       mhz_text(freq).c_str(), static_cast<int>(shift.size()), shift.data(), mhz_text(offset).c_str(),
                       static_cast<int>(tone.size()), tone.data(), tone_hz(f.enc_select).c_str(),
                       tone_hz(f.tsq_select).c_str(), step.c_str());

@@ -70,10 +70,14 @@ int tone_index_of(std::string_view text)
 
 constexpr int DEFAULT_TONE = 8;  // 88.5 Hz, for a tone the channel does not use
 
-// The columns import looks at, found by name in the header.
-enum Column { LOCATION, FREQUENCY, DUPLEX, OFFSET, TONE, RTONE, CTONE, CROSS, TSTEP, COLUMNS };
+// The columns import looks at, found by name in the header: those it takes,
+// then those the radio has no place for.
+enum Column { LOCATION, FREQUENCY, DUPLEX, OFFSET, TONE, RTONE, CTONE, CROSS, MODE, TSTEP,
+              NAME, SKIP, COMMENT, POWER, COLUMNS };
+constexpr Column FIRST_NOT_KEPT = NAME;
 constexpr std::array<std::string_view, COLUMNS> column_names = {
-    "Location", "Frequency", "Duplex", "Offset", "Tone", "rToneFreq", "cToneFreq", "CrossMode", "TStep"};
+    "Location", "Frequency", "Duplex", "Offset", "Tone", "rToneFreq", "cToneFreq", "CrossMode", "Mode", "TStep",
+    "Name", "Skip", "Comment", "Power"};
 
 struct Header {
     std::array<int, COLUMNS> index{};  // -1 when the column is absent
@@ -86,11 +90,39 @@ std::string_view field(const CsvRow& row, const Header& h, Column c)
     return trim_field(row.fields[static_cast<std::size_t>(i)]);
 }
 
+// The smallest of the radio's steps that divides the distance of a frequency
+// (in Hz, in the band) from the band edge: the step_select 1..8, 0 when none
+// does.
+static_assert(std::is_sorted(channel::step_hz.begin(), channel::step_hz.end()));
+int fitting_step(std::uint64_t freq_hz)
+{
+    std::uint64_t above = freq_hz - std::uint64_t{channel::BAND_EDGE.mhz} * 1000000;
+    for (std::size_t i = 0; i < channel::step_hz.size(); ++i)  // smallest first
+        if (above % channel::step_hz[i] == 0) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+// What one row gives beside its record: why it was refused, or what was
+// changed to take it.
+struct RowOutcome {
+    std::string reason;   // refused when not empty
+    std::string warning;  // taken with a change
+    bool narrow = false;  // the row asked for NFM
+};
+
 // Builds the record of one row, or says why the radio cannot hold it.
 // number is the row's channel, already checked.
-std::string row_record(const CsvRow& row, const Header& h, int number, std::string& reason)
+std::string row_record(const CsvRow& row, const Header& h, int number, RowOutcome& out)
 {
+    std::string& reason = out.reason;
     Fields f;
+    std::string mode(field(row, h, MODE));
+    if (mode == "NFM") {
+        out.narrow = true;
+    } else if (!mode.empty() && mode != "FM") {
+        reason = format("mode \"%s\" is not held by this radio (only FM and NFM)", mode.c_str());
+        return {};
+    }
     std::string_view freq_text = field(row, h, FREQUENCY);
     std::optional<std::uint64_t> freq_hz = fixed_point(freq_text, 6);
     if (!freq_hz) {
@@ -180,18 +212,29 @@ std::string row_record(const CsvRow& row, const Header& h, int number, std::stri
         return {};
     }
 
-    std::string_view step_text = field(row, h, TSTEP);
+    // A step the radio lacks (6.25 kHz in most PMR lists) becomes the
+    // smallest of its own that the frequency sits on.
+    std::string step_text(field(row, h, TSTEP));
     if (!step_text.empty()) {
-        static constexpr std::array<std::uint64_t, 8> step_hz = {5000, 10000, 12500, 15000,
-                                                                 20000, 25000, 30000, 50000};
         std::optional<std::uint64_t> hz = fixed_point(step_text, 3);
-        auto it = hz ? std::find(step_hz.begin(), step_hz.end(), *hz) : step_hz.end();
-        if (it == step_hz.end()) {
-            reason = format("step \"%.*s\" kHz is not one of the radio's steps (5, 10, 12.5, 15, 20, 25, 30, 50)",
-                            static_cast<int>(step_text.size()), step_text.data());
+        if (!hz) {
+            reason = format("step \"%s\" is not a number of kHz", step_text.c_str());
             return {};
         }
-        f.step_select = static_cast<int>(it - step_hz.begin()) + 1;
+        const auto& steps = channel::step_hz;
+        auto it = std::find(steps.begin(), steps.end(), *hz);
+        if (it != steps.end()) {
+            f.step_select = static_cast<int>(it - steps.begin()) + 1;
+        } else if (int fit = fitting_step(*freq_hz); fit > 0) {
+            f.step_select = fit;
+            std::string taken(trim_field(channel::step_list[static_cast<std::size_t>(fit - 1)]));
+            out.warning = format("step %s kHz is not one of the radio's steps; %s kHz taken, the smallest that "
+                                 "%s MHz sits on", step_text.c_str(), taken.c_str(), freq_shown.c_str());
+        } else {
+            reason = format("step %s kHz is not one of the radio's steps (5, 10, 12.5, 15, 20, 25, 30, 50), "
+                            "and %s MHz sits on none of them", step_text.c_str(), freq_shown.c_str());
+            return {};
+        }
     }
     return channel::merge_channel(number, f);
 }
@@ -221,6 +264,8 @@ CsvImport read_csv(std::string_view text)
         }
 
     std::array<int, channel::CHANNELS> first_line{};  // line of the first row of each channel, 0 when none
+    bool narrow_told = false;                         // the NFM warning is given once
+    std::array<bool, COLUMNS> with_values{};          // columns not kept that an imported row filled
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
         std::string location(field(row, h, LOCATION));
@@ -240,15 +285,25 @@ CsvImport read_csv(std::string_view text)
             continue;
         }
         seen = row.line;
-        std::string reason;
-        std::string record = row_record(row, h, n, reason);
-        if (!reason.empty()) {
-            out.refused.push_back({row.line, reason});
+        RowOutcome row_out;
+        std::string record = row_record(row, h, n, row_out);
+        if (!row_out.reason.empty()) {
+            out.refused.push_back({row.line, row_out.reason});
             continue;
         }
+        if (row_out.narrow && !narrow_told) {
+            narrow_told = true;
+            out.warnings.push_back({row.line, "mode NFM is taken as FM: the radio has one bandwidth (so for "
+                                              "every NFM row of the file)"});
+        }
+        if (!row_out.warning.empty()) out.warnings.push_back({row.line, row_out.warning});
+        for (int c = FIRST_NOT_KEPT; c < COLUMNS; ++c)
+            if (!field(row, h, static_cast<Column>(c)).empty()) with_values[static_cast<std::size_t>(c)] = true;
         out.records[static_cast<std::size_t>(n)] = std::move(record);
         ++out.imported;
     }
+    for (int c = FIRST_NOT_KEPT; c < COLUMNS; ++c)
+        if (with_values[static_cast<std::size_t>(c)]) out.not_kept.emplace_back(column_names[static_cast<std::size_t>(c)]);
     return out;
 }
 
@@ -256,8 +311,10 @@ std::string refusal_text(const CsvRefusal& r) { return format("Line %d: %s", r.l
 
 std::string import_summary(const CsvImport& result)
 {
-    return format("%d %s imported, %d refused", result.imported, result.imported == 1 ? "row" : "rows",
-                  static_cast<int>(result.refused.size()));
+    std::string text = format("%d %s imported, %d refused", result.imported, result.imported == 1 ? "row" : "rows",
+                              static_cast<int>(result.refused.size()));
+    for (std::size_t i = 0; i < result.not_kept.size(); ++i) text += (i ? ", " : "; not kept: ") + result.not_kept[i];
+    return text;
 }
 
 }  // namespace file

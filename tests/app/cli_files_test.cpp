@@ -1,6 +1,7 @@
 // eep check, export-csv and import-csv run as a user runs them.
 #include <gtest/gtest.h>
 
+#include "channel/record.h"
 #include "file/eep_text.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
@@ -13,10 +14,25 @@ const std::string NOT_DTMF = "FIle Is Not An DTMF EEP Type File";
 
 const std::string CSV_HEADER =
     "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
-    "CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n";
+    "CrossMode,Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n";
 const std::string EXAMPLE_CSV = CSV_HEADER +
-                                "0,CH000,433.500000,,0.000000,,67.0,67.0,023,NN,023,Tone->Tone,FM,12.50,,,,,,,\r\n"
-                                "5,CH005,439.725000,-,5.000000,TSQL,88.5,88.5,023,NN,023,Tone->Tone,FM,25.00,,,,,,,\r\n";
+                                "0,CH000,433.500000,,0.000000,,67.0,67.0,023,NN,023,Tone->Tone,FM,12.50,,,,,,\r\n"
+                                "5,CH005,439.725000,-,5.000000,TSQL,88.5,88.5,023,NN,023,Tone->Tone,FM,25.00,,,,,,\r\n";
+
+// The CSV text with a Power column after Skip, each row's value power.
+std::string with_power_column(const std::string& csv, const std::string& power)
+{
+    std::string out;
+    bool header = true;
+    for (std::size_t p = 0, nl; (nl = csv.find("\r\n", p)) != std::string::npos; p = nl + 2) {
+        std::string line = csv.substr(p, nl - p);
+        std::size_t at = 0;
+        for (int i = 0; i < 15; ++i) at = line.find(',', at) + 1;
+        out += line.insert(at, (header ? "Power" : power) + ",") + "\r\n";
+        header = false;
+    }
+    return out;
+}
 
 struct CliFiles : ::testing::Test {
     test::TempDir dir;
@@ -73,12 +89,63 @@ TEST_F(CliFiles, ExportThenImportGivesTheSameFile)
 
     test::Outcome im = eep({"import-csv", at("out.csv"), at("back.eep")});
     EXPECT_EQ(im.status, 0) << im.err;
-    EXPECT_EQ(im.err, "Importing " + at("out.csv") + " into " + at("back.eep") + ": 2 rows imported, 0 refused\n");
+    EXPECT_EQ(im.err, "Importing " + at("out.csv") + " into " + at("back.eep") + ": 2 rows imported, 0 refused; not kept: Name\n");
     EXPECT_EQ(test::read_bytes(at("back.eep")), example);
 
     test::Outcome to_stdout = eep({"export-csv", at("in.eep"), "-"});
     EXPECT_EQ(to_stdout.status, 0);
     EXPECT_EQ(to_stdout.out, EXAMPLE_CSV);
+}
+
+TEST_F(CliFiles, ExportedCsvLoadsInTheCommonReaderWithEveryChannel)
+{
+    // A channel of every tone mode and shift, the band's ends, every kind of step.
+    auto lines = test::example_lines();
+    using test::fields;
+    lines.push_back(channel::merge_channel(12, fields("450.1250", 3, 3, "05.0000", 1, 2, 8, 12, 3)));   // Tone: ENC 100.0
+    lines.push_back(channel::merge_channel(100, fields("446.0125", 2, 3, "01.2500", 1, 3, 1, 38, 1)));  // Cross: TSQ 67.0, ENC 250.3
+    lines.push_back(channel::merge_channel(242, fields("400.0000", 1, 1, "00.0000", 1, 1, 8, 8, 7)));   // 30 kHz step
+    lines.push_back(channel::merge_channel(243, fields("499.9950", 3, 2, "99.9950", 3, 3, 38, 38, 8)));
+    test::write_bytes(at("in.eep"), test::join(lines));
+    ASSERT_EQ(eep({"export-csv", at("in.eep"), at("out.csv")}).status, 0);
+    std::string csv = test::read_bytes(at("out.csv"));
+
+    const std::string reader = std::string(EEP_SOURCE_DIR) + "/tests/file/peer_csv_reader.py";
+    auto load = [&](const std::string& text) {
+        test::write_bytes(at("load.csv"), text);
+        return test::run_program("/usr/bin/env", {"python3", reader, at("load.csv")});
+    };
+    // Location, Hz, duplex, offset Hz, tone mode, rTone, cTone, DTCS, polarity, rx DTCS, cross mode,
+    // mode, step kHz, skip, power, name.
+    const std::string loaded =
+        "0 433500000 '' 0 '' 67.0 67.0 23 NN 23 Tone->Tone FM 12.5 '' none CH000\n"
+        "5 439725000 - 5000000 TSQL 88.5 88.5 23 NN 23 Tone->Tone FM 25.0 '' none CH005\n"
+        "12 450125000 + 5000000 Tone 100.0 88.5 23 NN 23 Tone->Tone FM 12.5 '' none CH012\n"
+        "100 446012500 + 1250000 Cross 250.3 67.0 23 NN 23 Tone->Tone FM 5.0 '' none CH100\n"
+        "242 400000000 '' 0 '' 88.5 88.5 23 NN 23 Tone->Tone FM 30.0 '' none CH242\n"
+        "243 499995000 - 99995000 TSQL 250.3 250.3 23 NN 23 Tone->Tone FM 50.0 '' none CH243\n";
+    test::Outcome o = load(csv);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, loaded);
+    EXPECT_EQ(o.err, "");
+
+    // With a Power column the reader wants watts in every row: empty, as
+    // the radio has no power per channel, every row fails.
+    test::Outcome empty_power = load(with_power_column(csv, ""));
+    EXPECT_EQ(empty_power.status, 1);
+    EXPECT_EQ(empty_power.out, "");
+    EXPECT_NE(empty_power.err.find("Line 2: Invalid power specification: ''\n"), std::string::npos) << empty_power.err;
+    EXPECT_TRUE(empty_power.err.ends_with("No channels found\n")) << empty_power.err;
+    test::Outcome watts = load(with_power_column(csv, "5.0W"));
+    EXPECT_EQ(watts.status, 0) << watts.err;
+    EXPECT_NE(watts.out.find(" FM 12.5 '' 5.0 CH000\n"), std::string::npos) << watts.out;
+
+    // And back: the table comes back whole, Power read and not kept.
+    test::write_bytes(at("power.csv"), with_power_column(csv, "5W"));
+    test::Outcome im = eep({"import-csv", at("power.csv"), at("back.eep")});
+    EXPECT_EQ(im.status, 0) << im.err;
+    EXPECT_TRUE(im.err.ends_with("6 rows imported, 0 refused; not kept: Name, Power\n")) << im.err;
+    EXPECT_EQ(test::read_bytes(at("back.eep")), test::join(lines));
 }
 
 TEST_F(CliFiles, ImportKeepsTheRowsItCanAndFailsWhenAnyWasRefused)
@@ -87,11 +154,16 @@ TEST_F(CliFiles, ImportKeepsTheRowsItCanAndFailsWhenAnyWasRefused)
     auto settings = test::with_line(9, "Beep: off");
     settings[14] = "Starting memory number: 5 ch";
     test::write_bytes(at("settings.eep"), test::join(settings));
-    test::write_bytes(at("in.csv"), EXAMPLE_CSV + "300,X,450.000000,,0,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,,,,,,\r\n");
+    test::write_bytes(at("in.csv"), EXAMPLE_CSV + "300,X,450.000000,,0,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,,,,,\r\n" +
+                                        "7,,446.012500,,0,,88.5,88.5,023,NN,023,Tone->Tone,NFM,6.25,,,,,,\r\n");
     test::Outcome o = eep({"import-csv", "--settings", at("settings.eep"), at("in.csv"), at("out.eep")});
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, at("in.csv") + ":4: Location 300 is past 243\nImporting " + at("in.csv") + " into " +
-                         at("out.eep") + ": 2 rows imported, 1 refused\n");
+    std::string in = at("in.csv");
+    EXPECT_EQ(o.err, in + ":4: Location 300 is past 243\n" +
+                         in + ":5: warning: mode NFM is taken as FM: the radio has one bandwidth (so for every NFM row of the file)\n" +
+                         in + ":5: warning: step 6.25 kHz is not one of the radio's steps; 12.5 kHz taken, the smallest that 446.012500 MHz sits on\n"
+                         "Importing " + in + " into " + at("out.eep") + ": 3 rows imported, 1 refused; not kept: Name\n");
+    settings.push_back(channel::merge_channel(7, test::fields("446.0125", 2, 1, "00.0000", 1, 1, 8, 8, 3)));
     EXPECT_EQ(test::read_bytes(at("out.eep")), test::join(settings));
 
     // A file that is no channel list writes nothing.

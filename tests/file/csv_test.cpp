@@ -6,9 +6,18 @@
 
 #include "channel/record.h"
 #include "file/csv.h"
+#include "file/eep_text.h"
+
+namespace file {
+void PrintTo(const CsvRefusal& r, std::ostream* os) { *os << refusal_text(r); }
+}  // namespace file
 
 namespace {
 
+// The common 21 columns; export leaves out Power.
+const std::string HEADER20 =
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
+    "CrossMode,Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE";
 const std::string HEADER21 =
     "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
     "CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE";
@@ -26,23 +35,15 @@ std::string row(const std::string& loc, const std::string& freq, const std::stri
            ",023,NN,023," + cross + ",FM," + step + ",,5.0W,a comment,,,,";
 }
 
+// A row on 450 MHz in mode.
+std::string mode_row(const std::string& loc, const std::string& mode)
+{
+    return loc + ",NAME,450.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone," + mode + ",12.50,,5.0W,a comment,,,,";
+}
+
 std::string record(int number, channel::Fields f) { return channel::merge_channel(number, f); }
 
-channel::Fields fields(std::string freq, int fsel, int shift, std::string offset, int osel, int ctcss, int tsq,
-                       int enc, int step)
-{
-    channel::Fields f;
-    f.freq = freq;
-    f.freq_select = fsel;
-    f.shift_select = shift;
-    f.offset = offset;
-    f.offset_select = osel;
-    f.ctcss_select = ctcss;
-    f.tsq_select = tsq;
-    f.enc_select = enc;
-    f.step_select = step;
-    return f;
-}
+using test::fields;
 
 TEST(CsvImport, RowsTheRadioCannotHoldAreRefusedWithTheirReason)
 {
@@ -79,10 +80,13 @@ TEST(CsvImport, RowsTheRadioCannotHoldAreRefusedWithTheirReason)
          "cToneFreq \"254.1\" Hz is not one of the radio's 38 tones"},
         {row("5", "450.000000", "", "0", "Cross", "88.5", "88.55"),
          "cToneFreq \"88.55\" Hz is not one of the radio's 38 tones"},
-        {row("5", "450.000000", "", "0", "", "88.5", "88.5", "Tone->Tone", "6.25"),
-         "step \"6.25\" kHz is not one of the radio's steps (5, 10, 12.5, 15, 20, 25, 30, 50)"},
-        {row("5", "450.000000", "", "0", "", "88.5", "88.5", "Tone->Tone", "100.00"),
-         "step \"100.00\" kHz is not one of the radio's steps (5, 10, 12.5, 15, 20, 25, 30, 50)"},
+        {row("5", "450.000000", "", "0", "", "88.5", "88.5", "Tone->Tone", "6.2.5"),
+         "step \"6.2.5\" is not a number of kHz"},
+        {row("5", "450.000000", "", "0", "", "88.5", "88.5", "Tone->Tone", "-5"), "step \"-5\" is not a number of kHz"},
+        {mode_row("5", "AM"), "mode \"AM\" is not held by this radio (only FM and NFM)"},
+        {mode_row("5", "DV"), "mode \"DV\" is not held by this radio (only FM and NFM)"},
+        {mode_row("5", "WFM"), "mode \"WFM\" is not held by this radio (only FM and NFM)"},
+        {mode_row("5", "nfm"), "mode \"nfm\" is not held by this radio (only FM and NFM)"},
         {row("244", "450.000000"), "Location 244 is past 243"},
         {row("99999999999999", "450.000000"), "Location \"99999999999999\" is not a channel number"},
         {row("-1", "450.000000"), "Location \"-1\" is not a channel number"},
@@ -112,7 +116,7 @@ TEST(CsvImport, ASecondRowForAChannelIsRefusedAndTheFirstKept)
     ASSERT_EQ(r.refused.size(), 1u);
     EXPECT_EQ(r.refused[0], (file::CsvRefusal{4, "channel 7 is already given on line 2"}));
     EXPECT_EQ(r.records[7].substr(10, 8), "450.0000");
-    EXPECT_EQ(file::import_summary(r), "2 rows imported, 1 refused");
+    EXPECT_EQ(file::import_summary(r), "2 rows imported, 1 refused; not kept: Name, Comment, Power");
 }
 
 // Each tone mode: the CSV fields and the record's CTCSS, TSQ and ENC columns.
@@ -146,6 +150,70 @@ TEST(CsvImport, EachToneModeGivesItsCtcssAndTones)
     EXPECT_EQ(r.records[2], record(2, fields("450.0000", 1, 1, "00.0000", 1, 2, 8, 12, 3)));
 }
 
+TEST(CsvImport, NarrowFmAndStepsTheRadioLacksAreTakenWithAWarning)
+{
+    // TStep and the frequency, the step taken and the warning ("" for none).
+    struct Case {
+        std::string step, freq;
+        int step_select;
+        std::string warning;
+    } cases[] = {
+        {"12.50", "446.012500", 3, ""},
+        {"5", "446.012500", 1, ""},  // a step the radio has is kept, fitting or not
+        {"", "446.012500", 1, ""},   // none given: the edit dialog's 5 kHz
+        {"6.25", "446.012500", 3,
+         "step 6.25 kHz is not one of the radio's steps; 12.5 kHz taken, the smallest that 446.012500 MHz sits on"},
+        {"6.25", "446.037500", 3,
+         "step 6.25 kHz is not one of the radio's steps; 12.5 kHz taken, the smallest that 446.037500 MHz sits on"},
+        {"6.25", "446.025000", 1,
+         "step 6.25 kHz is not one of the radio's steps; 5.0 kHz taken, the smallest that 446.025000 MHz sits on"},
+        {"2.5", "400.000000", 1,
+         "step 2.5 kHz is not one of the radio's steps; 5.0 kHz taken, the smallest that 400.000000 MHz sits on"},
+        {"100.00", "499.987500", 3,
+         "step 100.00 kHz is not one of the radio's steps; 12.5 kHz taken, the smallest that 499.987500 MHz sits on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step + " " + c.freq);
+        file::CsvImport r = file::read_csv(HEADER21 + "\n" + row("9", c.freq, "", "0", "", "88.5", "88.5", "Tone->Tone", c.step) + "\n");
+        ASSERT_EQ(r.imported, 1) << (r.refused.empty() ? r.error : r.refused[0].reason);
+        channel::Fields f;
+        channel::split_channel(r.records[9], f);
+        EXPECT_EQ(f.step_select, c.step_select);
+        if (c.warning.empty()) EXPECT_TRUE(r.warnings.empty());
+        else EXPECT_EQ(r.warnings, (std::vector<file::CsvRefusal>{{2, c.warning}}));
+    }
+
+    // FM and an empty mode are taken as they are; NFM as FM, with one
+    // warning for the file on the first NFM row taken.
+    file::CsvImport r = file::read_csv(HEADER21 + "\n" + mode_row("1", "FM") + "\n" + mode_row("2", "") + "\n" +
+                                       mode_row("3", "AM") + "\n" + mode_row("300", "NFM") + "\n" +
+                                       mode_row("4", "NFM") + "\n" + mode_row("5", "NFM") + "\n");
+    EXPECT_EQ(r.imported, 4);
+    EXPECT_EQ(r.refused.size(), 2u);
+    EXPECT_EQ(r.warnings, (std::vector<file::CsvRefusal>{
+                              {6, "mode NFM is taken as FM: the radio has one bandwidth (so for every NFM row of the file)"}}));
+    EXPECT_EQ(r.records[4].substr(1), r.records[1].substr(1).replace(0, 3, "004"));
+}
+
+TEST(CsvImport, TheSummaryNamesTheColumnsTheRadioDoesNotKeep)
+{
+    struct Case {
+        std::string header, row;
+        std::string summary;
+    } cases[] = {
+        {HEADER21, row("1", "450.000000"), "1 row imported, 0 refused; not kept: Name, Comment, Power"},
+        {HEADER21, "1,,450.000000,,0,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,S,,,,,,", "1 row imported, 0 refused; not kept: Skip"},
+        {HEADER21, "1,,450.000000,,0,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,,,,,,", "1 row imported, 0 refused"},
+        {HEADER17, "1,A,450.000000,,0,,88.5,88.5,023,NN,FM,12.50,,,,,", "1 row imported, 0 refused; not kept: Name"},
+        // Only rows that were taken count.
+        {HEADER21, "300,X,450.000000,,0,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,S,5W,x,,,,", "0 rows imported, 1 refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(file::import_summary(file::read_csv(c.header + "\n" + c.row + "\n")), c.summary);
+    }
+}
+
 TEST(CsvExport, EachToneModeWritesItsToneColumns)
 {
     struct Case {
@@ -161,8 +229,8 @@ TEST(CsvExport, EachToneModeWritesItsToneColumns)
         std::array<std::string, channel::CHANNELS> table;
         for (int n = 0; n < channel::CHANNELS; ++n) table[static_cast<std::size_t>(n)] = channel::blank_record(n);
         table[5] = record(5, fields("439.7250", 3, 2, "05.0000", 1, c.ctcss, c.tsq, c.enc, 6));
-        EXPECT_EQ(file::csv_text(table), HEADER21 + "\r\n5,CH005,439.725000,-,5.000000," + c.tone + "," + c.rtone +
-                                             "," + c.ctone + ",023,NN,023,Tone->Tone,FM,25.00,,,,,,,\r\n");
+        EXPECT_EQ(file::csv_text(table), HEADER20 + "\r\n5,CH005,439.725000,-,5.000000," + c.tone + "," + c.rtone +
+                                             "," + c.ctone + ",023,NN,023,Tone->Tone,FM,25.00,,,,,,\r\n");
     }
 }
 
@@ -170,14 +238,15 @@ TEST(CsvImport, OldAndNewHeadersReadByColumnName)
 {
     // The 17-column header lacks CrossMode and Power; a reordered header
     // with other cases and spaces around names reads the same.
-    std::string old_row = "4,RPT,446.012500,+,5.000000,Tone,67.0,88.5,023,NN,FM,6.25,,,,,";
+    std::string old_row = "4,RPT,446.012500,+,5.000000,Tone,67.0,88.5,023,NN,AM,12.50,,,,,";
     std::string old_ok = "3,RPT,446.012500,+,5.000000,Tone,67.0,88.5,023,NN,FM,12.50,,note,,,";
     file::CsvImport r17 = file::read_csv(HEADER17 + "\n" + old_row + "\n" + old_ok + "\n");
     ASSERT_TRUE(r17.ok());
     EXPECT_EQ(r17.imported, 1);
     ASSERT_EQ(r17.refused.size(), 1u);
-    EXPECT_EQ(r17.refused[0], (file::CsvRefusal{2, "step \"6.25\" kHz is not one of the radio's steps (5, 10, 12.5, 15, 20, 25, 30, 50)"}));
+    EXPECT_EQ(r17.refused[0], (file::CsvRefusal{2, "mode \"AM\" is not held by this radio (only FM and NFM)"}));
     EXPECT_EQ(r17.records[3], record(3, fields("446.0125", 2, 3, "05.0000", 1, 2, 8, 1, 3)));
+    EXPECT_EQ(r17.not_kept, (std::vector<std::string>{"Name", "Comment"}));
 
     file::CsvImport r21 = file::read_csv(HEADER21 + "\n" + row("3", "446.012500", "+", "5.000000", "Tone", "67.0") + "\n");
     EXPECT_EQ(r21.records, r17.records);

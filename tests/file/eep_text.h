@@ -5,7 +5,26 @@
 #include <string>
 #include <vector>
 
+#include "channel/record.h"
+
 namespace test {
+
+// The field values of a channel, in the order of the record's columns.
+inline channel::Fields fields(std::string freq, int fsel, int shift, std::string offset, int osel, int ctcss,
+                              int tsq, int enc, int step)
+{
+    channel::Fields f;
+    f.freq = freq;
+    f.freq_select = fsel;
+    f.shift_select = shift;
+    f.offset = offset;
+    f.offset_select = osel;
+    f.ctcss_select = ctcss;
+    f.tsq_select = tsq;
+    f.enc_select = enc;
+    f.step_select = step;
+    return f;
+}
 
 inline const std::string REC_000 = " 000 ch \xB3 433.5000  \xB3  00.0000 \xB3 None  \xB3  67.0 \xB3  67.0 \xB3 12.5 ";
 inline const std::string REC_005 = " 005 ch \xB3 439.7250  \xB3 -05.0000 \xB3 TSQ   \xB3  88.5 \xB3  88.5 \xB3 25.0 ";
