@@ -11,7 +11,9 @@
 #include "serial/port.h"
 #include "ui/colors.h"
 #include "ui/help.h"
+#include "ui/message_line.h"
 #include "ui/screen.h"
+#include "ui/terminal.h"
 
 namespace app {
 
@@ -19,6 +21,8 @@ void reset_all()
 {
     os::set_write_hook({});
     ui::reset_screen();
+    ui::reset_input();
+    ui::reset_message();
     ui::reset_help();
     ui::use_colour(true);
     program::reset_state();

@@ -110,6 +110,11 @@ void run_app(const std::optional<std::string>& file)
         case ui::key::CTRL_C: channel::copy_channel(selected); break;
         case ui::key::CTRL_V: channel::paste_channel(selected); break;
         case ui::key::CTRL_D: channel::delete_clip(); break;
+        case ui::key::MOUSE:
+            // A click on the menu bar opens that entry's pull-down.
+            if (int i = menu::bar_entry_at(ui::mouse_event().row, ui::mouse_event().col); i >= 0 && ui::clicked())
+                quit = menu::menu_system(i + 1) == 0;
+            break;
         default: break;
         }
         if (quit && file::are_you_sure_dialog()) break;

@@ -1,11 +1,22 @@
 // The key decoder: any bytes from a terminal, in any pieces, end in keys and
-// never in a pending state that waits for ever.
+// never in a pending state that waits for ever; a mouse key always comes
+// with an event on a cell.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "ui/keys.h"
+
+namespace {
+
+void take_keys(ui::KeyDecoder& d)
+{
+    while (d.has_key())
+        if (d.pop() == ui::key::MOUSE && (ui::mouse_event().row < 0 || ui::mouse_event().col < 0)) std::abort();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -19,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         d.feed(piece, now);
         i += piece.size();
         now += 3;
-        while (d.has_key()) d.pop();
+        take_keys(d);
     }
     d.tick(now + ui::KeyDecoder::ESC_DELAY_MS);
-    while (d.has_key()) d.pop();
+    take_keys(d);
     if (d.timeout_ms(now + 1000) != -1) std::abort();
     return 0;
 }

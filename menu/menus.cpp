@@ -117,7 +117,32 @@ ui::Window create_menu(const PullDown& p)
 
 int step(int i, int delta, int n) { return ((i + delta) % n + n) % n; }
 
+// What a mouse event in an open pull-down does: an item clicked is chosen,
+// a bar entry clicked opens it, a click outside the menus leaves them.
+// NOTHING for a click inside the window but on no item, and for any other
+// event.
+constexpr int NOTHING = -100;
+int selector_click(std::span<const menu_handle> items, int width)
+{
+    const ui::MouseEvent& e = ui::mouse_event();
+    if (!ui::clicked()) return NOTHING;
+    for (const menu_handle& m : items)
+        if (!is_separator(m) && ui::clicked_in(m.y, m.x - 1, 1, width + 2)) return m.return_value;
+    if (int i = bar_entry_at(e.row, e.col); i >= 0) return open_entry(i);
+    int left = items.front().x - 2, bottom = items.back().y + 1;
+    if (ui::mouse_in(1, left, bottom, width + 4)) return NOTHING;
+    return -1;
+}
+
 }  // namespace
+
+int bar_entry_at(int row, int col)
+{
+    for (std::size_t i = 0; i < bar.size(); ++i)
+        if (row == bar[i].y && col >= bar[i].x && col < bar[i].x + ui::text_length(bar[i].text))
+            return static_cast<int>(i);
+    return -1;
+}
 
 int dialog_selector(std::span<const menu_handle> items, int width, std::string_view prefix)
 {
@@ -135,6 +160,10 @@ int dialog_selector(std::span<const menu_handle> items, int width, std::string_v
         if (k == ui::key::ENTER) return m.return_value;
         if (ui::is_left(k)) return -2;
         if (ui::is_right(k)) return -3;
+        if (k == ui::key::MOUSE) {
+            if (int r = selector_click(items, width); r != NOTHING) return r;
+            continue;
+        }
         if (k == ui::key::F1) {
             ui::help_system(std::string(prefix) + "%" + ui::plain_text(m.text));
             continue;
@@ -182,6 +211,14 @@ int dialog_menu_bar(int n)
             }
             if (ui::is_left(k)) { cur = step(cur, -1, 5); continue; }
             if (ui::is_right(k)) { cur = step(cur, 1, 5); continue; }
+            if (k == ui::key::MOUSE) {
+                const ui::MouseEvent& e = ui::mouse_event();
+                if (!ui::clicked()) continue;
+                int i = bar_entry_at(e.row, e.col);
+                if (i < 0) return -1;  // a click away from the bar leaves it
+                cur = i;
+                break;
+            }
             ui::Key a = ui::toalt(k);
             bool chosen = false;
             for (int i = 0; i < 5; ++i)
@@ -199,6 +236,12 @@ int dialog_menu_bar(int n)
         ui::put_area(m.y, m.x, 1, ui::text_length(m.text), ui::AREA_ATTRS, 0, ui::role(ui::MENU_TEXT));
         put_menu_item(m, 0);
         if (r == -1) return -1;
+        if (r <= open_entry(0)) {
+            // A click on the open menu's own entry closes the menus.
+            if (open_entry(cur) == r) return -1;
+            cur = open_entry(0) - r;
+            continue;
+        }
         if (r == -2) cur = step(cur, -1, 5);
         else if (r == -3) cur = step(cur, 1, 5);
         else if (r >= 0) return r;

@@ -41,9 +41,14 @@ int menu_system(int n);
 int dialog_menu_bar(int n);
 
 // Opens one pull-down and runs it: the chosen item's return value, -1 for
-// Esc, -2 for Left, -3 for Right.
+// Esc (or a click outside the menus), -2 for Left, -3 for Right, and
+// open_entry(i) for a click on bar entry i.
 int dialog_pull_down(const PullDown& p);
 int dialog_selector(std::span<const menu_handle> items, int width, std::string_view prefix);
+constexpr int open_entry(int i) { return -10 - i; }
+
+// The bar entry whose text covers the cell, -1 for none.
+int bar_entry_at(int row, int col);
 
 // Row 24 while a menu is open: " F1 Help " a bar and the status text.
 void put_menu_status_line(std::string_view text);

@@ -28,6 +28,11 @@ Key dialog_button(const Dialog& d, Button& b)
         Key k = get_key();
         if (k == key::SPACE || k == key::ENTER) { result = key::SPACE; break; }
         if (is_up(k) || is_down(k) || is_left(k) || is_right(k)) { result = k; break; }
+        if (k == key::MOUSE) {
+            Area a = area_of(b);
+            result = clicked_in(a.row, a.col, a.h, a.w) ? key::SPACE : key::MOUSE;
+            break;
+        }
         if (is_critical(d, toalt(k))) { result = toalt(k); break; }
     }
     put_button(b, false);

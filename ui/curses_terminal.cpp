@@ -40,6 +40,18 @@ std::size_t restore_len = 0;
 int wake_pipe[2] = {-1, -1};
 volatile sig_atomic_t resized = 0;
 
+// Mouse reports: xterm's button reporting (presses, releases and the wheel)
+// with SGR coordinates, so that columns past 95 are told too; a terminal
+// without SGR reports in the X10 form, which the key decoder reads as well.
+constexpr char MOUSE_ON[] = "\033[?1000h\033[?1006h";
+constexpr char MOUSE_OFF[] = "\033[?1006l\033[?1000l";
+
+void write_terminal(const char* s, std::size_t n)
+{
+    ssize_t r = ::write(1, s, n);
+    (void)r;
+}
+
 }  // namespace
 
 void run_emergency_cleanups()
@@ -69,10 +81,7 @@ void emergency_restore()
 {
     if (restoring.exchange(true)) return;
     run_emergency_cleanups();
-    if (restore_len) {
-        ssize_t r = ::write(1, restore_seq, restore_len);
-        (void)r;
-    }
+    if (restore_len) write_terminal(restore_seq, restore_len);
     if (have_saved_tty) ::tcsetattr(0, TCSANOW, &saved_tty);
 }
 
@@ -191,6 +200,8 @@ CursesTerminal::CursesTerminal(bool colour)
         curs_set(1);
         endwin();
     });
+    write_terminal(MOUSE_ON, sizeof MOUSE_ON - 1);
+    undo_.push_back([] { write_terminal(MOUSE_OFF, sizeof MOUSE_OFF - 1); });
     raw();
     noecho();
     nonl();
@@ -211,9 +222,11 @@ CursesTerminal::CursesTerminal(bool colour)
                     init_pair(pair, pc_to_curses[fg], pc_to_curses[bg]);
     }
 
-    // What an emergency writes to put the screen back: leave the alternate
-    // screen, show the cursor, plain attributes.
-    restore_len = 0;
+    // What an emergency writes to put the screen back, the reverse of the
+    // start: mouse reports off, plain attributes, the cursor shown, the
+    // alternate screen left.
+    std::memcpy(restore_seq, MOUSE_OFF, sizeof MOUSE_OFF - 1);
+    restore_len = sizeof MOUSE_OFF - 1;
     for (const char* cap : {"sgr0", "cnorm", "rmcup"}) {
         char* s = tigetstr(const_cast<char*>(cap));
         if (s && s != reinterpret_cast<char*>(-1)) {

@@ -5,6 +5,7 @@
 #include "ui/colors.h"
 #include "ui/help.h"
 #include "ui/screen.h"
+#include "ui/terminal.h"
 #include "ui/window.h"
 
 namespace ui {
@@ -115,6 +116,19 @@ Key run_widget(const Dialog& d, const Field& f, Widget& w)
     return k == key::SPACE ? f.push : k;
 }
 
+Area widget_area(const Widget& w)
+{
+    return std::visit([](const auto& item) { return area_of(item); }, w);
+}
+
+// The field a click landed on, -1 for none.
+int clicked_field(const std::vector<Widget>& widgets)
+{
+    std::vector<Area> areas;
+    for (const Widget& w : widgets) areas.push_back(widget_area(w));
+    return clicked_area(areas);
+}
+
 // F1 and Esc leave every field unchecked; a string field's own key, too,
 // since it keeps the field current with its text as typed.
 bool passes_unchecked(const Field& f, Key k)
@@ -124,13 +138,19 @@ bool passes_unchecked(const Field& f, Key k)
 
 // Runs field i until it is left: a field with a check stays current until
 // the check passes or the key is one that passes unchecked. A string field
-// that passes takes the text the check gives.
-Key run_field(const Dialog& d, Panel& p, std::size_t i, Widget& w)
+// that passes takes the text the check gives. A mouse event that lands on
+// no other field does not leave it.
+Key run_field(const Dialog& d, Panel& p, std::size_t i, std::vector<Widget>& widgets)
 {
     Field& f = p.fields[i];
+    Widget& w = widgets[i];
     for (;;) {
         Key k = run_widget(d, f, w);
         keep_value(f, w);
+        if (k == key::MOUSE) {
+            int j = clicked_field(widgets);
+            if (j < 0 || j == static_cast<int>(i)) continue;
+        }
         if (!f.check || passes_unchecked(f, k)) return k;
         std::optional<std::string> kept = f.check(p);
         if (!kept) continue;
@@ -180,14 +200,18 @@ bool run_fields(Panel& p)
     Key k = key::ESC;
     while (n > 0) {
         auto i = static_cast<std::size_t>(cur);
-        k = run_field(d, p, i, widgets[i]);
+        k = run_field(d, p, i, widgets);
         if (k == key::ENTER || k == key::ESC) break;
         if (k == key::TAB) cur = step(cur, 1, n);
         else if (k == key::SHIFT_TAB) cur = step(cur, -1, n);
         else if (k == key::F1) help_system(p.help);
         else if (is_up(k) || is_left(k)) cur = arrow_target(p, cur, -1);
         else if (is_down(k) || is_right(k)) cur = arrow_target(p, cur, 1);
-        else {
+        else if (k == key::MOUSE) {
+            // A click on another field makes it current and is its first key.
+            cur = clicked_field(widgets);
+            replay_key(key::MOUSE);
+        } else {
             for (std::size_t j = 0; j < p.fields.size(); ++j) {
                 Field& f = p.fields[j];
                 if (f.key && k == f.key) cur = static_cast<int>(j);

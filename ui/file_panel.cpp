@@ -76,10 +76,12 @@ struct Panel {
     StringField field;
     ListBox list;
     std::array<Button, 3> buttons;
+    StringField dir_line, pattern_line;  // edited in place of the two lines
     fs::path dir;  // absolute
     std::string pattern;
     std::vector<DirEntry> entries;
     std::vector<std::string> labels;
+    int seen = 1;  // the list entry whose name the field was last given
 
     void put_dir_lines()
     {
@@ -102,7 +104,7 @@ struct Panel {
         labels.clear();
         for (const DirEntry& e : entries) labels.push_back(shorten(e.label(), static_cast<std::size_t>(list.w - 2)));
         list.count = static_cast<int>(labels.size());
-        list.start = list.select = 1;
+        list.start = list.select = seen = 1;
         list.prefix.clear();
         put_list(list, false);
         put_dir_lines();
@@ -124,6 +126,39 @@ struct Panel {
             std::string s = shorten(field.text, static_cast<std::size_t>(field.width));
             put_text(field.row, field.col, s, role(FIELD), role(FIELD));
         }
+    }
+
+    // Moving through the list puts the highlighted name into the field, so
+    // that it names what Enter opens.
+    void list_moved(int select)
+    {
+        if (select == seen || select < 1 || select > static_cast<int>(entries.size())) return;
+        seen = select;
+        field.text = entries[static_cast<std::size_t>(select - 1)].label();
+        put_field_idle();
+    }
+
+    // The Directory line as edited: lists the directory it names (from the
+    // one listed), or says why it cannot and shows the listed one again.
+    void take_dir_line()
+    {
+        fs::path t(dir_line.text);
+        if (!dir_line.text.empty() && dir_line.text != dir.string()) {
+            std::error_code ec;
+            enter(normal(t.is_absolute() ? t : fs::absolute(dir / t, ec)), true);
+        }
+        put_dir_lines();
+    }
+
+    // The Pattern line as edited: the listing follows it ("*.*" for none).
+    void take_pattern_line()
+    {
+        std::string wanted = pattern_line.text.empty() ? "*.*" : pattern_line.text;
+        if (wanted == pattern) return;
+        std::string old = pattern;
+        pattern = wanted;
+        if (!enter(dir, true)) pattern = old;
+        put_dir_lines();
     }
 };
 
@@ -183,7 +218,9 @@ std::vector<DirEntry> list_directory(const std::string& dir, std::string_view fi
 Key file_panel(std::string_view title, std::string& path, std::string& filespec,
                std::vector<std::string>& history)
 {
-    enum Focus { FIELD, LIST, OK, CANCEL, HELP, FOCUS_COUNT };
+    // The items in Tab order: the name, the list and OK first, then the
+    // Directory and Pattern lines, then Cancel and Help.
+    enum Focus { FIELD, LIST, OK, DIRECTORY, PATTERN, CANCEL, HELP, FOCUS_COUNT };
     const std::vector<Key> field_keys = {key::ENTER, key::ESC, key::TAB, key::SHIFT_TAB, key::F1,
                                          key::UP, key::DOWN, key::GREY_UP, key::GREY_DOWN};
     const std::vector<Key> other_keys = {key::ENTER, key::ESC, key::TAB, key::SHIFT_TAB, key::F1};
@@ -197,8 +234,11 @@ Key file_panel(std::string_view title, std::string& path, std::string& filespec,
     p.list = create_list(p.d, 6, 2, 11, 64, [&p](int i) -> std::string_view {
         return p.labels[static_cast<std::size_t>(i)];
     }, 0, 1, 1);
+    p.list.moved = [&p](int, int select) { p.list_moved(select); };
     p.buttons = {create_button(p.d, 18, 8, " OK|<ENTER>| "), create_button(p.d, 18, 27, " Cancel|<ESC>| "),
                  create_button(p.d, 18, 47, " Help|<F1>| ")};
+    p.dir_line = StringField{p.d.win.row + 3, p.d.win.col + 13, 53, 4096, ""};
+    p.pattern_line = StringField{p.d.win.row + 4, p.d.win.col + 13, 53, 255, ""};
     p.pattern = filespec.empty() ? "*.*" : filespec;
     p.dir = normal(current_dir());
 
@@ -247,19 +287,37 @@ Key file_panel(std::string_view title, std::string& path, std::string& filespec,
         result = key::ENTER;
         return true;
     };
+    // Where each item lies, in Focus order, for the mouse.
+    auto areas = [&] {
+        return std::vector<Area>{area_of(p.field),      area_of(p.list),         area_of(p.buttons[0]),
+                                 area_of(p.dir_line),   area_of(p.pattern_line), area_of(p.buttons[1]),
+                                 area_of(p.buttons[2])};
+    };
+    // The buttons in their row, for the arrow keys.
+    const std::array<int, 3> button_row = {OK, CANCEL, HELP};
+    auto next_button = [&](int delta) {
+        int i = static_cast<int>(std::find(button_row.begin(), button_row.end(), focus) - button_row.begin());
+        return button_row[static_cast<std::size_t>((i + delta + 3) % 3)];
+    };
 
     for (;;) {
         Key k;
+        p.d.keys = focus == FIELD ? field_keys : other_keys;
         if (focus == FIELD) {
-            p.d.keys = field_keys;
             k = dialog_string(p.d, p.field);
             p.put_field_idle();
         } else if (focus == LIST) {
-            p.d.keys = other_keys;
+            p.seen = p.list.select;
             k = dialog_list(p.d, p.list);
+        } else if (focus == DIRECTORY || focus == PATTERN) {
+            StringField& line = focus == DIRECTORY ? p.dir_line : p.pattern_line;
+            line.text = focus == DIRECTORY ? p.dir.string() : p.pattern;
+            k = dialog_string(p.d, line);
+            if (k != key::ESC) focus == DIRECTORY ? p.take_dir_line() : p.take_pattern_line();
+            else p.put_dir_lines();
         } else {
-            p.d.keys = other_keys;
-            k = dialog_button(p.d, p.buttons[static_cast<std::size_t>(focus - OK)]);
+            k = dialog_button(p.d, p.buttons[static_cast<std::size_t>(
+                     std::find(button_row.begin(), button_row.end(), focus) - button_row.begin())]);
         }
 
         if (k == key::ESC) break;
@@ -273,6 +331,15 @@ Key file_panel(std::string_view title, std::string& path, std::string& filespec,
         }
         if (k == key::SHIFT_TAB) {
             focus = (focus + FOCUS_COUNT - 1) % FOCUS_COUNT;
+            continue;
+        }
+        if (k == key::MOUSE) {
+            // A click on another item makes it current and is its first key.
+            int i = clicked_area(areas());
+            if (i >= 0 && i != focus) {
+                focus = i;
+                replay_key(key::MOUSE);
+            }
             continue;
         }
         if (focus == FIELD) {
@@ -297,15 +364,17 @@ Key file_panel(std::string_view title, std::string& path, std::string& filespec,
             std::string name = e.name;
             p.field.text = name;
             if (accept(name)) break;
+        } else if (focus == DIRECTORY || focus == PATTERN) {
+            continue;  // Enter has taken the line
         } else if (k == key::SPACE) {
             if (focus == CANCEL) break;
             if (focus == HELP) help_system("FILE_PROMPT");
             else if (accept(p.field.text)) break;
             p.put_field_idle();
         } else if (is_left(k) || is_up(k)) {
-            focus = focus == OK ? HELP : focus - 1;
+            focus = next_button(-1);
         } else if (is_right(k) || is_down(k)) {
-            focus = focus == HELP ? OK : focus + 1;
+            focus = next_button(1);
         }
     }
     remove_dialog(p.d);

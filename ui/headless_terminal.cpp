@@ -10,7 +10,7 @@ HeadlessTerminal::~HeadlessTerminal() = default;
 
 HeadlessTerminal& HeadlessTerminal::push(Key k)
 {
-    script_.push_back(Entry{k, nullptr, nullptr});
+    script_.push_back(Entry{k, nullptr, nullptr, {}});
     return *this;
 }
 
@@ -22,13 +22,33 @@ HeadlessTerminal& HeadlessTerminal::type(std::string_view text)
 
 HeadlessTerminal& HeadlessTerminal::push_when(std::function<bool()> ready, Key k)
 {
-    script_.push_back(Entry{k, std::move(ready), nullptr});
+    script_.push_back(Entry{k, std::move(ready), nullptr, {}});
+    return *this;
+}
+
+HeadlessTerminal& HeadlessTerminal::mouse(const MouseEvent& e)
+{
+    script_.push_back(Entry{key::MOUSE, nullptr, nullptr, e});
+    return *this;
+}
+
+HeadlessTerminal& HeadlessTerminal::click(int row, int col) { return mouse({row, col, MouseKind::CLICK}); }
+
+HeadlessTerminal& HeadlessTerminal::double_click(int row, int col)
+{
+    return mouse({row, col, MouseKind::DOUBLE_CLICK});
+}
+
+HeadlessTerminal& HeadlessTerminal::wheel(int row, int col, int steps)
+{
+    MouseKind kind = steps < 0 ? MouseKind::WHEEL_UP : MouseKind::WHEEL_DOWN;
+    for (int i = 0; i < (steps < 0 ? -steps : steps); ++i) mouse({row, col, kind});
     return *this;
 }
 
 HeadlessTerminal& HeadlessTerminal::then(std::function<void()> f)
 {
-    script_.push_back(Entry{0, nullptr, std::move(f)});
+    script_.push_back(Entry{0, nullptr, std::move(f), {}});
     return *this;
 }
 
@@ -52,6 +72,7 @@ int HeadlessTerminal::wait_key(int timeout_ms)
         if (!e.ready || e.ready()) {
             if (timeout_ms < 0) waits.push_back(screen);
             Key k = e.key;
+            if (k == key::MOUSE) set_mouse_event(e.mouse);
             script_.pop_front();
             return k;
         }

@@ -28,6 +28,13 @@ public:
     HeadlessTerminal& push(Key k);
     HeadlessTerminal& type(std::string_view text);
     HeadlessTerminal& push_when(std::function<bool()> ready, Key k);
+    // Queues a mouse event: it reaches the program as key::MOUSE with
+    // mouse_event() telling what it was.
+    HeadlessTerminal& mouse(const MouseEvent& e);
+    HeadlessTerminal& click(int row, int col);
+    HeadlessTerminal& double_click(int row, int col);
+    // The wheel turned at a cell: -1 up, 1 down, each step one event.
+    HeadlessTerminal& wheel(int row, int col, int steps);
     // Runs f when the program asks for the next key from here on (for
     // checking the screen at that moment); f may queue further keys.
     HeadlessTerminal& then(std::function<void()> f);
@@ -57,6 +64,7 @@ private:
         Key key = 0;
         std::function<bool()> ready;
         std::function<void()> action;
+        MouseEvent mouse;  // the event of a key::MOUSE
     };
     std::deque<Entry> script_;
     Terminal* previous_ = nullptr;

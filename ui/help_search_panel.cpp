@@ -3,6 +3,7 @@
 #include "ui/help.h"
 #include "ui/help_panels.h"
 #include "ui/panels.h"
+#include "ui/terminal.h"
 #include "ui/widgets.h"
 
 namespace ui {
@@ -26,6 +27,15 @@ std::optional<std::string> help_search_panel()
     std::optional<std::string> result;
     for (;;) {
         Key k = current == 0 ? dialog_string(d, field) : dialog_button(d, buttons[static_cast<std::size_t>(current - 1)]);
+        if (k == key::MOUSE) {
+            // A click on another item makes it current and is its first key.
+            int i = clicked_area({area_of(field), area_of(buttons[0]), area_of(buttons[1]), area_of(buttons[2])});
+            if (i >= 0 && i != current) {
+                current = i;
+                replay_key(key::MOUSE);
+            }
+            continue;
+        }
         if (k == key::SPACE) k = current == 1 ? key::ENTER : current == 2 ? key::ESC : key::F1;
         if (k == key::ESC) break;
         if (k == key::ENTER) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 #include <optional>
+#include <span>
 
 #include "ui/colors.h"
 #include "ui/help.h"
@@ -103,12 +104,25 @@ std::string shorten_path(const std::string& path, std::size_t width)
     return "..." + path.substr(path.size() - (width - 3));
 }
 
+// The function keys on row 24, and the two buttons above them.
+struct ScreenKey {
+    int row, col;
+    std::string_view text;
+    Key key;
+};
+constexpr ScreenKey function_keys[] = {
+    {24, 0, "1|Help|", key::F1},     {24, 8, "2|Contns|", key::F2},  {24, 16, "3|Index|", key::F3},
+    {24, 40, "6|Search|", key::F6},  {24, 48, "7|LdFile|", key::F7},
+};
+constexpr ScreenKey buttons[] = {
+    {ROWS - 2, 24, "Done|<ESC>|", key::ESC},
+    {ROWS - 2, 36, "Back-track|<BackSpace>|", key::BACKSPACE},
+};
+
 void put_function_keys()
 {
     put_area(24, 0, 1, COLS, AREA_CHARS | AREA_ATTRS, ' ', role(MENU_TEXT));
-    static constexpr std::pair<int, std::string_view> keys[] = {
-        {0, "1|Help|"}, {8, "2|Contns|"}, {16, "3|Index|"}, {40, "6|Search|"}, {48, "7|LdFile|"}};
-    for (auto [col, text] : keys) put_text(24, col, text, role(MENU_TEXT), role(MENU_HIGHLIGHT));
+    for (const ScreenKey& k : function_keys) put_text(k.row, k.col, k.text, role(MENU_TEXT), role(MENU_HIGHLIGHT));
 }
 
 void put_scroll_bar(const Level& l)
@@ -145,8 +159,7 @@ void draw(const Viewer& v)
     }
     if (line_count(l) > HELP_PAGE) put_scroll_bar(l);
 
-    put_text(ROWS - 2, 24, "Done|<ESC>|", role(HELP_BORDER), role(HELP_CHAPTER));
-    put_text(ROWS - 2, 36, "Back-track|<BackSpace>|", role(HELP_BORDER), role(HELP_CHAPTER));
+    for (const ScreenKey& b : buttons) put_text(b.row, b.col, b.text, role(HELP_BORDER), role(HELP_CHAPTER));
     put_function_keys();
 
     std::vector<PageLink> links = page_links(l, v.globals);
@@ -278,6 +291,25 @@ bool is_printable(Key k)
     return c > 0x20 && c < 0x7F && (k >> 8) != 0xE0;
 }
 
+// The key a click stands for: a button or function key clicked, or Enter
+// on a link clicked (which it selects); 0 for none. The wheel scrolls.
+Key mouse_key(Level& l, const std::vector<PageLink>& links, const HelpGlobals& globals)
+{
+    if (int turn = wheel_turn()) {
+        scroll_to(l, globals, l.top + 3 * turn);
+        return 0;
+    }
+    for (std::span<const ScreenKey> keys : {std::span<const ScreenKey>(function_keys), std::span<const ScreenKey>(buttons)})
+        for (const ScreenKey& k : keys)
+            if (clicked_in(k.row, k.col, 1, text_length(k.text))) return k.key;
+    for (std::size_t i = 0; i < links.size(); ++i)
+        if (clicked_in(TEXT_ROW + links[i].row, 1 + links[i].link.col, 1, links[i].link.width)) {
+            select(l, links, static_cast<int>(i));
+            return key::ENTER;
+        }
+    return 0;
+}
+
 void run_viewer(Viewer& v)
 {
     for (;;) {
@@ -285,6 +317,7 @@ void run_viewer(Viewer& v)
         Key k = get_key();
         Level& l = v.levels.back();
         std::vector<PageLink> links = page_links(l, v.globals);
+        if (k == key::MOUSE) k = mouse_key(l, links, v.globals);
         int n = static_cast<int>(links.size());
         int sel = selected_index(l, links);
         if (k == key::ESC) return;

@@ -1,6 +1,8 @@
 #include "ui/keys.h"
 
+#include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "ui/cp437.h"
 
@@ -89,9 +91,126 @@ std::size_t utf8_length(unsigned char b)
 
 }  // namespace
 
+namespace {
+
+MouseEvent current_mouse;
+
+// The key that a sequence's modifier bits (MOD_SHIFT, MOD_ALT, MOD_CTRL)
+// make of its plain key. No modified key has a code of its own yet: each
+// gives its plain key, as the terminal's unmodified sequence would.
+Key with_modifiers(Key k, int mods)
+{
+    (void)mods;
+    return k;
+}
+
+// The modifier bits of xterm's second parameter ("\e[1;5A": 5 is 1 plus
+// Ctrl); 0 when there is none.
+int modifier_bits(const std::vector<int>& params)
+{
+    if (params.size() < 2 || params[1] < 2) return 0;
+    return (params[1] - 1) & (MOD_SHIFT | MOD_ALT | MOD_CTRL);
+}
+
+}  // namespace
+
+const MouseEvent& mouse_event() { return current_mouse; }
+void set_mouse_event(const MouseEvent& e) { current_mouse = e; }
+
+bool mouse_in(int row, int col, int h, int w)
+{
+    const MouseEvent& e = current_mouse;
+    return e.row >= row && e.row < row + h && e.col >= col && e.col < col + w;
+}
+
+bool clicked()
+{
+    const MouseEvent& e = current_mouse;
+    return (e.kind == MouseKind::CLICK || e.kind == MouseKind::DOUBLE_CLICK) && e.button == MouseButton::LEFT;
+}
+
+bool clicked_in(int row, int col, int h, int w) { return clicked() && mouse_in(row, col, h, w); }
+
+bool double_clicked()
+{
+    return current_mouse.kind == MouseKind::DOUBLE_CLICK && current_mouse.button == MouseButton::LEFT;
+}
+
+int wheel_turn()
+{
+    if (current_mouse.kind == MouseKind::WHEEL_UP) return -1;
+    if (current_mouse.kind == MouseKind::WHEEL_DOWN) return 1;
+    return 0;
+}
+
+// A mouse report: code holds the button (0 left, 1 middle, 2 right, 3 a
+// release in the X10 form), the modifiers (4 Shift, 8 Alt, 16 Ctrl), motion
+// (32) and the wheel (64); col and row count from 0.
+void KeyDecoder::mouse(int code, int col, int row, bool release, long now_ms)
+{
+    if (code & (32 | 128)) return;  // motion, and buttons beyond the wheel
+    MouseEvent e;
+    e.row = row;
+    e.col = col;
+    e.mods = ((code & 4) ? MOD_SHIFT : 0) | ((code & 8) ? MOD_ALT : 0) | ((code & 16) ? MOD_CTRL : 0);
+    int button = code & 3;
+    if (code & 64) {
+        if (button > 1) return;  // the sideways wheel
+        e.kind = button == 0 ? MouseKind::WHEEL_UP : MouseKind::WHEEL_DOWN;
+    } else {
+        if (release || button == 3) return;
+        e.button = button == 0 ? MouseButton::LEFT : button == 1 ? MouseButton::MIDDLE : MouseButton::RIGHT;
+        if (e.button == MouseButton::LEFT) {
+            bool again = last_click_ms_ >= 0 && now_ms - last_click_ms_ <= DOUBLE_CLICK_MS &&
+                         last_click_.row == row && last_click_.col == col;
+            if (again) {
+                e.kind = MouseKind::DOUBLE_CLICK;
+                last_click_ms_ = -1;  // a third click begins again
+            } else {
+                last_click_ = e;
+                last_click_ms_ = now_ms;
+            }
+        }
+    }
+    keys_.push_back(key::MOUSE);
+    mice_.push_back(e);
+}
+
+// "\e[<b;x;yM" (a press) or "...m" (a release), x and y from 1.
+std::size_t KeyDecoder::sgr_mouse(std::string_view s, long now_ms)
+{
+    int n[3] = {0, 0, 0};
+    std::size_t field = 0;
+    for (std::size_t i = 3; i < s.size(); ++i) {
+        char c = s[i];
+        if (c >= '0' && c <= '9') {
+            if (field < 3 && n[field] < 10000) n[field] = n[field] * 10 + (c - '0');
+        } else if (c == ';') {
+            ++field;
+        } else if (c == 'M' || c == 'm') {
+            if (field == 2 && n[1] >= 1 && n[2] >= 1) mouse(n[0], n[1] - 1, n[2] - 1, c == 'm', now_ms);
+            return i + 1;
+        } else {
+            return i;  // not a report after all: drop what was read
+        }
+    }
+    return 0;
+}
+
+// "\e[M" and three bytes: the code, the column and the row, each plus 32,
+// the cells counted from 1.
+std::size_t KeyDecoder::x10_mouse(std::string_view s, long now_ms)
+{
+    if (s.size() < 6) return 0;
+    auto byte = [&](std::size_t i) { return static_cast<int>(static_cast<unsigned char>(s[i])); };
+    int code = byte(3) - 32;
+    if (code >= 0 && byte(4) > 32 && byte(5) > 32) mouse(code, byte(4) - 33, byte(5) - 33, false, now_ms);
+    return 6;
+}
+
 // Bytes of the escape sequence at the start of s (which begins ESC '[' or
 // ESC 'O'), with its key pushed; 0 while it is incomplete.
-std::size_t KeyDecoder::sequence(std::string_view s, bool)
+std::size_t KeyDecoder::sequence(std::string_view s, long now_ms)
 {
     if (s.size() < 3) return 0;
     if (s[1] == 'O') {
@@ -103,29 +222,37 @@ std::size_t KeyDecoder::sequence(std::string_view s, bool)
         if (s[3] >= 'A' && s[3] <= 'E') keys_.push_back(static_cast<Key>(key::F1 + ((s[3] - 'A') << 8)));
         return 4;
     }
+    if (s[2] == '<') return sgr_mouse(s, now_ms);
+    if (s[2] == 'M') return x10_mouse(s, now_ms);
+    // Parameters: numbers parted by ';' ("\e[15~", "\e[1;5A"); a private
+    // marker or other parameter byte ends the numbers that count.
+    std::vector<int> params;
     std::size_t i = 2;
-    int first = -1, value = 0;
-    bool in_first = true;
-    while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) {
-        if (s[i] >= '0' && s[i] <= '9' && in_first) {
-            value = value * 10 + (s[i] - '0');
-            if (value > 1000) value = 1000;
-            first = value;
+    bool numbers = true;
+    for (; i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F; ++i) {
+        char c = s[i];
+        if (!numbers) continue;
+        if (c >= '0' && c <= '9') {
+            if (params.empty()) params.push_back(0);
+            params.back() = std::min(params.back() * 10 + (c - '0'), 1000);
+        } else if (c == ';') {
+            if (params.empty()) params.push_back(0);
+            params.push_back(0);
         } else {
-            in_first = false;
+            numbers = false;
         }
-        ++i;
     }
     while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F) ++i;
     if (i >= s.size()) return 0;
     char f = s[i];
     if (f < 0x40 || f > 0x7E) return i;  // not a sequence after all: drop what was read
+    int first = params.empty() ? -1 : params[0];
     Key k = f == '~' ? tilde_key(first) : final_key(f);
-    if (k) keys_.push_back(k);
+    if (k) keys_.push_back(with_modifiers(k, modifier_bits(params)));
     return i + 1;
 }
 
-void KeyDecoder::decode(long, bool flush)
+void KeyDecoder::decode(long now_ms, bool flush)
 {
     while (!pending_.empty()) {
         unsigned char b = static_cast<unsigned char>(pending_[0]);
@@ -138,7 +265,7 @@ void KeyDecoder::decode(long, bool flush)
             }
             unsigned char next = static_cast<unsigned char>(pending_[1]);
             if (next == '[' || next == 'O') {
-                std::size_t n = sequence(pending_, flush);
+                std::size_t n = sequence(pending_, now_ms);
                 if (n == 0) {
                     if (!flush) return;
                     keys_.push_back(alt_of(next) ? alt_of(next) : key::ESC);
@@ -226,6 +353,10 @@ Key KeyDecoder::pop()
 {
     Key k = keys_.front();
     keys_.pop_front();
+    if (k == key::MOUSE && !mice_.empty()) {
+        set_mouse_event(mice_.front());
+        mice_.pop_front();
+    }
     return k;
 }
 

@@ -24,7 +24,10 @@ constexpr Key GREY_UP = 0x48E0, GREY_DOWN = 0x50E0, GREY_LEFT = 0x4BE0, GREY_RIG
 constexpr Key GREY_HOME = 0x47E0, GREY_END = 0x4FE0, GREY_PGUP = 0x49E0, GREY_PGDN = 0x51E0;
 constexpr Key GREY_DEL = 0x53E0;
 constexpr Key CTRL_C = 0x2E03, CTRL_V = 0x2F16, CTRL_D = 0x2004;
+constexpr Key CTRL_Y = 0x1519, CTRL_Z = 0x2C1A;
 constexpr Key ALT_1 = 0x7800, ALT_2 = 0x7900;
+// A mouse event (a code no PC key has): mouse_event() tells what it was.
+constexpr Key MOUSE = 0xFF00;
 }  // namespace key
 
 // The PC scan code of a printable ASCII character (0 when it has none).
@@ -77,11 +80,45 @@ constexpr bool is_down(Key k) { return k == key::DOWN || k == key::GREY_DOWN; }
 constexpr bool is_left(Key k) { return k == key::LEFT || k == key::GREY_LEFT; }
 constexpr bool is_right(Key k) { return k == key::RIGHT || k == key::GREY_RIGHT; }
 
+// What the mouse did, in screen cells counted from 0. Only presses and the
+// wheel are reported: a release is not an event of its own.
+enum class MouseKind { CLICK, DOUBLE_CLICK, WHEEL_UP, WHEEL_DOWN };
+enum class MouseButton { LEFT, MIDDLE, RIGHT };
+struct MouseEvent {
+    int row = -1, col = -1;
+    MouseKind kind = MouseKind::CLICK;
+    MouseButton button = MouseButton::LEFT;
+    int mods = 0;  // MOD_SHIFT, MOD_ALT, MOD_CTRL
+    bool operator==(const MouseEvent&) const = default;
+};
+constexpr int MOD_SHIFT = 1, MOD_ALT = 2, MOD_CTRL = 4;
+
+// The event of the last key::MOUSE handed to the program; the terminal
+// backends set it as they hand the key over.
+const MouseEvent& mouse_event();
+void set_mouse_event(const MouseEvent& e);
+
+// The last event was the left button clicked (once or twice).
+bool clicked();
+// The last event was the left button clicked (once or twice) on a cell of
+// the rectangle.
+bool clicked_in(int row, int col, int h, int w);
+// The last event, of any kind, happened on a cell of the rectangle.
+bool mouse_in(int row, int col, int h, int w);
+// The last event was the left button, pressed twice quickly on one cell.
+bool double_clicked();
+// -1 for the wheel turned up, 1 for down, 0 for any other event.
+int wheel_turn();
+
 // Turns the bytes a terminal sends into PC key codes. A lone Esc is told
 // from the start of an escape sequence or an Alt key by a short delay.
+// Mouse reports (xterm's SGR form and the older X10 form) become key::MOUSE
+// with their event; two clicks of the left button on one cell within
+// DOUBLE_CLICK_MS make a double click.
 class KeyDecoder {
 public:
     static constexpr long ESC_DELAY_MS = 25;
+    static constexpr long DOUBLE_CLICK_MS = 400;
 
     explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
 
@@ -93,15 +130,22 @@ public:
     long timeout_ms(long now_ms) const;
 
     bool has_key() const { return !keys_.empty(); }
+    // The next key; for key::MOUSE its event becomes mouse_event().
     Key pop();
 
 private:
     void decode(long now_ms, bool flush_esc);
-    std::size_t sequence(std::string_view s, bool complete);
+    std::size_t sequence(std::string_view s, long now_ms);
+    std::size_t sgr_mouse(std::string_view s, long now_ms);
+    std::size_t x10_mouse(std::string_view s, long now_ms);
+    void mouse(int code, int col, int row, bool release, long now_ms);
     bool utf8_;
     std::string pending_;
     long pending_since_ = 0;
     std::deque<Key> keys_;
+    std::deque<MouseEvent> mice_;  // the events of the key::MOUSE in keys_
+    MouseEvent last_click_{};      // the last left click, for double clicks
+    long last_click_ms_ = -1;
 };
 
 }  // namespace ui

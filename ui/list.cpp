@@ -15,6 +15,9 @@ ListBox create_list(const Dialog& d, int r, int c, int h, int w,
     return l;
 }
 
+// The row of the scroll bar's block.
+static int thumb_row(const ListBox& l) { return l.count > 1 ? (l.select - 1) * (l.h - 1) / (l.count - 1) : 0; }
+
 static void keep_in_view(ListBox& l)
 {
     if (l.count <= 0) return;
@@ -42,7 +45,7 @@ void put_list(const ListBox& l, bool current)
     }
     // Scroll bar: a shaded track with a block where the selection lies.
     int bar = l.col + l.w - 1;
-    int thumb = l.count > 1 ? (l.select - 1) * (l.h - 1) / (l.count - 1) : 0;
+    int thumb = thumb_row(l);
     for (int i = 0; i < l.h; ++i)
         put_cell(l.row + i, bar, i == thumb ? 0xFE : 0xB0, role(SCROLL_BAR));
 }
@@ -67,6 +70,38 @@ static int find_prefix(const ListBox& l, std::string_view prefix)
     return 0;
 }
 
+// Scrolls the view by lines, the selection kept on a row shown.
+static void scroll(ListBox& l, int lines)
+{
+    l.start = std::clamp(l.start + lines, 1, std::max(1, l.count - l.h + 1));
+    l.select = std::clamp(l.select, l.start, l.start + l.h - 1);
+}
+
+// What a mouse event does to the list: true when it was the list's, with
+// enter set for a double click on an entry.
+static bool take_mouse(ListBox& l, bool& enter)
+{
+    if (int turn = wheel_turn()) {
+        if (!mouse_in(l.row, l.col, l.h, l.w)) return false;
+        scroll(l, 3 * turn);
+        return true;
+    }
+    int bar = l.col + l.w - 1;
+    if (clicked_in(l.row, bar, l.h, 1)) {  // towards the click by a page
+        int r = mouse_event().row - l.row;
+        if (r != thumb_row(l)) scroll(l, r < thumb_row(l) ? -l.h : l.h);
+        return true;
+    }
+    if (!clicked_in(l.row, l.col, l.h, l.w - 1)) return false;
+    int n = l.start + (mouse_event().row - l.row);
+    if (n >= 1 && n <= l.count) {
+        l.select = n;
+        enter = double_clicked();
+    }
+    l.prefix.clear();
+    return true;
+}
+
 Key dialog_list(const Dialog& d, ListBox& l)
 {
     for (;;) {
@@ -78,6 +113,14 @@ Key dialog_list(const Dialog& d, ListBox& l)
         if (is_critical(d, k)) {
             put_list(l, false);
             return k;
+        }
+        if (k == key::MOUSE) {
+            bool enter = false;
+            if (take_mouse(l, enter) && !(enter && is_critical(d, key::ENTER))) continue;
+            keep_in_view(l);
+            if (l.moved) l.moved(l.start, l.select);
+            put_list(l, false);
+            return enter ? key::ENTER : key::MOUSE;
         }
         unsigned char c = static_cast<unsigned char>(key_char(k));
         if (c > 0x20 && c < 0x7F && (k >> 8) != 0xE0) {

@@ -105,6 +105,13 @@ bool confirmation_panel(int row, std::string_view text)
     bool answer = false;
     for (;;) {
         Key k = dialog_button(d, on_yes ? yes : no);
+        if (k == key::MOUSE) {
+            // A click on the other button pushes it; elsewhere it does nothing.
+            int i = clicked_area({area_of(yes), area_of(no)});
+            if (i < 0) continue;
+            answer = i == 0;
+            break;
+        }
         if (k == key::SPACE || k == key::ENTER) { answer = on_yes; break; }
         if (k == alt_key('y')) { answer = true; break; }
         if (k == alt_key('n') || k == key::ESC) { answer = false; break; }

@@ -42,6 +42,20 @@ Key dialog_radioset(const Dialog& d, RadioSet& rs)
             put_radioset(rs, false);
             return toalt(k);
         }
+        if (k == key::MOUSE) {
+            int chosen = 0;
+            for (int i = 0; i < n; ++i) {
+                const RadioOption& o = rs.options[static_cast<std::size_t>(i)];
+                if (clicked_in(rs.row + o.row - 1, rs.col + o.col - 1, 1, 4 + text_length(o.text))) chosen = i + 1;
+            }
+            if (chosen) {
+                rs.selection = chosen;
+                continue;
+            }
+            if (mouse_in(rs.row, rs.col, rs.h, rs.w)) continue;
+            put_radioset(rs, false);
+            return key::MOUSE;
+        }
         if (n == 0) continue;
         if (k == key::SPACE || is_down(k) || is_right(k))
             rs.selection = rs.selection >= n || rs.selection < 1 ? 1 : rs.selection + 1;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 
 #include "ui/colors.h"
@@ -46,6 +47,15 @@ Key dialog_string(const Dialog& d, StringField& f)
         if (is_critical(d, k)) {
             put_string(f, false);
             return k;
+        }
+        if (k == key::MOUSE) {
+            if (!clicked_in(f.row, f.col, 1, f.width)) {
+                put_string(f, false);
+                return key::MOUSE;
+            }
+            pos = std::min(f.text.size(), first_shown(f, pos) + static_cast<std::size_t>(mouse_event().col - f.col));
+            fresh = false;
+            continue;
         }
         unsigned char c = static_cast<unsigned char>(key_char(k));
         bool printable = c >= 0x20 && c != 0x7F && k != key::BACKSPACE;

@@ -34,6 +34,12 @@ void refresh();
 Key get_key();
 // A key if one is waiting, else -1; never waits.
 int poll_key();
+// Hands k to the next get_key or poll_key again, before any new key (a
+// dialog gives a click that landed on another of its items to that item;
+// mouse_event() still tells what the click was).
+void replay_key(Key k);
+// Forgets keys waiting to be replayed and the last mouse event.
+void reset_input();
 void beep(int hz, int ms);
 void bell();
 

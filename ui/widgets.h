@@ -1,6 +1,8 @@
 // The items of a dialog: buttons, radio sets, string fields and lists. Each
 // is a plain record drawn at a dialog position; its dialog_ function runs it
-// until a key that it does not handle itself ends it.
+// until a key that it does not handle itself ends it. A mouse event that the
+// item has no use for (a click elsewhere) ends it with key::MOUSE, so that
+// the dialog can give the click to the item it landed on.
 #pragma once
 
 #include <functional>
@@ -19,8 +21,9 @@ struct Button {
 };
 Button create_button(const Dialog& d, int r, int c, std::string_view text);
 void put_button(const Button& b, bool current);
-// Space or Enter push it and return key::SPACE; an arrow key or a critical
-// key of the dialog (a typed letter as its Alt code) is returned as it is.
+// Space, Enter or a click on it push it and return key::SPACE; an arrow key
+// or a critical key of the dialog (a typed letter as its Alt code) is
+// returned as it is.
 Key dialog_button(const Dialog& d, Button& b);
 
 // A set of options of which one is chosen.
@@ -37,7 +40,8 @@ RadioSet create_radioset(const Dialog& d, int r, int c, int h, int w,
                          std::vector<RadioOption> options, int selection);
 void put_radioset(const RadioSet& rs, bool current);
 // Space, Down and Right choose the next option, Up and Left the previous,
-// wrapping; only a critical key (a typed letter as its Alt code) ends it.
+// wrapping, and a click chooses the option clicked; only a critical key (a
+// typed letter as its Alt code) ends it.
 Key dialog_radioset(const Dialog& d, RadioSet& rs);
 
 // A one-line text field in insert mode; the first typed character replaces
@@ -50,7 +54,7 @@ struct StringField {
 StringField create_string(const Dialog& d, int r, int c, int width, std::size_t max,
                           std::string_view text);
 void put_string(const StringField& f, bool current, std::size_t pos = 0);
-// Only a critical key ends it.
+// A click in it puts the cursor there. Only a critical key ends it.
 Key dialog_string(const Dialog& d, StringField& f);
 
 // A scrolling list of texts; one column of margin at its left, a scroll bar
@@ -70,8 +74,21 @@ ListBox create_list(const Dialog& d, int r, int c, int h, int w,
                     std::function<std::string_view(int)> item, int count, int start, int select);
 void put_list(const ListBox& l, bool current);
 // Arrows, PgUp, PgDn, Home and End move; typed characters select the first
-// entry that begins with them (case ignored, leading blanks skipped); only a
-// critical key ends it.
+// entry that begins with them (case ignored, leading blanks skipped); a
+// click selects the entry clicked, a click on the scroll bar pages towards
+// it and the wheel scrolls. Only a critical key ends it; a double click
+// selects and gives Enter when Enter is one.
 Key dialog_list(const Dialog& d, ListBox& l);
+
+// Where an item lies on the screen, for finding the one a click lands on.
+struct Area {
+    int row = 0, col = 0, h = 0, w = 0;
+};
+Area area_of(const Button& b);
+Area area_of(const RadioSet& rs);
+Area area_of(const StringField& f);
+Area area_of(const ListBox& l);
+// The index of the area the last mouse event clicked, -1 for none.
+int clicked_area(const std::vector<Area>& areas);
 
 }  // namespace ui

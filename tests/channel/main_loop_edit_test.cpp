@@ -21,18 +21,7 @@ constexpr ui::Key ALT_X = 0x2D00;
 constexpr const char* NOT_SAVED = "Channel Table Not Saved.  Are You Sure?";
 constexpr int LIST_ROW = 3, LIST_COL = 3;  // first list row on the screen, text column
 
-struct MainLoopEdit : test::ScreenTest {
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        setenv("EEP_HOME", "/nonexistent-eep-home", 1);
-        app::paint_main_screen();
-    }
-    void TearDown() override
-    {
-        unsetenv("EEP_HOME");
-        ScreenTest::TearDown();
-    }
+struct MainLoopEdit : test::MainScreenTest {
     static std::string& record(int n) { return channel_list[static_cast<std::size_t>(n)]; }
     static void fill(int n, const char* freq)
     {

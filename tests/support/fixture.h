@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/reset_all.h"
+#include "app/shell.h"
 #include "ui/headless_terminal.h"
 #include "ui/screen.h"
 
@@ -27,6 +29,21 @@ struct ScreenTest : ::testing::Test {
     static std::uint8_t attr(int r, int c)
     {
         return ui::screen[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].attr;
+    }
+};
+
+// The main screen painted, with no EEP.CFG to read.
+struct MainScreenTest : ScreenTest {
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        setenv("EEP_HOME", "/nonexistent-eep-home", 1);
+        app::paint_main_screen();
+    }
+    void TearDown() override
+    {
+        unsetenv("EEP_HOME");
+        ScreenTest::TearDown();
     }
 };
 

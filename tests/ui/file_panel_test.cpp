@@ -4,6 +4,7 @@
 
 #include "support/fixture.h"
 #include "support/temp_dir.h"
+#include "ui/colors.h"
 #include "ui/file_panel.h"
 
 namespace {
@@ -168,6 +169,98 @@ TEST_F(FilePanel, TheScreenUnderThePanelComesBack)
     term.push(ui::key::ESC);
     run();
     EXPECT_EQ(ui::screen, before);
+}
+
+}  // namespace
+
+namespace {
+
+// Screen places of the panel at row 2, column 6.
+constexpr int NAME_ROW = 4, DIR_ROW = 5, PATTERN_ROW = 6, LINE_COL = 19;
+constexpr int LIST_ROW = 8, LIST_COL = 9, BUTTON_ROW = 20;
+
+std::string shown_line(int r)
+{
+    std::string t = test::ScreenTest::row(r, LINE_COL, 53);
+    return t.erase(t.find_last_not_of(' ') + 1);
+}
+
+TEST_F(FilePanel, MovingThroughTheListPutsTheHighlightedNameIntoTheField)
+{
+    std::vector<std::string> names;
+    auto keep = [&] { names.push_back(shown_line(NAME_ROW)); };
+    term.push(ui::key::TAB).then(keep);  // reaching the list changes nothing
+    term.push(ui::key::DOWN).then(keep).push(ui::key::DOWN).then(keep).push(ui::key::END).then(keep);
+    term.push(ui::key::HOME).then(keep);
+    term.push(ui::key::END).push(ui::key::ENTER);
+    EXPECT_EQ(run(), ui::key::ENTER);
+    std::vector<std::string> want = {"UNTITLED", "sub/", "A.EEP", "b.eep", "../"};
+    EXPECT_EQ(names, want);
+    EXPECT_EQ(path, "b.eep");
+}
+
+TEST_F(FilePanel, TabReachesTheDirectoryAndPatternLinesAfterOk)
+{
+    std::vector<std::string> in_sub, txt;
+    // Field, list, OK, then the Directory line: "sub" lists it.
+    term.push(ui::key::TAB).push(ui::key::TAB).push(ui::key::TAB).type("sub").push(ui::key::TAB);
+    term.then([&] {
+        in_sub = listed();
+        EXPECT_EQ(shown_line(DIR_ROW), (dir.path / "sub").string());
+        EXPECT_EQ(attr(PATTERN_ROW, LINE_COL), ui::role(ui::FIELD_ACTIVE));
+    });
+    // The Pattern line: Enter lists what it matches.
+    term.type("*.TXT").push(ui::key::ENTER).then([&] { txt = listed(); });
+    // Then Cancel, Help and the name again; a name typed there is taken in sub.
+    term.push(ui::key::TAB).push(ui::key::TAB).push(ui::key::TAB).type("NEW.EEP").push(ui::key::ENTER);
+    EXPECT_EQ(run(), ui::key::ENTER);
+    EXPECT_EQ(in_sub, (std::vector<std::string>{"../", "X.EEP"}));
+    EXPECT_EQ(txt, (std::vector<std::string>{"../", "Y.TXT"}));
+    EXPECT_EQ(path, (dir.path / "sub" / "NEW.EEP").string());
+    EXPECT_EQ(spec, "*.TXT");
+}
+
+TEST_F(FilePanel, ADirectoryThatCannotBeListedIsSaidAndTheListedOneStays)
+{
+    std::vector<std::string> seen;
+    term.push(ui::key::SHIFT_TAB).push(ui::key::SHIFT_TAB).push(ui::key::SHIFT_TAB);  // Help, Cancel, Pattern
+    term.push(ui::key::SHIFT_TAB).type("nowhere").push(ui::key::ENTER);  // the Directory line
+    term.then([] { EXPECT_NE(row(10).find("Cannot Read Directory: "), std::string::npos); });
+    term.push(ui::key::ESC).then([&] {
+        seen = listed();
+        EXPECT_EQ(shown_line(DIR_ROW), dir.path.string());
+    });
+    term.push(ui::key::ESC);
+    EXPECT_EQ(run(), ui::key::ESC);
+    EXPECT_EQ(seen, (std::vector<std::string>{"../", "sub/", "A.EEP", "b.eep"}));
+    EXPECT_EQ(spec, "*.EEP");
+}
+
+TEST_F(FilePanel, TheMouseChoosesFromTheListAndReachesEveryItem)
+{
+    for (int i = 0; i < 20; ++i) write_bytes("F" + std::to_string(10 + i) + ".EEP", "x");
+    std::string name;
+    // A click on an entry selects it and names it in the field.
+    term.click(LIST_ROW + 2, LIST_COL + 3).then([&] { name = shown_line(NAME_ROW); });
+    // The wheel scrolls the list: three entries a step.
+    term.wheel(LIST_ROW + 5, LIST_COL, 2).then([] { EXPECT_EQ(row(LIST_ROW, LIST_COL, 8), "F12.EEP "); });
+    // A click on the Pattern line makes it current, Enter takes it.
+    term.click(PATTERN_ROW, LINE_COL + 2).push(ui::key::END).push(ui::key::BACKSPACE).type("X");
+    term.push(ui::key::ENTER).then([] { EXPECT_EQ(listed(), (std::vector<std::string>{"../", "sub/"})); });
+    // A double click on a directory enters it, one on a file chooses it.
+    term.double_click(LIST_ROW + 1, LIST_COL + 1);
+    term.click(DIR_ROW, LINE_COL).push(ui::key::END).type("/..").push(ui::key::TAB);  // and back up
+    term.type("*.EEP").push(ui::key::ENTER);  // the Pattern line, reached by Tab
+    term.double_click(LIST_ROW + 2, LIST_COL + 1);
+    EXPECT_EQ(run(), ui::key::ENTER);
+    EXPECT_EQ(name, "A.EEP");
+    EXPECT_EQ(path, "A.EEP");
+    // A click on Cancel leaves; one on OK takes the field.
+    term.click(BUTTON_ROW, 35);
+    EXPECT_EQ(run(), ui::key::ESC);
+    term.click(NAME_ROW, LINE_COL).push(ui::key::END).push(ui::key::BACKSPACE).type("X").click(BUTTON_ROW, 15);
+    EXPECT_EQ(run(), ui::key::ENTER);
+    EXPECT_EQ(path, "A.EEX");
 }
 
 }  // namespace

@@ -398,3 +398,31 @@ TEST_F(HelpViewerTest, GlobalsComeFromHelpGlbInTheCurrentDirectory)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HelpViewerTest, TheMouseFollowsLinksScrollsAndPushesTheButtons)
+{
+    std::vector<std::string> lines = {"=* Contents", "first line @NEXT[!Next chapter] end"};
+    for (std::string& l : numbered(40)) lines.push_back(l);
+    lines.insert(lines.end(), {"=NEXT Next", "next text @THIRD[third]", "=THIRD Third"});
+    write("TALVIR.R70", lines);
+    // The wheel scrolls three lines a step; the link scrolled away is not
+    // followed by a click on its old place.
+    term.wheel(10, 40, 2).then([&] { EXPECT_EQ(text_row(2).substr(0, 7), "line 5 "); });
+    term.click(2, 14).then([&] { EXPECT_EQ(title(), "Contents"); });
+    term.wheel(10, 40, -3).then([&] { EXPECT_EQ(text_row(2).substr(0, 10), "first line"); });
+    // A click on a link follows it, from there on the next, Back-track
+    // comes back one level, a click beside a link does nothing.
+    term.click(2, 14).then([&] { EXPECT_EQ(title(), "Next"); });
+    term.click(2, 13).then([&] { EXPECT_EQ(title(), "Third"); });
+    term.click(23, 40).then([&] { EXPECT_EQ(title(), "Next"); });
+    term.click(2, 5).then([&] { EXPECT_EQ(title(), "Next"); });
+    // The function key F2 on row 24 opens the contents; Done leaves.
+    term.click(24, 9).then([&] { EXPECT_EQ(title(), "Contents"); });
+    term.click(23, 26);
+    ui::help_system("");
+    EXPECT_TRUE(term.script_empty());
+}
+
+}  // namespace

@@ -114,3 +114,89 @@ TEST(Keys, ToAltLeavesNonAsciiCharactersAlone)
 }
 
 }  // namespace
+
+namespace {
+
+using ui::MouseButton;
+using ui::MouseEvent;
+using ui::MouseKind;
+
+// The mouse events of bytes fed at once, in order.
+std::vector<MouseEvent> mice(std::string_view bytes)
+{
+    KeyDecoder d;
+    d.feed(bytes, 0);
+    d.tick(1000);
+    std::vector<MouseEvent> events;
+    while (d.has_key())
+        if (d.pop() == ui::key::MOUSE) events.push_back(ui::mouse_event());
+    return events;
+}
+
+TEST(KeyDecoder, MouseReportsInBothFormsBecomeMouseKeys)
+{
+    struct MouseCase {
+        const char* what;
+        std::string bytes;
+        std::vector<MouseEvent> events;
+    };
+    const MouseCase cases[] = {
+        {"SGR press, release dropped", "\x1b[<0;3;1M\x1b[<0;3;1m", {{0, 2, MouseKind::CLICK}}},
+        {"SGR past column 95", "\x1b[<0;120;25M", {{24, 119, MouseKind::CLICK}}},
+        {"SGR right button with Ctrl", "\x1b[<18;5;6M", {{5, 4, MouseKind::CLICK, MouseButton::RIGHT, ui::MOD_CTRL}}},
+        {"SGR wheel", "\x1b[<64;10;4M\x1b[<65;10;4M",
+         {{3, 9, MouseKind::WHEEL_UP}, {3, 9, MouseKind::WHEEL_DOWN}}},
+        {"SGR motion is not an event", "\x1b[<32;10;4M", {}},
+        {"X10 press and release", std::string("\x1b[M") + char(32) + char(33 + 14) + char(33 + 3) +
+                                      "\x1b[M" + char(35) + char(33 + 14) + char(33 + 3),
+         {{3, 14, MouseKind::CLICK}}},
+        {"X10 middle button", std::string("\x1b[M") + char(33) + char(33) + char(33), {{0, 0, MouseKind::CLICK, MouseButton::MIDDLE}}},
+        {"X10 wheel down", std::string("\x1b[M") + char(32 + 65) + char(40) + char(40), {{7, 7, MouseKind::WHEEL_DOWN}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(mice(c.bytes), c.events) << c.what;
+    // Keys around a report keep their places.
+    EXPECT_EQ(decode("a\x1b[<0;1;1Mb"), (std::vector<Key>{0x1E61, ui::key::MOUSE, 0x3062}));
+}
+
+TEST(KeyDecoder, TwoQuickClicksOnOneCellAreADoubleClick)
+{
+    KeyDecoder d;
+    auto next = [&](std::string_view bytes, long ms) {
+        d.feed(bytes, ms);
+        EXPECT_TRUE(d.has_key());
+        EXPECT_EQ(d.pop(), ui::key::MOUSE);
+        return ui::mouse_event().kind;
+    };
+    EXPECT_EQ(next("\x1b[<0;5;5M", 0), MouseKind::CLICK);
+    EXPECT_EQ(next("\x1b[<0;5;5M", 300), MouseKind::DOUBLE_CLICK);
+    EXPECT_EQ(next("\x1b[<0;5;5M", 350), MouseKind::CLICK);  // a third begins again
+    EXPECT_EQ(next("\x1b[<0;6;5M", 400), MouseKind::CLICK);  // another cell
+    EXPECT_EQ(next("\x1b[<0;6;5M", 400 + KeyDecoder::DOUBLE_CLICK_MS + 1), MouseKind::CLICK);  // too slow
+    EXPECT_EQ(next("\x1b[<2;6;5M", 1000), MouseKind::CLICK);  // the right button
+    EXPECT_EQ(next("\x1b[<2;6;5M", 1010), MouseKind::CLICK);
+}
+
+TEST(KeyDecoder, SplitOrBrokenMouseReportsNeitherHangNorLeak)
+{
+    KeyDecoder d;
+    d.feed("\x1b[<0;1", 0);
+    d.feed("2;7", 5);
+    EXPECT_FALSE(d.has_key());
+    d.feed("M", 8);
+    ASSERT_TRUE(d.has_key());
+    EXPECT_EQ(d.pop(), ui::key::MOUSE);
+    EXPECT_EQ(ui::mouse_event(), (MouseEvent{6, 11, MouseKind::CLICK}));
+    // A report broken by a stray byte is dropped up to it; one cut short
+    // gives Esc once its delay is over, then what was typed; one without
+    // its cells gives nothing.
+    EXPECT_EQ(decode("\x1b[<0;5;5x"), std::vector<Key>{0x2D78});
+    EXPECT_EQ(decode("\x1b[<1"), (std::vector<Key>{0x011B, 0x333C, 0x0231}));
+    EXPECT_EQ(mice("\x1b[<0;0;0M\x1b[<0M"), std::vector<MouseEvent>{});
+}
+
+TEST(KeyDecoder, ModifiedCursorKeysGiveTheirPlainKeys)
+{
+    EXPECT_EQ(decode("\x1b[1;2A\x1b[1;3B\x1b[3;3~\x1b[5;5~"), (std::vector<Key>{0x4800, 0x5000, 0x5300, 0x4900}));
+}
+
+}  // namespace

@@ -112,3 +112,28 @@ TEST_F(PlainText, TheMainTitleKeepsTheBarsOfTheFileName)
 }
 
 }  // namespace
+
+namespace {
+
+// The column of a text on a row of the live screen, -1 when it is not there.
+int col_of(int r, const std::string& text)
+{
+    std::size_t c = ui::row_text(r).find(text);
+    return c == std::string::npos ? -1 : static_cast<int>(c);
+}
+
+TEST_F(Panels, AClickOnYesOrNoAnswersAndAClickElsewhereDoesNot)
+{
+    for (bool yes : {true, false}) {
+        int button_row = 13;  // a one-line question at row 8
+        term.then([&] {
+            ASSERT_GE(col_of(button_row, " Yes "), 0);
+            term.click(button_row, 2).click(9, col_of(9, "Blank"));  // outside, on the text: nothing
+            term.click(button_row, col_of(button_row, yes ? " Yes " : " No ") + 1);
+        });
+        EXPECT_EQ(ui::confirmation_panel(8, "Blank Channel?"), yes);
+        EXPECT_TRUE(term.script_empty());
+    }
+}
+
+}  // namespace
