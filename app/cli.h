@@ -70,5 +70,6 @@ int cli_check(const CliArgs& args);
 int cli_export_csv(const CliArgs& args);
 int cli_import_csv(const CliArgs& args);
 int cli_backups(const CliArgs& args);
+int cli_ports(const CliArgs& args);
 
 }  // namespace app

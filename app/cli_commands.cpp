@@ -67,6 +67,17 @@ const std::vector<CliCommand>& cli_commands()
          "write the image it is about to send as -write.img, in the state\n"
          "directory ($XDG_STATE_HOME/eep, by default ~/.local/state/eep).\n",
          {}, 0, 0, cli_backups},
+        {"ports", "[DEVICE]", "list the serial devices and the COM port each is",
+         "Prints every serial device of the machine on a line of its own: the name\n"
+         "that stays when the cable is plugged in again (/dev/serial/by-id/...,\n"
+         "where there is one) and the device node, the driver, for a USB adapter\n"
+         "its vendor:product and product name, whether you may open it (if not,\n"
+         "the group to join), whether another program has it open, and COM1 or\n"
+         "COM2 when it is that port. Then where COM1 and COM2 are, and why.\n"
+         "With --set COM DEVICE, EEP.CFG keeps DEVICE for COM1 or COM2 from the\n"
+         "next start on (a bare name such as ttyUSB0 is in /dev; an empty DEVICE\n"
+         "forgets it); --com1, --com2, EEP_COM1 and EEP_COM2 still win for a run.\n",
+         {{"--set", "COM", "keep DEVICE in EEP.CFG as the device of COM (com1 or com2)"}}, 0, 1, cli_ports},
     };
     return commands;
 }

@@ -1,0 +1,101 @@
+// eep ports: the serial devices of the machine and the COM port each is;
+// with --set, the device EEP.CFG keeps for a COM port.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "app/cli.h"
+#include "program/config.h"
+#include "program/paths.h"
+#include "program/state.h"
+#include "serial/port_finder.h"
+
+namespace app {
+
+namespace {
+
+const CliCommand& ports_command()
+{
+    for (const CliCommand& c : cli_commands())
+        if (c.name == "ports") return c;
+    return cli_commands().front();
+}
+
+std::string com_name(int port) { return "COM" + std::to_string(port); }
+
+// Where a COM port is, and why, for the lines after the list.
+std::string com_line(int port, const std::vector<serial::SerialDevice>& found)
+{
+    program::ComDevice c = program::com_device_of(port);
+    std::string line = com_name(port) + " is " + c.path + " (" + program::source_name(port, c.source) + ")";
+    bool here = false;
+    for (const serial::SerialDevice& d : found) here = here || serial::names_device(c.path, d);
+    if (!here) line += ", which is not among them";
+    return line;
+}
+
+// A device as the user names it: a bare name is in /dev, a relative path
+// is made absolute, so that it holds from any directory.
+std::string full_device_path(const std::string& device)
+{
+    if (device.empty() || device[0] == '/') return device;
+    if (device.find('/') == std::string::npos) return "/dev/" + device;
+    char cwd[4096];
+    if (!::getcwd(cwd, sizeof cwd)) return device;
+    return std::string(cwd) + "/" + device;
+}
+
+int set_device(const CliArgs& args)
+{
+    std::string com = args.get("--set");
+    int port = com == "com1" || com == "COM1" ? 1 : com == "com2" || com == "COM2" ? 2 : 0;
+    if (port == 0) return usage_error(&ports_command(), "--set takes com1 or com2, not '" + com + "'");
+    if (args.operands.empty()) return usage_error(&ports_command(), "--set " + com + " needs a DEVICE");
+    std::string device = full_device_path(args.operands[0]);
+    if (!device.empty()) {
+        if (std::string why = program::device_problem(device); !why.empty()) {
+            say("eep ports: " + why);
+            return EXIT_FAILED;
+        }
+        struct stat st;
+        std::string under = serial::devices_root() + device.substr(1);
+        if (::stat(under.c_str(), &st) != 0) say("eep ports: " + device + " is not there now; kept all the same");
+    }
+    program::read_config();
+    program::remember_device(port, device);
+    if (std::string why = program::save_config(); !why.empty()) {
+        say("eep ports: " + why);
+        return EXIT_FAILED;
+    }
+    std::string cfg = program::config_path();
+    if (device.empty()) say(com_name(port) + " has no device in " + cfg + " now");
+    else say(com_name(port) + " is now " + device + ", kept in " + cfg);
+    program::ComDevice now = program::com_device_of(port);
+    if (!device.empty() && now.path != device)
+        say(program::source_name(port, now.source) + " names " + now.path + " and wins while it is set");
+    return EXIT_DONE;
+}
+
+}  // namespace
+
+int cli_ports(const CliArgs& args)
+{
+    if (args.has("--set")) return set_device(args);
+    if (!args.operands.empty()) return usage_error(&ports_command(), "a DEVICE is taken only with --set");
+    program::read_config();
+    std::vector<serial::SerialDevice> found = serial::find_serial_devices();
+    for (const serial::SerialDevice& d : found) {
+        std::string line = d.path();
+        if (!d.stable.empty()) line += "  " + d.node;
+        line += "  " + serial::device_summary(d);
+        for (int port : serial::coms_of(d)) line += "  " + com_name(port);
+        std::printf("%s\n", line.c_str());
+    }
+    std::fflush(stdout);
+    if (found.empty()) say("No serial devices found");
+    for (int port : {1, 2}) say(com_line(port, found));
+    return EXIT_DONE;
+}
+
+}  // namespace app

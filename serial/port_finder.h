@@ -1,0 +1,58 @@
+// The serial devices of the machine, as /sys/class/tty and /dev/serial show
+// them: the name that stays when the cable is plugged in again, the driver,
+// the USB adapter, whether the user may open it and who has it open.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace serial {
+
+// Who asks: root may open every device; anyone else by the mode bits.
+struct User {
+    uid_t uid = 0;
+    std::string name;           // the login name, for the group database
+    std::vector<gid_t> groups;  // the groups the process has now
+};
+User current_user();
+
+struct SerialDevice {
+    std::string name;     // "ttyUSB0"
+    std::string node;     // "/dev/ttyUSB0"
+    std::string stable;   // "/dev/serial/by-id/usb-...", "" when there is none
+    std::string driver;   // "ftdi_sio", "serial", "" when unknown
+    std::string usb_id;   // "0403:6001" for a USB adapter, else ""
+    std::string product;  // the adapter's product string, else ""
+    bool may_open = false;
+    std::string access;   // when not: what to do ("join the group dialout")
+    std::string used_by;  // "minicom (pid 812)" when another program has it open
+
+    // The name to keep for it: the stable one where there is one.
+    const std::string& path() const { return stable.empty() ? node : stable; }
+};
+
+// The directory under which /sys, /dev and /proc are read: EEP_PORTS_ROOT
+// when set (the tests' fake tree), else "/". Ends in "/".
+std::string devices_root();
+
+// Every serial device, sorted by node: a tty with a device behind it (not a
+// virtual console or a pseudo-terminal) and a node in /dev; a UART port
+// whose type is 0 (unknown: nothing is there) is left out.
+std::vector<SerialDevice> find_serial_devices(const User& who);
+std::vector<SerialDevice> find_serial_devices();
+
+// Whether a COM device path names d: its node, its stable name, or a link
+// that leads to the node.
+bool names_device(const std::string& path, const SerialDevice& d);
+
+// The COM ports (1, 2) whose device is d.
+std::vector<int> coms_of(const SerialDevice& d);
+
+// What else there is to say of d, fields two blanks apart: the driver, for
+// USB the vendor:product and the product, whether the user may open it and
+// who has it open ('ftdi_sio  0403:6001 "FT232R USB UART"  you may open it').
+std::string device_summary(const SerialDevice& d);
+
+}  // namespace serial
