@@ -75,6 +75,7 @@ struct Radio : serial::Port {
         return static_cast<long>(bytes.size());
     }
     bool counters(serial::LineCounters&) override { return false; }
+    bool set_low_latency() override { return false; }
     // Nothing more comes until the next request, and none is due.
     bool silent() const
     {

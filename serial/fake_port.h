@@ -28,6 +28,11 @@ public:
     bool keeps_counters = true;
     // The most bytes one read hands back (0: all that is queued).
     std::size_t max_read = 0;
+    // Whether the driver takes the low-latency request, how often it was
+    // asked, and whether the line is in low latency now (until the close).
+    bool takes_low_latency = true;
+    int low_latency_requests = 0;
+    bool low_latency = false;
 
     // Queues bytes that arrive without error (a 0xFF as the marked 0xFF 0xFF).
     void arrive(std::string_view bytes);
@@ -38,12 +43,22 @@ public:
     void overrun();
 
     std::string open(const std::string& device) override;
-    void close() override { is_open = false; }
+    void close() override
+    {
+        is_open = false;
+        low_latency = false;
+    }
     int fd() const override { return -1; }
     bool set_speed(unsigned long bps) override { return bps == 9600; }
     long read(std::span<std::uint8_t> buf, std::string& reason) override;
     long write(std::span<const std::uint8_t> bytes, std::string& reason) override;
     bool counters(LineCounters& c) override;
+    bool set_low_latency() override
+    {
+        ++low_latency_requests;
+        low_latency = takes_low_latency;
+        return takes_low_latency;
+    }
 
 private:
     std::deque<std::uint8_t> incoming_;

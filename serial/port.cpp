@@ -150,6 +150,7 @@ bool rs_init(std::uint8_t channel)
     }
     open_port = port;
     open_channel = channel;
+    open_port->set_low_latency();  // a driver that refuses it still works, only slower
     mark = Mark::NONE;
     have_counters = open_port->counters(base_counters);
     baudrate_set(channel, 9600);

@@ -68,6 +68,11 @@ public:
     virtual long write(std::span<const std::uint8_t> bytes, std::string& reason) = 0;
     // The line's error counters, false when the driver keeps none.
     virtual bool counters(LineCounters& c) = 0;
+    // Asks the driver to pass each received byte on at once instead of
+    // holding it for its latency timer (16 ms on common USB adapters, at
+    // every page of a transfer); false when the driver does not take it,
+    // which is no error. close() undoes what this changed.
+    virtual bool set_low_latency() = 0;
 };
 
 // Makes rs_init use port instead of the device's own (tests); nullptr goes

@@ -20,13 +20,25 @@ namespace {
 // is killed during a transfer: only plain values, read with
 // async-signal-safe calls.
 volatile std::sig_atomic_t emergency_fd = -1;
+volatile std::sig_atomic_t emergency_low_latency = 0;
 termios emergency_settings{};
+
+// Turns the driver's low latency off again (plain ioctls: safe in a signal
+// handler too).
+void clear_low_latency(int fd)
+{
+    serial_struct ss{};
+    if (::ioctl(fd, TIOCGSERIAL, &ss) != 0) return;
+    ss.flags &= ~ASYNC_LOW_LATENCY;
+    ::ioctl(fd, TIOCSSERIAL, &ss);
+}
 
 void emergency_restore()
 {
     int fd = emergency_fd;
     if (fd < 0) return;
     ::tcflush(fd, TCIOFLUSH);
+    if (emergency_low_latency) clear_low_latency(fd);
     ::tcsetattr(fd, TCSANOW, &emergency_settings);
     ::ioctl(fd, TIOCNXCL);
 }
@@ -159,8 +171,11 @@ void TermiosPort::close()
     if (fd_ < 0) return;
     ui::remove_emergency_cleanup(emergency_restore);
     emergency_fd = -1;
+    emergency_low_latency = 0;
     // Drop what is unsent so that closing never waits on a dead line.
     ::tcflush(fd_, TCIOFLUSH);
+    if (low_latency_set_) clear_low_latency(fd_);
+    low_latency_set_ = false;
     ::tcsetattr(fd_, TCSANOW, &old_);
     ::ioctl(fd_, TIOCNXCL);
     ::close(fd_);
@@ -206,6 +221,18 @@ long TermiosPort::write(std::span<const std::uint8_t> bytes, std::string& reason
         reason = lost_reason(errno);
         return -1;
     }
+}
+
+bool TermiosPort::set_low_latency()
+{
+    serial_struct ss{};
+    if (fd_ < 0 || ::ioctl(fd_, TIOCGSERIAL, &ss) != 0) return false;
+    if (ss.flags & ASYNC_LOW_LATENCY) return true;  // already so: nothing to undo
+    ss.flags |= ASYNC_LOW_LATENCY;
+    if (::ioctl(fd_, TIOCSSERIAL, &ss) != 0) return false;
+    low_latency_set_ = true;
+    emergency_low_latency = 1;
+    return true;
 }
 
 bool TermiosPort::counters(LineCounters& c)

@@ -1,7 +1,8 @@
 // The real serial device through termios: opened exclusively, raw, 9600
 // bit/s, 8 data bits, 2 stop bits, no parity and no flow control, DTR on and
 // RTS off; received bytes with a line error come marked (PARMRK), and the
-// driver's error counters are read where it keeps them.
+// driver's error counters are read where it keeps them. A USB adapter is
+// asked for low latency, and its earlier latency comes back on close.
 #pragma once
 
 #include <termios.h>
@@ -24,10 +25,12 @@ public:
     long read(std::span<std::uint8_t> buf, std::string& reason) override;
     long write(std::span<const std::uint8_t> bytes, std::string& reason) override;
     bool counters(LineCounters& c) override;
+    bool set_low_latency() override;
 
 private:
     int fd_ = -1;
     termios old_{};
+    bool low_latency_set_ = false;  // this port turned the driver's low latency on
 };
 
 // The termios settings of the clone line, made from a device's current ones.

@@ -97,6 +97,33 @@ TEST_F(FakeLineTest, ALostLineIsReported)
     program::set_com_device(1, "");
 }
 
+TEST(PortOpen, LowLatencyIsAskedForAtEveryOpenAndUndoneAtTheClose)
+{
+    for (bool takes : {true, false}) {
+        SCOPED_TRACE(takes ? "the driver takes it" : "the driver refuses it");
+        reset_serial();
+        FakePort port;
+        port.takes_low_latency = takes;
+        set_port(&port);
+        program::set_com_device(1, "/dev/fake-usb");
+        ASSERT_TRUE(rs_init(0));
+        EXPECT_EQ(port.low_latency_requests, 1);
+        EXPECT_EQ(port.low_latency, takes);
+        EXPECT_EQ(port_message(), "") << "a refusal is no error";
+        // the line works all the same
+        write_sdata_to_sbuff('T');
+        port.arrive("OK\r");
+        service_port(-1, 0);
+        EXPECT_EQ(port.sent, "T");
+        EXPECT_EQ(rbuff_text(), "OK\r");
+        rs232c_stop(0);
+        EXPECT_FALSE(port.low_latency);
+        EXPECT_FALSE(port.is_open);
+        reset_serial();
+        program::set_com_device(1, "");
+    }
+}
+
 TEST(PortOpen, AMissingDeviceNamesItselfAndTheReason)
 {
     reset_serial();
@@ -171,6 +198,15 @@ TEST_F(PtyTest, OpensRawAtTheCloneLineSettingsAndPutsThemBack)
     EXPECT_EQ(after.c_iflag, before.c_iflag);
     EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_EQ(after.c_cflag, before.c_cflag);
+}
+
+TEST_F(PtyTest, APseudoTerminalHasNoLowLatencyAndOpensAllTheSame)
+{
+    TermiosPort port;
+    ASSERT_EQ(port.open(path), "");
+    EXPECT_FALSE(port.set_low_latency());  // no serial driver behind a pty
+    port.close();
+    EXPECT_TRUE(rs_init(0)) << port_message();
 }
 
 TEST_F(PtyTest, TheDeviceIsExclusiveWhileOpenAndFreeAfterwards)
