@@ -1,21 +1,35 @@
-// eep backups: the image backups that reads and writes kept.
+// eep backups: the image backups that reads and writes kept, and the
+// channel-table files that saves replaced.
 #include <cstdio>
 
 #include "app/cli.h"
-#include "image/backup.h"
+#include "program/backups.h"
 
 namespace app {
 
+namespace {
+
+std::string count_text(std::size_t n, const char* what)
+{
+    return std::to_string(n) + " " + what + (n == 1 ? " backup" : " backups");
+}
+
+}  // namespace
+
 int cli_backups(const CliArgs&)
 {
-    std::string dir = image::backup_dir();
-    if (dir.empty()) {
+    std::string images = program::backup_folder(program::BackupFolder::IMAGES);
+    std::string files = program::backup_folder(program::BackupFolder::FILES);
+    if (images.empty() || files.empty()) {
         say("No state directory: set HOME or XDG_STATE_HOME");
         return EXIT_FAILED;
     }
-    std::vector<std::string> files = image::list_backups();
-    for (const std::string& f : files) std::printf("%s\n", f.c_str());
-    say(std::to_string(files.size()) + (files.size() == 1 ? " backup in " : " backups in ") + dir);
+    std::vector<std::string> kept_images = program::list_backups(program::BackupFolder::IMAGES);
+    std::vector<std::string> kept_files = program::list_backups(program::BackupFolder::FILES);
+    for (const std::string& f : kept_images) std::printf("%s\n", f.c_str());
+    for (const std::string& f : kept_files) std::printf("%s\n", f.c_str());
+    say(count_text(kept_images.size(), "image") + " in " + images + ", " + count_text(kept_files.size(), "file") +
+        " in " + files);
     return EXIT_DONE;
 }
 

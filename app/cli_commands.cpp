@@ -21,9 +21,15 @@ const std::vector<CliCommand>& cli_commands()
          "Put the radio into its cloning mode (U/D+PTT+PWR) and connect it\n"
          "through the LNK-7 cable first. Reads the radio's memory into a\n"
          "channel-table file with its settings, written whole or not at all, and\n"
-         "keeps the raw image as a backup (see eep backups). Ctrl-C stops the\n"
-         "read and closes the port.\n",
-         with_port({{"--image", "OUT.img", "also keep the raw 2048-byte image in OUT.img"}}), 1, 1, cli_read},
+         "keeps the raw image as a backup (see eep backups). Whether OUT.EEP can\n"
+         "be written is checked before the radio is asked. When the radio sends\n"
+         "a channel or setting block that is refused, nothing is written and the\n"
+         "exit status is 1 (the image backup holds all it sent); --skip-bad\n"
+         "writes the rest. A file that OUT.EEP replaces is kept in backups/files/\n"
+         "first. Ctrl-C stops the read and closes the port.\n",
+         with_port({{"--image", "OUT.img", "also keep the raw 2048-byte image in OUT.img"},
+                    {"--skip-bad", "", "write the table even when blocks were refused, without them"}}),
+         1, 1, cli_read},
         {"write", "IN.EEP", "write a channel-table file into the radio",
          "Writes the channels and settings of IN.EEP (or of an image) into the\n"
          "radio in its cloning mode, and keeps the image it sends as a backup.\n"
@@ -53,19 +59,29 @@ const std::vector<CliCommand>& cli_commands()
          "raster, split duplex, an offset over 99.9975 MHz, DTCS or another tone\n"
          "mode, a tone outside the radio's 38, a mode other than FM and NFM, a\n"
          "Location past 243, a second row for a channel) is refused with its line\n"
-         "number and reason; the others are written to OUT.EEP. NFM is taken as FM\n"
-         "(the radio has one bandwidth) and a step the radio lacks as the smallest\n"
-         "of its steps that the frequency sits on, each with a warning. The\n"
-         "summary names the columns the radio has no place for (Name, Skip,\n"
-         "Comment, Power) when rows filled them. Exit status 1 when any row was\n"
-         "refused (OUT.EEP then holds the rows that were not).\n",
-         {{"--settings", "FROM.EEP", "take the radio settings from this file (else the defaults)"}}, 2, 2,
+         "number and reason (the first 50 of them, then how many more). NFM is\n"
+         "taken as FM (the radio has one bandwidth) and a step the radio lacks as\n"
+         "the smallest of its steps that the frequency sits on, each with a\n"
+         "warning. The summary names the columns the radio has no place for\n"
+         "(Name, Skip, Comment, Power) when rows filled them. When any row is\n"
+         "refused nothing is written and the exit status is 1; --skip-bad writes\n"
+         "the rows that could be imported. A file without one such row is never\n"
+         "written. IN.csv may hold at most 4 MB and 10000 rows. A file that\n"
+         "OUT.EEP replaces is kept in backups/files/ first (see eep backups).\n",
+         {{"--settings", "FROM.EEP", "take the radio settings from this file (else the defaults)"},
+          {"--skip-bad", "", "write the rows that could be imported, leaving out those refused"}},
+         2, 2,
          cli_import_csv},
-        {"backups", "", "list the image backups of every read and write",
-         "Prints the path of every backup, oldest first, on standard output. A\n"
-         "read keeps the image it got as backups/YYYYMMDD-HHMMSS-read.img and a\n"
-         "write the image it is about to send as -write.img, in the state\n"
-         "directory ($XDG_STATE_HOME/eep, by default ~/.local/state/eep).\n",
+        {"backups", "", "list the image backups and the replaced channel-table files",
+         "Prints the path of every backup on standard output: the image backups,\n"
+         "then the file backups, each oldest first. A read keeps the image it got\n"
+         "as backups/YYYYMMDD-HHMMSS-read.img and a write the image it is about\n"
+         "to send as -write.img; a save that replaces a file (from the full\n"
+         "screen or a command) first keeps the old file as\n"
+         "backups/files/YYYYMMDD-HHMMSS-NAME. Each folder keeps its newest 100,\n"
+         "in the state directory ($XDG_STATE_HOME/eep, by default\n"
+         "~/.local/state/eep). To get a file back, copy its backup over it:\n"
+         "cp ~/.local/state/eep/backups/files/20250101-120000-MINE.EEP MINE.EEP\n",
          {}, 0, 0, cli_backups},
         {"ports", "[DEVICE]", "list the serial devices and the COM port each is",
          "Prints every serial device of the machine on a line of its own: the name\n"

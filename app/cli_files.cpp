@@ -4,9 +4,11 @@
 #include <cstdio>
 
 #include "app/cli.h"
+#include "app/cli_output.h"
 #include "file/csv.h"
 #include "file/eep_file.h"
 #include "file/file_commands.h"
+#include "os/files.h"
 #include "program/state.h"
 #include "ui/panels.h"
 
@@ -14,12 +16,10 @@ namespace app {
 
 namespace {
 
-// Prints a refused file's messages, each with its line when it has one.
-void say_messages(const std::string& name, const std::vector<file::Message>& errors)
-{
-    for (const file::Message& m : errors)
-        say(m.line > 0 ? ui::format("%s:%d: %s", name.c_str(), m.line, m.text.c_str()) : name + ": " + m.text);
-}
+// A channel list is far smaller than these: a larger input is refused
+// before it is parsed, so that no input can exhaust the memory.
+constexpr std::size_t CSV_BYTES_MAX = 4 * 1024 * 1024;
+constexpr std::size_t CSV_ROWS_MAX = 10000;
 
 int filled(const std::array<std::string, channel::CHANNELS>& table)
 {
@@ -29,22 +29,46 @@ int filled(const std::array<std::string, channel::CHANNELS>& table)
 }
 
 std::string channels_text(int n) { return std::to_string(n) + (n == 1 ? " channel" : " channels"); }
+std::string rows_text(int n) { return std::to_string(n) + (n == 1 ? " row" : " rows"); }
 
-// The whole of a text file, or false after the message of the open command.
-bool read_text(const std::string& name, std::string& text)
+// The lines of text that can hold a row: those that are not empty and not
+// comments. A quoted field may run over several lines, so this is at least
+// the number of rows.
+std::size_t row_lines(std::string_view text)
 {
-    std::FILE* f = file::is_directory(name) ? nullptr : std::fopen(name.c_str(), "rb");
-    if (!f) {
-        say(name + ": File Not Found or Cannot Open File");
+    std::size_t n = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t lf = text.find('\n', pos);
+        std::string_view line = text.substr(pos, lf == std::string_view::npos ? std::string_view::npos : lf - pos);
+        if (!line.empty() && line != "\r" && line[0] != '#') ++n;
+        if (lf == std::string_view::npos) break;
+        pos = lf + 1;
+    }
+    return n;
+}
+
+// The CSV text of name, at most CSV_BYTES_MAX bytes and CSV_ROWS_MAX rows
+// (beside the header); false after its message.
+bool read_csv_text(const std::string& name, std::string& text)
+{
+    std::string reason;
+    os::Fd fd = os::open_for_reading(name, os::Special::through, reason);
+    bool more = false;
+    if (fd && os::regular_size(fd.get()) > static_cast<long long>(CSV_BYTES_MAX)) more = true;
+    else if (fd && !os::read_all(fd.get(), text, CSV_BYTES_MAX, more, reason)) fd.close();
+    if (!fd) {
+        say("eep: " + file::name_and_reason(name, reason));
         return false;
     }
-    char buf[8192];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    bool failed = std::ferror(f);
-    std::fclose(f);
-    if (failed) say(name + ": Cannot Read File");
-    return !failed;
+    if (more) {
+        say("eep: " + name + ": it holds more than 4 MB, far more than a channel list; nothing was imported");
+        return false;
+    }
+    if (row_lines(text) > CSV_ROWS_MAX + 1) {
+        say("eep: " + name + ": it holds more than 10000 rows, far more than a channel list; nothing was imported");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -52,7 +76,7 @@ bool read_text(const std::string& name, std::string& text)
 int cli_check(const CliArgs& args)
 {
     const std::string& name = args.operands[0];
-    file::Loaded loaded = file::load_file(name);
+    file::Loaded loaded = file::load_file(name, os::Special::through);
     if (!loaded.ok()) {
         say_messages(name, loaded.errors);
         return EXIT_FAILED;
@@ -64,30 +88,25 @@ int cli_check(const CliArgs& args)
 int cli_export_csv(const CliArgs& args)
 {
     const std::string &in = args.operands[0], &out = args.operands[1];
-    file::Loaded loaded = file::load_file(in);
+    if (!distinct_files(in, out) || !can_write(out)) return EXIT_FAILED;
+    file::Loaded loaded = file::load_file(in, os::Special::through);
     if (!loaded.ok()) {
         say_messages(in, loaded.errors);
         return EXIT_FAILED;
     }
     say("Exporting " + channels_text(filled(loaded.records)) + " of " + in + " to " +
         (out == "-" ? std::string("standard output") : out));
-    std::string csv = file::csv_text(loaded.records);
-    if (out == "-") {
-        bool written = std::fwrite(csv.data(), 1, csv.size(), stdout) == csv.size() && std::fflush(stdout) == 0;
-        if (!written) say("Cannot Write File: standard output");
-        return written ? EXIT_DONE : EXIT_FAILED;
-    }
-    if (!file::save_text(out, csv)) return EXIT_FAILED;
-    return EXIT_DONE;
+    return write_outputs({{out, file::csv_text(loaded.records)}}) ? EXIT_DONE : EXIT_FAILED;
 }
 
 int cli_import_csv(const CliArgs& args)
 {
     const std::string &in = args.operands[0], &out = args.operands[1];
+    if (!distinct_files(in, out) || !can_write(out)) return EXIT_FAILED;
     program::Settings settings;  // the defaults, or those of --settings
     if (args.has("--settings")) {
         std::string from = args.get("--settings");
-        file::Loaded loaded = file::load_file(from);
+        file::Loaded loaded = file::load_file(from, os::Special::through);
         if (!loaded.ok()) {
             say_messages(from, loaded.errors);
             return EXIT_FAILED;
@@ -95,10 +114,10 @@ int cli_import_csv(const CliArgs& args)
         file::apply_staging(loaded.staging, settings);
     }
     std::string text;
-    if (!read_text(in, text)) return EXIT_FAILED;
+    if (!read_csv_text(in, text)) return EXIT_FAILED;
     file::CsvImport result = file::read_csv(text);
     if (!result.ok()) {
-        say(in + ": " + result.error);
+        say("eep: " + in + ": " + result.error);
         return EXIT_FAILED;
     }
     // Refused rows and rows taken with a change, in file order.
@@ -106,10 +125,22 @@ int cli_import_csv(const CliArgs& args)
     for (const file::CsvRefusal& r : result.refused) notes.emplace_back(&r, "");
     for (const file::CsvRefusal& r : result.warnings) notes.emplace_back(&r, "warning: ");
     std::stable_sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.first->line < b.first->line; });
-    for (const auto& [r, kind] : notes) say(in + ":" + std::to_string(r->line) + ": " + kind + r->reason);
+    std::vector<std::string> lines;
+    for (const auto& [r, kind] : notes) lines.push_back(in + ":" + std::to_string(r->line) + ": " + kind + r->reason);
+    say_capped(lines);
+    if (result.imported == 0) {
+        say("eep: " + in + ": it holds no row that could be imported, so " + out + " was not written");
+        return EXIT_FAILED;
+    }
+    if (!result.refused.empty() && !args.has("--skip-bad")) {
+        int n = static_cast<int>(result.refused.size());
+        say("eep: " + in + ": " + rows_text(n) + (n == 1 ? " was" : " were") + " refused, so " + out +
+            " was not written; " + rows_text(result.imported) + " could be imported: --skip-bad writes " +
+            (result.imported == 1 ? "it" : "them"));
+        return EXIT_FAILED;
+    }
     say("Importing " + in + " into " + out + ": " + file::import_summary(result));
-    if (!file::save_text(out, file::eep_text(result.records, settings))) return EXIT_FAILED;
-    return result.refused.empty() ? EXIT_DONE : EXIT_FAILED;
+    return write_outputs({{out, file::eep_text(result.records, settings)}}) ? EXIT_DONE : EXIT_FAILED;
 }
 
 }  // namespace app

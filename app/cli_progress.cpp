@@ -95,6 +95,7 @@ void LineFrontend::progress(int count, int last)
 void LineFrontend::backup_kept(const std::string& path, const std::string& reason)
 {
     end();
+    backup_ = path;
     say(path.empty() ? "No image backup: " + reason : "Image backup: " + path);
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/cli.h"
+#include "app/cli_output.h"
 #include "app/cli_transfer.h"
 #include "channel/record.h"
 #include "clone/transfer.h"
@@ -97,10 +98,9 @@ bool load_table(const CliArgs& args, const std::string& source)
         if (messages.count) say(source + ": not written, a channel or a setting of the image was refused");
         return messages.count == 0;
     }
-    file::Loaded loaded = file::load_file(source);
+    file::Loaded loaded = file::load_file(source, os::Special::through);
     if (!loaded.ok()) {
-        for (const file::Message& m : loaded.errors)
-            say(m.line > 0 ? ui::format("%s:%d: %s", source.c_str(), m.line, m.text.c_str()) : source + ": " + m.text);
+        say_messages(source, loaded.errors);
         return false;
     }
     channel::channel_list = std::move(loaded.records);
@@ -143,20 +143,36 @@ int cli_read(const CliArgs& args)
     int status = EXIT_DONE, timeout_s = 0;
     if (!choose_port(args, status) || !timeout_of(args, timeout_s, status)) return status;
     const std::string& out = args.operands[0];
+    std::string image_out = args.get("--image");
+    if (args.has("--image") && (image_out == out || !distinct_files(out, image_out))) {
+        if (image_out == out) say("eep: " + out + ": it is given for both the table and the image");
+        return EXIT_USAGE;
+    }
+    // What cannot be written is known before the radio is asked for anything.
+    if (!can_write(out) || (args.has("--image") && !can_write(image_out))) return EXIT_FAILED;
     say("Reading the radio on " + port_name() + " into " + out);
     image::Image img{};
     MessageCount messages;
+    std::string backup;
     {
         InterruptGuard guard;
         LineFrontend fe(guard, timeout_s, true);
         if (!cloning::read_image(fe, img)) return EXIT_FAILED;
+        backup = fe.backup();
     }
-    bool refused = messages.count > 0;  // blocks the decoder did not take
-    if (args.has("--image") && !file::save_text(args.get("--image"), bytes_of(img))) return EXIT_FAILED;
-    if (!file::save_text(out, file::eep_text(channel::channel_list, program::settings))) return EXIT_FAILED;
+    if (int refused = messages.count; refused > 0 && !args.has("--skip-bad")) {
+        std::string kept = backup.empty() ? "no image backup could be kept" : "the image the radio sent is kept in " + backup;
+        say("eep: " + out + ": not written, " + std::to_string(refused) + " channel or setting " +
+            (refused == 1 ? "block was" : "blocks were") + " refused (" + kept +
+            "); --skip-bad writes the rest");
+        return EXIT_FAILED;
+    }
+    std::vector<CliOutput> outputs = {{out, file::eep_text(channel::channel_list, program::settings)}};
+    if (args.has("--image")) outputs.push_back({image_out, std::string(bytes_of(img))});
+    if (!write_outputs(outputs)) return EXIT_FAILED;
     say("Wrote " + out + ": " + std::to_string(filled_channels()) + " channels" +
-        (args.has("--image") ? ", and the image to " + args.get("--image") : ""));
-    return refused ? EXIT_FAILED : EXIT_DONE;
+        (args.has("--image") ? ", and the image to " + image_out : ""));
+    return EXIT_DONE;
 }
 
 int cli_write(const CliArgs& args)

@@ -40,6 +40,9 @@ public:
     void replied() override { last_reply_ = std::chrono::steady_clock::now(); }
     bool read_done(const image::Image& img) override;
 
+    // Where the image backup of the transfer was kept ("" when none was).
+    const std::string& backup() const { return backup_; }
+
 private:
     void progress(int count, int last);
 
@@ -52,6 +55,7 @@ private:
     int shown_tenth_ = -1;   // the tenth of the way last printed (not a terminal)
     bool line_open_ = false; // a progress line waits for its line end
     std::chrono::steady_clock::time_point last_reply_;
+    std::string backup_;
 };
 
 }  // namespace app

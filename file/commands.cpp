@@ -3,12 +3,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 
 #include "channel/record.h"
 #include "file/eep_file.h"
 #include "file/unsaved_question.h"
-#include "os/atomic_write.h"
+#include "file/output_file.h"
+#include "os/files.h"
 #include "program/state.h"
 #include "program/status_box.h"
 #include "ui/colors.h"
@@ -43,31 +45,25 @@ bool exists(const std::string& name)
     return ::stat(name.c_str(), &st) == 0;
 }
 
-// An open stream, closed once when it goes.
-struct InputFile {
-    std::FILE* fp = nullptr;
-    explicit InputFile(const std::string& name) : fp(std::fopen(name.c_str(), "rb")) {}
-    ~InputFile()
-    {
-        if (fp) std::fclose(fp);
-    }
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-};
-
 }  // namespace
 
-Loaded load_file(const std::string& name)
+Loaded load_file(const std::string& name, os::Special special)
 {
-    if (!is_directory(name)) {
-        InputFile f(name);
-        if (f.fp) {
-            LineReader in(f.fp);
-            return read_eep(in);
-        }
+    std::string reason;
+    os::Fd fd = os::open_for_reading(name, special, reason);
+    std::FILE* fp = fd ? ::fdopen(fd.get(), "rb") : nullptr;
+    if (!fp) {
+        Loaded r;
+        if (reason.empty()) reason = std::strerror(errno);
+        r.errors.push_back({"File Not Found or Cannot Open File", 0, name_and_reason(name, reason)});
+        return r;
     }
-    Loaded r;
-    r.errors.push_back({"File Not Found or Cannot Open File", 0});
+    fd.release();
+    LineReader in(fp);
+    Loaded r = read_eep(in);
+    std::fclose(fp);
+    for (Message& m : r.errors)
+        if (!m.detail.empty()) m.detail = name_and_reason(name, m.detail);
     return r;
 }
 
@@ -104,7 +100,7 @@ int open_file(const std::optional<std::string>& name)
     if (outcome == ui::key::ESC) return 0;
 
     channel::new_channel_list();
-    Loaded loaded = load_file(new_filename);
+    Loaded loaded = load_file(new_filename, os::Special::refuse);
     if (!loaded.ok()) {
         show_messages(loaded.errors);
         channel::new_channel_list();
@@ -139,16 +135,15 @@ void saveas_file()
     }
     if (outcome == ui::key::ESC) return;
     if (exists(new_filename) && !is_directory(new_filename) && !ui::confirmation_panel(8, OVERWRITE)) return;
-    // Only whether the file could be written is tried here: emptying it now
-    // would lose it if the save then failed.
-    if (!os::check_writable(new_filename).empty()) {
-        ui::error_panel("Cannot Open File For Output");
-        return;
-    }
+    // The name and the title change only once the file could be created;
+    // the old file is not emptied first, so a save that fails loses nothing.
+    bool opened = false;
+    int saved = save_text(new_filename, eep_text(channel::channel_list, program::settings), &opened);
+    if (!opened) return;
     program::state.filename = new_filename;
     program::state.filespec = new_filespec;
     update_title();
-    save_it();
+    if (saved) program::state.is_saved = 1;
 }
 
 }  // namespace file

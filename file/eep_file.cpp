@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "channel/frequency.h"
-#include "os/atomic_write.h"
+#include "file/output_file.h"
 #include "ui/panels.h"
 
 namespace file {
@@ -328,7 +328,7 @@ Loaded read_eep(LineReader& in)
     if (parse_header(in, r.staging, r.errors) && parse_user_data(in, r.staging, r.errors)) read_channels(in, r);
     // A failed read is not the end of the file: whatever was read counts for
     // nothing.
-    if (in.failed()) r.errors = {{ui::format("Cannot Read File: %s", std::strerror(in.error)), 0}};
+    if (in.failed()) r.errors = {{"Cannot Read File", 0, std::strerror(in.error)}};
     if (!r.ok()) {
         blank(r.records);
         r.staging = Staging{};
@@ -382,15 +382,12 @@ int save_it()
     return 1;
 }
 
-int save_text(const std::string& path, std::string_view content)
+int save_text(const std::string& path, std::string_view content, bool* opened)
 {
-    os::WriteError e = os::write_file(path, content);
-    if (e.step == os::WriteStep::create) {
-        ui::error_panel("Cannot Open File For Output");
-        return 0;
-    }
-    if (e) {
-        ui::error_panel("Cannot Write File: " + e.reason);
+    Output out = write_output(path, content, os::Special::refuse);
+    if (opened) *opened = out.opened;
+    if (out.error) {
+        ui::error_panel(out.error.panel_text());
         return 0;
     }
     return 1;
@@ -400,9 +397,11 @@ std::string diagnostic_text(const char* format, int number) { return ui::format(
 
 void diagnostic_error(const char* format, int number) { ui::error_panel(diagnostic_text(format, number)); }
 
+std::string panel_text(const Message& m) { return m.detail.empty() ? m.text : m.text + "\n" + m.detail; }
+
 void show_messages(const std::vector<Message>& errors)
 {
-    for (const Message& m : errors) ui::error_panel(m.text);
+    for (const Message& m : errors) ui::error_panel(panel_text(m));
 }
 
 }  // namespace file

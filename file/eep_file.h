@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "channel/record.h"
@@ -49,9 +50,13 @@ void reset_staging();
 void apply_staging(const Staging& s, program::Settings& settings);
 
 // One message of a refused file; line is 0 for one without a line number.
+// detail, when not empty, is the file's name and the reason (a file that
+// could not be opened or read), shown on a line of its own.
 struct Message {
     std::string text;
     int line = 0;
+    std::string detail;
+    Message(std::string t, int l = 0, std::string d = {}) : text(std::move(t)), line(l), detail(std::move(d)) {}
     bool operator==(const Message&) const = default;
 };
 
@@ -112,14 +117,20 @@ std::string eep_text(const std::array<std::string, channel::CHANNELS>& table,
 // as it was, and is_saved is unchanged; returns 0 then.
 int save_it();
 
-// Writes a file the way save_it does: 1 when it was written; else 0 after
-// the error panel said why, the file on disk as it was.
-int save_text(const std::string& path, std::string_view content);
+// Writes a file the way save_it does (a file it replaces is kept in
+// backups/files/ first; anything but a regular file is refused): 1 when it
+// was written; else 0 after the error panel said why, the file on disk as
+// it was. opened, when given, is set to whether the file could be created
+// (a failure after that is a failed write).
+int save_text(const std::string& path, std::string_view content, bool* opened = nullptr);
 
 // A message formatted with a line number (at most 79 characters), and the
 // same shown in the error panel.
 std::string diagnostic_text(const char* format, int number);
 void diagnostic_error(const char* format, int number);
+
+// The error panel's text of a message: its text, and its detail below.
+std::string panel_text(const Message& m);
 
 // Shows every message in turn in the error panel.
 void show_messages(const std::vector<Message>& errors);

@@ -9,9 +9,11 @@ namespace file {
 int are_you_sure_dialog()
 {
     if (channel::is_blank_channel_list() || program::state.is_saved) return 1;
-    if (!ui::confirmation_panel(8, "Channel Table Not Saved.  Are You Sure?")) return 0;
-    program::state.is_saved = 1;
-    return 1;
+    // A yes lets the command go on; it does not count as saving: when the
+    // command is then cancelled the edits are still unsaved, and the next
+    // quit asks again. A command that goes on replaces the table and marks
+    // it saved itself.
+    return ui::confirmation_panel(8, "Channel Table Not Saved.  Are You Sure?") ? 1 : 0;
 }
 
 }  // namespace file

@@ -1,69 +1,19 @@
 #include "image/backup.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <utility>
 #include <cerrno>
-#include <cstring>
-#include <ctime>
-#include <dirent.h>
+#include <cstdint>
 #include <cstdio>
-#include <sys/stat.h>
+#include <cstring>
 
-#include "os/atomic_write.h"
-#include "program/paths.h"
+#include "program/backups.h"
 
 namespace image {
 
-std::string backup_dir()
-{
-    std::string state = program::state_dir();
-    if (state.empty()) return {};
-    std::string dir = state + "backups";
-    if (!program::make_dirs(dir, 0700)) return {};
-    return dir + "/";
-}
-
 std::string keep_backup(const Image& img, BackupKind kind, std::string& reason)
 {
-    std::string dir = backup_dir();
-    if (dir.empty()) {
-        reason = "no state directory for the backups";
-        return {};
-    }
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string base = dir + stamp + (kind == BackupKind::READ ? "-read" : "-write");
-    std::string path = base + ".img";
-    struct stat st;
-    for (int n = 2; ::lstat(path.c_str(), &st) == 0; ++n) path = base + "-" + std::to_string(n) + ".img";
-    reason = os::atomic_write(path, std::string_view(reinterpret_cast<const char*>(img.data()), img.size()));
-    return reason.empty() ? path : std::string();
-}
-
-std::vector<std::string> list_backups()
-{
-    std::vector<std::string> names;
-    std::string dir = backup_dir();
-    if (dir.empty()) return names;
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return names;
-    // Ordered by the time the file was written: within one second the names
-    // alone do not tell (-read-2 may come after -write).
-    std::vector<std::pair<std::int64_t, std::string>> found;
-    while (dirent* e = ::readdir(d)) {
-        std::string name = e->d_name;
-        struct stat st;
-        if (name.size() > 4 && name.ends_with(".img") && ::stat((dir + name).c_str(), &st) == 0)
-            found.emplace_back(std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec, dir + name);
-    }
-    ::closedir(d);
-    std::sort(found.begin(), found.end());
-    for (auto& f : found) names.push_back(std::move(f.second));
-    return names;
+    return program::keep_backup(program::BackupFolder::IMAGES, kind == BackupKind::READ ? "read.img" : "write.img",
+                                std::string_view(reinterpret_cast<const char*>(img.data()), img.size()), reason);
 }
 
 bool read_image_file(const std::string& path, Image& img, std::string& reason)

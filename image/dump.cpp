@@ -64,7 +64,9 @@ void write_dump(Dump kind, std::span<const std::uint8_t, IMAGE_SIZE> bytes)
     std::string dir = program::dump_dir();
     if (dir.empty()) return;
     // A dump that cannot be written is skipped; it is only a diagnostic.
-    (void)os::atomic_write(dir + dump_name(kind), dump_text(kind, bytes));
+    // Whatever has its name (a link planted in a shared folder, a FIFO) is
+    // replaced, never followed.
+    (void)os::atomic_write(dir + dump_name(kind), dump_text(kind, bytes), {.special = os::Special::replace, .before_replace = {}});
 }
 
 void write_dump(Dump kind, std::span<const char, IMAGE_SIZE> chars)

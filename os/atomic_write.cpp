@@ -1,9 +1,12 @@
 #include "os/atomic_write.h"
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,13 +23,6 @@ bool injected(WriteStep step, int& err, std::size_t written = 0)
     if (!hook) return false;
     err = hook(step, written);
     return err != 0;
-}
-
-std::string directory_of(const std::string& path)
-{
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Writes all of content to fd, a block at a time; false with err set when it could not.
@@ -55,7 +51,7 @@ WriteError error_at(WriteStep step, int err) { return WriteError{step, std::stre
 WriteError write_through(const std::string& path, std::string_view content)
 {
     int err = 0;
-    int fd = injected(WriteStep::create, err) ? -1 : ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    int fd = injected(WriteStep::create, err) ? -1 : ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return error_at(WriteStep::create, err ? err : errno);
     if (!write_all(fd, content, err)) {
         ::close(fd);
@@ -65,26 +61,199 @@ WriteError write_through(const std::string& path, std::string_view content)
     return {};
 }
 
-WriteError write_replacing(const std::string& path, std::string_view content);
+// The start of the names of the temporary files of writes of base: a name
+// cut short when it is long, so that the temporary name still fits.
+std::string temporary_prefix(const std::string& base) { return "." + base.substr(0, 200) + ".eep-"; }
 
-}  // namespace
-
-WriteError write_file(const std::string& path, std::string_view content)
+// Removes the temporary files of base in dir that writes of this user left
+// when they were killed: those whose process has ended.
+void remove_stale_temporaries(const std::string& dir, const std::string& base)
 {
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
-        return write_through(path, content);
-    // A symbolic link is followed: the file it names is replaced and the
-    // link stays.
+    std::string prefix = temporary_prefix(base);
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view name = e->d_name;
+        if (!name.starts_with(prefix)) continue;
+        std::string_view rest = name.substr(prefix.size());  // PID-XXXXXX
+        std::size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string_view::npos || rest.size() != dash + 7) continue;
+        if (!std::all_of(rest.begin(), rest.begin() + static_cast<long>(dash), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        if (dash > 9) continue;
+        pid_t pid = static_cast<pid_t>(std::atol(std::string(rest.substr(0, dash)).c_str()));
+        if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        struct stat st;
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
+// What a write of path replaces: the file itself, or with links followed
+// the file a link names.
+std::string target_of(const std::string& path, Special special)
+{
+    if (special == Special::replace) return path;
     struct stat lst;
     if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
         if (char* real = ::realpath(path.c_str(), nullptr)) {
             std::string target = real;
             std::free(real);
-            return write_replacing(target, content);
+            return target;
         }
     }
-    return write_replacing(path, content);
+    return path;
+}
+
+// Prepares the replacement of path: the temporary file tmp written, flushed
+// and closed; replacing tells whether path is an existing regular file.
+WriteError prepare_replacing(const std::string& path, std::string_view content,
+                             const WriteOptions& options, std::string& tmp, bool& replacing)
+{
+    if (std::string why = check_writable(path, options.special); !why.empty()) return {WriteStep::create, why};
+    remove_stale_temporaries(directory_of(path), base_name(path));
+
+    std::string why;
+    int err = 0;
+    if (injected(WriteStep::create, err)) return error_at(WriteStep::create, err);
+    Fd fd = create_temporary(path, tmp, why);
+    if (!fd) return {WriteStep::create, why};
+    auto fail = [&](WriteStep step, std::string reason) {
+        fd.close();
+        ::unlink(tmp.c_str());
+        tmp.clear();
+        return WriteError{step, std::move(reason)};
+    };
+    // Keep the mode of the file being replaced, else the usual 0666 & ~umask.
+    struct stat st;
+    replacing = ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    mode_t mode;
+    if (replacing) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd.get(), mode) != 0) return fail(WriteStep::create, std::strerror(errno));
+    WriteStep step = WriteStep::none;
+    if (!write_and_flush(fd.get(), content, step, why)) return fail(step, why);
+    // The descriptor is gone after close, whatever it reports.
+    bool closed = ::close(fd.release()) == 0;
+    if (!closed) err = errno;
+    if (injected(WriteStep::close, err, content.size()) || !closed) return fail(WriteStep::close, std::strerror(err));
+    return {};
+}
+
+}  // namespace
+
+Fd create_temporary(const std::string& path, std::string& tmp, std::string& reason)
+{
+    std::string dir = path.rfind('/') == std::string::npos ? std::string() : path.substr(0, path.rfind('/') + 1);
+    tmp = dir + temporary_prefix(base_name(path)) + std::to_string(::getpid()) + "-XXXXXX";
+    // mkostemp creates with O_EXCL: a name that exists, a link included, is
+    // never opened.
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        tmp.clear();
+    }
+    return Fd(fd);
+}
+
+bool write_and_flush(int fd, std::string_view content, WriteStep& step, std::string& reason)
+{
+    int err = 0;
+    if (!write_all(fd, content, err)) {
+        step = WriteStep::write;
+    } else if (injected(WriteStep::flush, err, content.size()) || (::fsync(fd) != 0 && (err = errno))) {
+        step = WriteStep::flush;
+    } else {
+        return true;
+    }
+    reason = std::strerror(err);
+    return false;
+}
+
+PreparedWrite prepare_write(const std::string& path, std::string_view content, const WriteOptions& options)
+{
+    PreparedWrite p;
+    p.size_ = content.size();
+    p.before_replace_ = options.before_replace;
+    struct stat st;
+    if (options.special == Special::replace) {
+        if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) p.error = error_at(WriteStep::create, EISDIR);
+    } else if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        if (options.special == Special::refuse) {
+            p.error = {WriteStep::create, NOT_REGULAR};
+        } else {
+            p.path_ = path;
+            p.straight_ = true;
+            p.through_ = content;
+        }
+        return p;
+    }
+    if (p.error) return p;
+    p.path_ = target_of(path, options.special);
+    p.error = prepare_replacing(p.path_, content, options, p.tmp_, p.replacing_);
+    return p;
+}
+
+WriteError PreparedWrite::commit()
+{
+    if (error) return error;
+    if (straight_) {
+        straight_ = false;
+        return write_through(path_, std::exchange(through_, {}));
+    }
+    if (tmp_.empty()) return {WriteStep::create, std::strerror(EINVAL)};
+    int err = 0;
+    auto fail = [&](WriteStep step, std::string reason) {
+        discard();
+        return WriteError{step, std::move(reason)};
+    };
+    if (replacing_ && before_replace_) {
+        if (injected(WriteStep::keep, err, size_)) return fail(WriteStep::keep, std::strerror(err));
+        if (std::string reason = before_replace_(path_); !reason.empty()) return fail(WriteStep::keep, reason);
+    }
+    if (injected(WriteStep::rename, err, size_) || (::rename(tmp_.c_str(), path_.c_str()) != 0 && (err = errno)))
+        return fail(WriteStep::rename, std::strerror(err));
+    tmp_.clear();
+    return {};
+}
+
+void PreparedWrite::discard()
+{
+    if (!tmp_.empty()) ::unlink(tmp_.c_str());
+    tmp_.clear();
+}
+
+PreparedWrite::~PreparedWrite() { discard(); }
+
+PreparedWrite::PreparedWrite(PreparedWrite&& o) noexcept { *this = std::move(o); }
+
+PreparedWrite& PreparedWrite::operator=(PreparedWrite&& o) noexcept
+{
+    if (this != &o) {
+        discard();
+        error = std::move(o.error);
+        path_ = std::move(o.path_);
+        tmp_ = std::exchange(o.tmp_, {});
+        through_ = std::move(o.through_);
+        straight_ = std::exchange(o.straight_, false);
+        replacing_ = o.replacing_;
+        size_ = o.size_;
+        before_replace_ = std::move(o.before_replace_);
+    }
+    return *this;
+}
+
+WriteError write_file(const std::string& path, std::string_view content, const WriteOptions& options)
+{
+    PreparedWrite p = prepare_write(path, content, options);
+    return p.commit();
 }
 
 void set_write_hook(WriteHook h) { hook = std::move(h); }
@@ -95,74 +264,28 @@ void inject_write_failure(WriteStep step, int err)
     else hook = [step, err](WriteStep s, std::size_t) { return s == step ? err : 0; };
 }
 
-std::string check_writable(const std::string& path)
+std::string check_writable(const std::string& path, Special special)
 {
     if (path.empty()) return std::strerror(ENOENT);
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0) {
+    bool found = special == Special::replace ? ::lstat(path.c_str(), &st) == 0 : ::stat(path.c_str(), &st) == 0;
+    if (found) {
         if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
-        if (::access(path.c_str(), W_OK) != 0) return std::strerror(errno);
+        if (!S_ISREG(st.st_mode)) {
+            if (special == Special::refuse) return NOT_REGULAR;
+            if (special == Special::through && ::access(path.c_str(), W_OK) != 0) return std::strerror(errno);
+        } else if (special != Special::replace && ::access(path.c_str(), W_OK) != 0) {
+            return std::strerror(errno);
+        }
+        if (special == Special::through && !S_ISREG(st.st_mode)) return {};
     }
     if (::access(directory_of(path).c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
     return {};
 }
 
-namespace {
-
-WriteError write_replacing(const std::string& path, std::string_view content)
+std::string atomic_write(const std::string& path, std::string_view content, const WriteOptions& options)
 {
-    auto error = error_at;
-    if (std::string why = check_writable(path); !why.empty()) return {WriteStep::create, why};
-
-    std::size_t slash = path.rfind('/');
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string tmp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." +
-                      base + ".XXXXXX";
-
-    int err = 0;
-    int fd = injected(WriteStep::create, err) ? -1 : ::mkstemp(tmp.data());
-    if (fd < 0) return error(WriteStep::create, err ? err : errno);
-    auto fail = [&](WriteStep step) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return error(step, err);
-    };
-    // Keep the mode of the file being replaced, else the usual 0666 & ~umask.
-    struct stat st;
-    mode_t mode;
-    if (::stat(path.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(fd, mode) != 0) {
-        err = errno;
-        return fail(WriteStep::create);
-    }
-    if (!write_all(fd, content, err)) return fail(WriteStep::write);
-    if (injected(WriteStep::flush, err, content.size()) || (::fsync(fd) != 0 && (err = errno)))
-        return fail(WriteStep::flush);
-    // The descriptor is gone after close, whatever it reports.
-    bool closed = ::close(fd) == 0;
-    if (!closed) err = errno;
-    if (injected(WriteStep::close, err, content.size()) || !closed) {
-        ::unlink(tmp.c_str());
-        return error(WriteStep::close, err);
-    }
-    if (injected(WriteStep::rename, err, content.size()) || (::rename(tmp.c_str(), path.c_str()) != 0 && (err = errno))) {
-        ::unlink(tmp.c_str());
-        return error(WriteStep::rename, err);
-    }
-    return {};
-}
-
-}  // namespace
-
-std::string atomic_write(const std::string& path, std::string_view content)
-{
-    return write_file(path, content).reason;
+    return write_file(path, content, options).reason;
 }
 
 }  // namespace os

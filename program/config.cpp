@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "os/atomic_write.h"
+#include "os/files.h"
 #include "program/paths.h"
 #include "program/state.h"
 
@@ -64,11 +65,12 @@ void read_config_text(std::string_view text)
 void read_config()
 {
     for (int port : {1, 2}) remember_device(port, "");
-    std::FILE* f = std::fopen(config_path().c_str(), "rb");
-    if (!f) return;
-    std::string text(CONFIG_MAX, '\0');
-    text.resize(std::fread(text.data(), 1, text.size(), f));
-    std::fclose(f);
+    // Anything but a regular file (a FIFO would block the start) is ignored
+    // as a missing file is.
+    std::string reason, text;
+    bool more = false;
+    os::Fd fd = os::open_for_reading(config_path(), os::Special::refuse, reason);
+    if (!fd || !os::read_all(fd.get(), text, CONFIG_MAX, more, reason)) return;
     read_config_text(text);
 }
 
@@ -89,7 +91,9 @@ std::string save_config()
     std::string dir = config_dir(made_on_write);
     if (made_on_write && !make_dirs(dir, 0700)) return "cannot create the directory " + dir;
     std::string path = dir + "EEP.CFG";
-    if (std::string why = os::atomic_write(path, text); !why.empty()) return "cannot write " + path + ": " + why;
+    if (std::string why = os::atomic_write(path, text, {.special = os::Special::refuse, .before_replace = {}});
+        !why.empty())
+        return "cannot write " + path + ": " + why;
     return "";
 }
 

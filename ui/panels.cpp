@@ -33,10 +33,15 @@ std::string format(const char* fmt, ...)
 namespace {
 
 // Breaks a message into lines of at most width characters, at blanks where
-// it can.
+// it can; a line feed in it always begins a new line.
 std::vector<std::string> wrap(std::string_view text, std::size_t width)
 {
     std::vector<std::string> lines;
+    if (std::size_t lf = text.find('\n'); lf != std::string_view::npos) {
+        lines = wrap(text.substr(0, lf), width);
+        for (std::string& l : wrap(text.substr(lf + 1), width)) lines.push_back(std::move(l));
+        return lines;
+    }
     while (text.size() > width) {
         std::size_t cut = text.rfind(' ', width);
         if (cut == std::string_view::npos || cut == 0) cut = width;
@@ -68,6 +73,13 @@ void error_panel(std::string_view text)
         return;
     }
     std::vector<std::string> lines = wrap(text, 70);
+    // The box fits on the screen: a text longer than that (a very long path)
+    // loses its middle lines on screen only.
+    constexpr std::size_t LINES_MAX = ROWS - 8;
+    if (lines.size() > LINES_MAX) {
+        lines.erase(lines.begin() + LINES_MAX / 2, lines.end() - (LINES_MAX - LINES_MAX / 2 - 1));
+        lines.insert(lines.begin() + LINES_MAX / 2, "...");
+    }
     int widest = static_cast<int>(PRESS_ANY_KEY.size());
     for (const auto& l : lines) widest = std::max(widest, static_cast<int>(l.size()));
     int w = widest + 6;

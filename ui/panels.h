@@ -7,7 +7,9 @@
 
 namespace ui {
 
-// Shows text in an "ERROR" box with a tone and waits for any key.
+// Shows text in an "ERROR" box with a tone and waits for any key; a line
+// feed in text begins a new line (a file's name and the reason go below the
+// message).
 void error_panel(std::string_view text);
 
 // While an ErrorSink lives, error panels are not drawn: their text goes to

@@ -1,6 +1,10 @@
 // eep check, export-csv and import-csv run as a user runs them.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "channel/record.h"
 #include "file/eep_text.h"
 #include "support/program.h"
@@ -71,7 +75,7 @@ TEST_F(CliFiles, CheckPrintsEveryMessageOfABadFileWithItsLine)
     }
     test::Outcome missing = eep({"check", at("none.eep")});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, at("none.eep") + ": File Not Found or Cannot Open File\n");
+    EXPECT_EQ(missing.err, "eep: " + at("none.eep") + ": No such file or directory\n");
 
     test::write_bytes(f, test::join(test::example_lines()));
     test::Outcome good = eep({"check", f});
@@ -148,7 +152,7 @@ TEST_F(CliFiles, ExportedCsvLoadsInTheCommonReaderWithEveryChannel)
     EXPECT_EQ(test::read_bytes(at("back.eep")), test::join(lines));
 }
 
-TEST_F(CliFiles, ImportKeepsTheRowsItCanAndFailsWhenAnyWasRefused)
+TEST_F(CliFiles, ImportWritesNothingWhenARowIsRefusedAndSkipBadWritesTheRest)
 {
     // The settings come from --settings: Beep off and starting channel 5.
     auto settings = test::with_line(9, "Beep: off");
@@ -156,13 +160,20 @@ TEST_F(CliFiles, ImportKeepsTheRowsItCanAndFailsWhenAnyWasRefused)
     test::write_bytes(at("settings.eep"), test::join(settings));
     test::write_bytes(at("in.csv"), EXAMPLE_CSV + "300,X,450.000000,,0,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,,,,,\r\n" +
                                         "7,,446.012500,,0,,88.5,88.5,023,NN,023,Tone->Tone,NFM,6.25,,,,,,\r\n");
+    std::string in = at("in.csv");
+    const std::string notes =
+        in + ":4: Location 300 is past 243\n" +
+        in + ":5: warning: mode NFM is taken as FM: the radio has one bandwidth (so for every NFM row of the file)\n" +
+        in + ":5: warning: step 6.25 kHz is not one of the radio's steps; 12.5 kHz taken, the smallest that 446.012500 MHz sits on\n";
     test::Outcome o = eep({"import-csv", "--settings", at("settings.eep"), at("in.csv"), at("out.eep")});
     EXPECT_EQ(o.status, 1);
-    std::string in = at("in.csv");
-    EXPECT_EQ(o.err, in + ":4: Location 300 is past 243\n" +
-                         in + ":5: warning: mode NFM is taken as FM: the radio has one bandwidth (so for every NFM row of the file)\n" +
-                         in + ":5: warning: step 6.25 kHz is not one of the radio's steps; 12.5 kHz taken, the smallest that 446.012500 MHz sits on\n"
-                         "Importing " + in + " into " + at("out.eep") + ": 3 rows imported, 1 refused; not kept: Name\n");
+    EXPECT_EQ(o.err, notes + "eep: " + in + ": 1 row was refused, so " + at("out.eep") +
+                         " was not written; 3 rows could be imported: --skip-bad writes them\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "out.eep"));
+
+    o = eep({"import-csv", "--settings", at("settings.eep"), "--skip-bad", at("in.csv"), at("out.eep")});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, notes + "Importing " + in + " into " + at("out.eep") + ": 3 rows imported, 1 refused; not kept: Name\n");
     settings.push_back(channel::merge_channel(7, test::fields("446.0125", 2, 1, "00.0000", 1, 1, 8, 8, 3)));
     EXPECT_EQ(test::read_bytes(at("out.eep")), test::join(settings));
 
@@ -170,13 +181,109 @@ TEST_F(CliFiles, ImportKeepsTheRowsItCanAndFailsWhenAnyWasRefused)
     test::write_bytes(at("names.csv"), "Name,Frequency\r\nA,450.0\r\n");
     test::Outcome bad = eep({"import-csv", at("names.csv"), at("none.eep")});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.err, at("names.csv") + ": Not a channel CSV file: the header on line 1 has no Location column\n");
+    EXPECT_EQ(bad.err, "eep: " + at("names.csv") + ": Not a channel CSV file: the header on line 1 has no Location column\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path / "none.eep"));
 
-    // An output that cannot be created gives the message of the screens.
+    // An output that cannot be created is named with the reason, before the
+    // input is read.
     test::Outcome nowhere = eep({"import-csv", at("in.csv"), at("no/such/dir.eep")});
     EXPECT_EQ(nowhere.status, 1);
-    EXPECT_TRUE(nowhere.err.ends_with("Cannot Open File For Output\n")) << nowhere.err;
+    EXPECT_EQ(nowhere.err, "eep: " + at("no/such/dir.eep") + ": No such file or directory\n");
+}
+
+TEST_F(CliFiles, AFileReplacedByACommandIsKeptInTheBackups)
+{
+    test::TempDir state;
+    std::map<std::string, std::string> env = {{"XDG_STATE_HOME", state.path.string()}};
+    test::write_bytes(at("in.csv"), EXAMPLE_CSV);
+    test::write_bytes(at("MINE.EEP"), "what the user had\r\n");
+    test::Outcome o = test::run_program(EEP, {"import-csv", at("in.csv"), at("MINE.EEP")}, env);
+    ASSERT_EQ(o.status, 0) << o.err;
+    test::Outcome list = test::run_program(EEP, {"backups"}, env);
+    std::string files = (state.path / "eep/backups/files/").string();
+    ASSERT_TRUE(list.out.starts_with(files)) << list.out;
+    std::string kept = list.out.substr(0, list.out.find('\n'));
+    EXPECT_TRUE(kept.ends_with("-MINE.EEP")) << kept;
+    EXPECT_EQ(kept.size(), files.size() + std::string("YYYYMMDD-HHMMSS-MINE.EEP").size()) << kept;
+    EXPECT_EQ(test::read_bytes(kept), "what the user had\r\n");
+    EXPECT_NE(o.err.find("The old " + at("MINE.EEP") + " is kept in " + kept + "\n"), std::string::npos) << o.err;
+    EXPECT_EQ(list.err, "0 image backups in " + (state.path / "eep/backups/").string() + ", 1 file backup in " + files + "\n");
+}
+
+TEST_F(CliFiles, InputsAreBoundedAndTheirMessagesCapped)
+{
+    // 60 refused rows: the first 50 are listed, then how many more.
+    std::string csv = CSV_HEADER;
+    for (int n = 0; n < 60; ++n) csv += std::to_string(n) + ",X,520.000000,,0,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,,,,,,\r\n";
+    csv += "70,X,450.000000,,0,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,,,,,,\r\n";
+    test::write_bytes(at("many.csv"), csv);
+    test::Outcome o = eep({"import-csv", at("many.csv"), at("out.eep")});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find(at("many.csv") + ":51: "), std::string::npos);
+    EXPECT_EQ(o.err.find(at("many.csv") + ":52: "), std::string::npos);
+    EXPECT_NE(o.err.find("\n... and 10 more\neep: " + at("many.csv") + ": 60 rows were refused"), std::string::npos)
+        << o.err;
+
+    struct Case {
+        std::string name, text, message;
+    } cases[] = {
+        {"more than 10000 rows", CSV_HEADER + [] {
+             std::string rows;
+             for (int n = 0; n < 10001; ++n) rows += "0,X,450.000000\r\n";
+             return rows;
+         }(), "it holds more than 10000 rows"},
+        {"more than 4 MB", CSV_HEADER + std::string(4 * 1024 * 1024, 'x'), "it holds more than 4 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::write_bytes(at("big.csv"), c.text);
+        test::Outcome big = eep({"import-csv", at("big.csv"), at("out.eep")});
+        EXPECT_EQ(big.status, 1);
+        EXPECT_EQ(big.err, "eep: " + at("big.csv") + ": " + c.message + ", far more than a channel list; nothing was imported\n");
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "out.eep"));
+    }
+    // Exactly 10000 rows are taken.
+    std::string rows = CSV_HEADER;
+    for (int n = 0; n < 10000; ++n) rows += "0,X,450.000000\r\n";
+    test::write_bytes(at("full.csv"), rows);
+    test::Outcome full = eep({"import-csv", at("full.csv"), at("out.eep")});
+    EXPECT_NE(full.err.find("... and 9949 more"), std::string::npos) << full.err.substr(full.err.size() - 300);
+}
+
+TEST_F(CliFiles, PipesAndFifosAreReadAndWrittenStraightAndDirectoriesRefused)
+{
+    std::string example = test::join(test::example_lines());
+    test::write_bytes(at("in.eep"), example);
+    std::string fifo = at("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    // eep check reads the FIFO once something writes it.
+    test::Program check(EEP, {"check", fifo});
+    int w = ::open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(w, 0);
+    ASSERT_EQ(::write(w, example.data(), example.size()), static_cast<ssize_t>(example.size()));
+    ::close(w);
+    test::Outcome c = check.finish();
+    EXPECT_EQ(c.status, 0) << c.err;
+    EXPECT_EQ(c.err, fifo + ": an EEP Type File with 2 channels\n");
+
+    // export-csv writes into it, and it stays a FIFO.
+    test::Program ex(EEP, {"export-csv", at("in.eep"), fifo});
+    int r = ::open(fifo.c_str(), O_RDONLY);
+    ASSERT_GE(r, 0);
+    std::string got;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(r, buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+    ::close(r);
+    EXPECT_EQ(ex.finish().status, 0);
+    EXPECT_EQ(got, EXAMPLE_CSV);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"in.eep", "pipe"}));
+
+    // A directory is refused with its reason.
+    std::filesystem::create_directory(dir.path / "sub");
+    test::Outcome d = eep({"check", at("sub")});
+    EXPECT_EQ(d.status, 1);
+    EXPECT_EQ(d.err, "eep: " + at("sub") + ": Is a directory\n");
 }
 
 }  // namespace

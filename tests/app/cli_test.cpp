@@ -17,7 +17,8 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput)
     test::Outcome help = test::run_program(EEP, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("usage: eep [--com1 DEVICE] [--com2 DEVICE] [FILE]"), std::string::npos);
-    EXPECT_NE(help.out.find("  backups     list the image backups"), std::string::npos);
+    EXPECT_NE(help.out.find("  backups     list the image backups and the replaced channel-table files"),
+              std::string::npos);
     EXPECT_EQ(help.err, "");
 
     test::Outcome version = test::run_program(EEP, {"--version"});
@@ -87,7 +88,7 @@ TEST_F(BackupTest, BackupsAreNamedByTimeAndKindAndNeverReplaced)
     test::Outcome o = test::run_program(EEP, {"backups"}, {{"XDG_STATE_HOME", dir.path.string()}});
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.out, read1 + "\n" + read2 + "\n" + write + "\n");  // oldest first
-    EXPECT_EQ(o.err, "3 backups in " + base + "\n");
+    EXPECT_EQ(o.err, "3 image backups in " + base + ", 0 file backups in " + base + "files/\n");
 }
 
 TEST_F(BackupTest, AFileThatIsNoImageIsRefusedWithItsSize)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <set>
 #include <thread>
 
 #include "clone/sim_radio.h"
@@ -54,6 +55,36 @@ TEST_F(CliTransfer, ReadThenWriteThenReadGivesTheSameFile)
     EXPECT_EQ(file(names[0]), file(img));
     EXPECT_NE(names[1].find("-write"), std::string::npos) << names[1];
     EXPECT_NE(names[2].find("-read"), std::string::npos) << names[2];
+}
+
+TEST_F(CliTransfer, ReadsAtTheSameTimeEachKeepABackupOfTheirOwn)
+{
+    // Two radios, read at the same time, ten rounds: every backup announced
+    // exists, and no two are the same file.
+    test::SimRadio one({"--demo-channels"}), two({"--demo-channels"});
+    ASSERT_TRUE(one.running() && two.running());
+    std::map<std::string, std::string> shared = env(one);  // one state directory for both
+    std::set<std::string> announced;
+    for (int round = 0; round < 10; ++round) {
+        test::Program a(EEP, {"read", "--port", one.device, one.dir + "/a.eep"}, shared);
+        test::Program b(EEP, {"read", "--port", two.device, two.dir + "/b.eep"}, shared);
+        for (test::Program* p : {&a, &b}) {
+            test::Outcome o = p->finish();
+            ASSERT_EQ(o.status, 0) << o.err;
+            std::size_t at = o.err.find("Image backup: ");
+            ASSERT_NE(at, std::string::npos) << o.err;
+            at += std::string("Image backup: ").size();
+            announced.insert(o.err.substr(at, o.err.find('\n', at) - at));
+        }
+    }
+    EXPECT_EQ(announced.size(), 20u);
+    std::set<std::string> contents;
+    for (const std::string& path : announced) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+        EXPECT_EQ(file(path).size(), 2048u) << path;
+    }
+    test::Outcome list = test::run_program(EEP, {"backups"}, shared);
+    EXPECT_NE(list.err.find("20 image backups in "), std::string::npos) << list.err;
 }
 
 TEST_F(CliTransfer, AnImageWritesBackTheTableItHolds)

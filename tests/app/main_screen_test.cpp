@@ -211,7 +211,24 @@ TEST_F(MainScreen, QuitAsksOnlyWhenAnEditCouldBeLost)
     term.push(0x2D00).push(ui::alt_key('y'));
     app::run_app(std::nullopt);
     EXPECT_EQ(term.count_saw("Channel Table Not Saved.  Are You Sure?"), 2);
-    EXPECT_EQ(program::state.is_saved, 1);
+    EXPECT_TRUE(term.script_empty());
+}
+
+TEST_F(MainScreen, AQuestionAnsweredForACancelledOpenIsAskedAgainOnQuit)
+{
+    // Edit, F3, yes, Esc in the file panel: the edits are still unsaved, so
+    // Alt-X asks again (No keeps the program running, then Yes quits).
+    channel::channel_list[4] = channel::merge_channel(4, channel::Fields{});
+    program::state.is_saved = 0;
+    app::paint_main_screen();
+    term.push(ui::key::F3).push(ui::alt_key('y')).push(ui::key::ESC);
+    term.then([] { EXPECT_EQ(program::state.is_saved, 0); });
+    term.push(0x2D00).push(ui::alt_key('n'));
+    term.push(0x2D00).push(ui::alt_key('y'));
+    app::run_app(std::nullopt);
+    EXPECT_TRUE(term.saw("OPEN FILE"));
+    EXPECT_EQ(term.count_saw("Channel Table Not Saved.  Are You Sure?"), 3);
+    EXPECT_FALSE(channel::is_blank_channel_list());
     EXPECT_TRUE(term.script_empty());
 }
 

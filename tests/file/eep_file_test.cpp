@@ -258,7 +258,7 @@ TEST_F(EepFile, AFailedReadIsReportedAndNotTakenForTheEnd)
     file::Loaded l = file::read_eep(in);
     std::fclose(fp);
     ASSERT_EQ(l.errors.size(), 1u);
-    EXPECT_EQ(l.errors[0].text, "Cannot Read File: Is a directory");
+    EXPECT_EQ(l.errors[0], file::Message("Cannot Read File", 0, "Is a directory"));
 }
 
 // A refused file and the messages it gives, in order; line 0 for none.

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "app/shell.h"
 #include "channel/record.h"
@@ -9,6 +10,7 @@
 #include "file/eep_text.h"
 #include "file/file_commands.h"
 #include "os/atomic_write.h"
+#include "program/backups.h"
 #include "program/state.h"
 #include "support/fixture.h"
 #include "support/temp_dir.h"
@@ -117,6 +119,63 @@ TEST_F(FileCommands, SaveAsWhereNoFileCanBeMadeKeepsTheName)
     EXPECT_TRUE(dir.names().empty());
 }
 
+TEST_F(FileCommands, SaveAsWhoseFileCannotBeCreatedKeepsTheTitleAndTheName)
+{
+    // Not even root can create a file in /proc: the check of the directory
+    // alone would let it pass.
+    program::state.filename = "KEEP.EEP";
+    file::update_title();
+    const std::string title = row(1);
+    edit_table();
+    term.type("/proc/x.eep").push(ui::key::ENTER).push(ui::key::ESC);
+    file::saveas_file();
+    EXPECT_TRUE(term.saw("Cannot Open File For Output"));
+    EXPECT_TRUE(term.saw("/proc/x.eep: "));
+    EXPECT_EQ(program::state.filename, "KEEP.EEP");
+    EXPECT_EQ(row(1), title);
+    EXPECT_EQ(program::state.is_saved, 0);
+    EXPECT_TRUE(term.script_empty());
+}
+
+TEST_F(FileCommands, SaveOverAFileKeepsTheOldOneInTheBackups)
+{
+    write_bytes("MINE.EEP", "the old table\r\n");
+    program::state.filename = "MINE.EEP";
+    edit_table();
+    std::vector<std::string> before = program::list_backups(program::BackupFolder::FILES);
+    term.push(char_key('y'));
+    file::save_file();
+    EXPECT_TRUE(term.saw(OVERWRITE));
+    EXPECT_EQ(read_bytes("MINE.EEP"), table_file());
+    std::vector<std::string> after = program::list_backups(program::BackupFolder::FILES);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_NE(after.back().find("-MINE"), std::string::npos) << after.back();
+    EXPECT_EQ(read_bytes(after.back()), "the old table\r\n");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"MINE.EEP"});
+
+    // A new file replaces nothing and keeps nothing.
+    term.type("NEW.EEP").push(ui::key::ENTER);
+    file::saveas_file();
+    EXPECT_EQ(program::list_backups(program::BackupFolder::FILES).size(), after.size());
+}
+
+TEST_F(FileCommands, AFifoOrADeviceIsNeverOpenedToSaveOrWaitedFor)
+{
+    ASSERT_EQ(::mkfifo("PIPE.EEP", 0600), 0);
+    edit_table();
+    for (const char* name : {"PIPE.EEP", "/dev/null"}) {
+        SCOPED_TRACE(name);
+        program::state.filename = name;
+        term.push(char_key('y')).push(ui::key::ESC);
+        file::save_file();
+        EXPECT_TRUE(term.saw("Cannot Open File For Output"));
+        EXPECT_TRUE(term.saw(std::string(name) + ": it is not a regular file"));
+        EXPECT_EQ(program::state.is_saved, 0);
+        EXPECT_TRUE(term.script_empty());
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo("PIPE.EEP"));
+}
+
 TEST_F(FileCommands, SaveAsCancelledChangesNothing)
 {
     edit_table();
@@ -136,10 +195,11 @@ TEST_F(FileCommands, AWriteFailingAtAnyStepLeavesThePreviousFileWhole)
     };
     const Row rows[] = {
         {os::WriteStep::create, "Cannot Open File For Output"},
-        {os::WriteStep::write, "Cannot Write File: No space left on device"},
-        {os::WriteStep::flush, "Cannot Write File: No space left on device"},
-        {os::WriteStep::close, "Cannot Write File: No space left on device"},
-        {os::WriteStep::rename, "Cannot Write File: No space left on device"},
+        {os::WriteStep::write, "Cannot Write File"},
+        {os::WriteStep::flush, "Cannot Write File"},
+        {os::WriteStep::close, "Cannot Write File"},
+        {os::WriteStep::keep, "Cannot Write File"},
+        {os::WriteStep::rename, "Cannot Write File"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(static_cast<int>(r.step));
@@ -150,6 +210,7 @@ TEST_F(FileCommands, AWriteFailingAtAnyStepLeavesThePreviousFileWhole)
         term.push(char_key('y')).push(ui::key::ESC);
         file::save_file();
         EXPECT_TRUE(term.saw(r.message));
+        EXPECT_TRUE(term.saw("TABLE.EEP: No space left on device"));
         EXPECT_EQ(read_bytes("TABLE.EEP"), old);
         EXPECT_EQ(dir.names(), std::vector<std::string>{"TABLE.EEP"});
         EXPECT_EQ(program::state.is_saved, 0);
@@ -209,29 +270,40 @@ TEST_F(FileCommands, ThePatternChangesOnlyWithASuccessfulOpen)
 
 TEST_F(FileCommands, OpenOfWhatCannotBeReadBlanksTheTableAndKeepsTheTitle)
 {
+    // Nobody writes the FIFO: opening it plainly would wait for ever with the
+    // keyboard dead.
     std::filesystem::create_directory("ADIR");
-    for (const char* name : {"MISSING.EEP", "ADIR"}) {
-        SCOPED_TRACE(name);
+    ASSERT_EQ(::mkfifo("PIPE.EEP", 0600), 0);
+    struct Case {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"MISSING.EEP", "No such file or directory"},
+                 {"ADIR", "Is a directory"},
+                 {"PIPE.EEP", "it is not a regular file"},
+                 {"/dev/null", "it is not a regular file"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         program::state.filename = "OLD.EEP";
         channel::channel_list[9] = rec_with(1, "009");
         program::state.is_saved = 1;
         term.push(ui::key::ESC);
-        EXPECT_EQ(file::open_file(std::string(name)), 0);
+        EXPECT_EQ(file::open_file(std::string(c.name)), 0);
         EXPECT_TRUE(term.saw("File Not Found or Cannot Open File"));
+        EXPECT_TRUE(term.saw(std::string(c.name) + ": " + c.reason));
         EXPECT_TRUE(term.script_empty());
         EXPECT_EQ(channel::is_blank_channel_list(), 1);
         EXPECT_EQ(program::state.filename, "OLD.EEP");
     }
 }
 
-TEST_F(FileCommands, OpenCancelledAfterTheUnsavedQuestionKeepsTheTableAsSaved)
+TEST_F(FileCommands, OpenCancelledAfterTheUnsavedQuestionKeepsTheEditsUnsaved)
 {
     edit_table();
     term.push(char_key('y')).push(ui::key::ESC);
     EXPECT_EQ(file::open_file(std::nullopt), 0);
     EXPECT_TRUE(term.saw("Channel Table Not Saved.  Are You Sure?"));
     EXPECT_EQ(channel::channel_list[9], rec_with(1, "009"));
-    EXPECT_EQ(program::state.is_saved, 1);
+    EXPECT_EQ(program::state.is_saved, 0);  // a yes is no save: the next command asks again
 
     // Refusing the question stops before the panel.
     edit_table();

@@ -76,9 +76,9 @@ TEST_F(SaveFaults, AFailureAtEveryStepAndEveryBlockIsReportedAndChangesNothing)
     };
     std::vector<Case> cases = {{WriteStep::create, 0, "Cannot Open File For Output"}};
     for (std::size_t at = 0; at < size; at += os::WRITE_BLOCK)
-        cases.push_back({WriteStep::write, at, "Cannot Write File: No space left on device"});
-    for (WriteStep s : {WriteStep::flush, WriteStep::close, WriteStep::rename})
-        cases.push_back({s, size, "Cannot Write File: No space left on device"});
+        cases.push_back({WriteStep::write, at, "Cannot Write File"});
+    for (WriteStep s : {WriteStep::flush, WriteStep::close, WriteStep::keep, WriteStep::rename})
+        cases.push_back({s, size, "Cannot Write File"});
 
     const std::string title_row = row(1);
     for (const Case& c : cases) {
@@ -93,6 +93,7 @@ TEST_F(SaveFaults, AFailureAtEveryStepAndEveryBlockIsReportedAndChangesNothing)
         EXPECT_EQ(file::save_it(), 0);
         EXPECT_TRUE(reached);
         EXPECT_TRUE(term.saw(c.message));
+        EXPECT_TRUE(term.saw(std::string(OLD_NAME) + ": No space left on device"));  // the name and the reason below
         EXPECT_TRUE(term.script_empty());
         expect_untouched(title_row);
     }
@@ -120,12 +121,14 @@ TEST_F(SaveFaults, AFileThatCannotGrowIsReportedAndChangesNothing)
     std::signal(SIGXFSZ, old_handler);
 
     EXPECT_EQ(saved, 0);
-    EXPECT_TRUE(term.saw("Cannot Write File: File too large"));
+    EXPECT_TRUE(term.saw("Cannot Write File"));
+    EXPECT_TRUE(term.saw(std::string(OLD_NAME) + ": File too large"));
     expect_untouched(title_row);
 }
 
 // A save killed at each point from creating its temporary file to renaming
-// it: the old file is whole and the temporary file has not replaced it.
+// it: the old file is whole and the temporary file has not replaced it; the
+// next save of the name removes the temporary file.
 TEST_F(SaveFaults, ASaveKilledBeforeItsRenameLeavesThePreviousFile)
 {
     const std::string content = new_file();
@@ -166,7 +169,8 @@ TEST_F(SaveFaults, ASaveKilledBeforeItsRenameLeavesThePreviousFile)
         if (c.step == WriteStep::rename) {
             EXPECT_EQ(written, content);
         }
-        std::remove((dir.path / names[0]).c_str());
+        EXPECT_FALSE(os::write_file(OLD_NAME, old_file));
+        EXPECT_EQ(dir.names(), std::vector<std::string>{OLD_NAME});
     }
 }
 

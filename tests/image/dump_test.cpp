@@ -143,6 +143,20 @@ TEST_F(DumpFiles, EachDumpGoesToTheDumpDirectoryAndReplacesTheOldOne)
     EXPECT_TRUE(term.waits.empty());
 }
 
+TEST_F(DumpFiles, ALinkPlantedInTheDumpDirectoryIsReplacedAndItsTargetUntouched)
+{
+    // In a shared dump directory someone links the dump's name to a file of
+    // the user's: the dump takes the link's place and never writes through it.
+    fs::path victim = dir / "victim.eep";
+    std::ofstream(victim, std::ios::binary) << "precious";
+    fs::create_symlink(victim, dir / "buf770r.txt");
+    Image img{};
+    write_dump(Dump::READ_IMAGE, img);
+    EXPECT_FALSE(fs::is_symlink(dir / "buf770r.txt"));
+    EXPECT_EQ(slurp(dir / "buf770r.txt"), dump_text(Dump::READ_IMAGE, img));
+    EXPECT_EQ(slurp(victim), "precious");
+}
+
 TEST_F(DumpFiles, ADumpThatCannotBeCreatedIsSkippedSilently)
 {
     Image img{};

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 #include "program/config.h"
 #include "program/paths.h"
@@ -75,6 +76,17 @@ TEST_F(Config, AnUnreadableConfigKeepsThePort)
     program::settings.com_port = 2;
     program::read_config();
     EXPECT_EQ(program::settings.com_port, 2);
+}
+
+TEST_F(Config, AConfigThatIsNoRegularFileIsIgnoredWithoutWaiting)
+{
+    // Nobody writes or reads this FIFO: opening it plainly would wait for ever.
+    ASSERT_EQ(::mkfifo(program::config_path().c_str(), 0600), 0);
+    program::settings.com_port = 2;
+    program::read_config();
+    EXPECT_EQ(program::settings.com_port, 2);
+    EXPECT_FALSE(program::write_config());
+    EXPECT_TRUE(std::filesystem::is_fifo(program::config_path()));
 }
 
 TEST_F(Config, WriteReplacesTheWholeFile)

@@ -147,8 +147,10 @@ TEST(ShippedHelp, EveryMessageOfTheProgramIsExplained)
     const char* const messages[] = {
         "File Not Found or Cannot Open File",
         "Cannot Open File For Output",
-        "Cannot Write File: ",
-        "Cannot Read File: ",
+        "Cannot Write File",
+        "Cannot Read File",
+        "it is not a regular file",
+        "no backup of it could be kept",
         "Cannot Read Directory: ",
         "File Is Not An EEP Type File",
         "FIle Is Not An DTMF EEP Type",

@@ -1,0 +1,82 @@
+#include "app/cli_output.h"
+
+#include <cstdio>
+
+#include "app/cli.h"
+#include "os/atomic_write.h"
+#include "os/files.h"
+#include "ui/panels.h"
+
+namespace app {
+
+void say_capped(const std::vector<std::string>& lines)
+{
+    for (std::size_t i = 0; i < lines.size() && i < MESSAGES_SHOWN; ++i) say(lines[i]);
+    if (lines.size() > MESSAGES_SHOWN) say("... and " + std::to_string(lines.size() - MESSAGES_SHOWN) + " more");
+}
+
+void say_messages(const std::string& name, const std::vector<file::Message>& errors)
+{
+    std::vector<std::string> lines;
+    for (const file::Message& m : errors) {
+        if (!m.detail.empty()) lines.push_back("eep: " + m.detail);
+        else if (m.line > 0) lines.push_back(ui::format("%s:%d: %s", name.c_str(), m.line, m.text.c_str()));
+        else lines.push_back(name + ": " + m.text);
+    }
+    say_capped(lines);
+}
+
+namespace {
+
+bool write_stdout(std::string_view content)
+{
+    bool written = std::fwrite(content.data(), 1, content.size(), stdout) == content.size() && std::fflush(stdout) == 0;
+    if (!written) say("eep: standard output: cannot write");
+    return written;
+}
+
+}  // namespace
+
+bool write_outputs(const std::vector<CliOutput>& outputs)
+{
+    std::vector<file::PendingOutput> pending;
+    for (const CliOutput& o : outputs) {
+        if (o.path == "-") continue;
+        pending.push_back(file::prepare_output(o.path, o.content, os::Special::through));
+        if (pending.back().error()) {
+            say(pending.back().error().line());
+            return false;
+        }
+    }
+    std::size_t next = 0;
+    for (const CliOutput& o : outputs) {
+        if (o.path == "-") {
+            if (!write_stdout(o.content)) return false;
+            continue;
+        }
+        file::Output done = pending[next++].commit();
+        if (done.error) {
+            say(done.error.line());
+            return false;
+        }
+        if (!done.backup.empty()) say("The old " + o.path + " is kept in " + done.backup);
+    }
+    return true;
+}
+
+bool distinct_files(const std::string& in, const std::string& out)
+{
+    if (out == "-" || !os::same_file(in, out)) return true;
+    say("eep: " + out + ": it is the same file as " + in + ", nothing was written");
+    return false;
+}
+
+bool can_write(const std::string& path)
+{
+    if (path == "-") return true;
+    std::string reason = os::check_writable(path, os::Special::through);
+    if (!reason.empty()) say("eep: " + file::name_and_reason(path, reason));
+    return reason.empty();
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+// What the headless commands share for their files: messages that name the
+// file and the reason, capped lists of them, and outputs written only when
+// the command succeeds.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "file/eep_file.h"
+#include "file/output_file.h"
+
+namespace app {
+
+// The most messages of one kind a command prints; the rest are counted.
+constexpr std::size_t MESSAGES_SHOWN = 50;
+
+// Prints lines, at most MESSAGES_SHOWN of them, then "... and N more".
+void say_capped(const std::vector<std::string>& lines);
+
+// Prints a refused file's messages: NAME:LINE: text for a line, and
+// "eep: NAME: REASON" for a file that could not be opened or read.
+void say_messages(const std::string& name, const std::vector<file::Message>& errors);
+
+// A file to be written at the end of a command: "-" is standard output.
+struct CliOutput {
+    std::string path;
+    std::string content;
+};
+
+// Writes every output, or none when any of them cannot be written: each is
+// prepared (its content safe on the disk) before any replaces its file.
+// Prints why it failed ("eep: NAME: REASON") and where each replaced file
+// was kept. True when all were written.
+bool write_outputs(const std::vector<CliOutput>& outputs);
+
+// False after "eep: OUT: it is the same file as IN, ..." when writing out would
+// overwrite in (the same device and inode, links followed).
+bool distinct_files(const std::string& in, const std::string& out);
+
+// False after "eep: NAME: REASON" when path could not be written (checked
+// before a command does its work; nothing is created).
+bool can_write(const std::string& path);
+
+}  // namespace app

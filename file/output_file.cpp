@@ -1,0 +1,56 @@
+#include "file/output_file.h"
+
+#include "program/backups.h"
+
+namespace file {
+
+namespace {
+
+Output failure(const std::string& path, const os::WriteError& e)
+{
+    Output out;
+    out.opened = e.step != os::WriteStep::create;
+    out.error = {out.opened ? "Cannot Write File" : "Cannot Open File For Output", path, e.reason};
+    return out;
+}
+
+}  // namespace
+
+std::string name_and_reason(const std::string& name, const std::string& reason) { return name + ": " + reason; }
+
+std::string FileError::panel_text() const { return text + "\n" + name_and_reason(name, reason); }
+
+std::string FileError::line() const { return "eep: " + name_and_reason(name, reason); }
+
+PendingOutput prepare_output(const std::string& path, std::string_view content, os::Special special)
+{
+    PendingOutput p;
+    p.path_ = path;
+    os::WriteOptions options{.special = special,
+                             .before_replace = [backup = p.backup_](const std::string& replaced) {
+                                 std::string reason;
+                                 *backup = program::keep_file_backup(replaced, reason);
+                                 return backup->empty() ? "no backup of it could be kept: " + reason
+                                                        : std::string();
+                             }};
+    p.write_ = os::prepare_write(path, content, options);
+    if (p.write_.error) p.failed_ = failure(path, p.write_.error);
+    return p;
+}
+
+Output PendingOutput::commit()
+{
+    if (failed_.error) return failed_;
+    os::WriteError e = write_.commit();
+    if (e) return failure(path_, e);
+    Output out;
+    out.backup = *backup_;
+    return out;
+}
+
+Output write_output(const std::string& path, std::string_view content, os::Special special)
+{
+    return prepare_output(path, content, special).commit();
+}
+
+}  // namespace file

@@ -1,0 +1,122 @@
+#include "program/backups.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <tuple>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+#include "os/files.h"
+#include "os/unique_file.h"
+#include "program/paths.h"
+
+namespace program {
+
+namespace {
+
+std::string stamp_now()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
+}
+
+// YYYYMMDD-HHMMSS- followed by a name.
+bool is_backup_name(std::string_view name)
+{
+    if (name.size() <= 16 || name[8] != '-' || name[15] != '-') return false;
+    for (std::size_t i = 0; i < 15; ++i)
+        if (i != 8 && (name[i] < '0' || name[i] > '9')) return false;
+    return true;
+}
+
+struct Found {
+    std::int64_t written;
+    std::string path;
+    bool operator<(const Found& o) const { return std::tie(written, path) < std::tie(o.written, o.path); }
+};
+
+// The backups of dir, oldest first: ordered by the time the file was
+// written, since within one second the names alone do not tell (-read-2 may
+// come after -write).
+std::vector<Found> backups_in(const std::string& dir)
+{
+    std::vector<Found> found;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return found;
+    while (dirent* e = ::readdir(d)) {
+        struct stat st;
+        if (!is_backup_name(e->d_name) || ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode))
+            continue;
+        found.push_back({std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec, dir + e->d_name});
+    }
+    ::closedir(d);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+void prune(const std::string& dir)
+{
+    std::vector<Found> found = backups_in(dir);
+    if (found.size() <= BACKUPS_KEPT) return;
+    for (std::size_t i = 0; i + BACKUPS_KEPT < found.size(); ++i) ::unlink(found[i].path.c_str());
+}
+
+}  // namespace
+
+std::string backup_folder(BackupFolder folder)
+{
+    std::string state = state_dir();
+    if (state.empty()) return {};
+    std::string dir = state + (folder == BackupFolder::IMAGES ? "backups" : "backups/files");
+    if (!make_dirs(dir, 0700)) return {};
+    return dir + "/";
+}
+
+std::string keep_backup(BackupFolder folder, const std::string& name, std::string_view content,
+                        std::string& reason)
+{
+    std::string dir = backup_folder(folder);
+    if (dir.empty()) {
+        reason = "no state directory for the backups";
+        return {};
+    }
+    std::size_t dot = name.rfind('.');
+    if (dot == 0 || dot == std::string::npos) dot = name.size();
+    std::string path =
+        os::create_unique(dir, stamp_now() + "-" + name.substr(0, dot), name.substr(dot), content, reason);
+    if (!path.empty()) prune(dir);
+    return path;
+}
+
+std::string keep_file_backup(const std::string& path, std::string& reason)
+{
+    std::string text;
+    bool more = false;
+    os::Fd fd = os::open_for_reading(path, os::Special::refuse, reason);
+    if (!fd || !os::read_all(fd.get(), text, FILE_BACKUP_LIMIT, more, reason)) return {};
+    if (more) {
+        reason = "it is too large to be kept as a backup";
+        return {};
+    }
+    return keep_backup(BackupFolder::FILES, os::base_name(path), text, reason);
+}
+
+std::vector<std::string> list_backups(BackupFolder folder)
+{
+    std::vector<std::string> names;
+    std::string dir = backup_folder(folder);
+    if (dir.empty()) return names;
+    for (Found& f : backups_in(dir)) names.push_back(std::move(f.path));
+    return names;
+}
+
+}  // namespace program

@@ -1,0 +1,39 @@
+// The backups kept in the state directory: the image of every read and
+// write in backups/, and every channel-table file that a save replaced in
+// backups/files/. Each is a new file named after the local time and what it
+// holds (YYYYMMDD-HHMMSS-NAME); a folder keeps its newest BACKUPS_KEPT.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace program {
+
+constexpr std::size_t BACKUPS_KEPT = 100;
+
+// The largest file whose old content a save keeps before it replaces it.
+constexpr std::size_t FILE_BACKUP_LIMIT = 16 * 1024 * 1024;
+
+enum class BackupFolder { IMAGES, FILES };
+
+// The folder, ending in "/", created (mode 0700) when missing; empty when
+// there is no state directory.
+std::string backup_folder(BackupFolder folder);
+
+// Keeps content as a new backup YYYYMMDD-HHMMSS-NAME in the folder (a name
+// taken in the same second gets -2, -3, ... before its extension), then
+// removes all but the newest BACKUPS_KEPT of the folder. The path of the
+// backup, or "" with reason set.
+std::string keep_backup(BackupFolder folder, const std::string& name, std::string_view content,
+                        std::string& reason);
+
+// Keeps the file at path in backups/files/ under its own name; as
+// keep_backup.
+std::string keep_file_backup(const std::string& path, std::string& reason);
+
+// The backups of a folder, oldest first.
+std::vector<std::string> list_backups(BackupFolder folder);
+
+}  // namespace program

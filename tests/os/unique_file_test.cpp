@@ -1,0 +1,63 @@
+// Files created side by side never take one another's name, also from
+// processes at the same time, and never follow a link planted at a name.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "os/unique_file.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(UniqueFile, ATakenNameGetsTheNextNumberAndALinkIsNeverFollowed)
+{
+    test::TempDir dir;
+    std::string d = dir.path.string() + "/";
+    test::write_bytes(dir.path / "target", "keep me");
+    fs::create_symlink("target", dir.path / "stamp-read-2.img");
+    std::string reason;
+    EXPECT_EQ(os::create_unique(d, "stamp-read", ".img", "one", reason), d + "stamp-read.img");
+    EXPECT_EQ(os::create_unique(d, "stamp-read", ".img", "two", reason), d + "stamp-read-3.img");
+    EXPECT_EQ(test::read_bytes(dir.path / "stamp-read.img"), "one");
+    EXPECT_EQ(test::read_bytes(dir.path / "stamp-read-3.img"), "two");
+    EXPECT_EQ(test::read_bytes(dir.path / "target"), "keep me");
+    EXPECT_EQ(os::create_unique(d + "none/", "x", "", "three", reason), "");
+    EXPECT_EQ(reason, "No such file or directory");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"stamp-read-2.img", "stamp-read-3.img", "stamp-read.img", "target"}));
+}
+
+TEST(UniqueFile, ProcessesAtTheSameTimeEachGetAFileOfTheirOwn)
+{
+    test::TempDir dir;
+    std::string d = dir.path.string() + "/";
+    constexpr int PROCESSES = 8, EACH = 5;
+    std::vector<pid_t> children;
+    for (int p = 0; p < PROCESSES; ++p) {
+        pid_t c = ::fork();
+        if (c == 0) {
+            std::string reason;
+            for (int i = 0; i < EACH; ++i)
+                if (os::create_unique(d, "same", ".img", std::to_string(p) + "/" + std::to_string(i), reason).empty())
+                    ::_exit(1);
+            ::_exit(0);
+        }
+        children.push_back(c);
+    }
+    for (pid_t c : children) {
+        int status = 0;
+        ::waitpid(c, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::set<std::string> contents;
+    for (const std::string& n : dir.names()) contents.insert(test::read_bytes(dir.path / n));
+    EXPECT_EQ(dir.names().size(), static_cast<std::size_t>(PROCESSES * EACH));
+    EXPECT_EQ(contents.size(), static_cast<std::size_t>(PROCESSES * EACH));
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// The backups folders: a new file for every backup, the newest 100 kept.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+
+#include "program/backups.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Backups : ::testing::Test {
+    test::TempDir dir;
+    std::string saved;
+    void SetUp() override
+    {
+        if (const char* s = std::getenv("XDG_STATE_HOME")) saved = s;
+        ::setenv("XDG_STATE_HOME", dir.path.c_str(), 1);
+    }
+    void TearDown() override { ::setenv("XDG_STATE_HOME", saved.c_str(), 1); }
+};
+
+TEST_F(Backups, AFolderKeepsItsNewestHundredAndTheOtherFolderIsApart)
+{
+    std::string reason;
+    std::vector<std::string> made;
+    for (std::size_t i = 0; i < program::BACKUPS_KEPT + 5; ++i) {
+        made.push_back(program::keep_backup(program::BackupFolder::FILES, "MINE.EEP", std::to_string(i), reason));
+        ASSERT_NE(made.back(), "") << reason;
+    }
+    std::string image = program::keep_backup(program::BackupFolder::IMAGES, "read.img", "image", reason);
+    std::vector<std::string> kept = program::list_backups(program::BackupFolder::FILES);
+    ASSERT_EQ(kept.size(), program::BACKUPS_KEPT);
+    EXPECT_EQ(kept, std::vector<std::string>(made.begin() + 5, made.end()));  // oldest first
+    EXPECT_EQ(test::read_bytes(kept.back()), std::to_string(program::BACKUPS_KEPT + 4));
+    EXPECT_EQ(program::list_backups(program::BackupFolder::IMAGES), std::vector<std::string>{image});
+    std::string folder = dir.path.string() + "/eep/backups/files/";
+    EXPECT_EQ(program::backup_folder(program::BackupFolder::FILES), folder);
+    // Names: the time, then the file's own name, a number before its
+    // extension when the second was taken.
+    const std::regex name(R"(\d{8}-\d{6}-MINE(-\d+)?\.EEP)");
+    for (const std::string& path : kept) {
+        ASSERT_TRUE(path.starts_with(folder));
+        EXPECT_TRUE(std::regex_match(path.substr(folder.size()), name)) << path;
+    }
+}
+
+TEST_F(Backups, AFileIsKeptAsItIsAndAnythingElseIsRefused)
+{
+    test::write_bytes(dir.path / "T.EEP", "table\r\n");
+    std::string reason;
+    std::string kept = program::keep_file_backup((dir.path / "T.EEP").string(), reason);
+    ASSERT_NE(kept, "") << reason;
+    EXPECT_TRUE(kept.ends_with("-T.EEP"));
+    EXPECT_EQ(test::read_bytes(kept), "table\r\n");
+    std::string fifo = (dir.path / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(program::keep_file_backup(fifo, reason), "");
+    EXPECT_EQ(reason, "it is not a regular file");
+}
+
+}  // namespace
