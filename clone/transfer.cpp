@@ -20,8 +20,6 @@ namespace {
 
 std::uint8_t port_channel() { return program::settings.com_port == 1 ? 0 : 1; }
 
-// How long a turn may wait when the keyboard has no descriptor to poll.
-constexpr int KEY_POLL_MS = 5;
 // How long to wait for a key sequence the keyboard has begun.
 constexpr int KEY_SEQUENCE_MS = 30;
 
@@ -111,9 +109,10 @@ TransferPort::~TransferPort()
 
 bool TransferPort::wait(int limit_ms)
 {
+    // Asleep until a byte, a key or a signal comes (the front end's
+    // descriptor turns readable at both), or the front end's limit.
     int timeout = -1;
     if (!serial::rbuff_empty()) timeout = 0;  // the framing has bytes to take
-    else if (key_fd_ < 0) timeout = KEY_POLL_MS;
     else if (key_soon_) timeout = KEY_SEQUENCE_MS;
     if (limit_ms >= 0 && (timeout < 0 || timeout > limit_ms)) timeout = limit_ms;
     serial::Event ev = serial::service_port(key_fd_, timeout);

@@ -65,8 +65,9 @@ public:
     // A backup of the image was kept at path ("" when it could not be, and
     // reason says why).
     virtual void backup_kept(const std::string& path, const std::string& reason) = 0;
-    // The descriptor each turn also waits on, and the longest turn (-1: no
-    // limit).
+    // The descriptor each turn also waits on, readable at a key or a signal
+    // (-1: none; a turn then wakes only for the line), and the longest turn
+    // (-1: no limit).
     virtual int stop_fd() const = 0;
     virtual int turn_limit_ms() const { return -1; }
     // After each turn: true ends the transfer (any message already shown).

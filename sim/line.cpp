@@ -84,14 +84,29 @@ bool Line::send(std::string_view bytes, std::int64_t start)
         if (turnaround_ns > 0) sleep_until_ns(start);
         return write_all(fd, bytes.data(), bytes.size());
     }
-    // Each byte is handed over when its last bit would have arrived.
+    // Byte i has arrived when its last bit has: byte_ns after byte i - 1.
     std::int64_t t = std::max(start, now_ns());
-    for (char c : bytes) {
-        t += byte_ns;
-        sleep_until_ns(t);
-        if (!write_all(fd, &c, 1)) return false;
+    if (latency_ns <= 0) {
+        for (char c : bytes) {
+            t += byte_ns;
+            sleep_until_ns(t);
+            if (!write_all(fd, &c, 1)) return false;
+        }
+        return true;
     }
-    return true;
+    std::int64_t tick = t + latency_ns;  // the adapter's timer runs from the first byte
+    std::size_t handed = 0;              // bytes handed over so far
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        t += byte_ns;
+        for (; tick < t; tick += latency_ns) {
+            if (handed == i) continue;  // nothing had come by this tick
+            sleep_until_ns(tick);
+            if (!write_all(fd, bytes.data() + handed, i - handed)) return false;
+            handed = i;
+        }
+    }
+    sleep_until_ns(t);
+    return write_all(fd, bytes.data() + handed, bytes.size() - handed);
 }
 
 }  // namespace sim

@@ -25,12 +25,17 @@ void sleep_until_ns(std::int64_t t);
 
 // The line in both directions. Paced, a byte takes byte_ns on the wire in
 // each direction: it has arrived only when its last bit has, and the next
-// byte follows the previous one.
+// byte follows the previous one. With a latency, the replies reach the tool
+// as through a USB serial adapter: what has arrived is handed over in a
+// chunk each time the adapter's latency timer runs out, and the rest as
+// soon as the line falls quiet after the reply's last byte. Without one,
+// each byte is handed over the moment it has arrived.
 struct Line {
     int fd = -1;
     bool paced = true;
     std::int64_t byte_ns = 0;
     std::int64_t turnaround_ns = 0;
+    std::int64_t latency_ns = 0;
     std::int64_t in_free = 0;  // when the incoming direction is next free
 
     // The time by which a byte read now has fully arrived.

@@ -67,7 +67,8 @@ int main(int argc, char** argv)
         store.emplace(opt.image);
         store->post(radio.memory);  // a new radio is on file from the start
     }
-    sim::Line line{pty.master, opt.paced, 11LL * 1000000000 / 9600, opt.turnaround_ms * 1000000LL};
+    sim::Line line{pty.master, opt.paced, 11LL * 1000000000 / 9600, opt.turnaround_ms * 1000000LL,
+                   opt.latency_ms * 1000000LL};
     int status = 0;
     while (!stop) {
         pollfd pfd{pty.master, POLLIN, 0};

@@ -8,8 +8,15 @@ namespace sim {
 
 const char* const USAGE =
     "usage: eep-sim [--image FILE] [--link PATH] [--demo-channels] [--no-pace] [--turnaround MS]\n"
-    "               [--log FILE] [faults]\n"
+    "               [--latency MS] [--log FILE] [faults]\n"
     "Plays the radio in cloning mode on a pseudo-terminal whose path is the first line printed.\n"
+    "Each eep-sim is one radio with a pseudo-terminal and a memory of its own: start one per\n"
+    "radio, each with its own --image, to try several at once.\n"
+    "Both directions are paced at 9600 bit/s (11 bits a byte: start, 8 data, 2 stop) unless\n"
+    "--no-pace is given. Replies reach the tool as through a USB serial adapter: the bytes\n"
+    "that have arrived are handed over each time its latency timer of --latency MS runs out\n"
+    "(default 16), the rest when the line falls quiet after the reply; --latency 0 hands\n"
+    "each byte over the moment it has arrived.\n"
     "Faults (N counts requests from 1; for --error-at, --com-error-at and --flip-bit-on-write,\n"
     "write requests):\n"
     "  --lower-hex             read replies in lower-case hexadecimal\n"
@@ -60,7 +67,7 @@ std::string parse_options(int argc, char** argv, Options& o)
         {"--error-at", &f.error_at},       {"--com-error-at", &f.com_error_at},
         {"--silent-at", &f.silent_at},
         {"--hangup-at", &f.hangup_at},     {"--flip-bit-on-write", &f.flip_bit_on_write},
-        {"--turnaround", &o.turnaround_ms},
+        {"--turnaround", &o.turnaround_ms}, {"--latency", &o.latency_ms},
     };
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];

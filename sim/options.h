@@ -14,6 +14,7 @@ struct Options {
     bool demo_channels = false;
     bool paced = true;
     int turnaround_ms = 0;
+    int latency_ms = 16;  // of the USB serial adapter; 0 hands each byte over alone
     Faults faults;
 };
 

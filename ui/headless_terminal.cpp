@@ -1,16 +1,39 @@
 #include "ui/headless_terminal.h"
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 namespace ui {
 
-HeadlessTerminal::HeadlessTerminal() = default;
-HeadlessTerminal::~HeadlessTerminal() = default;
+HeadlessTerminal::HeadlessTerminal() : timer_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {}
+
+HeadlessTerminal::~HeadlessTerminal()
+{
+    if (timer_ >= 0) ::close(timer_);
+}
+
+void HeadlessTerminal::arm()
+{
+    if (timer_ < 0) return;
+    std::uint64_t expired;
+    while (::read(timer_, &expired, sizeof expired) > 0) {
+    }
+    itimerspec t{};  // nothing to come: disarmed
+    if (!script_.empty()) {
+        t.it_value.tv_nsec = 1;  // a plain key (or an action) is ready now
+        if (script_.front().ready) t.it_value.tv_nsec = t.it_interval.tv_nsec = 1000000;
+    }
+    ::timerfd_settime(timer_, 0, &t, nullptr);
+}
 
 HeadlessTerminal& HeadlessTerminal::push(Key k)
 {
     script_.push_back(Entry{k, nullptr, nullptr, {}});
+    arm();
     return *this;
 }
 
@@ -23,12 +46,14 @@ HeadlessTerminal& HeadlessTerminal::type(std::string_view text)
 HeadlessTerminal& HeadlessTerminal::push_when(std::function<bool()> ready, Key k)
 {
     script_.push_back(Entry{k, std::move(ready), nullptr, {}});
+    arm();
     return *this;
 }
 
 HeadlessTerminal& HeadlessTerminal::mouse(const MouseEvent& e)
 {
     script_.push_back(Entry{key::MOUSE, nullptr, nullptr, e});
+    arm();
     return *this;
 }
 
@@ -49,6 +74,7 @@ HeadlessTerminal& HeadlessTerminal::wheel(int row, int col, int steps)
 HeadlessTerminal& HeadlessTerminal::then(std::function<void()> f)
 {
     script_.push_back(Entry{0, nullptr, std::move(f), {}});
+    arm();
     return *this;
 }
 
@@ -56,6 +82,10 @@ void HeadlessTerminal::present(const Screen&, const Cursor&) { ++presents; }
 
 int HeadlessTerminal::wait_key(int timeout_ms)
 {
+    struct Rearm {
+        HeadlessTerminal& t;
+        ~Rearm() { t.arm(); }
+    } rearm{*this};
     auto start = std::chrono::steady_clock::now();
     for (;;) {
         // Actions run when the program reaches them, and may queue keys.

@@ -22,6 +22,8 @@ class HeadlessTerminal : public Terminal {
 public:
     HeadlessTerminal();
     ~HeadlessTerminal() override;
+    HeadlessTerminal(const HeadlessTerminal&) = delete;
+    HeadlessTerminal& operator=(const HeadlessTerminal&) = delete;
 
     // Queues keys, typed text (each character as its key), or a key that
     // becomes available only once ready() holds.
@@ -56,6 +58,10 @@ public:
 
     void present(const Screen& s, const Cursor& c) override;
     int wait_key(int timeout_ms) override;
+    // Readable while the next key of the script may be ready, so that a
+    // transfer waiting in poll() looks for it: at once for a plain key,
+    // every millisecond while a key waits for its condition.
+    int input_fd() const override { return timer_; }
     void beep(int, int) override { ++beeps; }
     void bell() override { ++bells; }
 
@@ -66,8 +72,12 @@ private:
         std::function<void()> action;
         MouseEvent mouse;  // the event of a key::MOUSE
     };
+    // Sets the descriptor for what the script holds now.
+    void arm();
+
     std::deque<Entry> script_;
     Terminal* previous_ = nullptr;
+    int timer_ = -1;  // a timerfd
 };
 
 // The text of a row of a kept screen.
