@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(g++ cmake make libgtest-dev libgmock-dev libncurses-dev tmux libbenchmark-dev
-          clang libclang-rt-14-dev python3)
+          clang libclang-rt-14-dev python3
+          dpkg-dev man-db groff-base bsdextrautils zsh)  # the package, manual and completion tests
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -27,6 +27,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "eep-sim: %s\n%s", why.c_str(), sim::USAGE);
         return 2;
     }
+    if (opt.help) {
+        std::fputs(sim::USAGE, stdout);
+        return 0;
+    }
     sim::Radio radio;
     radio.faults = opt.faults;
     radio.memory = opt.demo_channels ? sim::demo_memory() : sim::factory_memory();

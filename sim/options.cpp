@@ -9,6 +9,7 @@ namespace sim {
 const char* const USAGE =
     "usage: eep-sim [--image FILE] [--link PATH] [--demo-channels] [--no-pace] [--turnaround MS]\n"
     "               [--latency MS] [--log FILE] [faults]\n"
+    "       eep-sim --help\n"
     "Plays the radio in cloning mode on a pseudo-terminal whose path is the first line printed.\n"
     "Each eep-sim is one radio with a pseudo-terminal and a memory of its own: start one per\n"
     "radio, each with its own --image, to try several at once.\n"
@@ -84,6 +85,7 @@ std::string parse_options(int argc, char** argv, Options& o)
         else if (a == "--log") ok = take(o.log);
         else if (a == "--noise") ok = take(f.noise) && f.noise.find('\r') == std::string::npos;
         else if (a == "--ok-suffix") ok = take(f.ok_suffix);
+        else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--demo-channels") o.demo_channels = true;
         else if (a == "--no-pace") o.paced = false;
         else if (a == "--lower-hex") f.lower_hex = true;

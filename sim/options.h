@@ -15,6 +15,7 @@ struct Options {
     bool paced = true;
     int turnaround_ms = 0;
     int latency_ms = 16;  // of the USB serial adapter; 0 hands each byte over alone
+    bool help = false;    // --help: the usage, and nothing else
     Faults faults;
 };
 
