@@ -4,6 +4,7 @@
 #include "clone/clone.h"
 #include "file/eep_file.h"
 #include "image/layout.h"
+#include "menu/history.h"
 #include "os/atomic_write.h"
 #include "program/paths.h"
 #include "program/state.h"
@@ -33,6 +34,7 @@ void reset_all()
     image::reset_image();
     file::reset_staging();
     cloning::reset_clone();
+    menu::reset_history();
 }
 
 }  // namespace app

@@ -5,11 +5,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "channel/clip.h"
-#include "channel/edit_panel.h"
 #include "channel/record.h"
 #include "file/file_commands.h"
 #include "file/unsaved_question.h"
+#include "menu/commands.h"
 #include "menu/menus.h"
 #include "program/config.h"
 #include "program/paths.h"
@@ -25,11 +24,24 @@ namespace app {
 
 namespace {
 
-// The keys that end the channel list and come back to the main loop.
-const std::array<ui::Key, 15> key_list = {
+// The keys that end the channel list and come back to the main loop; undo
+// and redo follow the fifteen of the table.
+const std::array<ui::Key, 17> key_list = {
     ui::key::F1,      ui::key::ENTER,    ui::key::DEL,      ui::key::F10,      ui::alt_key('f'),
     ui::alt_key('r'), ui::alt_key('m'),  ui::alt_key('h'),  ui::key::F3,       ui::key::F2,
     ui::alt_key('x'), ui::key::CTRL_C,   ui::key::CTRL_V,   ui::key::CTRL_D,   ui::alt_key('e'),
+    ui::key::CTRL_Z,  ui::key::CTRL_Y,
+};
+
+// The keys that run a command of the menus' table at once.
+struct KeyCommand {
+    ui::Key key;
+    int command;
+};
+constexpr KeyCommand key_commands[] = {
+    {ui::key::ENTER, menu::EDIT_CHANNEL}, {ui::key::DEL, menu::BLANK_CHANNEL}, {ui::key::F3, menu::OPEN},
+    {ui::key::F2, menu::SAVE},            {ui::key::CTRL_C, menu::COPY},        {ui::key::CTRL_V, menu::PASTE},
+    {ui::key::CTRL_D, menu::DELETE_CLIP}, {ui::key::CTRL_Z, menu::UNDO},        {ui::key::CTRL_Y, menu::REDO},
 };
 
 constexpr const char* COLUMN_HEADER =
@@ -92,24 +104,18 @@ void run_app(const std::optional<std::string>& file)
         list.start = program::state.channel_start;
         list.select = program::state.channel_select;
         ui::Key k = ui::dialog_list(d, list);
-        int selected = program::state.channel_select - 1;
         bool quit = false;
+        for (const KeyCommand& c : key_commands)
+            if (k == c.key) menu::run_command(c.command);
         switch (k) {
         case ui::key::F1: ui::help_system(""); break;
-        case ui::key::ENTER: channel::edit_channel(selected); break;
-        case ui::key::DEL: channel::blank_channel(selected); break;
         case ui::key::F10: quit = menu::menu_system(0) == 0; break;
         case ui::alt_key('f'): quit = menu::menu_system(1) == 0; break;
         case ui::alt_key('r'): quit = menu::menu_system(3) == 0; break;
         case ui::alt_key('m'): quit = menu::menu_system(4) == 0; break;
         case ui::alt_key('h'): quit = menu::menu_system(5) == 0; break;
         case ui::alt_key('e'): quit = menu::menu_system(2) == 0; break;
-        case ui::key::F3: file::open_file(std::nullopt); break;
-        case ui::key::F2: file::save_file(); break;
         case ui::alt_key('x'): quit = true; break;
-        case ui::key::CTRL_C: channel::copy_channel(selected); break;
-        case ui::key::CTRL_V: channel::paste_channel(selected); break;
-        case ui::key::CTRL_D: channel::delete_clip(); break;
         case ui::key::MOUSE:
             // A click on the menu bar opens that entry's pull-down.
             if (int i = menu::bar_entry_at(ui::mouse_event().row, ui::mouse_event().col); i >= 0 && ui::clicked())

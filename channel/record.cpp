@@ -179,6 +179,13 @@ void new_channel_list()
     program::state.is_saved = 1;
 }
 
+int channels_in_use()
+{
+    int n = 0;
+    for (const auto& rec : channel_list) n += is_blank_record(rec) ? 0 : 1;
+    return n;
+}
+
 int is_blank_channel_list()
 {
     for (const auto& rec : channel_list)

@@ -7,10 +7,18 @@
 
 namespace cloning {
 
+// How a transfer from the screens ended: declined at its question, done, or
+// cut short (by a failure, whose panel has been shown, or by a key) after
+// sent requests.
+struct TransferResult {
+    enum End { DECLINED, DONE, CUT_SHORT } end = DECLINED;
+    int sent = 0;
+};
+
 // Reads the radio into the channel table and the settings.
-void read_all();
+TransferResult read_all();
 // Writes the channel table and the settings into the radio.
-void write_all();
+TransferResult write_all();
 
 // Replies accepted by the current or last read; the index of its next page.
 extern std::uint8_t read_count;

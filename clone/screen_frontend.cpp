@@ -2,6 +2,7 @@
 
 #include "clone/clone.h"
 #include "program/status_box.h"
+#include "serial/frame.h"
 #include "ui/panels.h"
 #include "ui/terminal.h"
 
@@ -10,20 +11,33 @@ namespace cloning {
 namespace {
 
 // A transfer from the Radio menu: the screens' front end and an image of its
-// own.
-void on_screen(bool (*transfer)(Frontend&, image::Image&))
+// own; sent tells how many requests went out.
+TransferResult on_screen(bool (*transfer)(Frontend&, image::Image&), int (*sent)())
 {
     ScreenFrontend fe;
     image::Image img{};
-    transfer(fe, img);
+    bool complete = transfer(fe, img);
+    if (!fe.confirmed()) return {};
+    return {complete ? TransferResult::DONE : TransferResult::CUT_SHORT, sent()};
 }
 
 }  // namespace
 
-void read_all() { on_screen(read_image); }
-void write_all() { on_screen(write_image); }
+TransferResult read_all()
+{
+    return on_screen(read_image, [] { return static_cast<int>(read_count); });
+}
 
-bool ScreenFrontend::confirm() { return ui::confirmation_panel(8, CLONE_CONFIRMATION); }
+TransferResult write_all()
+{
+    return on_screen(write_image, [] { return static_cast<int>(serial::write_count); });
+}
+
+bool ScreenFrontend::confirm()
+{
+    confirmed_ = ui::confirmation_panel(8, CLONE_CONFIRMATION);
+    return confirmed_;
+}
 
 void ScreenFrontend::begin(const char* title)
 {

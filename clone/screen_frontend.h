@@ -21,9 +21,12 @@ public:
     int stop_fd() const override;
     bool stop(TransferPort& port) override { return port.key_pressed(); }
     bool read_done(const image::Image& img) override;
+    // The user answered Yes to the question before the transfer.
+    bool confirmed() const { return confirmed_; }
 
 private:
     std::optional<Progress> progress_;
+    bool confirmed_ = false;
 };
 
 }  // namespace cloning

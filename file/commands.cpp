@@ -82,7 +82,7 @@ void update_title()
     ui::put_plain(1, 1 + (68 - static_cast<int>(t.size())) / 2, t, ui::role(ui::MENU_TEXT));
 }
 
-int open_file(const std::optional<std::string>& name)
+int open_file(const std::optional<std::string>& name, std::string* tried)
 {
     if (!are_you_sure_dialog()) return 0;
     std::string new_filename = program::state.filename;
@@ -98,6 +98,7 @@ int open_file(const std::optional<std::string>& name)
         }
     }
     if (outcome == ui::key::ESC) return 0;
+    if (tried) *tried = new_filename;
 
     channel::new_channel_list();
     Loaded loaded = load_file(new_filename, os::Special::refuse);
@@ -118,13 +119,14 @@ int open_file(const std::optional<std::string>& name)
     return 1;
 }
 
-void save_file()
+int save_file()
 {
     const std::string& name = program::state.filename;
-    if (!exists(name) || is_directory(name) || ui::confirmation_panel(8, OVERWRITE)) save_it();
+    if (!exists(name) || is_directory(name) || ui::confirmation_panel(8, OVERWRITE)) return save_it();
+    return 0;
 }
 
-void saveas_file()
+int saveas_file()
 {
     std::string new_filename = program::state.filename;
     std::string new_filespec = program::state.filespec;
@@ -133,17 +135,18 @@ void saveas_file()
         FieldHintLine hint;
         outcome = ui::file_panel("SAVE FILE AS", new_filename, new_filespec, program::state.filename_history.entries);
     }
-    if (outcome == ui::key::ESC) return;
-    if (exists(new_filename) && !is_directory(new_filename) && !ui::confirmation_panel(8, OVERWRITE)) return;
+    if (outcome == ui::key::ESC) return 0;
+    if (exists(new_filename) && !is_directory(new_filename) && !ui::confirmation_panel(8, OVERWRITE)) return 0;
     // The name and the title change only once the file could be created;
     // the old file is not emptied first, so a save that fails loses nothing.
     bool opened = false;
     int saved = save_text(new_filename, eep_text(channel::channel_list, program::settings), &opened);
-    if (!opened) return;
+    if (!opened) return 0;
     program::state.filename = new_filename;
     program::state.filespec = new_filespec;
     update_title();
     if (saved) program::state.is_saved = 1;
+    return saved;
 }
 
 }  // namespace file

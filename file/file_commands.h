@@ -9,11 +9,13 @@
 
 namespace file {
 
-// Opens a channel-table file (name, or one chosen in the file panel);
-// saves under the current name; saves under a name chosen in the panel.
-int open_file(const std::optional<std::string>& name);
-void save_file();
-void saveas_file();
+// Opens a channel-table file (name, or one chosen in the file panel): 1
+// when it was read; tried, when given, is set to the name of the file read
+// or tried. Saves under the current name; saves under a name chosen in the
+// panel: 1 when the file was written.
+int open_file(const std::optional<std::string>& name, std::string* tried = nullptr);
+int save_file();
+int saveas_file();
 
 // Reads the channel-table file name; nothing outside the result changes. A
 // file that cannot be opened gives the one message for that, with the name

@@ -1,14 +1,9 @@
 #include "menu/menus.h"
 
-#include "channel/clip.h"
-#include "channel/edit_panel.h"
-#include "channel/record.h"
-#include "clone/clone.h"
-#include "file/file_commands.h"
-#include "file/unsaved_question.h"
-#include "menu/panels.h"
-#include "program/state.h"
+#include "menu/commands.h"
+#include "menu/history.h"
 #include "ui/colors.h"
+#include "ui/file_panel.h"
 #include "ui/help.h"
 #include "ui/terminal.h"
 #include "ui/window.h"
@@ -37,6 +32,10 @@ const menu_handle edit_items[] = {
     {2, 8, "|C|opy", "<Ctrl-C>", ui::alt_key('c'), ui::key::CTRL_C, 50, "Copy the channel data to the Cut Buffer."},
     {3, 8, "|P|aste", "<Ctrl-V>", ui::alt_key('p'), ui::key::CTRL_V, 51, "Copy the Cut Buffer data to the selected channel."},
     {4, 8, "|D|elete", "<Ctrl-D>", ui::alt_key('d'), ui::key::CTRL_D, 52, "Clear the Cut Buffer."},
+    {5, 8, "", "", 0, 0, 0, ""},
+    {6, 8, "|U|ndo", "<Ctrl-Z>", ui::alt_key('u'), ui::key::CTRL_Z, 53,
+     "Undo the last change to the channel table or the settings.", undo_name},
+    {7, 8, "|R|edo", "<Ctrl-Y>", ui::alt_key('r'), ui::key::CTRL_Y, 54, "Redo the change last undone.", redo_name},
 };
 const menu_handle radio_items[] = {
     {2, 14, "|R|ead", "", ui::alt_key('r'), 0, 20, "Read all channels from the radio into the channel table."},
@@ -60,7 +59,7 @@ const menu_handle help_items[] = {
 
 const std::array<PullDown, 5> pull_downs = {{
     {0, 8, 2, 12, file_items, "FILE_MENU"},
-    {6, 5, 8, 15, edit_items, "EDIT_MENU"},
+    {6, 8, 8, 31, edit_items, "EDIT_MENU"},
     {12, 4, 14, 5, radio_items, "RADIO_MENU"},
     {19, 8, 21, 18, option_items, "OPTION_MENU"},
     {25, 5, 27, 17, help_items, "HELP_MENU"},
@@ -77,11 +76,23 @@ void put_menu_status_line(std::string_view text)
 
 namespace {
 
+// Writes an item's text and the words of its detail after it, as far as
+// they fit before its key hint.
+void put_item_text(const menu_handle& m, int width, std::uint8_t normal, std::uint8_t marked)
+{
+    int n = ui::put_text(m.y, m.x, m.text, normal, marked);
+    if (!m.detail) return;
+    std::string detail = m.detail();
+    int room = width - n - 1 - (m.hot_key.empty() ? 0 : static_cast<int>(m.hot_key.size()) + 1);
+    if (!detail.empty() && room > 0)
+        ui::put_plain(m.y, m.x + n + 1, ui::shorten(detail, static_cast<std::size_t>(room)), normal);
+}
+
 // Draws an item plain: its text with the hot letter in bold, and its key
 // hint right-aligned in bold.
 void put_menu_item(const menu_handle& m, int width)
 {
-    ui::put_text(m.y, m.x, m.text, ui::role(ui::MENU_TEXT), ui::role(ui::MENU_BOLD));
+    put_item_text(m, width, ui::role(ui::MENU_TEXT), ui::role(ui::MENU_BOLD));
     if (!m.hot_key.empty()) {
         int len = static_cast<int>(m.hot_key.size());
         ui::put_text(m.y, m.x + width - len, m.hot_key, ui::role(ui::MENU_BOLD), ui::role(ui::MENU_BOLD));
@@ -91,7 +102,7 @@ void put_menu_item(const menu_handle& m, int width)
 void select_menu_item(int row, int col, int len, const menu_handle& m)
 {
     ui::put_area(row, col, 1, len, ui::AREA_ATTRS, 0, ui::role(ui::MENU_HIGHLIGHT));
-    ui::put_text(m.y, m.x, m.text, ui::role(ui::MENU_HIGHLIGHT), ui::role(ui::MENU_HIGHLIGHT_BOLD));
+    put_item_text(m, len - 2, ui::role(ui::MENU_HIGHLIGHT), ui::role(ui::MENU_HIGHLIGHT_BOLD));
 }
 
 bool is_separator(const menu_handle& m) { return m.text.empty(); }
@@ -253,31 +264,7 @@ int menu_system(int n)
     ui::SavedArea row24 = ui::get_screen(24, 0, 1, 80);
     int r = dialog_menu_bar(n);
     ui::put_screen(row24);
-    int select = program::state.channel_select - 1;
-    switch (r) {
-    case 10:
-        if (file::are_you_sure_dialog()) channel::new_channel_list();
-        break;
-    case 11: file::open_file(std::nullopt); break;
-    case 12: file::save_file(); break;
-    case 13: file::saveas_file(); break;
-    case 14: return 0;
-    case 20: cloning::read_all(); break;
-    case 21: cloning::write_all(); break;
-    case 30: com_port_panel(); break;
-    case 31: lcd_display_panel(); break;
-    case 32: display_mode_panel(); break;
-    case 33: setting_panel(); break;
-    case 34: factory_panel(); break;
-    case 40: ui::help_system("HYPE^*"); break;
-    case 41: ui::help_system("*"); break;
-    case 42: ui::help_system("INDEX"); break;
-    case 50: channel::copy_channel(select); break;
-    case 51: channel::paste_channel(select); break;
-    case 52: channel::delete_clip(); break;
-    default: break;
-    }
-    return 1;
+    return run_command(r);
 }
 
 }  // namespace menu

@@ -19,6 +19,9 @@ struct menu_handle {
     ui::Key key2 = 0;
     int return_value = 0;
     std::string_view status_line;  // shown on row 24 while highlighted
+    // Words shown after the text, as they are when the menu opens ("Read
+    // from radio" after Undo); none when it gives "".
+    std::string (*detail)() = nullptr;
 };
 
 struct PullDown {

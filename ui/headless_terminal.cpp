@@ -78,6 +78,12 @@ HeadlessTerminal& HeadlessTerminal::then(std::function<void()> f)
     return *this;
 }
 
+HeadlessTerminal& HeadlessTerminal::then_when(std::function<bool()> ready, std::function<void()> f)
+{
+    script_.push_back(Entry{0, std::move(ready), std::move(f), {}});
+    return *this;
+}
+
 void HeadlessTerminal::present(const Screen&, const Cursor&) { ++presents; }
 
 int HeadlessTerminal::wait_key(int timeout_ms)
@@ -89,7 +95,7 @@ int HeadlessTerminal::wait_key(int timeout_ms)
     auto start = std::chrono::steady_clock::now();
     for (;;) {
         // Actions run when the program reaches them, and may queue keys.
-        while (!script_.empty() && script_.front().action) {
+        while (!script_.empty() && script_.front().action && (!script_.front().ready || script_.front().ready())) {
             auto action = std::move(script_.front().action);
             script_.pop_front();
             action();
@@ -99,7 +105,7 @@ int HeadlessTerminal::wait_key(int timeout_ms)
             return -1;
         }
         Entry& e = script_.front();
-        if (!e.ready || e.ready()) {
+        if (!e.action && (!e.ready || e.ready())) {
             if (timeout_ms < 0) waits.push_back(screen);
             Key k = e.key;
             if (k == key::MOUSE) set_mouse_event(e.mouse);

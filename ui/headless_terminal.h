@@ -40,6 +40,9 @@ public:
     // Runs f when the program asks for the next key from here on (for
     // checking the screen at that moment); f may queue further keys.
     HeadlessTerminal& then(std::function<void()> f);
+    // The same once ready() holds: until then the program finds no key (a
+    // transfer polling the keyboard runs on).
+    HeadlessTerminal& then_when(std::function<bool()> ready, std::function<void()> f);
 
     bool script_empty() const { return script_.empty(); }
 

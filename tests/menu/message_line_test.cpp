@@ -1,0 +1,134 @@
+// The message line on row 23: what the last command did, in the key-hint
+// line's colours, until the next key; nothing else on the screen moves.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/shell.h"
+#include "channel/record.h"
+#include "clone/clone_fixture.h"
+#include "clone/fake_radio.h"
+#include "file/eep_file.h"
+#include "program/state.h"
+#include "support/temp_dir.h"
+#include "ui/colors.h"
+#include "ui/message_line.h"
+
+namespace {
+
+namespace key = ui::key;
+constexpr ui::Key ALT_X = 0x2D00;
+
+bool transfer_over() { return !serial::port_open(); }
+
+struct MessageLine : test::CloneTest {
+    test::TempDir dir;
+    test::FakeRadio radio;
+
+    void SetUp() override
+    {
+        CloneTest::SetUp();
+        setenv("EEP_HOME", dir.path.c_str(), 1);
+        connect("/dev/fake-radio", dir.path.string());
+        // A radio of its own for each case: a factory one, answering all.
+        radio.memory = memory_with({});
+        radio.requests = 0;
+        radio.answers = 1 << 30;
+        radio.port.open_reason.clear();
+        serial::set_port(&radio.port);
+        app::paint_main_screen();
+    }
+    void TearDown() override
+    {
+        unsetenv("EEP_HOME");
+        CloneTest::TearDown();
+    }
+    void run()
+    {
+        rec.then([] { program::state.is_saved = 1; }).push(ALT_X);
+        app::run_app(std::nullopt);
+        EXPECT_TRUE(rec.script_empty()) << "keys left over";
+    }
+};
+
+struct MessageCase {
+    const char* what;
+    std::function<void(MessageLine&)> keys;
+    std::string message;  // "" for none
+};
+
+TEST_F(MessageLine, EachCommandSaysWhatItDid)
+{
+    const MessageCase cases[] = {
+        {"a save", [](MessageLine& t) {
+             channel::channel_list[3] = some_channel(3);
+             channel::channel_list[9] = some_channel(9);
+             program::state.filename = "MINE.EEP";
+             t.rec.push(key::F2);
+         }, "Saved MINE.EEP (2 channels)"},
+        {"a save that failed", [](MessageLine& t) {
+             program::state.filename = "no-such-dir/MINE.EEP";
+             t.rec.push(key::F2).push(key::ENTER);
+         }, ""},
+        {"an open", [](MessageLine& t) {
+             channel::channel_list[3] = some_channel(3);
+             test::write_bytes("GOOD.EEP", file::eep_text(channel::channel_list, program::Settings{}));
+             channel::reset_channels();
+             t.rec.push(key::F3).type("GOOD.EEP").push(key::ENTER);
+         }, "Opened GOOD.EEP (1 channel)"},
+        {"an open of a refused file", [](MessageLine& t) {
+             channel::channel_list[3] = some_channel(3);
+             t.rec.push(key::F3).type("NONE.EEP").push(key::ENTER).push(key::ENTER);
+         }, "Not opened: NONE.EEP; Ctrl-Z brings back the table"},
+        {"a read from a blank radio", [](MessageLine& t) {
+             t.rec.push(ui::alt_key('r')).type("r").type("y");
+         }, "Read 0 channels from the radio on /dev/fake-radio"},
+        {"a read", [](MessageLine& t) {
+             t.radio.memory = memory_with({1, 2, 3});
+             t.rec.push(ui::alt_key('r')).type("r").type("y");
+         }, "Read 3 channels from the radio on /dev/fake-radio"},
+        {"a read stopped by a key", [](MessageLine& t) {
+             t.radio.answers = 2;
+             t.rec.push(ui::alt_key('r')).type("r").type("y").push_when([&t] { return t.radio.requests > 2; }, key::ESC);
+         }, "Read stopped: the channel table is unchanged"},
+        {"a read declined", [](MessageLine& t) { t.rec.push(ui::alt_key('r')).type("r").type("n"); }, ""},
+        {"a write", [](MessageLine& t) {
+             channel::channel_list[3] = some_channel(3);
+             t.rec.push(ui::alt_key('r')).type("w").type("y");
+         }, "Wrote 1 channel to the radio on /dev/fake-radio"},
+        {"a write stopped by a key", [](MessageLine& t) {
+             t.radio.answers = 2;
+             t.rec.push(ui::alt_key('r')).type("w").type("y").push_when([&t] { return t.radio.requests > 2; }, key::ESC);
+         }, "Write stopped: the radio holds part of the new table"},
+        {"a write that could not open the port", [](MessageLine& t) {
+             t.radio.port.open_reason = "no such device";
+             t.rec.push(ui::alt_key('r')).type("w").type("y").push(key::ENTER);
+         }, ""},
+        {"an undo with nothing to undo", [](MessageLine& t) { t.rec.push(key::CTRL_Z); }, "Nothing to undo"},
+    };
+    for (const MessageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        ui::Screen before = ui::screen;
+        c.keys(*this);
+        rec.then_when(transfer_over, [&] {
+            EXPECT_EQ(ui::shown_message(), c.message);
+            if (c.message.empty()) return;
+            std::string shown = " " + c.message;
+            EXPECT_EQ(row(ui::MESSAGE_ROW), shown + std::string(80 - shown.size(), ' '));
+            for (int col = 0; col < ui::COLS; ++col)
+                EXPECT_EQ(attr(ui::MESSAGE_ROW, col), ui::role(ui::MENU_TEXT)) << col;
+        });
+        // The next key takes it away: below the list and the cut buffer the
+        // screen is as it was.
+        rec.push(key::HOME).then([&] {
+            EXPECT_EQ(ui::shown_message(), "");
+            for (int r = 15; r < ui::ROWS; ++r)
+                EXPECT_EQ(ui::screen[static_cast<std::size_t>(r)], before[static_cast<std::size_t>(r)]) << "row " << r;
+        });
+        run();
+    }
+}
+
+}  // namespace

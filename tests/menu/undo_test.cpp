@@ -1,0 +1,230 @@
+// Undo and redo through the main loop: every kind of change is one step
+// that Ctrl-Z takes back and Ctrl-Y makes again, a save and a write stay in
+// the history without being undone, and the message line says what each
+// command did.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/shell.h"
+#include "channel/record.h"
+#include "clone/clone_fixture.h"
+#include "clone/fake_radio.h"
+#include "file/eep_file.h"
+#include "menu/history.h"
+#include "program/state.h"
+#include "support/temp_dir.h"
+#include "ui/colors.h"
+#include "ui/message_line.h"
+
+namespace {
+
+namespace key = ui::key;
+constexpr ui::Key ALT_X = 0x2D00;
+
+// What undo puts back.
+struct State {
+    std::array<std::string, channel::CHANNELS> table;
+    program::Settings settings;
+    std::string filename;
+    int is_saved;
+    bool operator==(const State&) const = default;
+};
+State now() { return {channel::channel_list, program::settings, program::state.filename, program::state.is_saved}; }
+
+std::string message_row() { return ui::row_text(ui::MESSAGE_ROW); }
+
+// Checks of the screen after a transfer wait for its end: until then the
+// transfer polls the keyboard and must find no key.
+bool transfer_over() { return !serial::port_open(); }
+
+struct UndoTest : test::CloneTest {
+    test::TempDir dir;
+
+    void SetUp() override
+    {
+        CloneTest::SetUp();
+        setenv("EEP_HOME", dir.path.c_str(), 1);
+        connect("/dev/fake-radio", dir.path.string());
+        app::paint_main_screen();
+    }
+    void TearDown() override
+    {
+        unsetenv("EEP_HOME");
+        CloneTest::TearDown();
+    }
+    static void fill(int n) { channel::channel_list[static_cast<std::size_t>(n)] = some_channel(n); }
+    // Runs the main loop on the queued keys, then leaves it (saying Yes if
+    // it asks); every key must be used.
+    void run()
+    {
+        rec.then([] { program::state.is_saved = 1; }).push(ALT_X);
+        app::run_app(std::nullopt);
+        EXPECT_TRUE(rec.script_empty()) << "keys left over";
+    }
+};
+
+struct ChangeCase {
+    const char* step;                       // the step's name
+    std::function<void(UndoTest&)> before;  // the state it starts from
+    std::function<void(UndoTest&)> keys;    // the command
+};
+
+TEST_F(UndoTest, EveryKindOfChangeIsOneStepThatUndoAndRedoRestore)
+{
+    const ChangeCase cases[] = {
+        {"Edit channel 003", [](UndoTest&) { fill(1); },
+         [](UndoTest& t) { t.rec.push(key::DOWN).push(key::DOWN).push(key::DOWN).push(key::ENTER).type("455.0000").push(key::ENTER); }},
+        {"Blank channel 002", [](UndoTest&) { fill(2); },
+         [](UndoTest& t) { t.rec.push(key::DOWN).push(key::DOWN).push(key::DEL).type("y"); }},
+        {"Paste", [](UndoTest&) { fill(0); },
+         [](UndoTest& t) { t.rec.push(key::CTRL_C).push(key::DOWN).push(key::CTRL_V); }},
+        {"New", [](UndoTest&) { fill(5); program::state.is_saved = 0; },
+         [](UndoTest& t) { t.rec.push(ui::alt_key('f')).type("n").type("y"); }},
+        {"Open GOOD.EEP",
+         [](UndoTest&) {
+             fill(7);
+             test::write_bytes("GOOD.EEP", file::eep_text(channel::channel_list, program::Settings{}));
+             channel::reset_channels();
+             fill(9);
+             program::settings.beep = 2;
+         },
+         [](UndoTest& t) { t.rec.push(key::F3).type("GOOD.EEP").push(key::ENTER); }},
+        {"Open BAD.EEP",
+         [](UndoTest&) {
+             fill(9);
+             test::write_bytes("BAD.EEP", "not a channel table\r\n");
+         },
+         [](UndoTest& t) { t.rec.push(key::F3).type("BAD.EEP").push(key::ENTER).push(key::ENTER).push(key::ENTER); }},
+        {"User's settings", [](UndoTest&) {},
+         [](UndoTest& t) { t.rec.push(ui::alt_key('m')).type("u").push(ui::alt_key('p')).push(key::SPACE).push(key::ENTER); }},
+        {"LCD display", [](UndoTest&) {},
+         [](UndoTest& t) { t.rec.push(ui::alt_key('m')).type("l").push(key::SPACE).push(key::ENTER); }},
+        {"Read from radio", [](UndoTest&) { fill(3); },
+         [](UndoTest& t) { t.rec.push(ui::alt_key('r')).type("r").type("y"); }},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.step);
+        TearDown();
+        SetUp();
+        test::FakeRadio radio;
+        radio.memory = memory_with({4, 100});
+        c.before(*this);
+        State before = now(), after;
+        c.keys(*this);
+        rec.then_when(transfer_over, [&] {
+            after = now();
+            EXPECT_NE(after, before) << "nothing changed";
+            EXPECT_EQ(menu::undo_name(), c.step);
+        });
+        rec.push(key::CTRL_Z).then([&] {
+            EXPECT_EQ(now(), before);
+            EXPECT_EQ(message_row(), " Undid: " + std::string(c.step) + std::string(79 - 7 - std::string(c.step).size(), ' '));
+            EXPECT_EQ(attr(ui::MESSAGE_ROW, 1), ui::role(ui::MENU_TEXT));
+            EXPECT_EQ(menu::redo_name(), c.step);
+        });
+        rec.push(key::CTRL_Y).then([&] {
+            EXPECT_EQ(now(), after);
+            EXPECT_EQ(ui::shown_message(), "Redid: " + std::string(c.step));
+        });
+        run();
+    }
+}
+
+TEST_F(UndoTest, TheTitleComesBackWithTheTableOfAnUndoneOpen)
+{
+    test::write_bytes("GOOD.EEP", file::eep_text(channel::channel_list, program::Settings{}));
+    rec.push(key::F3).type("GOOD.EEP").push(key::ENTER);
+    rec.then([] { EXPECT_NE(row(1).find("GOOD.EEP"), std::string::npos); });
+    rec.push(key::CTRL_Z).then([] {
+        EXPECT_NE(row(1).find("UNTITLED"), std::string::npos);
+        EXPECT_EQ(row(1).find("GOOD.EEP"), std::string::npos);
+    });
+    run();
+}
+
+TEST_F(UndoTest, ASaveAndAWriteStayInTheHistoryAndUndoPassesOverThem)
+{
+    test::FakeRadio radio;
+    program::state.filename = "TABLE.EEP";
+    rec.push(key::DOWN).push(key::ENTER).type("455.0000").push(key::ENTER);  // edit channel 001
+    rec.push(key::F2).then([] {
+        EXPECT_EQ(ui::shown_message(), "Saved TABLE.EEP (1 channel)");
+        EXPECT_EQ(program::state.is_saved, 1);
+    });
+    rec.push(ui::alt_key('r')).type("w").type("y").then_when(transfer_over, [] {
+        EXPECT_EQ(ui::shown_message(), "Wrote 1 channel to the radio on /dev/fake-radio");
+    });
+    // Undo goes past the write and the save to the edit; the table is then
+    // no longer the file's, so the saved flag falls; redo brings back the
+    // table that the file holds.
+    rec.push(key::CTRL_Z).then([] {
+        EXPECT_EQ(ui::shown_message(), "Undid: Edit channel 001");
+        EXPECT_TRUE(channel::is_blank_record(channel::channel_list[1]));
+        EXPECT_EQ(program::state.is_saved, 0);
+    });
+    rec.push(key::CTRL_Z).then([] { EXPECT_EQ(ui::shown_message(), "Nothing to undo"); });
+    rec.push(key::CTRL_Y).then([] {
+        EXPECT_FALSE(channel::is_blank_record(channel::channel_list[1]));
+        EXPECT_EQ(program::state.is_saved, 1);
+    });
+    rec.push(key::CTRL_Y).then([] { EXPECT_EQ(ui::shown_message(), "Nothing to redo"); });
+    run();
+}
+
+TEST_F(UndoTest, TheEditMenuShowsWhatUndoAndRedoWouldDo)
+{
+    fill(2);
+    auto item = [](int r) { return row(r, 8, 31); };
+    rec.push(key::DOWN).push(key::DOWN).push(key::DEL).type("y");
+    rec.push(ui::alt_key('e')).then([&] {
+        EXPECT_EQ(item(2), "Copy                   <Ctrl-C>");
+        EXPECT_EQ(item(4), "Delete                 <Ctrl-D>");
+        EXPECT_EQ(row(5, 6, 35), "\xC3" + std::string(33, '\xC4') + "\xB4");
+        EXPECT_EQ(item(6), "Undo Blank channel 002 <Ctrl-Z>");
+        EXPECT_EQ(item(7), "Redo                   <Ctrl-Y>");
+        EXPECT_EQ(attr(6, 8), ui::role(ui::MENU_BOLD));   // its letter
+        EXPECT_EQ(attr(6, 13), ui::role(ui::MENU_TEXT));  // the step it would undo
+    });
+    rec.type("u");  // Undo, by its letter
+    rec.push(ui::alt_key('e')).push(key::UP).then([&] {
+        EXPECT_EQ(item(7), "Redo Blank channel 002 <Ctrl-Y>");
+        EXPECT_EQ(attr(7, 13), ui::role(ui::MENU_HIGHLIGHT));
+        EXPECT_NE(row(24).find("Redo the change last undone."), std::string::npos);
+    });
+    rec.push(key::ESC);
+    run();
+    EXPECT_TRUE(channel::is_blank_record(channel::channel_list[2]) == false);
+}
+
+TEST_F(UndoTest, AHundredStepsAreKept)
+{
+    for (int i = 0; i < 105; ++i)
+        menu::as_step(ui::format("step %d", i), [i] { channel::channel_list[0] = some_channel(i); });
+    int undone = 0;
+    while (!menu::undo_step().empty()) ++undone;
+    EXPECT_EQ(undone, static_cast<int>(menu::HISTORY_STEPS));
+    EXPECT_EQ(channel::channel_list[0], some_channel(4));
+    EXPECT_EQ(menu::redo_name(), "step 5");
+    // A change after an undo drops what could have been redone.
+    menu::as_step("other", [] { channel::channel_list[1] = some_channel(1); });
+    EXPECT_EQ(menu::redo_name(), "");
+    EXPECT_EQ(menu::undo_name(), "other");
+}
+
+TEST_F(UndoTest, ACommandThatChangesNothingIsNoStep)
+{
+    fill(2);
+    // A blank answered No, Copy, the cut buffer emptied, an edit cancelled,
+    // an open cancelled, a COM port chosen.
+    rec.push(key::DOWN).push(key::DOWN).push(key::DEL).type("n").push(key::CTRL_C).push(key::CTRL_D);
+    rec.push(key::ENTER).push(key::ESC).push(key::F3).push(key::ESC);
+    rec.push(ui::alt_key('m')).type("c").push(key::DOWN).push(key::ENTER);
+    rec.then([] {
+        EXPECT_EQ(menu::undo_name(), "");
+        EXPECT_EQ(program::settings.com_port, 2);
+    });
+    run();
+}
+
+}  // namespace
