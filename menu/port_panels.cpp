@@ -1,12 +1,18 @@
 // The three dialogs that pick one value each: the COM port of the LNK-7
-// cable, what the radio's LCD shows and the radio's display mode.
+// cable (with the device of each port), what the radio's LCD shows and the
+// radio's display mode.
+#include <array>
 #include <optional>
 
 #include "menu/panels.h"
 #include "program/config.h"
+#include "program/paths.h"
 #include "program/state.h"
 #include "program/status_box.h"
+#include "ui/colors.h"
 #include "ui/field_loop.h"
+#include "ui/file_panel.h"
+#include "ui/screen.h"
 
 namespace menu {
 
@@ -36,27 +42,72 @@ const OneChoice DISPLAY_MODE = {8, 22, 10, 35, "display mode", 6, "Select displa
                                 13, 3, 8, {"|V|FO", "|M|R", "|C|ALL"},
                                 {ui::alt_key('v'), ui::alt_key('m'), ui::alt_key('c')}, 7, "DISPLAY_MODE"};
 
+// The dialog on a copy of value.
+ui::Panel one_choice(const OneChoice& c, std::int16_t value)
+{
+    ui::Field set = ui::radio_field(3, c.set_col, c.set_h, c.set_w, c.options, value);
+    set.option_keys = c.option_keys;
+    return ui::Panel{c.row, c.col, c.h, c.w, std::string(c.title), {{1, c.text_col, c.text}},
+                     {set, ui::ok_button(c.button_row, 1), ui::cancel_button(c.button_row, 12),
+                      ui::help_button(c.button_row, 25)},
+                     c.help, true};
+}
+
 // Runs the dialog on a copy of value; the chosen option when it ended with
 // Enter (OK), else nothing.
 std::optional<std::int16_t> choose_one(const OneChoice& c, std::int16_t value)
 {
-    ui::Field set = ui::radio_field(3, c.set_col, c.set_h, c.set_w, c.options, value);
-    set.option_keys = c.option_keys;
-    ui::Panel p{c.row, c.col, c.h, c.w, std::string(c.title), {{1, c.text_col, c.text}},
-                {set, ui::ok_button(c.button_row, 1), ui::cancel_button(c.button_row, 12),
-                 ui::help_button(c.button_row, 25)},
-                c.help, true};
+    ui::Panel p = one_choice(c, value);
     if (!ui::run_fields(p)) return std::nullopt;
     return static_cast<std::int16_t>(p.fields[0].selection);
 }
+
+// Below the radio set of the COM PORT dialog, in rows its layout leaves
+// free: the device of the highlighted port, and the Device... button.
+constexpr int DEVICE_ROW = 5, DEVICE_COL = 2, DEVICE_WIDTH = 31;
+constexpr std::string_view DEVICE_LABEL = "Device: ";
+constexpr int DEVICE_BUTTON_ROW = 6, DEVICE_BUTTON_COL = 24;
+
+// The COM port a selection stands for: COM1 for 1, COM2 for anything else,
+// as the transfers open them.
+int port_of(int selection) { return selection == 1 ? 1 : 2; }
 
 }  // namespace
 
 void com_port_panel()
 {
-    auto port = choose_one(COM_PORT, program::settings.com_port);
-    if (!port) return;
-    program::settings.com_port = *port;
+    // The dialog's copies of each port's device, and which were picked.
+    std::array<std::string, 2> device = {program::com_device(1), program::com_device(2)};
+    std::array<bool, 2> picked = {false, false};
+    ui::Panel p = one_choice(COM_PORT, program::settings.com_port);
+    p.fields.push_back(ui::action_button(DEVICE_BUTTON_ROW, DEVICE_BUTTON_COL, "|D|evice...", ui::alt_key('d'),
+                                         [&](ui::Panel& panel) {
+                                             int port = port_of(panel.fields[0].selection);
+                                             auto i = static_cast<std::size_t>(port - 1);
+                                             if (auto chosen = device_panel(port, device[i])) {
+                                                 device[i] = *chosen;
+                                                 picked[i] = true;
+                                             }
+                                         }));
+    p.follow = [&](const ui::Dialog& d, const ui::Panel& panel) {
+        const std::string& path = device[static_cast<std::size_t>(port_of(panel.fields[0].selection) - 1)];
+        int row = d.win.row + DEVICE_ROW, col = d.win.col + DEVICE_COL;
+        std::uint8_t t = ui::role(ui::MENU_TEXT);
+        ui::put_area(row, col, 1, DEVICE_WIDTH, ui::AREA_CHARS | ui::AREA_ATTRS, ' ', t);
+        ui::put_plain(row, col, DEVICE_LABEL, t);
+        ui::put_plain(row, col + static_cast<int>(DEVICE_LABEL.size()),
+                      ui::shorten(path, DEVICE_WIDTH - DEVICE_LABEL.size()), t);
+    };
+    if (!ui::run_fields(p)) return;
+    program::settings.com_port = static_cast<std::int16_t>(p.fields[0].selection);
+    for (int port : {1, 2}) {
+        auto i = static_cast<std::size_t>(port - 1);
+        if (!picked[i]) continue;
+        // Kept for the next start, and in force now over an option or the
+        // environment that named another.
+        program::remember_device(port, device[i]);
+        program::set_com_device(port, device[i]);
+    }
     program::write_config();  // silent on failure: the new port still applies for this run
     program::update_status();
 }

@@ -66,6 +66,15 @@ Field ok_button(int row, int col) { return button(row, col, "OK|<ENTER>|", key::
 Field cancel_button(int row, int col) { return button(row, col, "Cancel|<ESC>|", key::ESC); }
 Field help_button(int row, int col) { return button(row, col, "Help|<F1>|", key::F1); }
 
+Field action_button(int row, int col, std::string_view text, Key key, std::function<void(Panel& p)> action)
+{
+    Field f = button(row, col, text, 0);
+    f.key = key;
+    f.tab_stop = false;
+    f.action = std::move(action);
+    return f;
+}
+
 std::vector<Key> critical_keys(const Panel& p)
 {
     std::vector<Key> keys = p.first_keys;
@@ -164,16 +173,28 @@ Key run_field(const Dialog& d, Panel& p, std::size_t i, std::vector<Widget>& wid
 
 int step(int i, int delta, int n) { return ((i + delta) % n + n) % n; }
 
-// The field an arrow key moves to: the neighbour in Tab order, or the next
-// button that way when the arrows move among the buttons only.
-int arrow_target(const Panel& p, int cur, int delta)
+// The next Tab stop that way from cur (among the buttons only, when asked).
+int next_stop(const Panel& p, int cur, int delta, bool buttons_only = false)
 {
     int n = static_cast<int>(p.fields.size());
     int i = step(cur, delta, n);
-    if (!p.arrows_among_buttons) return i;
-    for (int tries = 0; tries < n; ++tries, i = step(i, delta, n))
-        if (p.fields[static_cast<std::size_t>(i)].kind == FieldKind::BUTTON) return i;
+    for (int tries = 0; tries < n; ++tries, i = step(i, delta, n)) {
+        const Field& f = p.fields[static_cast<std::size_t>(i)];
+        if (f.tab_stop && (!buttons_only || f.kind == FieldKind::BUTTON)) return i;
+    }
     return cur;
+}
+
+// The field an arrow key moves to: the neighbour in Tab order, or the next
+// button that way when the arrows move among the buttons only.
+int arrow_target(const Panel& p, int cur, int delta) { return next_stop(p, cur, delta, p.arrows_among_buttons); }
+
+// Runs a button's action, then lets the dialog show what it changed.
+void run_action(const Dialog& d, Panel& p, std::size_t j)
+{
+    auto action = p.fields[j].action;  // the panel's fields may change under it
+    action(p);
+    if (p.follow) p.follow(d, p);
 }
 
 }  // namespace
@@ -189,6 +210,21 @@ bool run_fields(Panel& p)
         widgets.push_back(create_field(d, f));
         keep_value(f, widgets.back());
     }
+    // What follows the fields' values is drawn again as a selection moves.
+    for (std::size_t j = 0; j < widgets.size(); ++j) {
+        if (auto* rs = std::get_if<RadioSet>(&widgets[j]))
+            rs->moved = [&p, &d, j](int selection) {
+                p.fields[j].selection = selection;
+                if (p.follow) p.follow(d, p);
+            };
+        if (auto* l = std::get_if<ListBox>(&widgets[j]))
+            l->moved = [&p, &d, j](int first, int selection) {
+                p.fields[j].first = first;
+                p.fields[j].selection = selection;
+                if (p.follow) p.follow(d, p);
+            };
+    }
+    if (p.follow) p.follow(d, p);
 
     SavedArea row24 = get_screen(24, 0, 1, COLS);
     std::uint8_t t = role(MENU_TEXT);
@@ -202,23 +238,33 @@ bool run_fields(Panel& p)
         auto i = static_cast<std::size_t>(cur);
         k = run_field(d, p, i, widgets);
         if (k == key::ENTER || k == key::ESC) break;
-        if (k == key::TAB) cur = step(cur, 1, n);
-        else if (k == key::SHIFT_TAB) cur = step(cur, -1, n);
+        if (k == key::TAB) cur = next_stop(p, cur, 1);
+        else if (k == key::SHIFT_TAB) cur = next_stop(p, cur, -1);
         else if (k == key::F1) help_system(p.help);
         else if (is_up(k) || is_left(k)) cur = arrow_target(p, cur, -1);
         else if (is_down(k) || is_right(k)) cur = arrow_target(p, cur, 1);
         else if (k == key::MOUSE) {
-            // A click on another field makes it current and is its first key.
-            cur = clicked_field(widgets);
-            replay_key(key::MOUSE);
+            // A click on another field makes it current and is its first key;
+            // on an action button it runs the action.
+            int j = clicked_field(widgets);
+            if (p.fields[static_cast<std::size_t>(j)].action) {
+                run_action(d, p, static_cast<std::size_t>(j));
+            } else {
+                cur = j;
+                replay_key(key::MOUSE);
+            }
         } else {
             for (std::size_t j = 0; j < p.fields.size(); ++j) {
                 Field& f = p.fields[j];
-                if (f.key && k == f.key) cur = static_cast<int>(j);
+                if (f.key && k == f.key) {
+                    if (f.action) run_action(d, p, j);
+                    else cur = static_cast<int>(j);
+                }
                 for (std::size_t o = 0; o < f.option_keys.size(); ++o)
                     if (auto* rs = std::get_if<RadioSet>(&widgets[j]); rs && k == f.option_keys[o]) {
                         rs->selection = f.selection = static_cast<int>(o) + 1;
                         cur = static_cast<int>(j);
+                        if (p.follow) p.follow(d, p);
                     }
             }
         }

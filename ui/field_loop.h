@@ -42,6 +42,11 @@ struct Field {
     // Runs when the field ends on any key but F1 and Esc, and for a string
     // field but its own field key, which keep the text as typed.
     Check check;
+    // False for a field that Tab, Shift-Tab and the arrows pass by.
+    bool tab_stop = true;
+    // A button that does something and leaves the dialog open: its field
+    // key or a click on it runs this, and the current field stays current.
+    std::function<void(Panel& p)> action = {};
 };
 
 // A text drawn in the dialog (marked text, dialog position).
@@ -64,6 +69,10 @@ struct Panel {
     // Enter, Esc, F1, Tab and Shift-Tab in the order the dialog's critical
     // keys begin with.
     std::vector<Key> first_keys = SETTINGS_KEYS;
+    // Draws what the dialog shows of its fields' values beside the fields
+    // themselves: once the fields are drawn, and after every change of a
+    // radio set's or a list's selection and every action.
+    std::function<void(const Dialog& d, const Panel& p)> follow = {};
 };
 
 // A radio set whose options stand in rows 1, 2, ... of column 1.
@@ -78,6 +87,8 @@ Field list_field(int row, int col, int h, int w, std::function<std::string_view(
 Field ok_button(int row, int col);
 Field cancel_button(int row, int col);
 Field help_button(int row, int col);
+// A button with marked text whose key or click runs action; not a Tab stop.
+Field action_button(int row, int col, std::string_view text, Key key, std::function<void(Panel& p)> action);
 
 // The panel's first keys, then the field and option keys in field order.
 std::vector<Key> critical_keys(const Panel& p);

@@ -7,7 +7,7 @@ namespace ui {
 RadioSet create_radioset(const Dialog& d, int r, int c, int h, int w,
                          std::vector<RadioOption> options, int selection)
 {
-    RadioSet rs{d.win.row + r, d.win.col + c, h, w, std::move(options), selection};
+    RadioSet rs{d.win.row + r, d.win.col + c, h, w, std::move(options), selection, {}};
     put_radioset(rs, false);
     return rs;
 }
@@ -31,7 +31,10 @@ void put_radioset(const RadioSet& rs, bool current)
 Key dialog_radioset(const Dialog& d, RadioSet& rs)
 {
     int n = static_cast<int>(rs.options.size());
+    int told = rs.selection;
     for (;;) {
+        if (rs.selection != told && rs.moved) rs.moved(rs.selection);
+        told = rs.selection;
         put_radioset(rs, true);
         if (rs.selection >= 1 && rs.selection <= n) {
             const RadioOption& o = rs.options[static_cast<std::size_t>(rs.selection - 1)];

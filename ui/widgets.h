@@ -35,6 +35,8 @@ struct RadioSet {
     int row = 0, col = 0, h = 0, w = 0;  // screen position and area
     std::vector<RadioOption> options;
     int selection = 1;  // 1-based
+    // Told the selection after every change while the set runs.
+    std::function<void(int selection)> moved;
 };
 RadioSet create_radioset(const Dialog& d, int r, int c, int h, int w,
                          std::vector<RadioOption> options, int selection);

@@ -42,6 +42,13 @@ wait_for "Table of Contents"
 t send-keys -t "$pane" Escape
 radio_command r
 wait_for " 000 ch │ 446.0000"
+# The COM PORT dialog names the device kept for COM1.
+t send-keys -t "$pane" M-m
+wait_for "Com port"
+t send-keys -t "$pane" c
+wait_for "Device: "
+screen | grep -F "Device: " | grep -qF "/radio.tty" || fail "the COM PORT dialog does not show the kept device"
+t send-keys -t "$pane" Escape
 t send-keys -t "$pane" M-x
 wait_for "exit=0"
 t kill-session -t "$pane"

@@ -25,7 +25,7 @@ std::vector<std::string> program_contexts()
         "HYPE^SEARCH",      // F1 in the viewer's search panel
         "*",                // Table of Contents
         "INDEX",            // Index
-        "COM_PORT", "LCD_DISPLAY", "DISPLAY_MODE", "U_SET", "FACTORY_OPTIONS",
+        "COM_PORT", "COM_DEVICE", "LCD_DISPLAY", "DISPLAY_MODE", "U_SET", "FACTORY_OPTIONS",
         "CHANNEL_EDIT",
         "FILE_PROMPT",
         "CONFIRM%Channel Table Not Saved.  Are You Sure?",
@@ -188,6 +188,7 @@ TEST(ShippedHelp, EveryMessageOfTheProgramIsExplained)
         "error in sequence check",
         "Cannot open /dev/",
         "the port is in use by another program.",
+        "No serial devices found",
         "Please make the terminal at least 80 x 25.",
         "was lost (",
         "1st digit error",
