@@ -15,6 +15,14 @@ std::string CliArgs::get(std::string_view name) const
     return it == options.end() ? std::string() : it->second;
 }
 
+std::vector<std::string> CliArgs::all(std::string_view name) const
+{
+    std::vector<std::string> values;
+    for (const auto& [n, v] : given)
+        if (n == name) values.push_back(v);
+    return values;
+}
+
 void say(std::string_view text)
 {
     std::fwrite(text.data(), 1, text.size(), stderr);
@@ -67,6 +75,7 @@ int run(const CliCommand& c, int argc, char** argv)
         std::string a = argv[i];
         if (options_end || a.size() < 2 || a[0] != '-') {
             args.operands.push_back(a);
+            args.given.emplace_back("", a);
             continue;
         }
         if (a == "--") {
@@ -92,8 +101,9 @@ int run(const CliCommand& c, int argc, char** argv)
             if (i + 1 >= argc) return usage_error(&c, a + " needs " + std::string(o->value));
             value = argv[++i];
         }
-        if (args.has(a)) return usage_error(&c, a + " is given twice");
-        args.options.emplace(a, value);
+        if (args.has(a) && !o->repeats) return usage_error(&c, a + " is given twice");
+        args.options[a] = value;
+        args.given.emplace_back(a, value);
     }
     int n = static_cast<int>(args.operands.size());
     if (n < c.min_operands) return usage_error(&c, "missing " + std::string(c.operands));

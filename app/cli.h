@@ -22,14 +22,20 @@ struct CliOption {
     std::string_view name;     // "--image"
     std::string_view value;    // what it takes ("FILE"), empty for a flag
     std::string_view help;
+    bool repeats = false;      // may be given more than once
 };
 
 // A command line after its options were taken out.
 struct CliArgs {
-    std::map<std::string, std::string, std::less<>> options;  // given options; flags map to ""
+    std::map<std::string, std::string, std::less<>> options;  // given options (the last value); flags map to ""
     std::vector<std::string> operands;
+    // Every option and operand in the order given: {name, value}, or
+    // {"", operand}.
+    std::vector<std::pair<std::string, std::string>> given;
     bool has(std::string_view name) const { return options.find(name) != options.end(); }
     std::string get(std::string_view name) const;
+    // Every value of an option that repeats, in order.
+    std::vector<std::string> all(std::string_view name) const;
 };
 
 struct CliCommand {
@@ -70,6 +76,8 @@ int cli_check(const CliArgs& args);
 int cli_export_csv(const CliArgs& args);
 int cli_import_csv(const CliArgs& args);
 int cli_backups(const CliArgs& args);
+int cli_show(const CliArgs& args);
+int cli_diff(const CliArgs& args);
 int cli_ports(const CliArgs& args);
 
 }  // namespace app

@@ -34,10 +34,39 @@ const std::vector<CliCommand>& cli_commands()
          "Writes the channels and settings of IN.EEP (or of an image) into the\n"
          "radio in its cloning mode, and keeps the image it sends as a backup.\n"
          "With --verify every page written is read back and compared byte for\n"
-         "byte; each page that differs is reported and the exit status is 1.\n",
+         "byte; each page that differs is reported and the exit status is 1.\n"
+         "With --diff the radio is read first and what the write would change is\n"
+         "shown as eep diff shows it (the radio after \"<\", IN.EEP after \">\");\n"
+         "nothing is written when nothing would change, and otherwise only after\n"
+         "a yes to the question on the terminal, or with --yes.\n",
          with_port({{"--image", "IN.img", "write the table and settings of a 2048-byte image instead"},
-                    {"--verify", "", "read back every page written and compare"}}),
+                    {"--verify", "", "read back every page written and compare"},
+                    {"--diff", "", "read the radio first, show what would change, write only a change"},
+                    {"--yes", "", "with --diff, write without the question"}}),
          0, 1, cli_write},
+        {"show", "FILE", "print a channel-table file or an image as text",
+         "Prints the channels in use of FILE (a channel-table file or a 2048-byte\n"
+         "image) in the columns of the screen's channel list, then its settings\n"
+         "as the file's lines give them, on standard output. The bars are line\n"
+         "characters in a UTF-8 locale, else '|'.\n",
+         {{"--all", "", "every channel, blank ones too"},
+          {"--csv", "", "the channels in the CSV channel format instead (as export-csv writes them)"}},
+         1, 1, cli_show},
+        {"diff", "[A] [B]", "show what differs between two tables, files or radios",
+         "A and B are each a channel-table file, a 2048-byte image, or a radio:\n"
+         "--port DEVICE (or --com1 DEVICE, --com2 DEVICE) reads the radio on that\n"
+         "port first, in the order given: eep diff MINE.EEP --port /dev/ttyUSB0.\n"
+         "Prints the channels that differ as pairs of lines in the columns of the\n"
+         "screen, A's after \"<\" and B's after \">\" (\"-\" for a blank channel),\n"
+         "then the settings that differ by their names in the file, then \"N\n"
+         "channels and M settings differ\". Exit status 0 when they are the same,\n"
+         "1 when they differ, 2 on a bad command line or when a side could not be\n"
+         "read.\n",
+         {{"--port", "DEVICE", "a side: the radio on DEVICE (as COM1); may be given twice", true},
+          {"--com1", "DEVICE", "a side: the radio on COM1 at DEVICE"},
+          {"--com2", "DEVICE", "a side: the radio on COM2 at DEVICE"},
+          {"--timeout", "SECONDS", "give up when a radio has not answered for SECONDS (default: wait)"}},
+         0, 2, cli_diff},
         {"check", "FILE", "check a channel-table file as the open command reads it",
          "Prints every message of a file the open command would refuse, with its\n"
          "line number (FILE:LINE: message). Exit status 0 only for a file that\n"

@@ -1,10 +1,14 @@
 // eep read and eep write: clone transfers without the screen, through the
 // same transfer code as the Radio menu.
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/cli.h"
 #include "app/cli_output.h"
+#include "app/cli_tables.h"
 #include "app/cli_transfer.h"
 #include "channel/record.h"
 #include "clone/transfer.h"
@@ -31,36 +35,18 @@ bool choose_port(const CliArgs& args, int& status)
         status = EXIT_USAGE;
         return false;
     }
-    if (args.has("--com2")) {
-        program::settings.com_port = 2;
-        program::set_com_device(2, args.get("--com2"));
-    } else if (args.has("--com1") || args.has("--port")) {
-        program::settings.com_port = 1;
-        program::set_com_device(1, args.get(args.has("--com1") ? "--com1" : "--port"));
-    } else {
-        program::read_config();
-    }
+    if (args.has("--com2")) use_port(2, args.get("--com2"));
+    else if (args.has("--com1") || args.has("--port")) use_port(1, args.get(args.has("--com1") ? "--com1" : "--port"));
+    else program::read_config();
     return true;
 }
 
-// The --timeout in seconds (0 when not given); false after a usage message.
 bool timeout_of(const CliArgs& args, int& seconds, int& status)
 {
-    seconds = 0;
-    if (!args.has("--timeout")) return true;
-    std::string t = args.get("--timeout");
-    char* end = nullptr;
-    long v = std::strtol(t.c_str(), &end, 10);
-    if (t.empty() || *end != '\0' || v < 1 || v > 86400) {
-        say("eep: --timeout takes a number of seconds from 1 to 86400, not \"" + t + "\"");
-        status = EXIT_USAGE;
-        return false;
-    }
-    seconds = static_cast<int>(v);
-    return true;
+    if (timeout_of(args, seconds)) return true;
+    status = EXIT_USAGE;
+    return false;
 }
-
-std::string port_name() { return ui::format("%s (COM%d)", program::com_device(program::settings.com_port).c_str(), program::settings.com_port); }
 
 int filled_channels()
 {
@@ -74,38 +60,49 @@ std::string_view bytes_of(const image::Image& img)
     return {reinterpret_cast<const char*>(img.data()), img.size()};
 }
 
-// Counts the messages the error panel gets while it lives.
-struct MessageCount {
-    int count = 0;
-    ui::ErrorSink sink{[this](std::string_view text) {
-        ++count;
-        say(text);
-    }};
-};
-
 // Puts a file's table and settings in place; false after its messages.
 bool load_table(const CliArgs& args, const std::string& source)
 {
-    if (args.has("--image")) {
-        image::Image img{};
-        std::string reason;
-        if (!image::read_image_file(source, img, reason)) {
-            say(reason);
-            return false;
-        }
-        MessageCount messages;
-        image::decode_read_image(img);
-        if (messages.count) say(source + ": not written, a channel or a setting of the image was refused");
-        return messages.count == 0;
-    }
-    file::Loaded loaded = file::load_file(source, os::Special::through);
-    if (!loaded.ok()) {
-        say_messages(source, loaded.errors);
+    if (!args.has("--image")) return load_eep_file(source);
+    int refused = load_image_file(source);
+    if (refused > 0) say(source + ": not written, a channel or a setting of the image was refused");
+    return refused == 0;
+}
+
+// Reads the radio on the chosen port and prints what writing the table of
+// source would change: 1 when something would, 0 when nothing, -1 after the
+// messages of a read that failed. The table and settings stay source's.
+int show_changes(const std::string& source, int timeout_s)
+{
+    Table wanted = current_table(source);
+    say("Reading the radio on " + port_name() + " to compare it with " + source);
+    image::Image img{};
+    std::string backup;
+    MessageCount messages;
+    bool read = read_radio(timeout_s, img, backup);
+    Table held = current_table("the radio on " + port_name());
+    channel::channel_list = wanted.records;
+    program::settings = wanted.settings;
+    if (!read) return -1;
+    if (messages.count) say("the radio sent a channel or a setting that was refused: it is shown as blank");
+    int differences = 0;
+    if (!print_out(diff_text(held, wanted, utf8_output(), differences))) return -1;
+    return differences > 0;
+}
+
+// Whether the user wants the write, asked on the terminal.
+bool write_wanted(const std::string& source)
+{
+    if (!::isatty(0)) {
+        say("eep write: not written: the question needs a terminal (--yes writes without it)");
         return false;
     }
-    channel::channel_list = std::move(loaded.records);
-    file::apply_staging(loaded.staging, program::settings);
-    return true;
+    std::fputs(("Write " + source + " into the radio on " + port_name() + "? [y/N] ").c_str(), stderr);
+    std::fflush(stderr);
+    char answer[16] = {};
+    bool yes = std::fgets(answer, sizeof answer, stdin) && (answer[0] == 'y' || answer[0] == 'Y');
+    if (!yes) say("Not written");
+    return yes;
 }
 
 // Reads back every page that was written and compares it byte for byte.
@@ -138,6 +135,41 @@ int verify(const InterruptGuard& guard, int timeout_s, const image::Image& sent)
 
 }  // namespace
 
+void use_port(int com, const std::string& device)
+{
+    program::settings.com_port = static_cast<std::int16_t>(com);
+    program::set_com_device(com, device);
+}
+
+std::string port_name()
+{
+    return ui::format("%s (COM%d)", program::com_device(program::settings.com_port).c_str(), program::settings.com_port);
+}
+
+bool timeout_of(const CliArgs& args, int& seconds)
+{
+    seconds = 0;
+    if (!args.has("--timeout")) return true;
+    std::string t = args.get("--timeout");
+    char* end = nullptr;
+    long v = std::strtol(t.c_str(), &end, 10);
+    if (t.empty() || *end != '\0' || v < 1 || v > 86400) {
+        say("eep: --timeout takes a number of seconds from 1 to 86400, not \"" + t + "\"");
+        return false;
+    }
+    seconds = static_cast<int>(v);
+    return true;
+}
+
+bool read_radio(int timeout_s, image::Image& img, std::string& backup)
+{
+    InterruptGuard guard;
+    LineFrontend fe(guard, timeout_s, true);
+    bool read = cloning::read_image(fe, img);
+    backup = fe.backup();
+    return read;
+}
+
 int cli_read(const CliArgs& args)
 {
     int status = EXIT_DONE, timeout_s = 0;
@@ -154,12 +186,7 @@ int cli_read(const CliArgs& args)
     image::Image img{};
     MessageCount messages;
     std::string backup;
-    {
-        InterruptGuard guard;
-        LineFrontend fe(guard, timeout_s, true);
-        if (!cloning::read_image(fe, img)) return EXIT_FAILED;
-        backup = fe.backup();
-    }
+    if (!read_radio(timeout_s, img, backup)) return EXIT_FAILED;
     if (int refused = messages.count; refused > 0 && !args.has("--skip-bad")) {
         std::string kept = backup.empty() ? "no image backup could be kept" : "the image the radio sent is kept in " + backup;
         say("eep: " + out + ": not written, " + std::to_string(refused) + " channel or setting " +
@@ -184,8 +211,21 @@ int cli_write(const CliArgs& args)
         say("eep write: give IN.EEP or --image IN.img");
         return EXIT_USAGE;
     }
+    if (args.has("--yes") && !args.has("--diff")) {
+        say("eep write: --yes goes with --diff");
+        return EXIT_USAGE;
+    }
     std::string source = from_image ? args.get("--image") : args.operands[0];
     if (!load_table(args, source)) return EXIT_FAILED;
+    if (args.has("--diff")) {
+        int changes = show_changes(source, timeout_s);
+        if (changes < 0) return EXIT_FAILED;
+        if (changes == 0) {
+            say("Nothing to write: the radio on " + port_name() + " holds " + source + " already");
+            return EXIT_DONE;
+        }
+        if (!args.has("--yes") && !write_wanted(source)) return EXIT_FAILED;
+    }
     say("Writing " + source + " (" + std::to_string(filled_channels()) + " channels) into the radio on " +
         port_name());
     InterruptGuard guard;

@@ -22,6 +22,19 @@ public:
     bool interrupted() const;
 };
 
+struct CliArgs;
+
+// Points the next transfer at COM port com (1 or 2) on device.
+void use_port(int com, const std::string& device);
+// The port of the next transfer as the messages name it: "DEVICE (COM1)".
+std::string port_name();
+// The --timeout in seconds (0 when not given); false after a usage message.
+bool timeout_of(const CliArgs& args, int& seconds);
+// Reads the radio on the chosen port into the program's table and settings,
+// img and the path of its image backup; false after the messages. Ctrl-C
+// stops it.
+bool read_radio(int timeout_s, image::Image& img, std::string& backup);
+
 class LineFrontend : public cloning::Frontend {
 public:
     // timeout_s 0: wait for the radio for ever. decode: a read goes into the

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <span>
 
 #include "channel/frequency.h"
 #include "file/output_file.h"
@@ -349,21 +350,27 @@ void apply_staging(const Staging& s, program::Settings& settings)
     settings.last_mem = s.new_last_mem;
 }
 
+std::vector<SettingText> setting_texts(const program::Settings& settings)
+{
+    std::vector<SettingText> texts;
+    auto name_of = [](std::string_view keyword) { return std::string(keyword.substr(0, keyword.size() - 2)); };
+    for (const auto& lines : {std::span<const SettingLine>(header_lines), std::span<const SettingLine>(user_lines)})
+        for (const SettingLine& l : lines) texts.push_back({name_of(l.keyword), std::string(word_of(l, settings.*l.setting))});
+    texts.push_back({name_of(LAST_MEM_KEYWORD), std::to_string(settings.last_mem - 1) + " ch"});
+    return texts;
+}
+
 std::string eep_text(const std::array<std::string, channel::CHANNELS>& table, const program::Settings& settings)
 {
     constexpr std::string_view END = "\r\n";
+    constexpr std::size_t HEADER_LINES = std::size(header_lines);
     std::string out;
-    auto put = [&](const SettingLine& l) {
-        out += l.keyword;
-        out += word_of(l, settings.*l.setting);
+    std::vector<SettingText> texts = setting_texts(settings);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i == HEADER_LINES) out += END;  // the empty line 5
+        out += texts[i].name + ": " + texts[i].value;
         out += END;
-    };
-    for (const SettingLine& l : header_lines) put(l);
-    out += END;
-    for (const SettingLine& l : user_lines) put(l);
-    out += LAST_MEM_KEYWORD;
-    out += std::to_string(settings.last_mem - 1) + " ch";
-    out += END;
+    }
     out += END;
     out += column_header;
     out += END;

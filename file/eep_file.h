@@ -108,6 +108,16 @@ struct Loaded {
 Loaded read_eep(LineReader& in);
 Loaded read_eep(std::string_view text);
 
+// One setting as its line in the file gives it: the name ("LCD Display")
+// and the text after the name's ": " ("Frequency"; "0 ch" for the starting
+// memory).
+struct SettingText {
+    std::string name, value;
+    bool operator==(const SettingText&) const = default;
+};
+// The settings of the file in the order of its lines (1-4, then 6-15).
+std::vector<SettingText> setting_texts(const program::Settings& settings);
+
 // The whole file for a table and its settings, byte for byte: CP437, CR LF.
 std::string eep_text(const std::array<std::string, channel::CHANNELS>& table,
                      const program::Settings& settings);

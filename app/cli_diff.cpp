@@ -1,0 +1,89 @@
+// eep diff: what differs between two channel tables, each from a
+// channel-table file, an image or a radio read first.
+#include "app/cli.h"
+#include "app/cli_tables.h"
+#include "app/cli_transfer.h"
+#include "file/eep_file.h"
+#include "image/layout.h"
+#include "ui/panels.h"
+
+namespace app {
+
+namespace {
+
+// What one side of the diff is: a file, or the radio on COM com at device.
+struct Side {
+    int com = 0;  // 0: a file
+    std::string path;
+};
+
+std::string counted(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+
+// The radio on the port of side into t; false after the messages.
+bool read_side(const Side& side, int timeout_s, Table& t)
+{
+    use_port(side.com, side.path);
+    Table kept = current_table("");
+    say("Reading the radio on " + port_name());
+    image::Image img{};
+    std::string backup;
+    MessageCount messages;
+    bool read = read_radio(timeout_s, img, backup);
+    if (read && messages.count) say("eep: the radio on " + port_name() + " sent a channel or a setting that was refused");
+    bool ok = read && messages.count == 0;
+    if (ok) t = current_table("the radio on " + port_name());
+    channel::channel_list = kept.records;
+    program::settings = kept.settings;
+    return ok;
+}
+
+}  // namespace
+
+std::string diff_text(const Table& a, const Table& b, bool utf8, int& differences)
+{
+    std::string text = "< " + a.name + "\n> " + b.name + "\n";
+    int channels = 0, settings = 0;
+    for (std::size_t n = 0; n < a.records.size(); ++n) {
+        if (a.records[n] == b.records[n]) continue;
+        if (channels++ == 0) text += "  " + output_text(channel_heading(), utf8) + "\n";
+        text += "< " + output_text(channel_line(a.records[n], true), utf8) + "\n";
+        text += "> " + output_text(channel_line(b.records[n], true), utf8) + "\n";
+    }
+    std::vector<file::SettingText> sa = file::setting_texts(a.settings), sb = file::setting_texts(b.settings);
+    for (std::size_t i = 0; i < sa.size(); ++i) {
+        if (sa[i] == sb[i]) continue;
+        ++settings;
+        text += "< " + sa[i].name + ": " + sa[i].value + "\n> " + sb[i].name + ": " + sb[i].value + "\n";
+    }
+    text += counted(channels, "channel", "channels") + " and " + counted(settings, "setting", "settings") + " differ\n";
+    differences = channels + settings;
+    return text;
+}
+
+int cli_diff(const CliArgs& args)
+{
+    // diff(1)'s exit status: 0 the same, 1 different, 2 trouble.
+    constexpr int TROUBLE = EXIT_USAGE;
+    int timeout_s = 0;
+    if (!timeout_of(args, timeout_s)) return TROUBLE;
+    std::vector<Side> sides;
+    for (const auto& [name, value] : args.given) {
+        if (name.empty()) sides.push_back({0, value});
+        else if (name == "--port" || name == "--com1") sides.push_back({1, value});
+        else if (name == "--com2") sides.push_back({2, value});
+    }
+    if (sides.size() != 2) {
+        say("eep diff: give two of FILE, --port DEVICE, --com1 DEVICE and --com2 DEVICE");
+        return TROUBLE;
+    }
+    Table t[2];
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Side& s = sides[i];
+        if (!(s.com ? read_side(s, timeout_s, t[i]) : load_table_file(s.path, t[i]))) return TROUBLE;
+    }
+    int differences = 0;
+    if (!print_out(diff_text(t[0], t[1], utf8_output(), differences))) return TROUBLE;
+    return differences ? EXIT_FAILED : EXIT_DONE;
+}
+
+}  // namespace app

@@ -1,0 +1,23 @@
+// eep show: a channel-table file or an image as text on standard output.
+#include "app/cli.h"
+#include "app/cli_tables.h"
+#include "file/csv.h"
+#include "file/eep_file.h"
+
+namespace app {
+
+int cli_show(const CliArgs& args)
+{
+    Table t;
+    if (!load_table_file(args.operands[0], t)) return EXIT_FAILED;
+    if (args.has("--csv")) return print_out(file::csv_text(t.records)) ? EXIT_DONE : EXIT_FAILED;
+    bool utf8 = utf8_output(), all = args.has("--all");
+    std::string out = output_text(channel_heading(), utf8) + "\n";
+    for (const std::string& r : t.records)
+        if (all || !channel::is_blank_record(r)) out += output_text(channel_line(r, false), utf8) + "\n";
+    out += "\n";
+    for (const file::SettingText& s : file::setting_texts(t.settings)) out += s.name + ": " + s.value + "\n";
+    return print_out(out) ? EXIT_DONE : EXIT_FAILED;
+}
+
+}  // namespace app

@@ -1,0 +1,72 @@
+// The channel tables that eep show and eep diff work on: from a
+// channel-table file, a raw image or a radio, and their text for standard
+// output in the columns of the screen.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "app/cli.h"
+#include "channel/record.h"
+#include "program/state.h"
+#include "ui/panels.h"
+
+namespace app {
+
+// Counts the messages the error panel gets while it lives (each is said).
+struct MessageCount {
+    int count = 0;
+    ui::ErrorSink sink{[this](std::string_view text) {
+        ++count;
+        say(text);
+    }};
+};
+
+// A channel table with its settings, and what the messages call it.
+struct Table {
+    std::string name;
+    std::array<std::string, channel::CHANNELS> records;
+    program::Settings settings;
+};
+
+// The program's own table and settings, as a Table named name.
+Table current_table(const std::string& name);
+
+// Reads a channel-table file into the program's table and settings; false
+// after the messages of a file that does not open.
+bool load_eep_file(const std::string& path);
+// Decodes a 2048-byte image file into the program's table and settings: the
+// number of channel and setting blocks the decoder refused (each with its
+// message), -1 after the message of a file that is no image.
+int load_image_file(const std::string& path);
+// Either, as the file's bytes tell (an image is a regular file of 2048 bytes
+// that does not begin as a channel-table file does); false after the
+// messages, an image with a refused block included.
+bool load_table_file(const std::string& path);
+// The same into t, leaving the program's table as it was found.
+bool load_table_file(const std::string& path, Table& t);
+
+// Whether standard output takes UTF-8 (the locale's character set).
+bool utf8_output();
+// A text of code page 437 for standard output: as UTF-8, or with ASCII
+// look-alikes for the line characters.
+std::string output_text(std::string_view cp437, bool utf8);
+
+// The column heading of the channel list as the screen shows it over the
+// records (bars over bars), without its trailing spaces.
+std::string channel_heading();
+// A record as the list shows it, without its trailing spaces; with
+// dash_blank a blank channel is its number and "-".
+std::string channel_line(const std::string& record, bool dash_blank);
+
+// Writes text to standard output; false after the message.
+bool print_out(std::string_view text);
+
+// How two tables differ, for standard output: the names of a ("<") and b
+// (">"), each channel that differs as a pair of lines in the columns of the
+// screen, each setting that differs as a pair of its file lines, then
+// "N channels and M settings differ". differences is N + M.
+std::string diff_text(const Table& a, const Table& b, bool utf8, int& differences);
+
+}  // namespace app
