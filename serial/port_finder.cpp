@@ -234,12 +234,11 @@ std::vector<SerialDevice> find_serial_devices() { return find_serial_devices(cur
 bool names_device(const std::string& path, const SerialDevice& d)
 {
     if (path == d.node || (!d.stable.empty() && path == d.stable)) return true;
-    // A link elsewhere (a by-path name, a link of the user's own) that leads
-    // to the node.
+    // A link elsewhere (a by-path name, a link of the user's own, one in
+    // the current directory) that leads to the node.
     std::error_code ec;
-    fs::path root = devices_root();
-    fs::path under = root / fs::path(path).relative_path();
-    fs::path a = fs::canonical(under, ec);
+    fs::path root = devices_root(), p(path);
+    fs::path a = fs::canonical(p.is_relative() ? p : root / p.relative_path(), ec);
     if (ec) return false;
     fs::path b = fs::canonical(root / "dev" / d.name, ec);
     return !ec && a == b;

@@ -106,6 +106,11 @@ TEST_F(PortFinder, TheComPortOfADeviceByAnyNameThatLeadsToIt)
     EXPECT_TRUE(serial::names_device("/dev/ttyUSB0", ftdi));
     EXPECT_TRUE(serial::names_device(test::FakeDevices::FTDI_ID, ftdi));
     EXPECT_TRUE(serial::names_device(test::FakeDevices::ACM_PATH, acm));  // a by-path link
+    std::filesystem::create_directory(dir.path / "work");
+    std::filesystem::create_symlink(dir.path / "dev/ttyUSB0", dir.path / "work/cable");
+    std::filesystem::current_path(dir.path / "work");
+    EXPECT_TRUE(serial::names_device("cable", ftdi));  // a link in the current directory
+    std::filesystem::current_path(dir.path);
     EXPECT_FALSE(serial::names_device("/dev/ttyUSB0", acm));
     EXPECT_FALSE(serial::names_device("/dev/nothing", acm));
 
