@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace cloning {
@@ -27,6 +28,14 @@ extern std::uint8_t read_count;
 // data_receive and length 0, RWORK emptied. Nothing is sent.
 void read_standby(std::span<char> buf);
 void send_standby(std::span<char> buf);
+
+// The clock, in milliseconds, by which a transfer dialog tells that the
+// radio has been silent for long; tests set one of their own.
+extern std::function<long()> transfer_clock;
+void reset_transfer_clock();
+
+// How long the radio may be silent before the dialog gives advice.
+constexpr long NO_ANSWER_MS = 5000;
 
 // Puts the transfer's module state back to its start values.
 void reset_clone();

@@ -1,12 +1,32 @@
 #include "clone/screen_frontend.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "clone/clone.h"
+#include "program/paths.h"
+#include "program/state.h"
 #include "program/status_box.h"
 #include "serial/frame.h"
+#include "ui/file_panel.h"
 #include "ui/panels.h"
 #include "ui/terminal.h"
 
 namespace cloning {
+
+namespace {
+
+long steady_ms()
+{
+    using namespace std::chrono;
+    return static_cast<long>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
+
+std::function<long()> transfer_clock = steady_ms;
+
+void reset_transfer_clock() { transfer_clock = steady_ms; }
 
 namespace {
 
@@ -43,6 +63,8 @@ void ScreenFrontend::begin(const char* title)
 {
     // The read shows its first page text at once; the write its first turn.
     progress_.emplace(create_progress(title, std::string_view(title) == "READ"));
+    heard_at_ = transfer_clock();
+    shown_ = 0;
     ui::refresh();
 }
 
@@ -55,15 +77,48 @@ void ScreenFrontend::end()
 void ScreenFrontend::read_page(int count, int last)
 {
     put_page(*progress_, "     Reading Page %3.3d ...     ", count);
-    if (count > 5) put_percent(*progress_, count - 1, last);
+    if (count > 5) put_progress(count - 1, last);
     ui::refresh();
 }
 
 void ScreenFrontend::write_page(int count, int last)
 {
     put_page(*progress_, "     Writing Page %3.3d ...     ", count);
-    put_percent(*progress_, count - 1, last);
+    put_progress(count - 1, last);
     ui::refresh();
+}
+
+void ScreenFrontend::put_progress(int done, int last)
+{
+    // The pages to go may grow (a lock area that came late lists the
+    // channels); what the dialog shows does not shrink.
+    shown_ = std::max(shown_, progress_fraction(done, last));
+    put_fraction(*progress_, shown_);
+}
+
+void ScreenFrontend::line_heard(bool bytes)
+{
+    if (!progress_) return;
+    long now = transfer_clock();
+    if (bytes) {
+        heard_at_ = now;
+        if (progress_->advice) {
+            remove_advice(*progress_);
+            ui::refresh();
+        }
+    } else if (!progress_->advice && now - heard_at_ >= NO_ANSWER_MS) {
+        std::string device = ui::shorten(program::com_device(program::settings.com_port), 30);
+        put_advice(*progress_, "No answer from the radio on " + device +
+                                   ". Check the cable and the cloning mode; any key stops.");
+        ui::refresh();
+    }
+}
+
+int ScreenFrontend::turn_limit_ms() const
+{
+    if (!progress_ || progress_->advice) return -1;
+    long left = NO_ANSWER_MS - (transfer_clock() - heard_at_);
+    return static_cast<int>(std::clamp(left, 0L, NO_ANSWER_MS));
 }
 
 int ScreenFrontend::stop_fd() const { return ui::terminal().input_fd(); }

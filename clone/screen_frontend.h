@@ -21,12 +21,20 @@ public:
     int stop_fd() const override;
     bool stop(TransferPort& port) override { return port.key_pressed(); }
     bool read_done(const image::Image& img) override;
+    // After NO_ANSWER_MS without a byte the dialog says what to check; the
+    // advice goes when bytes come again. The transfer waits on either way.
+    void line_heard(bool bytes) override;
+    int turn_limit_ms() const override;
     // The user answered Yes to the question before the transfer.
     bool confirmed() const { return confirmed_; }
 
 private:
+    // The bar and percentage of done / last, never below what was shown.
+    void put_progress(int done, int last);
     std::optional<Progress> progress_;
     bool confirmed_ = false;
+    long heard_at_ = 0;  // when the radio last sent a byte (or the transfer began)
+    float shown_ = 0;    // the greatest fraction shown
 };
 
 }  // namespace cloning

@@ -30,6 +30,7 @@ Step run_turn(Frontend& fe, TransferPort& port, const Procedure& p)
 {
     serial::make_format_s4(p.command, static_cast<std::int16_t>(image::ACCESS_ADDRESS[p.next_page()]));
     if (!port.wait(fe.turn_limit_ms())) return Step::ENDED;
+    fe.line_heard(port.heard());
     serial::sequence_chk(p.reply);
     if (serial::receive_ok == 1) {
         serial::receive_ok = 0;
@@ -87,7 +88,11 @@ void standby(std::span<char> buf)
 void read_standby(std::span<char> buf) { standby(buf); }
 void send_standby(std::span<char> buf) { standby(buf); }
 
-void reset_clone() { read_count = 0; }
+void reset_clone()
+{
+    read_count = 0;
+    reset_transfer_clock();
+}
 
 TransferPort::TransferPort(int key_fd)
 {
@@ -115,7 +120,9 @@ bool TransferPort::wait(int limit_ms)
     if (!serial::rbuff_empty()) timeout = 0;  // the framing has bytes to take
     else if (key_soon_) timeout = KEY_SEQUENCE_MS;
     if (limit_ms >= 0 && (timeout < 0 || timeout > limit_ms)) timeout = limit_ms;
+    std::uint16_t stored = serial::rbuff_wp;
     serial::Event ev = serial::service_port(key_fd_, timeout);
+    heard_ = serial::rbuff_wp != stored;
     if (ev == serial::Event::LOST) {
         ui::error_panel(serial::port_message());
         return false;

@@ -34,6 +34,8 @@ public:
     bool wait(int limit_ms = -1);
     // Whether a key was pressed since the last turn; the key is discarded.
     bool key_pressed();
+    // Whether bytes came from the line in the last wait.
+    bool heard() const { return heard_; }
     // The message of the first line-error flag that is set, parity before
     // overrun before framing, with "Read" or "Write" in front; "" when none.
     std::string line_error(const char* what) const;
@@ -43,6 +45,7 @@ private:
     int key_fd_ = -1;
     bool key_ready_ = false;  // the keyboard turned readable in this turn
     bool key_soon_ = false;   // it stirred without giving a key yet
+    bool heard_ = false;
 };
 
 // Sets up the receiver for the next reply (the standby step of both).
@@ -74,6 +77,8 @@ public:
     virtual bool stop(TransferPort& port) = 0;
     // The radio answered.
     virtual void replied() {}
+    // After the wait of each turn: whether bytes came from the radio in it.
+    virtual void line_heard(bool) {}
     // Every page of a read has come: what is done with the image while the
     // port is still open (finish_read, the STATUS box). True when it was
     // taken.

@@ -30,16 +30,12 @@ std::string format(const char* fmt, ...)
     return s;
 }
 
-namespace {
-
-// Breaks a message into lines of at most width characters, at blanks where
-// it can; a line feed in it always begins a new line.
-std::vector<std::string> wrap(std::string_view text, std::size_t width)
+std::vector<std::string> wrap_text(std::string_view text, std::size_t width)
 {
     std::vector<std::string> lines;
     if (std::size_t lf = text.find('\n'); lf != std::string_view::npos) {
-        lines = wrap(text.substr(0, lf), width);
-        for (std::string& l : wrap(text.substr(lf + 1), width)) lines.push_back(std::move(l));
+        lines = wrap_text(text.substr(0, lf), width);
+        for (std::string& l : wrap_text(text.substr(lf + 1), width)) lines.push_back(std::move(l));
         return lines;
     }
     while (text.size() > width) {
@@ -52,6 +48,8 @@ std::vector<std::string> wrap(std::string_view text, std::size_t width)
     lines.emplace_back(text);
     return lines;
 }
+
+namespace {
 
 constexpr std::string_view PRESS_ANY_KEY = "<Press ANY key to continue>";
 
@@ -72,7 +70,7 @@ void error_panel(std::string_view text)
         error_sink(text);
         return;
     }
-    std::vector<std::string> lines = wrap(text, 70);
+    std::vector<std::string> lines = wrap_text(text, 70);
     // The box fits on the screen: a text longer than that (a very long path)
     // loses its middle lines on screen only.
     constexpr std::size_t LINES_MAX = ROWS - 8;
@@ -100,7 +98,7 @@ void error_panel(std::string_view text)
 
 bool confirmation_panel(int row, std::string_view text)
 {
-    std::vector<std::string> lines = wrap(text, 64);
+    std::vector<std::string> lines = wrap_text(text, 64);
     int widest = 24;
     for (const auto& l : lines) widest = std::max(widest, static_cast<int>(l.size()));
     int w = widest + 6;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ui {
 
@@ -32,6 +33,10 @@ bool confirmation_panel(int row, std::string_view text);
 // Reports an error the program cannot go on from, naming the module and the
 // source place, restores the terminal and ends the program.
 [[noreturn]] void tcua_assertfail(const char* library, const char* source, int line);
+
+// Breaks text into lines of at most width characters, at blanks where it
+// can; a line feed in it always begins a new line.
+std::vector<std::string> wrap_text(std::string_view text, std::size_t width);
 
 // printf into a std::string.
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,9 @@ struct FakeRadio {
     image::Image memory{};
     int requests = 0;
     int answers = 1 << 30;  // requests answered before it falls silent
+    std::map<int, std::size_t> instead;  // request n (from 1) answered with another page
     std::string frame;      // the request being received
+    std::string last;       // the last request received
 
     FakeRadio()
     {
@@ -29,10 +32,19 @@ struct FakeRadio {
             for (char c : chunk) {
                 frame += c;
                 if (c != '\r') continue;
+                last = frame;
                 if (requests++ < answers) answer(p);
                 frame.clear();
             }
         };
+    }
+
+    // Answers the last request now, late.
+    void answer_late()
+    {
+        frame = last;
+        answer(port);
+        frame.clear();
     }
 
     // "TV~F0", the page in three hexadecimal digits, R or W, then for a
@@ -41,6 +53,7 @@ struct FakeRadio {
     {
         if (frame.size() < 10) return;
         auto page = static_cast<std::size_t>(std::strtol(frame.substr(5, 3).c_str(), nullptr, 16));
+        if (auto other = instead.find(requests); other != instead.end()) page = other->second;
         if (page + 8 > memory.size()) return;
         if (frame[8] == 'W') {
             for (std::size_t k = 0; k < 8 && 10 + 2 * k < frame.size(); ++k)

@@ -23,6 +23,7 @@ TEST(ShippedHelp, EveryMessageLineTextIsExplained)
         "Redid: ",
         "Nothing to undo",
         "Nothing to redo",
+        "No answer from the radio on DEVICE. Check",
     };
     std::ifstream in(std::string(EEP_SOURCE_DIR) + "/help/TALVIR.R70", std::ios::binary);
     std::vector<std::string> lines = ui::read_help_lines(in);
