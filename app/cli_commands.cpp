@@ -8,7 +8,9 @@ const std::vector<CliCommand>& cli_commands()
     static const std::vector<CliOption> port = {
         {"--com1", "DEVICE", "use COM1 on DEVICE"},
         {"--com2", "DEVICE", "use COM2 on DEVICE"},
-        {"--port", "DEVICE", "use DEVICE (as COM1); without these, the COM port of EEP.CFG"},
+        {"--port", "DEVICE", "use DEVICE (as COM1); without these, the COM port of EEP.CFG; given again, "
+                             "one radio on each port at once", true},
+        {"--ports-from", "FILE", "one radio on each port that FILE names, one device a line, at once"},
         {"--timeout", "SECONDS", "give up when the radio has not answered for SECONDS (default: wait)"},
     };
     auto with_port = [&](std::vector<CliOption> more) {
@@ -17,7 +19,7 @@ const std::vector<CliCommand>& cli_commands()
         return all;
     };
     static const std::vector<CliCommand> commands = {
-        {"read", "OUT.EEP", "read the radio into a channel-table file",
+        {"read", "OUT.EEP|DIR", "read the radio into a channel-table file",
          "Put the radio into its cloning mode (U/D+PTT+PWR) and connect it\n"
          "through the LNK-7 cable first. Reads the radio's memory into a\n"
          "channel-table file with its settings, written whole or not at all, and\n"
@@ -26,7 +28,13 @@ const std::vector<CliCommand>& cli_commands()
          "a channel or setting block that is refused, nothing is written and the\n"
          "exit status is 1 (the image backup holds all it sent); --skip-bad\n"
          "writes the rest. A file that OUT.EEP replaces is kept in backups/files/\n"
-         "first. Ctrl-C stops the read and closes the port.\n",
+         "first. Ctrl-C stops the read and closes the port.\n"
+         "With several ports (--port given again, or --ports-from) every radio is\n"
+         "read at once into DIR/NAME.EEP, NAME the port's name that stays when\n"
+         "the cable is plugged in again (its /dev/serial/by-id name) where there\n"
+         "is one, else the device's (ttyUSB0); DIR is made when missing. A live\n"
+         "table shows each port, then a summary; the exit status is 0 only when\n"
+         "every radio was read.\n",
          with_port({{"--image", "OUT.img", "also keep the raw 2048-byte image in OUT.img"},
                     {"--skip-bad", "", "write the table even when blocks were refused, without them"}}),
          1, 1, cli_read},
@@ -38,7 +46,14 @@ const std::vector<CliCommand>& cli_commands()
          "With --diff the radio is read first and what the write would change is\n"
          "shown as eep diff shows it (the radio after \"<\", IN.EEP after \">\");\n"
          "nothing is written when nothing would change, and otherwise only after\n"
-         "a yes to the question on the terminal, or with --yes.\n",
+         "a yes to the question on the terminal, or with --yes.\n"
+         "With several ports (--port given again, or --ports-from) the table is\n"
+         "written into every radio at once, each port in a transfer of its own\n"
+         "(--verify verifying each): a live table shows each port (waiting for\n"
+         "the radio, writing page N of M, verifying, done or failed with the\n"
+         "reason), redrawn in place on a terminal, then a summary. A port that\n"
+         "fails never stops the others; the exit status is 0 only when every\n"
+         "radio was written (and verified).\n",
          with_port({{"--image", "IN.img", "write the table and settings of a 2048-byte image instead"},
                     {"--verify", "", "read back every page written and compare"},
                     {"--diff", "", "read the radio first, show what would change, write only a change"},

@@ -27,7 +27,13 @@ void on_signal(int)
 
 constexpr int BAR_CELLS = 30;
 
+bool fleet_member = false;
+
+void say_state(const std::string& text) { say(std::string(1, STATE_MARK) + text); }
+
 }  // namespace
+
+void report_to_fleet() { fleet_member = true; }
 
 InterruptGuard::InterruptGuard()
 {
@@ -62,8 +68,16 @@ LineFrontend::LineFrontend(const InterruptGuard& guard, int timeout_s, bool deco
 
 void LineFrontend::begin(const char* title)
 {
-    verb_ = std::string_view(title) == "READ" ? "Reading" : "Writing";
+    verb_ = std::string_view(title) != "READ" ? "Writing" : decode_ ? "Reading" : "Verifying";
     shown_count_ = shown_tenth_ = -1;
+    answered_ = false;
+    last_reply_ = std::chrono::steady_clock::now();
+    if (fleet_member) say_state("waiting for the radio");
+}
+
+void LineFrontend::replied()
+{
+    answered_ = true;
     last_reply_ = std::chrono::steady_clock::now();
 }
 
@@ -76,6 +90,15 @@ void LineFrontend::end()
 void LineFrontend::progress(int count, int last)
 {
     if (count == shown_count_ || last <= 0) return;
+    if (fleet_member) {
+        // Until the radio answers, the state stays "waiting".
+        if (!answered_) return;
+        shown_count_ = count;
+        std::string verb = verb_;
+        verb[0] = static_cast<char>(verb[0] - 'A' + 'a');
+        say_state(ui::format("%s page %d of %d", verb.c_str(), count, last));
+        return;
+    }
     shown_count_ = count;
     int percent = count * 100 / last;
     std::string line = ui::format("%s page %d of %d, %d%%", verb_.c_str(), count, last, percent);

@@ -9,6 +9,8 @@
 #include "app/cli.h"
 #include "app/cli_output.h"
 #include "app/cli_tables.h"
+#include "app/cli_fleet.h"
+#include "app/fleet.h"
 #include "app/cli_transfer.h"
 #include "channel/record.h"
 #include "clone/transfer.h"
@@ -170,18 +172,9 @@ bool read_radio(int timeout_s, image::Image& img, std::string& backup)
     return read;
 }
 
-int cli_read(const CliArgs& args)
+int read_one(const CliArgs& args, const std::string& out, int timeout_s)
 {
-    int status = EXIT_DONE, timeout_s = 0;
-    if (!choose_port(args, status) || !timeout_of(args, timeout_s, status)) return status;
-    const std::string& out = args.operands[0];
     std::string image_out = args.get("--image");
-    if (args.has("--image") && (image_out == out || !distinct_files(out, image_out))) {
-        if (image_out == out) say("eep: " + out + ": it is given for both the table and the image");
-        return EXIT_USAGE;
-    }
-    // What cannot be written is known before the radio is asked for anything.
-    if (!can_write(out) || (args.has("--image") && !can_write(image_out))) return EXIT_FAILED;
     say("Reading the radio on " + port_name() + " into " + out);
     image::Image img{};
     MessageCount messages;
@@ -202,10 +195,41 @@ int cli_read(const CliArgs& args)
     return EXIT_DONE;
 }
 
+int write_one(int timeout_s, bool verify_pages)
+{
+    InterruptGuard guard;
+    image::Image sent{};
+    {
+        LineFrontend fe(guard, timeout_s, false);
+        if (!cloning::write_image(fe, sent)) return EXIT_FAILED;
+    }
+    say("Written: " + std::to_string(image::write_last) + " pages");
+    return verify_pages ? verify(guard, timeout_s, sent) : EXIT_DONE;
+}
+
+int cli_read(const CliArgs& args)
+{
+    int status = EXIT_DONE, timeout_s = 0;
+    if (!timeout_of(args, timeout_s, status)) return status;
+    if (is_fleet(args)) return read_fleet(args, timeout_s);
+    if (!choose_port(args, status)) return status;
+    const std::string& out = args.operands[0];
+    std::string image_out = args.get("--image");
+    if (args.has("--image") && (image_out == out || !distinct_files(out, image_out))) {
+        if (image_out == out) say("eep: " + out + ": it is given for both the table and the image");
+        return EXIT_USAGE;
+    }
+    // What cannot be written is known before the radio is asked for anything.
+    if (!can_write(out) || (args.has("--image") && !can_write(image_out))) return EXIT_FAILED;
+    return read_one(args, out, timeout_s);
+}
+
 int cli_write(const CliArgs& args)
 {
     int status = EXIT_DONE, timeout_s = 0;
-    if (!choose_port(args, status) || !timeout_of(args, timeout_s, status)) return status;
+    if (!timeout_of(args, timeout_s, status)) return status;
+    bool fleet = is_fleet(args);
+    if (!fleet && !choose_port(args, status)) return status;
     bool from_image = args.has("--image");
     if (from_image == !args.operands.empty()) {
         say("eep write: give IN.EEP or --image IN.img");
@@ -215,8 +239,23 @@ int cli_write(const CliArgs& args)
         say("eep write: --yes goes with --diff");
         return EXIT_USAGE;
     }
+    if (fleet && args.has("--diff")) {
+        say("eep write: --diff compares one radio; give one port");
+        return EXIT_USAGE;
+    }
+    std::vector<std::string> devices;
+    if (fleet && !fleet_ports(args, devices, status)) return status;
     std::string source = from_image ? args.get("--image") : args.operands[0];
     if (!load_table(args, source)) return EXIT_FAILED;
+    if (fleet) {
+        say("Writing " + source + " (" + std::to_string(filled_channels()) + " channels) into " +
+            std::to_string(devices.size()) + " radios at once");
+        bool verify_pages = args.has("--verify");
+        return run_fleet(devices, [&](const std::string& device) {
+            use_port(1, device);
+            return write_one(timeout_s, verify_pages);
+        }, verify_pages ? "written and verified" : "written");
+    }
     if (args.has("--diff")) {
         int changes = show_changes(source, timeout_s);
         if (changes < 0) return EXIT_FAILED;
@@ -228,14 +267,7 @@ int cli_write(const CliArgs& args)
     }
     say("Writing " + source + " (" + std::to_string(filled_channels()) + " channels) into the radio on " +
         port_name());
-    InterruptGuard guard;
-    image::Image sent{};
-    {
-        LineFrontend fe(guard, timeout_s, false);
-        if (!cloning::write_image(fe, sent)) return EXIT_FAILED;
-    }
-    say("Written: " + std::to_string(image::write_last) + " pages");
-    return args.has("--verify") ? verify(guard, timeout_s, sent) : EXIT_DONE;
+    return write_one(timeout_s, args.has("--verify"));
 }
 
 }  // namespace app

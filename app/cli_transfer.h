@@ -35,10 +35,26 @@ bool timeout_of(const CliArgs& args, int& seconds);
 // stops it.
 bool read_radio(int timeout_s, image::Image& img, std::string& backup);
 
+// The work of one port, as eep read and eep write do it and each port of
+// a fleet: the radio on the chosen port read into the channel-table file out
+// (and --image, as args give it), or the program's table and settings
+// written into it (then read back and compared with verify). The exit
+// status, after the messages.
+int read_one(const CliArgs& args, const std::string& out, int timeout_s);
+int write_one(int timeout_s, bool verify);
+
+// The transfers of one port of a fleet (app/fleet.h) report their state
+// on standard error as lines of their own after STATE_MARK ("waiting for the
+// radio", "writing page 3 of 12") instead of a progress line; every other
+// line is a message.
+constexpr char STATE_MARK = '\x1f';
+void report_to_fleet();
+
 class LineFrontend : public cloning::Frontend {
 public:
     // timeout_s 0: wait for the radio for ever. decode: a read goes into the
-    // table and the settings (else only the image is kept, for a verify).
+    // table and the settings (else only the image is kept, for a verify,
+    // and its progress says "Verifying").
     LineFrontend(const InterruptGuard& guard, int timeout_s, bool decode);
 
     bool confirm() override { return true; }
@@ -50,7 +66,7 @@ public:
     int stop_fd() const override { return guard_.fd(); }
     int turn_limit_ms() const override;
     bool stop(cloning::TransferPort& port) override;
-    void replied() override { last_reply_ = std::chrono::steady_clock::now(); }
+    void replied() override;
     bool read_done(const image::Image& img) override;
 
     // Where the image backup of the transfer was kept ("" when none was).
@@ -67,6 +83,7 @@ private:
     int shown_count_ = -1;   // the page count last shown
     int shown_tenth_ = -1;   // the tenth of the way last printed (not a terminal)
     bool line_open_ = false; // a progress line waits for its line end
+    bool answered_ = false;  // the radio answered in this transfer
     std::chrono::steady_clock::time_point last_reply_;
     std::string backup_;
 };

@@ -1,7 +1,10 @@
 // Reads and writes a radio with all 244 channels in use through the real
 // serial code against eep-sim paced at 9600 bit/s, and compares the wall
-// time with what the line itself needs.
-//   cmake --build build --target clone_bench eep-sim && build/clone_bench
+// time with what the line itself needs. Then the fleet: eep write --verify
+// on one radio, and on 1, 4 and 8 radios at once, with the wall time of each
+// against the single radio's and the processor time of eep with its port
+// processes.
+//   cmake --build build --target clone_bench eep eep-sim && build/clone_bench
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,8 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/reset_all.h"
+#include "file/eep_file.h"
 #include "channel/record.h"
 #include "clone/clone.h"
 #include "image/layout.h"
@@ -73,7 +79,8 @@ struct Run {
     bool panel = false;
 };
 
-Run measure(void (*transfer)(), QuietKeyboard& term)
+template <typename Transfer>
+Run measure(Transfer transfer, QuietKeyboard& term)
 {
     term.waits.clear();
     term.push(ui::key::ENTER);
@@ -97,6 +104,96 @@ void report(const char* what, const Run& r, int pages, int bytes_per_page)
                 r.panel ? "  [a panel was shown]" : "");
 }
 
+// One simulated radio: its process and its device.
+struct Sim {
+    pid_t pid = -1;
+    std::string device;
+};
+
+Sim start_sim(const std::string& image_path)
+{
+    Sim sim;
+    int out[2];
+    if (::pipe(out) != 0) return sim;
+    sim.pid = ::fork();
+    if (sim.pid == 0) {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        std::string bin = program::program_dir + "eep-sim";
+        ::execl(bin.c_str(), bin.c_str(), "--image", image_path.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    char c;
+    while (::read(out[0], &c, 1) == 1 && c != '\n') sim.device += c;
+    ::close(out[0]);
+    return sim;
+}
+
+double seconds_of(const rusage& u)
+{
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The processor time the simulated radio used, once it has stopped.
+double stop_sim(Sim& sim)
+{
+    ::kill(sim.pid, SIGTERM);
+    int status = 0;
+    rusage u{};
+    ::wait4(sim.pid, &status, 0, &u);
+    return seconds_of(u);
+}
+
+bool write_file(const std::string& path, std::string_view bytes)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    if (fd >= 0) ::close(fd);
+    return ok;
+}
+
+// eep run to its end with its standard error in log: the wall time and the
+// processor time of eep and every process it waited for.
+struct Timed {
+    double wall = 0, cpu = 0;
+    int status = -1;
+};
+
+Timed run_eep(const std::vector<std::string>& args, const std::string& log)
+{
+    std::string bin = program::program_dir + "eep";
+    std::vector<std::string> all = {bin};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    Timed t;
+    double t0 = now_seconds();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int err = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(err, 2);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage u{};
+    ::wait4(pid, &status, 0, &u);
+    t.wall = now_seconds() - t0;
+    t.cpu = seconds_of(u);
+    t.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return t;
+}
+
+void report_fleet(const char* what, int radios, const Timed& t, double single_wall, const std::string& log)
+{
+    std::printf("%-6s %d radio%s  wall %7.3f s = %.3f x one  eep cpu %.3f s = %.2f%% of one core%s\n", what,
+                radios, radios == 1 ? " " : "s", t.wall, t.wall / single_wall, t.cpu, 100.0 * t.cpu / t.wall,
+                t.status == 0 ? "" : ("  [failed, see " + log + "]").c_str());
+}
+
 }  // namespace
 
 int main(int, char** argv)
@@ -104,39 +201,33 @@ int main(int, char** argv)
     program::find_program_dir(argv[0]);
     std::string dir = "/tmp/eep-bench-XXXXXX";
     if (!::mkdtemp(dir.data())) return 1;
-    std::string img_path = dir + "/radio.img";
     ::setenv("EEP_DUMP_DIR", dir.c_str(), 1);
     ::setenv("XDG_STATE_HOME", dir.c_str(), 1);  // its image backups too stay in the scratch folder
+    ::setenv("EEP_HOME", dir.c_str(), 1);
 
     app::reset_all();
     fill_table();
     image::Image memory{};
     image::build_write_image(memory);
     memory[image::CHECK_CODE_OFFSET] = image::CHECK_CODE;
-    int fd = ::open(img_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || ::write(fd, memory.data(), memory.size()) != static_cast<ssize_t>(memory.size())) return 1;
-    ::close(fd);
+    std::string table_path = dir + "/table.eep";
+    if (!write_file(table_path, file::eep_text(channel::channel_list, program::settings))) return 1;
+    std::string_view image_bytes(reinterpret_cast<const char*>(memory.data()), memory.size());
     channel::reset_channels();
 
-    int out[2];
-    if (::pipe(out) != 0) return 1;
-    pid_t sim = ::fork();
-    if (sim == 0) {
-        ::dup2(out[1], 1);
-        ::close(out[0]);
-        std::string bin = program::program_dir + "eep-sim";
-        ::execl(bin.c_str(), bin.c_str(), "--image", img_path.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
+    // Eight radios, each with its own memory file.
+    constexpr int FLEET = 8;
+    std::vector<Sim> sims;
+    for (int i = 0; i < FLEET; ++i) {
+        std::string img_path = dir + "/radio" + std::to_string(i) + ".img";
+        if (!write_file(img_path, image_bytes)) return 1;
+        sims.push_back(start_sim(img_path));
+        if (sims.back().device.empty()) {
+            std::fprintf(stderr, "clone_bench: %seep-sim did not start\n", program::program_dir.c_str());
+            return 1;
+        }
     }
-    ::close(out[1]);
-    std::string device;
-    char c;
-    while (::read(out[0], &c, 1) == 1 && c != '\n') device += c;
-    if (device.empty()) {
-        std::fprintf(stderr, "clone_bench: %seep-sim did not start\n", program::program_dir.c_str());
-        return 1;
-    }
-    program::set_com_device(1, device);
+    program::set_com_device(1, sims[0].device);
     program::settings.com_port = 1;
 
     QuietKeyboard term;
@@ -145,10 +236,25 @@ int main(int, char** argv)
     report("read", read, image::read_last, 10 + 25);
     Run write = measure(cloning::write_all, term);
     report("write", write, image::write_last, 26 + 6);
-
     ui::set_terminal(nullptr);
-    ::kill(sim, SIGTERM);
-    ::waitpid(sim, nullptr, 0);
+
+    std::printf("each radio written (%d pages) and verified (%d pages): eep write --verify\n",
+                static_cast<int>(image::write_last), static_cast<int>(image::read_last));
+    std::string log = dir + "/single.log";
+    Timed single = run_eep({"write", "--verify", "--port", sims[0].device, table_path}, log);
+    report_fleet("one", 1, single, single.wall, log);
+    for (int n : {1, 4, FLEET}) {
+        std::string ports;
+        for (int i = 0; i < n; ++i) ports += sims[static_cast<std::size_t>(i)].device + "\n";
+        std::string list = dir + "/ports" + std::to_string(n);
+        if (!write_file(list, ports)) return 1;
+        log = dir + "/fleet" + std::to_string(n) + ".log";
+        report_fleet("fleet", n, run_eep({"write", "--verify", "--ports-from", list, table_path}, log), single.wall, log);
+    }
+
+    double sims_cpu = 0;
+    for (Sim& sim : sims) sims_cpu += stop_sim(sim);
+    std::printf("the %d simulated radios used %.3f s of processor time in all\n", FLEET, sims_cpu);
     std::string cleanup = "rm -rf '" + dir + "'";
     return std::system(cleanup.c_str()) == 0 ? 0 : 1;
 }

@@ -1,0 +1,32 @@
+// eep read and eep write on several ports at once: the ports of the
+// command line, the read's file names, and the fleet read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
+#include "serial/port_finder.h"
+
+namespace app {
+
+// Whether the command line names several radios: --port more than once, or
+// --ports-from.
+bool is_fleet(const CliArgs& args);
+
+// The devices of --port (each time it is given) and of --ports-from FILE
+// (one a line; empty lines and lines starting with # are skipped), in that
+// order. False after the message, with status set.
+bool fleet_ports(const CliArgs& args, std::vector<std::string>& devices, int& status);
+
+// The name of the file a port is read into: the name of the device that
+// stays when the cable is plugged in again (its /dev/serial/by-id name) where
+// there is one, else the device's own name ("ttyUSB0", "pts-3" for
+// /dev/pts/3, "radio-a" for a link of the user's). known: the machine's
+// serial devices.
+std::string port_file_name(const std::string& device, const std::vector<serial::SerialDevice>& known);
+
+// eep read --port A --port B ... DIR: each radio into DIR/NAME.EEP.
+int read_fleet(const CliArgs& args, int timeout_s);
+
+}  // namespace app

@@ -1,0 +1,244 @@
+// eep write and eep read on several simulated radios at once: a port that
+// fails, even by crashing, never stops the others, and the summary names it
+// with its reason.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "app/cli_fleet.h"
+#include "clone/sim_radio.h"
+#include "serial/port_finder.h"
+#include "support/fake_devices.h"
+#include "support/program.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const std::string EEP = std::string(EEP_BINARY_DIR) + "/eep";
+
+struct CliFleet : ::testing::Test {
+    test::TempDir dir;
+    std::string at(const std::string& name) const { return (dir.path / name).string(); }
+    std::map<std::string, std::string> env() const
+    {
+        return {{"XDG_STATE_HOME", at("state")}, {"EEP_DUMP_DIR", dir.path.string()}, {"EEP_HOME", dir.path.string()}};
+    }
+    test::Outcome eep(const std::vector<std::string>& args) const { return test::run_program(EEP, args, env()); }
+
+    // Three radios, the last with the given faults; each starts with the
+    // demo channels.
+    std::vector<std::unique_ptr<test::SimRadio>> radios(std::vector<std::string> faults = {}) const
+    {
+        std::vector<std::unique_ptr<test::SimRadio>> r;
+        for (int i = 0; i < 3; ++i) {
+            std::vector<std::string> args = {"--demo-channels"};
+            if (i == 2) args.insert(args.end(), faults.begin(), faults.end());
+            r.push_back(std::make_unique<test::SimRadio>(args));
+        }
+        return r;
+    }
+
+    // A table to write: the demo radio's, read once, with channel 000 blank.
+    std::string table_to_write(const test::SimRadio& radio) const
+    {
+        std::string read = at("read.eep");
+        EXPECT_EQ(eep({"read", "--port", radio.device, read}).status, 0);
+        std::string text = test::read_bytes(read);
+        std::size_t ch0 = text.find("\r\n 000 ch ");
+        text.erase(ch0 + 2, text.find("\r\n", ch0 + 2) - ch0);
+        test::write_bytes(at("in.eep"), text);
+        return at("in.eep");
+    }
+
+    // The summary's line of a port.
+    static std::string summary_line(const test::Outcome& o, const std::string& device)
+    {
+        std::size_t at = o.err.find("Summary: ");
+        if (at == std::string::npos) return "";
+        std::size_t line = o.err.find("  " + device + "  ", at);
+        if (line == std::string::npos) return "";
+        std::string rest = o.err.substr(line + device.size() + 4, o.err.find('\n', line) - line - device.size() - 4);
+        return rest.substr(rest.find_first_not_of(' '));  // after the padding to the longest device
+    }
+};
+
+TEST_F(CliFleet, AFaultyRadioFailsAloneAndTheSummaryNamesIt)
+{
+    struct Case {
+        std::string name;
+        std::vector<std::string> faults, options;
+        std::string reason;
+    } cases[] = {
+        {"silent", {"--silent-at", "1"}, {"--timeout", "2"}, "No answer from the radio in 2 seconds"},
+        {"a bit flipped in write 3", {"--flip-bit-on-write", "3"}, {}, "Verify failed: 1 of 10 pages differ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = radios(c.faults);
+        for (const auto& radio : r) ASSERT_TRUE(radio->running());
+        std::string in = table_to_write(*r[0]);
+        std::vector<std::string> args = {"write", "--verify", in};
+        for (const auto& radio : r) args.insert(args.end(), {"--port", radio->device});
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        test::Outcome o = eep(args);
+        EXPECT_EQ(o.status, 1) << o.err;
+        EXPECT_NE(o.err.find("Writing " + in + " (4 channels) into 3 radios at once\n"), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find("Summary: 2 of 3 radios written and verified\n"), std::string::npos) << o.err;
+        EXPECT_EQ(summary_line(o, r[0]->device), "done");
+        EXPECT_EQ(summary_line(o, r[1]->device), "done");
+        EXPECT_EQ(summary_line(o, r[2]->device), "failed: " + c.reason) << o.err;
+        // The others hold the table, as a read of each shows.
+        for (std::size_t i = 0; i < 2; ++i) {
+            test::Outcome d = eep({"diff", in, "--port", r[i]->device});
+            EXPECT_EQ(d.status, 0) << d.out << d.err;
+            EXPECT_NE(o.err.find(r[i]->device + ": Verified: every page written reads back the same\n"),
+                      std::string::npos);
+        }
+        // Messages come with their port; states as plain lines off a terminal.
+        EXPECT_NE(o.err.find(r[2]->device + ": " + c.reason + "\n"), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find(r[0]->device + ": writing page "), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find(r[0]->device + ": verifying page "), std::string::npos) << o.err;
+    }
+}
+
+// The pids of the processes whose parent is pid.
+std::vector<pid_t> children_of(pid_t pid)
+{
+    std::vector<pid_t> kids;
+    DIR* d = ::opendir("/proc");
+    while (dirent* e = d ? ::readdir(d) : nullptr) {
+        std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+        int ppid = 0;
+        char state = 0;
+        if (std::sscanf(line.c_str() + line.rfind(')') + 1, " %c %d", &state, &ppid) == 2 && ppid == pid)
+            kids.push_back(std::atoi(e->d_name));
+    }
+    if (d) ::closedir(d);
+    return kids;
+}
+
+// Whether process pid has device open.
+bool holds(pid_t pid, const std::string& device)
+{
+    std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    DIR* d = ::opendir(fds.c_str());
+    bool found = false;
+    while (dirent* e = d ? ::readdir(d) : nullptr) {
+        char target[256] = {};
+        if (::readlink((fds + "/" + e->d_name).c_str(), target, sizeof target - 1) > 0 && device == target) found = true;
+    }
+    if (d) ::closedir(d);
+    return found;
+}
+
+TEST_F(CliFleet, APortWhoseProcessCrashesFailsAloneWithHowItEnded)
+{
+    auto r = radios({"--silent-at", "1"});
+    for (const auto& radio : r) ASSERT_TRUE(radio->running());
+    std::string in = table_to_write(*r[0]);
+    test::Program p(EEP, {"write", in, "--port", r[0]->device, "--port", r[1]->device, "--port", r[2]->device}, env());
+    ASSERT_TRUE(p.wait_err(r[2]->device + ": Image backup: "));  // its port is open, the radio silent
+    pid_t victim = -1;
+    for (int tries = 0; tries < 100 && victim < 0; ++tries) {
+        for (pid_t kid : children_of(p.pid()))
+            if (holds(kid, r[2]->device)) victim = kid;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_GT(victim, 0);
+    ::kill(victim, SIGKILL);
+    test::Outcome o = p.finish(30000);
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_NE(o.err.find("Summary: 2 of 3 radios written\n"), std::string::npos) << o.err;
+    EXPECT_EQ(summary_line(o, r[0]->device), "done");
+    EXPECT_EQ(summary_line(o, r[1]->device), "done");
+    EXPECT_EQ(summary_line(o, r[2]->device), "failed: its process ended by signal 9 (Killed)");
+}
+
+TEST_F(CliFleet, EachRadioIsReadIntoAFileNamedAfterItsPort)
+{
+    // The radios behind links of the user's, named a, b and c; c hangs up.
+    std::vector<std::unique_ptr<test::SimRadio>> r;
+    for (const char* name : {"a", "b", "c"}) {
+        std::vector<std::string> args = {"--demo-channels", "--link", at(std::string("radio-") + name)};
+        if (*name == 'c') args.insert(args.end(), {"--hangup-at", "3"});
+        r.push_back(std::make_unique<test::SimRadio>(args));
+        ASSERT_TRUE(r.back()->running());
+    }
+    test::write_bytes(at("ports"), "# the club's cables\n" + at("radio-a") + "\n\n  " + at("radio-b") + "  \r\n" +
+                                        at("radio-c") + "\n");
+    test::Outcome o = eep({"read", "--ports-from", at("ports"), at("out")});
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_NE(o.err.find("Summary: 2 of 3 radios read\n"), std::string::npos) << o.err;
+    EXPECT_TRUE(summary_line(o, at("radio-c")).starts_with("failed: The connection on " + at("radio-c") + " was lost"))
+        << o.err;
+    std::string single = at("single.eep");
+    ASSERT_EQ(eep({"read", "--port", r[0]->device, single}).status, 0);
+    EXPECT_EQ(test::read_bytes(at("out/radio-a.EEP")), test::read_bytes(single));
+    EXPECT_EQ(test::read_bytes(at("out/radio-b.EEP")), test::read_bytes(single));
+    EXPECT_FALSE(std::filesystem::exists(at("out/radio-c.EEP")));
+
+    // Each read kept its image backup, each under a name of its own.
+    test::Outcome list = eep({"backups"});
+    EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 3) << list.out;
+}
+
+TEST_F(CliFleet, PortsAreNamedByTheNameThatStays)
+{
+    test::TempDir tree;
+    test::FakeDevices fake(tree.path);
+    ::setenv("EEP_PORTS_ROOT", tree.path.c_str(), 1);
+    std::vector<serial::SerialDevice> known = serial::find_serial_devices();
+    ::unsetenv("EEP_PORTS_ROOT");
+    const std::string by_id = "usb-FTDI_FT232R_USB_UART_A601XYZ-if00-port0";
+    struct Case {
+        std::string device, name;
+    } cases[] = {
+        {"/dev/ttyUSB0", by_id},
+        {test::FakeDevices::FTDI_ID, by_id},
+        {"/dev/ttyS0", "ttyS0"},
+        {test::FakeDevices::ACM_PATH, "pci-0000:00:14.0-usb-0:3:1.0"},
+        {"/dev/pts/3", "pts-3"},
+        {"/home/club/radio-a", "radio-a"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(app::port_file_name(c.device, known), c.name) << c.device;
+}
+
+TEST_F(CliFleet, ABadFleetCommandLineIsRefusedBeforeAnyRadioIsAsked)
+{
+    test::write_bytes(at("in.eep"), "");
+    test::write_bytes(at("empty"), "# no ports\n\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"write", "--port", "/dev/a", "--port", "/dev/a", at("in.eep")}, 2, "eep: the port /dev/a is given twice"},
+        {{"write", "--port", "/dev/a", "--port", "/dev/b", "--com1", "/dev/c", at("in.eep")}, 2,
+         "eep: --com1 and --com2 name one radio"},
+        {{"write", "--diff", "--port", "/dev/a", "--port", "/dev/b", at("in.eep")}, 2,
+         "eep write: --diff compares one radio; give one port"},
+        {{"read", "--image", at("x.img"), "--port", "/dev/a", "--port", "/dev/b", at("out")}, 2,
+         "eep read: --image keeps the image of one radio"},
+        {{"read", "--port", "/dev/a", "--port", "/tmp/a", at("out")}, 2, "would both be read into " + at("out") + "/a.EEP"},
+        {{"read", "--ports-from", at("empty"), at("out")}, 1, at("empty") + ": it names no port"},
+        {{"read", "--ports-from", at("none"), at("out")}, 1, at("none")},
+    };
+    for (const Case& c : cases) {
+        test::Outcome o = eep(c.args);
+        EXPECT_EQ(o.status, c.status) << o.err;
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+        EXPECT_EQ(o.err.find("Summary"), std::string::npos) << o.err;
+    }
+}
+
+}  // namespace
