@@ -206,7 +206,7 @@ TEST_F(FaultTest, LockPagesSentTwiceListTheChannelPagesOnce)
     EXPECT_TRUE(rec.saw("Bad communication!! or Bad Address!! Please retry."));
     EXPECT_EQ(channel::channel_list, table);
     EXPECT_EQ(image::read_last, 10);
-    std::vector<std::string> asked = sim.requests();
+    std::vector<std::string> asked = sim.settled_requests(10);
     ASSERT_EQ(asked.size(), 10u);
     for (const std::string& r : asked) EXPECT_NE(r, "R FFF");
     EXPECT_EQ(asked[9], "R 7F8");  // channel 243, the first asked after the lock area

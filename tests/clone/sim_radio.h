@@ -88,6 +88,22 @@ public:
         return lines;
     }
 
+    // The requests once the radio has logged at least `least` and no more
+    // came for a while (up to 5 s): a transfer that ends without waiting for
+    // its last answer may be done before the radio has read its last request.
+    std::vector<std::string> settled_requests(std::size_t least) const
+    {
+        std::vector<std::string> seen = requests();
+        int still = 0;
+        for (int i = 0; i < 500 && (seen.size() < least || still < 10); ++i) {
+            ::usleep(10000);
+            std::vector<std::string> now = requests();
+            still = now.size() == seen.size() ? still + 1 : 0;
+            seen = std::move(now);
+        }
+        return seen;
+    }
+
     image::Image memory() const
     {
         image::Image m{};

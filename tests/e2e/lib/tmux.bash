@@ -10,6 +10,10 @@ t() { tmux -L "$sock" "$@"; }
 sim=
 cleanup() { stop_sim; t kill-server 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
+# A session that lives as long as the script, so the server never exits
+# between a test's kill-session and its next new-session (a new session
+# asked of a server that is just going away fails).
+t new-session -d -s keeper -x 80 -y 25 "sleep 100000"
 
 # The screen of the pane as text.
 screen() { t capture-pane -p -t "$pane"; }
