@@ -11,7 +11,7 @@ const std::vector<CliCommand>& cli_commands()
         {"--port", "DEVICE", "use DEVICE (as COM1); without these, the COM port of EEP.CFG; given again, "
                              "one radio on each port at once", true},
         {"--ports-from", "FILE", "one radio on each port that FILE names, one device a line, at once"},
-        {"--timeout", "SECONDS", "give up when the radio has not answered for SECONDS (default: wait)"},
+        {"--timeout", "SECONDS", "give up when no byte has come from the radio for SECONDS (default: wait)"},
     };
     auto with_port = [&](std::vector<CliOption> more) {
         std::vector<CliOption> all = port;
@@ -80,7 +80,7 @@ const std::vector<CliCommand>& cli_commands()
          {{"--port", "DEVICE", "a side: the radio on DEVICE (as COM1); may be given twice", true},
           {"--com1", "DEVICE", "a side: the radio on COM1 at DEVICE"},
           {"--com2", "DEVICE", "a side: the radio on COM2 at DEVICE"},
-          {"--timeout", "SECONDS", "give up when a radio has not answered for SECONDS (default: wait)"}},
+          {"--timeout", "SECONDS", "give up when no byte has come from a radio for SECONDS (default: wait)"}},
          0, 2, cli_diff},
         {"check", "FILE", "check a channel-table file as the open command reads it",
          "Prints every message of a file the open command would refuse, with its\n"

@@ -62,7 +62,7 @@ bool InterruptGuard::interrupted() const { return got_signal != 0; }
 
 LineFrontend::LineFrontend(const InterruptGuard& guard, int timeout_s, bool decode)
     : guard_(guard), timeout_s_(timeout_s), decode_(decode), tty_(::isatty(2) == 1),
-      last_reply_(std::chrono::steady_clock::now())
+      last_byte_(std::chrono::steady_clock::now())
 {
 }
 
@@ -71,14 +71,13 @@ void LineFrontend::begin(const char* title)
     verb_ = std::string_view(title) != "READ" ? "Writing" : decode_ ? "Reading" : "Verifying";
     shown_count_ = shown_tenth_ = -1;
     answered_ = false;
-    last_reply_ = std::chrono::steady_clock::now();
+    last_byte_ = std::chrono::steady_clock::now();
     if (fleet_member) say_state("waiting for the radio");
 }
 
 void LineFrontend::replied()
 {
     answered_ = true;
-    last_reply_ = std::chrono::steady_clock::now();
 }
 
 void LineFrontend::end()
@@ -125,7 +124,7 @@ void LineFrontend::backup_kept(const std::string& path, const std::string& reaso
 int LineFrontend::turn_limit_ms() const
 {
     if (timeout_s_ <= 0) return -1;
-    auto left = last_reply_ + std::chrono::seconds(timeout_s_) - std::chrono::steady_clock::now();
+    auto left = last_byte_ + std::chrono::seconds(timeout_s_) - std::chrono::steady_clock::now();
     return std::max(0, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()) + 1);
 }
 
@@ -136,7 +135,7 @@ bool LineFrontend::stop(cloning::TransferPort&)
         say("Interrupted: the transfer was stopped and the port closed");
         return true;
     }
-    if (timeout_s_ > 0 && std::chrono::steady_clock::now() - last_reply_ >= std::chrono::seconds(timeout_s_)) {
+    if (timeout_s_ > 0 && std::chrono::steady_clock::now() - last_byte_ >= std::chrono::seconds(timeout_s_)) {
         end();
         say(ui::format("No answer from the radio in %d second%s", timeout_s_, timeout_s_ == 1 ? "" : "s"));
         return true;

@@ -52,9 +52,10 @@ void report_to_fleet();
 
 class LineFrontend : public cloning::Frontend {
 public:
-    // timeout_s 0: wait for the radio for ever. decode: a read goes into the
-    // table and the settings (else only the image is kept, for a verify,
-    // and its progress says "Verifying").
+    // timeout_s: give up when no byte came from the radio for so long (0:
+    // wait for ever). decode: a read goes into the table and the settings
+    // (else only the image is kept, for a verify, and its progress says
+    // "Verifying").
     LineFrontend(const InterruptGuard& guard, int timeout_s, bool decode);
 
     bool confirm() override { return true; }
@@ -67,6 +68,10 @@ public:
     int turn_limit_ms() const override;
     bool stop(cloning::TransferPort& port) override;
     void replied() override;
+    void line_heard(bool bytes) override
+    {
+        if (bytes) last_byte_ = std::chrono::steady_clock::now();
+    }
     bool read_done(const image::Image& img) override;
 
     // Where the image backup of the transfer was kept ("" when none was).
@@ -84,7 +89,7 @@ private:
     int shown_tenth_ = -1;   // the tenth of the way last printed (not a terminal)
     bool line_open_ = false; // a progress line waits for its line end
     bool answered_ = false;  // the radio answered in this transfer
-    std::chrono::steady_clock::time_point last_reply_;
+    std::chrono::steady_clock::time_point last_byte_;  // the time-out counts from it
     std::string backup_;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 
 namespace cloning {
 
@@ -14,6 +15,9 @@ namespace cloning {
 struct TransferResult {
     enum End { DECLINED, DONE, CUT_SHORT } end = DECLINED;
     int sent = 0;
+    // A write cut short after the radio stored pages: what to tell the user
+    // ("The radio now holds part of the new table: ..."); else "".
+    std::string part_written;
 };
 
 // Reads the radio into the channel table and the settings.

@@ -97,6 +97,7 @@ bool read_image(Frontend& fe, image::Image& REV_BUFF)
                 return fe.read_done(REV_BUFF) ? Step::DONE : Step::ENDED;
             },
         .each_turn = {},
+        .ended_note = {},
     };
     return run_transfer(fe, read);
 }

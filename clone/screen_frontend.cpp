@@ -38,7 +38,7 @@ TransferResult on_screen(bool (*transfer)(Frontend&, image::Image&), int (*sent)
     image::Image img{};
     bool complete = transfer(fe, img);
     if (!fe.confirmed()) return {};
-    return {complete ? TransferResult::DONE : TransferResult::CUT_SHORT, sent()};
+    return {complete ? TransferResult::DONE : TransferResult::CUT_SHORT, sent(), fe.note()};
 }
 
 }  // namespace

@@ -25,8 +25,12 @@ public:
     // advice goes when bytes come again. The transfer waits on either way.
     void line_heard(bool bytes) override;
     int turn_limit_ms() const override;
+    // Kept for the message line after the transfer (a key that stopped the
+    // write shows no panel).
+    void ended_with_note(const std::string& note, bool) override { note_ = note; }
     // The user answered Yes to the question before the transfer.
     bool confirmed() const { return confirmed_; }
+    const std::string& note() const { return note_; }
 
 private:
     // The bar and percentage of done / last, never below what was shown.
@@ -35,6 +39,7 @@ private:
     bool confirmed_ = false;
     long heard_at_ = 0;  // when the radio last sent a byte (or the transfer began)
     float shown_ = 0;    // the greatest fraction shown
+    std::string note_;
 };
 
 }  // namespace cloning

@@ -20,6 +20,12 @@ namespace {
 
 std::uint8_t port_channel() { return program::settings.com_port == 1 ? 0 : 1; }
 
+// The procedure under way, and whether a message of it was shown.
+const Procedure* running = nullptr;
+bool reported = false;
+
+std::string running_note() { return running && running->ended_note ? running->ended_note() : std::string(); }
+
 // How long to wait for a key sequence the keyboard has begun.
 constexpr int KEY_SEQUENCE_MS = 30;
 
@@ -41,7 +47,7 @@ Step run_turn(Frontend& fe, TransferPort& port, const Procedure& p)
     }
     if (p.each_turn) p.each_turn();
     if (std::string e = port.line_error(p.name); !e.empty()) {
-        ui::error_panel(e);
+        report(e);
         return Step::ENDED;
     }
     return fe.stop(port) ? Step::ENDED : Step::GOING;
@@ -56,18 +62,36 @@ void keep_backup(Frontend& fe, const image::Image& img, image::BackupKind kind)
     fe.backup_kept(path, reason);
 }
 
+void Frontend::ended_with_note(const std::string& note, bool shown)
+{
+    // Stopped by a signal or the time-out: the note alone.
+    if (!shown) ui::error_panel(note);
+}
+
+void report(std::string_view text)
+{
+    std::string note = running_note();
+    reported = true;
+    ui::error_panel(note.empty() ? std::string(text) : std::string(text) + "\n" + note);
+}
+
 bool run_transfer(Frontend& fe, const Procedure& p)
 {
     Step last = Step::ENDED;
     {
         TransferPort port(fe.stop_fd());
         if (port.ok()) {
+            running = &p;
+            reported = false;
             if (p.on_open) p.on_open();
             standby(p.reply);
             serial::receive_ok = 0;
             serial::send_rq = 1;
             do last = run_turn(fe, port, p);
             while (last == Step::GOING);
+            if (std::string note = running_note(); last != Step::DONE && !note.empty())
+                fe.ended_with_note(note, reported);
+            running = nullptr;
         }
         fe.end();  // the dialog goes before the port closes
     }
@@ -92,6 +116,8 @@ void reset_clone()
 {
     read_count = 0;
     reset_transfer_clock();
+    running = nullptr;
+    reported = false;
 }
 
 TransferPort::TransferPort(int key_fd)
@@ -124,7 +150,7 @@ bool TransferPort::wait(int limit_ms)
     serial::Event ev = serial::service_port(key_fd_, timeout);
     heard_ = serial::rbuff_wp != stored;
     if (ev == serial::Event::LOST) {
-        ui::error_panel(serial::port_message());
+        report(serial::port_message());
         return false;
     }
     key_ready_ = ev == serial::Event::KEY;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "image/backup.h"
 #include "image/layout.h"
@@ -75,7 +76,7 @@ public:
     virtual int turn_limit_ms() const { return -1; }
     // After each turn: true ends the transfer (any message already shown).
     virtual bool stop(TransferPort& port) = 0;
-    // The radio answered.
+    // A whole reply came.
     virtual void replied() {}
     // After the wait of each turn: whether bytes came from the radio in it.
     virtual void line_heard(bool) {}
@@ -83,6 +84,10 @@ public:
     // port is still open (finish_read, the STATUS box). True when it was
     // taken.
     virtual bool read_done(const image::Image& img) = 0;
+    // The transfer ended short with the procedure's ended_note; shown tells
+    // whether it already stood under a message. By default a note not yet
+    // shown goes to the error panel.
+    virtual void ended_with_note(const std::string& note, bool shown);
 };
 
 // Keeps a backup of img and tells the front end where it went.
@@ -106,7 +111,14 @@ struct Procedure {
     std::function<Step()> on_reply;
     // On every turn, after the reply check (may be empty).
     std::function<void()> each_turn;
+    // When the transfer ends short: a line added under its message, or shown
+    // alone when it ended without one ("" or empty: none).
+    std::function<std::string()> ended_note;
 };
+
+// Shows a message of the transfer under way in the error panel, with the
+// procedure's ended_note under it.
+void report(std::string_view text);
 
 // After the front end's begin: the port opened, the turns until a reply
 // ends the transfer, the line is lost, a line error or the front end stops

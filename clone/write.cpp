@@ -16,6 +16,9 @@ namespace {
 
 constexpr std::size_t REPLY_SIZE = 20;
 
+// Said when a write ends after the radio stored some of its pages.
+constexpr const char* PART_WRITTEN = "The radio now holds part of the new table: write it again before use.";
+
 // The radio's answer to a write request: "" when the page is written,
 // else the message.
 const char* judge_reply(const std::array<char, REPLY_SIZE>& reply)
@@ -48,6 +51,7 @@ bool write_image(Frontend& fe, image::Image& SEND_BUFF)
     build_image(SEND_BUFF);
     fe.begin("WRITE");
     std::array<char, REPLY_SIZE> REV_BUFF{};
+    int stored = 0;  // pages the radio said "OK" to
 
     // The backup is kept as soon as the port is open, before the first page
     // changes the radio; the page under way and its fraction are drawn on
@@ -61,12 +65,15 @@ bool write_image(Frontend& fe, image::Image& SEND_BUFF)
         .on_reply =
             [&] {
                 if (const char* bad = judge_reply(REV_BUFF); *bad) {
-                    ui::error_panel(bad);
+                    report(bad);
                     return Step::ENDED;
                 }
+                ++stored;
                 return serial::write_count >= image::write_last ? Step::DONE : Step::GOING;
             },
         .each_turn = [&] { fe.write_page(serial::write_count, image::write_last); },
+        // The radio keeps what it stored: a mix of the old and the new table.
+        .ended_note = [&] { return std::string(stored > 0 ? PART_WRITTEN : ""); },
     };
     return run_transfer(fe, write);
 }

@@ -69,6 +69,9 @@ void write()
     if (r.end == cloning::TransferResult::DONE) {
         note_step("Write to radio");
         ui::show_message("Wrote " + channel_count() + " to the radio on " + radio_device());
+    } else if (!r.part_written.empty()) {
+        note_step("Write to radio, stopped");
+        ui::show_message(r.part_written);
     } else if (r.sent > 0) {
         note_step("Write to radio, stopped");
         ui::show_message("Write stopped: the radio holds part of the new table");

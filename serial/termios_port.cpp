@@ -4,6 +4,7 @@
 #include <linux/serial.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -52,6 +53,7 @@ std::string open_reason(int err)
         return "no such device.";
     case EACCES:
     case EPERM:
+        // Only a character device gets here (anything else is no serial port).
         return "permission denied. Your user must be in the dialout group "
                "(sudo adduser $USER dialout, then log in again).";
     case EBUSY:
@@ -128,6 +130,10 @@ TermiosPort::~TermiosPort() { close(); }
 std::string TermiosPort::open(const std::string& device)
 {
     close();
+    // Only a character device can be a serial port: anything else (a
+    // regular file, a FIFO, a directory) is named as such, and is not opened.
+    struct stat st;
+    if (::stat(device.c_str(), &st) == 0 && !S_ISCHR(st.st_mode)) return open_reason(ENOTTY);
     int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return open_reason(errno);
     auto fail = [fd](int err) {

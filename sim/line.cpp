@@ -109,4 +109,15 @@ bool Line::send(std::string_view bytes, std::int64_t start)
     return write_all(fd, bytes.data() + handed, bytes.size() - handed);
 }
 
+bool Line::send_spaced(std::string_view bytes, int gap_ms)
+{
+    std::int64_t t = now_ns();
+    for (char c : bytes) {
+        t += std::int64_t{gap_ms} * 1000000;
+        sleep_until_ns(t);
+        if (!write_all(fd, &c, 1)) return false;
+    }
+    return true;
+}
+
 }  // namespace sim

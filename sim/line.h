@@ -42,6 +42,8 @@ struct Line {
     std::int64_t arrived(std::int64_t read_at);
     // Sends bytes starting no earlier than start; false when the line is gone.
     bool send(std::string_view bytes, std::int64_t start);
+    // Sends bytes one at a time, gap_ms apart (a radio that trickles).
+    bool send_spaced(std::string_view bytes, int gap_ms);
 };
 
 }  // namespace sim

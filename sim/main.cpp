@@ -103,7 +103,9 @@ int main(int argc, char** argv)
             }
             if (answer->stored && store) store->post(radio.memory);
             if (opt.paced) sim::sleep_until_ns(arrived);
-            if (!line.send(answer->reply, opt.paced ? arrived : sim::now_ns())) {
+            bool sent = answer->byte_gap_ms > 0 ? line.send_spaced(answer->reply, answer->byte_gap_ms)
+                                                : line.send(answer->reply, opt.paced ? arrived : sim::now_ns());
+            if (!sent) {
                 status = 1;
                 stop = 1;
             }

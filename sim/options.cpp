@@ -27,6 +27,7 @@ const char* const USAGE =
     "  --com-error-at N        \"COM ERROR\" for write N\n"
     "  --ok-suffix TEXT        \"OK\" followed by TEXT\n"
     "  --silent-at N           no reply to request N\n"
+    "  --slow-at N[:MS]        the reply to request N a byte every MS ms (default 200)\n"
     "  --wrong-page-at N[:HEX] reply to request N with another page (default the next)\n"
     "  --long-line-at N[:LEN]  a line of LEN bytes, more than 128 (default 150), for request N\n"
     "  --repeat-lock-pages     after the reply for page 40, the lock pages 16 to 40 again, unasked\n"
@@ -96,6 +97,9 @@ std::string parse_options(int argc, char** argv, Options& o)
         else if (a == "--wrong-page-at") {
             std::string v;
             ok = take(v) && count_and_value(v, f.wrong_page_at, f.wrong_page, 16);
+        } else if (a == "--slow-at") {
+            std::string v;
+            ok = take(v) && count_and_value(v, f.slow_at, f.slow_byte_ms, 10);
         } else if (a == "--long-line-at") {
             std::string v;
             ok = take(v) && count_and_value(v, f.long_line_at, f.long_line_length, 10) && f.long_line_length > 128;

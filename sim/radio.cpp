@@ -73,6 +73,7 @@ Answer Radio::answer(const std::string& request)
         return a;
     }
     if (f.silent_at == requests) return a;
+    if (f.slow_at == requests) a.byte_gap_ms = f.slow_byte_ms;
     std::string prefix = (f.echo ? request + "\r" : "") + f.noise;
 
     if (page < 0 || (!is_read && !is_write)) {

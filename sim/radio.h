@@ -29,6 +29,8 @@ struct Faults {
     bool bad_check_code = false;// page 0 carries another check code
     int hangup_at = 0;          // the line hangs up at the request of this number
     int flip_bit_on_write = 0;  // the write request of this number stores one bit wrong
+    int slow_at = 0;            // the reply to the request of this number trickles
+    int slow_byte_ms = 200;     //   a byte every so many milliseconds
 };
 
 // What the radio does about one request.
@@ -36,6 +38,7 @@ struct Answer {
     std::string reply;     // the bytes sent back (may be empty)
     bool stored = false;   // the memory changed
     bool hangup = false;   // the line goes dead instead
+    int byte_gap_ms = 0;   // sent a byte at a time, so far apart (0: as the line goes)
 };
 
 struct Radio {

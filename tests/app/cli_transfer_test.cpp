@@ -142,6 +142,49 @@ TEST_F(CliTransfer, ATimeOutReportsASilentRadioAndClosesThePort)
     EXPECT_EQ(eep(radio, {"read", a, "--timeout", "soon"}).status, 2);
 }
 
+TEST_F(CliTransfer, TheTimeOutCountsFromTheLastByteOfTheRadio)
+{
+    // The first reply trickles in a byte every 60 ms: it takes far longer
+    // than the time-out, but the radio is never silent for that long.
+    test::SimRadio radio({"--demo-channels", "--slow-at", "1:60"});
+    ASSERT_TRUE(radio.running());
+    std::string a = radio.dir + "/a.eep";
+    test::Outcome o = eep(radio, {"read", a, "--timeout", "1"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(std::filesystem::exists(a));
+}
+
+TEST_F(CliTransfer, AWriteThatStopsAfterSomePagesSaysTheRadioMustBeWrittenAgain)
+{
+    const std::string part = "The radio now holds part of the new table: write it again before use.\n";
+    test::SimRadio good({"--demo-channels"});
+    std::string a = good.dir + "/a.eep";
+    ASSERT_EQ(eep(good, {"read", a}).status, 0);
+    struct Case {
+        const char* name;
+        std::vector<std::string> radio, args;
+        std::string message;  // the line before the note; "" when no note
+    } cases[] = {
+        {"refused on page 3", {"--error-at", "3"}, {}, "Transfer data was bad !! ( Response is \"ERROR\". )\n"},
+        {"silent after 2 pages", {"--silent-at", "3"}, {"--timeout", "1"}, "No answer from the radio in 1 second\n"},
+        {"refused on page 1", {"--error-at", "1"}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SimRadio radio(c.radio);
+        ASSERT_TRUE(radio.running());
+        std::vector<std::string> args = {"write", a};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        test::Outcome o = eep(radio, args);
+        EXPECT_EQ(o.status, 1);
+        if (c.message.empty()) {
+            EXPECT_EQ(o.err.find(part), std::string::npos) << o.err;
+        } else {
+            EXPECT_TRUE(o.err.ends_with(c.message + part)) << o.err;
+        }
+    }
+}
+
 TEST_F(CliTransfer, CtrlCEndsAReadCleanlyWithThePortClosed)
 {
     test::SimRadio radio({"--demo-channels", "--silent-at", "1"});

@@ -31,7 +31,7 @@ struct FaultTest : test::CloneTest {
         program::settings.ifreq = 2;
         program::settings.last_mem = 17;
     }
-    static void run(Kind k) { k == Kind::READ ? cloning::read_all() : cloning::write_all(); }
+    static cloning::TransferResult run(Kind k) { return k == Kind::READ ? cloning::read_all() : cloning::write_all(); }
 };
 
 // What a transfer does against one fault.
@@ -39,10 +39,17 @@ struct Outcome {
     enum { MESSAGE, WAIT, DONE } is;
     std::string message;  // MESSAGE: the error panel's text, whole
     int requests = 0;     // WAIT: the requests the radio sees before the key
+    bool part_written = false;  // a write that ended after the radio stored pages says so
 };
 Outcome message(std::string m) { return {Outcome::MESSAGE, std::move(m)}; }
 Outcome waits(int requests) { return {Outcome::WAIT, "", requests}; }
 const Outcome done{Outcome::DONE, ""};
+Outcome part_written(Outcome o)
+{
+    o.part_written = true;
+    return o;
+}
+const std::string PART_WRITTEN = "The radio now holds part of the new table: write it again before use.";
 
 // Every fault of the simulated radio, each against a read and a write.
 // A transfer that fails shows its message (or waits until a key) and leaves
@@ -63,19 +70,19 @@ TEST_F(FaultTest, TheFaultMatrix)
         {"noise before every reply", {"--noise", "#?x"}, done, done},
         {"an echo of every request", {"--echo"}, done, done},
         {"ERROR for write 3", {"--error-at", "3"}, done,
-         message("Transfer data was bad !! ( Response is \"ERROR\". )")},
+         part_written(message("Transfer data was bad !! ( Response is \"ERROR\". )"))},
         {"COM ERROR for write 1", {"--com-error-at", "1"}, done, message("communication error !! ( Please retry. )")},
         {"OK followed by more", {"--ok-suffix", "AY THEN"}, done, done},
-        {"silent at request 3", {"--silent-at", "3"}, waits(3), waits(3)},
+        {"silent at request 3", {"--silent-at", "3"}, waits(3), part_written(waits(3))},
         {"a page outside the image", {"--wrong-page-at", "2:800"},
          message("Bad communication!! or Bad Address!! Please retry."), done},
         {"a page past 2040", {"--wrong-page-at", "2:7FC"},
          message("Bad communication!! or Bad Address!! Please retry."), done},
-        {"a line longer than 128 bytes", {"--long-line-at", "2"}, waits(2), waits(2)},
-        {"a 200-byte line", {"--long-line-at", "6:200"}, waits(6), waits(6)},
+        {"a line longer than 128 bytes", {"--long-line-at", "2"}, waits(2), part_written(waits(2))},
+        {"a 200-byte line", {"--long-line-at", "6:200"}, waits(6), part_written(waits(6))},
         {"lock bits past channel 243", {"--lock-bits-past-243"}, done, done},
         {"bad check code", {"--bad-check-code"}, message("Bad ROM Check Code!!"), done},
-        {"hang-up at request 4", {"--hangup-at", "4"}, message(lost), message(lost)},
+        {"hang-up at request 4", {"--hangup-at", "4"}, message(lost), part_written(message(lost))},
         {"a bit flipped on write 2", {"--flip-bit-on-write", "2"}, done, done},
     };
     for (const Row& f : rows) {
@@ -113,7 +120,7 @@ TEST_F(FaultTest, TheFaultMatrix)
             } else if (want.is == Outcome::MESSAGE) {
                 answer_panel();
             }
-            run(kind);
+            cloning::TransferResult result = run(kind);
             EXPECT_TRUE(rec.script_empty());
 
             switch (want.is) {
@@ -132,6 +139,9 @@ TEST_F(FaultTest, TheFaultMatrix)
                 EXPECT_EQ(rec.waits.size(), 1u);
                 break;
             }
+            // Below the message; for the message line when a key stopped the write.
+            EXPECT_EQ(rec.saw(PART_WRITTEN), want.part_written && want.is == Outcome::MESSAGE);
+            EXPECT_EQ(result.part_written, want.part_written ? PART_WRITTEN : "");
             EXPECT_EQ(program::state, state);
             EXPECT_EQ(row(1, 1, 68), ui::screen_row(screen, 1, 1, 68));  // the title
             if (want.is == Outcome::DONE && kind == Kind::READ) {

@@ -99,7 +99,7 @@ TEST_F(MessageLine, EachCommandSaysWhatItDid)
         {"a write stopped by a key", [](MessageLine& t) {
              t.radio.answers = 2;
              t.rec.push(ui::alt_key('r')).type("w").type("y").push_when([&t] { return t.radio.requests > 2; }, key::ESC);
-         }, "Write stopped: the radio holds part of the new table"},
+         }, "The radio now holds part of the new table: write it again before use."},
         {"a write that could not open the port", [](MessageLine& t) {
              t.radio.port.open_reason = "no such device";
              t.rec.push(ui::alt_key('r')).type("w").type("y").push(key::ENTER);

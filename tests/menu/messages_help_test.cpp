@@ -19,6 +19,7 @@ TEST(ShippedHelp, EveryMessageLineTextIsExplained)
         "Read stopped: the channel table is unchanged",
         "Wrote N channels to the radio on DEVICE",
         "Write stopped: the radio holds part of the new table",
+        "The radio now holds part of the new table: write it again before use.",
         "Undid: ",
         "Redid: ",
         "Nothing to undo",

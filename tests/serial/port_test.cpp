@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -133,6 +134,32 @@ TEST(PortOpen, AMissingDeviceNamesItselfAndTheReason)
     EXPECT_EQ(port_message(), "Cannot open /nonexistent/eep-serial: no such device.");
     EXPECT_FALSE(rs_init(2));
     program::set_com_device(2, "");
+}
+
+TEST(PortOpen, AFileThatIsNoDeviceIsNoSerialPortWhoeverMayReadIt)
+{
+    // Readable or not, a regular file never gets the advice meant for a
+    // device the user may not open.
+    char dir[] = "/tmp/eep-port-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    std::string file = std::string(dir) + "/not-a-tty";
+    for (mode_t mode : {0644, 0000}) {
+        SCOPED_TRACE(mode);
+        reset_serial();
+        int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        ::chmod(file.c_str(), mode);
+        program::set_com_device(1, file);
+        EXPECT_FALSE(rs_init(0));
+        EXPECT_EQ(port_message(), "Cannot open " + file + ": it is not a serial port.");
+        ::unlink(file.c_str());
+    }
+    program::set_com_device(1, std::string(dir));
+    EXPECT_FALSE(rs_init(0));
+    EXPECT_EQ(port_message(), "Cannot open " + std::string(dir) + ": it is not a serial port.");
+    program::set_com_device(1, "");
+    ::rmdir(dir);
 }
 
 // A real pseudo-terminal: the termios port's settings, exclusivity, bytes

@@ -181,6 +181,7 @@ TEST(ShippedHelp, EveryMessageOfTheProgramIsExplained)
         "communication error !! ( Please retry. )",
         "Write Failed ( Response is not \"OK\". )",
         "Write Failed ( PARITY Error )",
+        "The radio now holds part of the new table: write it again before use.",
         "return 5 error",
         "error just after return 5",
         "trans rwork to mbuff 1",
