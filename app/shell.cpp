@@ -24,13 +24,15 @@ namespace app {
 
 namespace {
 
-// The keys that end the channel list and come back to the main loop; undo
-// and redo follow the fifteen of the table.
-const std::array<ui::Key, 17> key_list = {
+// The keys that end the channel list and come back to the main loop; undo,
+// redo, the keys that reorder the channels and Esc (which takes the mark
+// away) follow the fifteen of the table.
+const std::array<ui::Key, 23> key_list = {
     ui::key::F1,      ui::key::ENTER,    ui::key::DEL,      ui::key::F10,      ui::alt_key('f'),
     ui::alt_key('r'), ui::alt_key('m'),  ui::alt_key('h'),  ui::key::F3,       ui::key::F2,
     ui::alt_key('x'), ui::key::CTRL_C,   ui::key::CTRL_V,   ui::key::CTRL_D,   ui::alt_key('e'),
-    ui::key::CTRL_Z,  ui::key::CTRL_Y,
+    ui::key::CTRL_Z,  ui::key::CTRL_Y,   ui::key::INS,      ui::key::ALT_DEL,  ui::key::CTRL_K,
+    ui::key::ALT_UP,  ui::key::ALT_DOWN, ui::key::ESC,
 };
 
 // The keys that run a command of the menus' table at once.
@@ -42,6 +44,8 @@ constexpr KeyCommand key_commands[] = {
     {ui::key::ENTER, menu::EDIT_CHANNEL}, {ui::key::DEL, menu::BLANK_CHANNEL}, {ui::key::F3, menu::OPEN},
     {ui::key::F2, menu::SAVE},            {ui::key::CTRL_C, menu::COPY},        {ui::key::CTRL_V, menu::PASTE},
     {ui::key::CTRL_D, menu::DELETE_CLIP}, {ui::key::CTRL_Z, menu::UNDO},        {ui::key::CTRL_Y, menu::REDO},
+    {ui::key::INS, menu::INSERT},         {ui::key::ALT_DEL, menu::REMOVE},     {ui::key::CTRL_K, menu::REMOVE},
+    {ui::key::ALT_UP, menu::MOVE_UP},     {ui::key::ALT_DOWN, menu::MOVE_DOWN},
 };
 
 constexpr const char* COLUMN_HEADER =
@@ -94,15 +98,18 @@ void run_app(const std::optional<std::string>& file)
         d, 2, 1, 8, 66,
         [](int i) -> std::string_view { return channel::channel_list[static_cast<std::size_t>(i)]; },
         channel::CHANNELS, program::state.channel_start, program::state.channel_select);
-    list.moved = [](int start, int select) {
+    list.markable = true;
+    list.moved = [&list](int start, int select) {
         program::state.channel_start = start;
         program::state.channel_select = select;
+        program::state.channel_mark = list.anchor;
     };
     if (file) file::open_file(*file);
 
     for (;;) {
         list.start = program::state.channel_start;
         list.select = program::state.channel_select;
+        list.anchor = program::state.channel_mark;
         ui::Key k = ui::dialog_list(d, list);
         bool quit = false;
         for (const KeyCommand& c : key_commands)
@@ -116,6 +123,7 @@ void run_app(const std::optional<std::string>& file)
         case ui::alt_key('h'): quit = menu::menu_system(5) == 0; break;
         case ui::alt_key('e'): quit = menu::menu_system(2) == 0; break;
         case ui::alt_key('x'): quit = true; break;
+        case ui::key::ESC: program::state.channel_mark = 0; break;
         case ui::key::MOUSE:
             // A click on the menu bar opens that entry's pull-down.
             if (int i = menu::bar_entry_at(ui::mouse_event().row, ui::mouse_event().col); i >= 0 && ui::clicked())

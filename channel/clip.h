@@ -1,6 +1,11 @@
 // The cut buffer and blanking of channels.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "channel/organise.h"
+
 namespace channel {
 
 // Row of the main screen where the cut buffer is shown.
@@ -15,5 +20,17 @@ void paste_channel(int number);
 void delete_clip();
 // Blanks channel number after the user confirms; a blank channel asks nothing.
 void blank_channel(int number);
+
+// After a copy of several channels, the records after the first (which
+// channel_clip holds); empty when the cut buffer holds one record or none.
+extern std::vector<std::string> clip_more;
+// Copies the channels of r into the cut buffer and shows the first of them
+// and how many more there are.
+void copy_channels(Range r);
+// The records of the cut buffer in their order; none when it is empty.
+std::vector<std::string> clip_records();
+// Blanks the channels of r after one question naming how many they are; a
+// range of blank channels asks nothing. True when they were blanked.
+bool blank_channels(Range r);
 
 }  // namespace channel

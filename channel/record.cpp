@@ -164,6 +164,7 @@ void reset_channels()
     for (int n = 0; n < CHANNELS; ++n) channel_list[static_cast<std::size_t>(n)] = blank_record(n);
     channel_clip = empty_clip();
     clip_full = false;
+    clip_more.clear();
 }
 
 void new_channel_list()

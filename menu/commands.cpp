@@ -10,6 +10,7 @@
 #include "file/file_commands.h"
 #include "file/unsaved_question.h"
 #include "menu/history.h"
+#include "menu/organise_commands.h"
 #include "menu/panels.h"
 #include "program/paths.h"
 #include "program/state.h"
@@ -112,13 +113,18 @@ int run_command(int command)
     case HELP_ON_HELP: ui::help_system("HYPE^*"); break;
     case CONTENTS: ui::help_system("*"); break;
     case INDEX: ui::help_system("INDEX"); break;
-    case COPY: channel::copy_channel(n); break;
-    case PASTE: as_step("Paste", [n] { channel::paste_channel(n); }); break;
+    case COPY: copy_selection(); break;
+    case PASTE: paste_selection(); break;
     case DELETE_CLIP: channel::delete_clip(); break;
     case UNDO: undo(); break;
     case REDO: redo(); break;
     case EDIT_CHANNEL: as_step("Edit channel " + number, [n] { channel::edit_channel(n); }); break;
-    case BLANK_CHANNEL: as_step("Blank channel " + number, [n] { channel::blank_channel(n); }); break;
+    case BLANK_CHANNEL: blank_selection(); break;
+    case INSERT: insert_here(); break;
+    case REMOVE: remove_selection(); break;
+    case MOVE_UP: move_selection(-1); break;
+    case MOVE_DOWN: move_selection(1); break;
+    case SORT: sort_selection(); break;
     default: break;
     }
     return 1;

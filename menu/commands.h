@@ -10,6 +10,7 @@ enum Command : int {
     COM_PORT = 30, LCD_DISPLAY = 31, DISPLAY_MODE = 32, USER_SETTINGS = 33, FACTORY_OPTIONS = 34,
     HELP_ON_HELP = 40, CONTENTS = 41, INDEX = 42,
     COPY = 50, PASTE = 51, DELETE_CLIP = 52, UNDO = 53, REDO = 54,
+    INSERT = 55, REMOVE = 56, MOVE_UP = 57, MOVE_DOWN = 58, SORT = 59,
     EDIT_CHANNEL = 60, BLANK_CHANNEL = 61,  // the main loop's Enter and Del
 };
 

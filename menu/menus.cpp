@@ -36,6 +36,16 @@ const menu_handle edit_items[] = {
     {6, 8, "|U|ndo", "<Ctrl-Z>", ui::alt_key('u'), ui::key::CTRL_Z, 53,
      "Undo the last change to the channel table or the settings.", undo_name},
     {7, 8, "|R|edo", "<Ctrl-Y>", ui::alt_key('r'), ui::key::CTRL_Y, 54, "Redo the change last undone.", redo_name},
+    {8, 8, "", "", 0, 0, 0, ""},
+    {9, 8, "|I|nsert", "<Ins>", ui::alt_key('i'), ui::key::INS, 55,
+     "Insert a blank channel here; the channels below move down."},
+    {10, 8, "Re|m|ove", "<Alt-Del/Ctrl-K>", ui::alt_key('m'), ui::key::ALT_DEL, 56,
+     "Remove the channel or the marked ones; the channels below move up."},
+    {11, 8, "Mo|v|e up", "<Alt-Up>", ui::alt_key('v'), ui::key::ALT_UP, 57,
+     "Move the channel or the marked ones up one place."},
+    {12, 8, "Move do|w|n", "<Alt-Down>", ui::alt_key('w'), ui::key::ALT_DOWN, 58,
+     "Move the channel or the marked ones down one place."},
+    {13, 8, "|S|ort...", "", ui::alt_key('s'), 0, 59, "Sort the channels in use or the marked ones by frequency."},
 };
 const menu_handle radio_items[] = {
     {2, 14, "|R|ead", "", ui::alt_key('r'), 0, 20, "Read all channels from the radio into the channel table."},
@@ -59,7 +69,7 @@ const menu_handle help_items[] = {
 
 const std::array<PullDown, 5> pull_downs = {{
     {0, 8, 2, 12, file_items, "FILE_MENU"},
-    {6, 8, 8, 31, edit_items, "EDIT_MENU"},
+    {6, 14, 8, 31, edit_items, "EDIT_MENU"},
     {12, 4, 14, 5, radio_items, "RADIO_MENU"},
     {19, 8, 21, 18, option_items, "OPTION_MENU"},
     {25, 5, 27, 17, help_items, "HELP_MENU"},

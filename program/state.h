@@ -45,6 +45,7 @@ struct ProgramState {
     int is_saved = 1;        // 0 while the table holds edits the user may lose
     int channel_start = 1;   // first list row shown, 1-based
     int channel_select = 1;  // selected list row, 1-based
+    int channel_mark = 0;    // the other end of the marked rows, 1-based; 0 for no mark
 
     bool operator==(const ProgramState&) const = default;
 };

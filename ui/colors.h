@@ -33,9 +33,10 @@ enum Role : int {
     LIST_SELECT = 22,
     SCROLL_BAR = 23,
     CONFIRM_TEXT = 24,
+    LIST_MARK = 25,           // the marked entries of a list
 };
 
-constexpr int ROLE_COUNT = 25;
+constexpr int ROLE_COUNT = 26;
 
 extern std::array<std::uint8_t, ROLE_COUNT> color_data;
 extern const std::array<std::uint8_t, ROLE_COUNT> colour_roles;

@@ -96,11 +96,30 @@ namespace {
 MouseEvent current_mouse;
 
 // The key that a sequence's modifier bits (MOD_SHIFT, MOD_ALT, MOD_CTRL)
-// make of its plain key. No modified key has a code of its own yet: each
-// gives its plain key, as the terminal's unmodified sequence would.
+// make of its plain key: Alt with Up, Down and Del, and Shift with the keys
+// that move through a list, have codes of their own; every other modified
+// key gives its plain key, as the terminal's unmodified sequence would.
 Key with_modifiers(Key k, int mods)
 {
-    (void)mods;
+    if (mods & MOD_ALT) {
+        switch (k) {
+        case key::UP: return key::ALT_UP;
+        case key::DOWN: return key::ALT_DOWN;
+        case key::DEL: return key::ALT_DEL;
+        default: return k;
+        }
+    }
+    if (mods & MOD_SHIFT) {
+        switch (k) {
+        case key::UP: return key::SHIFT_UP;
+        case key::DOWN: return key::SHIFT_DOWN;
+        case key::PGUP: return key::SHIFT_PGUP;
+        case key::PGDN: return key::SHIFT_PGDN;
+        case key::HOME: return key::SHIFT_HOME;
+        case key::END: return key::SHIFT_END;
+        default: return k;
+        }
+    }
     return k;
 }
 
@@ -252,6 +271,29 @@ std::size_t KeyDecoder::sequence(std::string_view s, long now_ms)
     return i + 1;
 }
 
+// Bytes taken from s, which begins with two Escs: Esc before the sequence
+// of a key is that key with Alt (some terminals send Alt-Up so), else a
+// lone Esc. 0 while the sequence is incomplete and may still come.
+std::size_t KeyDecoder::esc_sequence(std::string_view s, long now_ms, bool flush)
+{
+    bool sequence_follows = s.size() < 3 || s[2] == '[' || s[2] == 'O';
+    if (!sequence_follows) {
+        keys_.push_back(key::ESC);
+        return 1;
+    }
+    std::size_t before = keys_.size();
+    std::size_t n = s.size() < 3 ? 0 : sequence(s.substr(1), now_ms);
+    if (n == 0) {
+        if (!flush) return 0;
+        keys_.push_back(key::ESC);
+        return 1;
+    }
+    Key alt = keys_.size() == before + 1 ? with_modifiers(keys_.back(), MOD_ALT) : 0;
+    if (alt && alt != keys_.back()) keys_.back() = alt;
+    else keys_.insert(keys_.begin() + static_cast<std::ptrdiff_t>(before), key::ESC);
+    return 1 + n;
+}
+
 void KeyDecoder::decode(long now_ms, bool flush)
 {
     while (!pending_.empty()) {
@@ -276,8 +318,9 @@ void KeyDecoder::decode(long now_ms, bool flush)
                 continue;
             }
             if (next == 0x1B) {
-                keys_.push_back(key::ESC);
-                pending_.erase(0, 1);
+                std::size_t n = esc_sequence(pending_, now_ms, flush);
+                if (n == 0) return;
+                pending_.erase(0, n);
                 continue;
             }
             if (next >= 0x80) {  // Esc before a non-ASCII character: take the Esc alone

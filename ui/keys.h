@@ -24,8 +24,14 @@ constexpr Key GREY_UP = 0x48E0, GREY_DOWN = 0x50E0, GREY_LEFT = 0x4BE0, GREY_RIG
 constexpr Key GREY_HOME = 0x47E0, GREY_END = 0x4FE0, GREY_PGUP = 0x49E0, GREY_PGDN = 0x51E0;
 constexpr Key GREY_DEL = 0x53E0;
 constexpr Key CTRL_C = 0x2E03, CTRL_V = 0x2F16, CTRL_D = 0x2004;
-constexpr Key CTRL_Y = 0x1519, CTRL_Z = 0x2C1A;
+constexpr Key CTRL_Y = 0x1519, CTRL_Z = 0x2C1A, CTRL_K = 0x250B;
 constexpr Key ALT_1 = 0x7800, ALT_2 = 0x7900;
+// Alt with Up, Down and Del, as the PC's enhanced keyboard gives them.
+constexpr Key ALT_UP = 0x9800, ALT_DOWN = 0xA000, ALT_DEL = 0xA300;
+// Shift with the cursor keys, which the PC does not tell from the keys
+// alone: codes of their own that no PC key has.
+constexpr Key SHIFT_UP = 0xB100, SHIFT_DOWN = 0xB200, SHIFT_PGUP = 0xB300, SHIFT_PGDN = 0xB400;
+constexpr Key SHIFT_HOME = 0xB500, SHIFT_END = 0xB600;
 // A mouse event (a code no PC key has): mouse_event() tells what it was.
 constexpr Key MOUSE = 0xFF00;
 }  // namespace key
@@ -79,6 +85,21 @@ constexpr bool is_up(Key k) { return k == key::UP || k == key::GREY_UP; }
 constexpr bool is_down(Key k) { return k == key::DOWN || k == key::GREY_DOWN; }
 constexpr bool is_left(Key k) { return k == key::LEFT || k == key::GREY_LEFT; }
 constexpr bool is_right(Key k) { return k == key::RIGHT || k == key::GREY_RIGHT; }
+
+// The cursor key that a Shift key moves with (Shift-Up gives Up); 0 for a
+// key that is no Shift key.
+constexpr Key unshifted(Key k)
+{
+    switch (k) {
+    case key::SHIFT_UP: return key::UP;
+    case key::SHIFT_DOWN: return key::DOWN;
+    case key::SHIFT_PGUP: return key::PGUP;
+    case key::SHIFT_PGDN: return key::PGDN;
+    case key::SHIFT_HOME: return key::HOME;
+    case key::SHIFT_END: return key::END;
+    default: return 0;
+    }
+}
 
 // What the mouse did, in screen cells counted from 0. Only presses and the
 // wheel are reported: a release is not an event of its own.
@@ -135,6 +156,7 @@ public:
 
 private:
     void decode(long now_ms, bool flush_esc);
+    std::size_t esc_sequence(std::string_view s, long now_ms, bool flush);
     std::size_t sequence(std::string_view s, long now_ms);
     std::size_t sgr_mouse(std::string_view s, long now_ms);
     std::size_t x10_mouse(std::string_view s, long now_ms);

@@ -10,7 +10,15 @@ namespace ui {
 ListBox create_list(const Dialog& d, int r, int c, int h, int w,
                     std::function<std::string_view(int)> item, int count, int start, int select)
 {
-    ListBox l{d.win.row + r, d.win.col + c, h, w, std::move(item), count, start, select, {}, {}};
+    ListBox l;
+    l.row = d.win.row + r;
+    l.col = d.win.col + c;
+    l.h = h;
+    l.w = w;
+    l.item = std::move(item);
+    l.count = count;
+    l.start = start;
+    l.select = select;
     put_list(l, false);
     return l;
 }
@@ -27,14 +35,20 @@ static void keep_in_view(ListBox& l)
     l.start = std::clamp(l.start, 1, std::max(1, l.count - l.h + 1));
 }
 
+bool has_mark(const ListBox& l) { return l.markable && l.anchor >= 1 && l.anchor <= l.count; }
+int mark_first(const ListBox& l) { return std::min(l.anchor, l.select); }
+int mark_last(const ListBox& l) { return std::max(l.anchor, l.select); }
+
 void put_list(const ListBox& l, bool current)
 {
     int text_w = l.w - 2;
+    bool marks = has_mark(l);
     for (int i = 0; i < l.h; ++i) {
         int n = l.start + i;  // 1-based entry on this row
         int row = l.row + i;
         bool selected = n == l.select;
         std::uint8_t a = role(LIST_TEXT);
+        if (marks && n >= mark_first(l) && n <= mark_last(l)) a = role(LIST_MARK);
         if (selected) a = current ? role(LIST_SELECT) : role(MENU_BOLD);
         put_cell(row, l.col, ' ', a);
         std::string_view text = (n >= 1 && n <= l.count) ? l.item(n - 1) : std::string_view{};
@@ -116,7 +130,10 @@ Key dialog_list(const Dialog& d, ListBox& l)
         }
         if (k == key::MOUSE) {
             bool enter = false;
-            if (take_mouse(l, enter) && !(enter && is_critical(d, key::ENTER))) continue;
+            int was = l.select;
+            bool taken = take_mouse(l, enter);
+            if (clicked() || l.select != was) l.anchor = 0;
+            if (taken && !(enter && is_critical(d, key::ENTER))) continue;
             keep_in_view(l);
             if (l.moved) l.moved(l.start, l.select);
             put_list(l, false);
@@ -131,6 +148,7 @@ Key dialog_list(const Dialog& d, ListBox& l)
                 found = find_prefix(l, wanted);
             }
             if (found) {
+                if (found != l.select) l.anchor = 0;
                 l.select = found;
                 l.prefix = wanted;
             } else {
@@ -139,6 +157,14 @@ Key dialog_list(const Dialog& d, ListBox& l)
             continue;
         }
         l.prefix.clear();
+        if (Key plain = unshifted(k); plain && l.markable) {
+            if (!has_mark(l)) l.anchor = l.select;
+            k = plain;
+        } else if (is_up(k) || is_down(k) || k == key::PGUP || k == key::GREY_PGUP || k == key::PGDN ||
+                   k == key::GREY_PGDN || k == key::HOME || k == key::GREY_HOME || k == key::END ||
+                   k == key::GREY_END) {
+            l.anchor = 0;
+        }
         if (is_up(k)) --l.select;
         else if (is_down(k)) ++l.select;
         else if (k == key::PGUP || k == key::GREY_PGUP) { l.select -= l.h; l.start -= l.h; }

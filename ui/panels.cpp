@@ -96,7 +96,7 @@ void error_panel(std::string_view text)
     my_setcursor(shape);
 }
 
-bool confirmation_panel(int row, std::string_view text)
+bool confirmation_panel(int row, std::string_view text, std::string_view help)
 {
     std::vector<std::string> lines = wrap_text(text, 64);
     int widest = 24;
@@ -126,7 +126,7 @@ bool confirmation_panel(int row, std::string_view text)
         if (k == alt_key('y')) { answer = true; break; }
         if (k == alt_key('n') || k == key::ESC) { answer = false; break; }
         if (k == key::F1) {
-            help_system("CONFIRM%" + std::string(text));
+            help_system(help.empty() ? "CONFIRM%" + std::string(text) : std::string(help));
             continue;
         }
         on_yes = !on_yes;  // Tab, Shift-Tab and the arrows move between the two

@@ -28,7 +28,9 @@ private:
 };
 
 // Asks a yes/no question in a panel whose top is at row; true only for Yes.
-bool confirmation_panel(int row, std::string_view text);
+// F1 shows the help of "CONFIRM%" and the question, or of help when given
+// (for a question whose words change).
+bool confirmation_panel(int row, std::string_view text, std::string_view help = {});
 
 // Reports an error the program cannot go on from, naming the module and the
 // source place, restores the terminal and ends the program.

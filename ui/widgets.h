@@ -68,6 +68,11 @@ struct ListBox {
     int start = 1;   // first entry shown, 1-based
     int select = 1;  // selected entry, 1-based
     std::string prefix;  // what has been typed to find an entry
+    // With markable, Shift and a key that moves mark the entries from the
+    // anchor (1-based; 0 for no mark) to the selection, drawn in the marked
+    // colour; a move without Shift, or a click, takes the mark away.
+    bool markable = false;
+    int anchor = 0;
     // Told the first shown and the selected entry after every move, so the
     // owner's copies stay up to date while the list runs.
     std::function<void(int start, int select)> moved;
@@ -81,6 +86,10 @@ void put_list(const ListBox& l, bool current);
 // it and the wheel scrolls. Only a critical key ends it; a double click
 // selects and gives Enter when Enter is one.
 Key dialog_list(const Dialog& d, ListBox& l);
+// The marked entries (1-based, first <= last) of a list with a mark.
+bool has_mark(const ListBox& l);
+int mark_first(const ListBox& l);
+int mark_last(const ListBox& l);
 
 // Where an item lies on the screen, for finding the one a click lands on.
 struct Area {

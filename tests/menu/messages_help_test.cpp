@@ -25,6 +25,23 @@ TEST(ShippedHelp, EveryMessageLineTextIsExplained)
         "Nothing to undo",
         "Nothing to redo",
         "No answer from the radio on DEVICE. Check",
+        "Inserted a blank channel at NNN",
+        "Not inserted: channel 243 is in use",
+        "Removed channel NNN",
+        "Removed channels NNN-MMM",
+        "Moved channel NNN to MMM",
+        "Not moved: channel 000 is the first",
+        "Not moved: channel 243 is the last",
+        "Sorted N channels by frequency into NNN-MMM",
+        "by frequency and tone",
+        "Closed the gaps: N channels in NNN-MMM",
+        "Not sorted: no channel is in use",
+        "Not sorted: NNN-MMM holds no channel in",
+        "Copied channels NNN-MMM to the cut buffer",
+        "Pasted N channels at NNN-MMM",
+        "Pasted onto channels NNN-MMM",
+        "Not pasted: N channels from NNN would run past 243",
+        "Blanked channels NNN-MMM",
     };
     std::ifstream in(std::string(EEP_SOURCE_DIR) + "/help/TALVIR.R70", std::ios::binary);
     std::vector<std::string> lines = ui::read_help_lines(in);

@@ -187,7 +187,7 @@ TEST_F(UndoTest, TheEditMenuShowsWhatUndoAndRedoWouldDo)
         EXPECT_EQ(attr(6, 13), ui::role(ui::MENU_TEXT));  // the step it would undo
     });
     rec.type("u");  // Undo, by its letter
-    rec.push(ui::alt_key('e')).push(key::UP).then([&] {
+    rec.push(ui::alt_key('e')).push(key::DOWN).push(key::DOWN).push(key::DOWN).push(key::DOWN).then([&] {
         EXPECT_EQ(item(7), "Redo Blank channel 002 <Ctrl-Y>");
         EXPECT_EQ(attr(7, 13), ui::role(ui::MENU_HIGHLIGHT));
         EXPECT_NE(row(24).find("Redo the change last undone."), std::string::npos);

@@ -30,6 +30,8 @@ std::vector<std::string> program_contexts()
         "FILE_PROMPT",
         "CONFIRM%Channel Table Not Saved.  Are You Sure?",
         "CONFIRM%Blank Channel?",
+        "CONFIRM%Blank N Channels?",
+        "SORT",
         "CONFIRM%File Exists.  Overwrite?",
         "CONFIRM%Set radio to cloning mode(U/D+PTT+PWR) and connect to PC thru LNK-7.",
     };

@@ -194,9 +194,44 @@ TEST(KeyDecoder, SplitOrBrokenMouseReportsNeitherHangNorLeak)
     EXPECT_EQ(mice("\x1b[<0;0;0M\x1b[<0M"), std::vector<MouseEvent>{});
 }
 
-TEST(KeyDecoder, ModifiedCursorKeysGiveTheirPlainKeys)
+TEST(KeyDecoder, ShiftAndAltCursorKeysHaveCodesOfTheirOwn)
 {
-    EXPECT_EQ(decode("\x1b[1;2A\x1b[1;3B\x1b[3;3~\x1b[5;5~"), (std::vector<Key>{0x4800, 0x5000, 0x5300, 0x4900}));
+    // xterm's modifier parameter: 2 Shift, 3 Alt, 4 Shift and Alt, 5 Ctrl.
+    const Case cases[] = {
+        {"\x1b[1;2A\x1b[1;2B\x1b[5;2~\x1b[6;2~\x1b[1;2H\x1b[1;2F",
+         {ui::key::SHIFT_UP, ui::key::SHIFT_DOWN, ui::key::SHIFT_PGUP, ui::key::SHIFT_PGDN, ui::key::SHIFT_HOME,
+          ui::key::SHIFT_END}},
+        {"\x1b[1;3A\x1b[1;3B\x1b[3;3~", {ui::key::ALT_UP, ui::key::ALT_DOWN, ui::key::ALT_DEL}},
+        {"\x1b[1;4A", {ui::key::ALT_UP}},
+        // Esc before a key's sequence is Alt with it where Alt has a code.
+        {"\x1b\x1b[A\x1b\x1b[B\x1b\x1b[3~\x1b\x1bOA", {ui::key::ALT_UP, ui::key::ALT_DOWN, ui::key::ALT_DEL, ui::key::ALT_UP}},
+        {"\x1b\x1b[C\x1b\x1b[5~", {0x011B, 0x4D00, 0x011B, 0x4900}},
+        {"\x1b\x1bx", {0x011B, 0x2D00}},
+        // Other modified keys give their plain keys.
+        {"\x1b[1;5A\x1b[5;5~\x1b[1;2C\x1b[1;3D\x1b[2;2~", {0x4800, 0x4900, 0x4D00, 0x4B00, 0x5200}},
+        {"\x0b", {ui::key::CTRL_K}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.bytes;
+    // An Esc before a sequence that is still coming waits for the rest.
+    KeyDecoder d;
+    d.feed("\x1b\x1b", 0);
+    d.feed("[", 5);
+    EXPECT_FALSE(d.has_key());
+    d.feed("B", 10);
+    ASSERT_TRUE(d.has_key());
+    EXPECT_EQ(d.pop(), ui::key::ALT_DOWN);
+    EXPECT_FALSE(d.has_key());
+}
+
+TEST(Keys, ShiftKeysMoveAsTheirPlainKeys)
+{
+    EXPECT_EQ(ui::unshifted(ui::key::SHIFT_UP), ui::key::UP);
+    EXPECT_EQ(ui::unshifted(ui::key::SHIFT_END), ui::key::END);
+    EXPECT_EQ(ui::unshifted(ui::key::UP), 0);
+    // No new code has a character a list or a menu would take as typed.
+    for (ui::Key k : {ui::key::SHIFT_UP, ui::key::SHIFT_DOWN, ui::key::SHIFT_PGUP, ui::key::SHIFT_PGDN,
+                      ui::key::SHIFT_HOME, ui::key::SHIFT_END, ui::key::ALT_UP, ui::key::ALT_DOWN, ui::key::ALT_DEL})
+        EXPECT_EQ(ui::key_char(k), 0) << k;
 }
 
 }  // namespace
