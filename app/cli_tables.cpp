@@ -61,6 +61,7 @@ int load_image_file(const std::string& path)
         return -1;
     }
     MessageCount messages;
+    image::clear_unused_channels(img);
     image::decode_read_image(img);
     return messages.count;
 }

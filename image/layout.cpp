@@ -95,6 +95,17 @@ bool every_listed_page_read()
     return true;
 }
 
+void clear_unused_channels(Image& img)
+{
+    for (int n = 0; n < CHANNEL_COUNT; ++n) {
+        std::uint8_t byte = img[LOCK_AREA_OFFSET + static_cast<std::size_t>(n / 8)];
+        if (!(byte & (0x80u >> (n % 8)))) {
+            Block b = channel_block(img, n);
+            std::fill(b.begin(), b.end(), 0);
+        }
+    }
+}
+
 bool check_code_ok(const Image& img) { return img[CHECK_CODE_OFFSET] == CHECK_CODE; }
 
 void decode_read_image(const Image& img)

@@ -89,6 +89,12 @@ bool store_read_page(Image& img, int offset, std::span<const std::uint8_t, PAGE_
 // answers a request with another page leaves the requested one unread.
 bool every_listed_page_read();
 
+// Clears the block of every channel whose lock bit in img's own lock area
+// is not set: a block the radio does not mark in use is no channel, and a
+// read of that memory would not have asked for it. For images that hold a
+// whole memory (a file) rather than what a read brought.
+void clear_unused_channels(Image& img);
+
 // Whether the radio's check code is right.
 bool check_code_ok(const Image& img);
 

@@ -71,6 +71,11 @@ TEST_F(CliDiff, ShowPrintsTheChannelsInTheScreensColumnsAndTheSettings)
 
     // The image of the same table shows the same.
     EXPECT_EQ(eep({"show", put("a.img", image_of(test::join(test::example_lines())))}).out, o.out);
+    // A whole memory may hold the block of a channel that is no longer in
+    // use: without its lock bit it is no channel.
+    std::string stale = image_of(test::join(test::example_lines()));
+    stale.replace(image::channel_offset(7), image::PAGE_SIZE, stale, image::channel_offset(0), image::PAGE_SIZE);
+    EXPECT_EQ(eep({"show", put("stale.img", stale)}).out, o.out);
 
     // Every channel, blank ones with their bars; ASCII bars outside UTF-8.
     test::Outcome all = eep({"show", "--all", f});

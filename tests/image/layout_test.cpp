@@ -339,3 +339,26 @@ TEST_F(LayoutTest, AReadIsCompleteOnlyWhenEveryListedPageCame)
 }
 
 }  // namespace
+
+namespace {
+
+// A whole memory keeps the blocks of channels no longer in use; only the
+// blocks whose lock bit is set survive.
+TEST(ImageFile, BlocksWithoutTheirLockBitAreCleared)
+{
+    image::Image img{};
+    for (int n : {0, 7, 8, 243}) std::fill_n(img.begin() + static_cast<std::ptrdiff_t>(image::channel_offset(n)), 8, 0x11);
+    img[image::LOCK_AREA_OFFSET + 0] = 0x01;   // channel 7
+    img[image::LOCK_AREA_OFFSET + 30] = 0x19;  // channel 243, and 244 and 247 past the table
+    image::Image before = img;
+    image::clear_unused_channels(img);
+    for (int n = 0; n < image::CHANNEL_COUNT; ++n) {
+        auto b = image::channel_block(img, n);
+        bool kept = n == 7 || n == 243;
+        EXPECT_EQ(std::count(b.begin(), b.end(), 0x11), kept ? 8 : 0) << "channel " << n;
+    }
+    // Nothing outside the channel blocks changes.
+    for (std::size_t i = 0; i < image::channel_offset(0); ++i) EXPECT_EQ(img[i], before[i]) << i;
+}
+
+}  // namespace
