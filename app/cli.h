@@ -78,6 +78,8 @@ int cli_import_csv(const CliArgs& args);
 int cli_backups(const CliArgs& args);
 int cli_show(const CliArgs& args);
 int cli_diff(const CliArgs& args);
+int cli_sort(const CliArgs& args);
+int cli_pack(const CliArgs& args);
 int cli_ports(const CliArgs& args);
 
 }  // namespace app

@@ -82,6 +82,28 @@ const std::vector<CliCommand>& cli_commands()
           {"--com2", "DEVICE", "a side: the radio on COM2 at DEVICE"},
           {"--timeout", "SECONDS", "give up when no byte has come from a radio for SECONDS (default: wait)"}},
          0, 2, cli_diff},
+        {"sort", "FILE", "sort the channels of a channel-table file by frequency",
+         "Sorts the channels in use of FILE, from the first in use to the last,\n"
+         "by frequency (--by tone: by frequency, then by the tone the channel\n"
+         "uses: none first, then the ENC tone of Enc mode and the TSQ tone of TSQ\n"
+         "mode, lowest first) and puts them together from the first in use on,\n"
+         "the blank channels after them; channels that compare equal keep their\n"
+         "order. Each channel takes the number of its new place. The settings are\n"
+         "kept. FILE is replaced, its old content kept in backups/files/ first\n"
+         "(see eep backups), unless -o names another file (- for standard\n"
+         "output); a FILE in order already is not written again.\n",
+         {{"--by", "WAY", "frequency (the default) or tone (frequency, then tone)"},
+          {"-o", "OUT", "write the result to OUT and leave FILE as it is"}},
+         1, 1, cli_sort},
+        {"pack", "FILE", "close the gaps between the channels of a channel-table file",
+         "Moves the channels in use of FILE together, in their order, from the\n"
+         "first in use on, the blank channels after them; each channel takes the\n"
+         "number of its new place. The settings are kept. FILE is replaced, its\n"
+         "old content kept in backups/files/ first (see eep backups), unless -o\n"
+         "names another file (- for standard output); a FILE without gaps is not\n"
+         "written again.\n",
+         {{"-o", "OUT", "write the result to OUT and leave FILE as it is"}},
+         1, 1, cli_pack},
         {"check", "FILE", "check a channel-table file as the open command reads it",
          "Prints every message of a file the open command would refuse, with its\n"
          "line number (FILE:LINE: message). Exit status 0 only for a file that\n"

@@ -32,6 +32,9 @@ _eep()
         --set)
             COMPREPLY=($(compgen -W $'com1\ncom2' -- "$cur"))
             return ;;
+        --by)
+            COMPREPLY=($(compgen -W $'frequency\ntone' -- "$cur"))
+            return ;;
         com1|com2)
             if [ "$COMP_CWORD" -gt 2 ] && [ "${COMP_WORDS[COMP_CWORD-2]}" = --set ]; then
                 COMPREPLY=($(compgen -W "$(_eep_devices)" -- "$cur"))

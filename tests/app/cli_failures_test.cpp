@@ -149,6 +149,9 @@ TEST_F(CliFailures, AFailedCommandLeavesItsOutputByteIdenticalAndSaysWhy)
          {"eep: " + at("link.csv") + ": it is the same file as " + at("mine.eep")}},
         {"import onto its input", {"import-csv", at("mine.eep"), at("mine.eep")}, at("mine.eep"),
          {"it is the same file as"}},
+        {"full disk on a pack", {"pack", at("mine.eep")}, at("mine.eep"), {"eep: " + at("mine.eep") + ": File too large"}},
+        {"pack into a directory", {"pack", "-o", at("dir.eep"), at("mine.eep")}, at("mine.eep"),
+         {"eep: " + at("dir.eep") + ": Is a directory"}},
     };
     // A good row and a refused one: nothing is written without --skip-bad.
     test::write_bytes(at("good.csv"), CSV_HEADER + GOOD_ROW + BAD_ROW);
@@ -165,8 +168,8 @@ TEST_F(CliFailures, AFailedCommandLeavesItsOutputByteIdenticalAndSaysWhy)
         }
         std::size_t requests = silent.requests().size();
         test::Outcome o;
-        if (c.name == "full disk") {
-            c.args.push_back("--skip-bad");
+        if (c.name.starts_with("full disk")) {
+            if (c.args[0] == "import-csv") c.args.push_back("--skip-bad");
             FullDisk full;
             o = test::run_program(EEP, c.args, env);
         } else {

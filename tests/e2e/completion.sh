@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The bash completion offers the commands eep lists, each command's own
-# options, com1/com2 after --set, and files for the file arguments.
+# options, com1/com2 after --set, the ways of --by, and files for the file
+# arguments.
 set -euo pipefail
 build=$(cd "${1:?build directory}" && pwd)
 src=$(cd "$(dirname "$0")/../.." && pwd)
@@ -35,6 +36,8 @@ check "$("$build/eep" read --help | sed -n 's/^  \(--[a-z0-9-]*\).*/\1/p' | sort
 check "--verify " write --v
 check "--set " ports --s
 check "com1 com2 " ports --set ""
+check "frequency tone " sort --by ""
+check "--by --help " sort --
 check "radio.eep rates.csv " check ra
 check "radio.eep " check rad
 check "--com1 --com2 " --c
@@ -72,5 +75,6 @@ check_zsh "--version" --v
 check_zsh "--verify" write --
 check_zsh "--set" ports --
 check_zsh "com2" ports --set ""
+check_zsh "tone" sort --by ""
 check_zsh "(files)" check ""
 echo "e2e completion (zsh): ok"

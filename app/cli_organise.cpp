@@ -1,0 +1,78 @@
+// eep sort and eep pack: the channels of a channel-table file put in order
+// or moved together, without the screen.
+#include <optional>
+
+#include "app/cli.h"
+#include "app/cli_output.h"
+#include "channel/organise.h"
+#include "file/eep_file.h"
+#include "file/file_commands.h"
+#include "os/files.h"
+#include "ui/panels.h"
+
+namespace app {
+
+namespace {
+
+const CliCommand& command(std::string_view name)
+{
+    for (const CliCommand& c : cli_commands())
+        if (c.name == name) return c;
+    return cli_commands().front();
+}
+
+// Sorts (or packs) the channels in use of FILE, from the first in use to the
+// last, and writes the table with its settings to the -o file, else over
+// FILE, which then is kept in the backups first. A FILE already in order is
+// not written again; -o is written whatever the order.
+// how words the work: a printf format of the count, its plural ending and
+// FILE.
+int organise_file(const CliArgs& args, channel::SortKey key, const std::string& how)
+{
+    const std::string& in = args.operands[0];
+    std::string out = args.has("-o") ? args.get("-o") : in;
+    if (!can_write(out)) return EXIT_FAILED;
+    file::Loaded loaded = file::load_file(in, os::Special::through);
+    if (!loaded.ok()) {
+        say_messages(in, loaded.errors);
+        return EXIT_FAILED;
+    }
+    program::Settings settings;
+    file::apply_staging(loaded.staging, settings);
+    channel::Table table = loaded.records;
+    std::string to = out == in ? "" : ", written to " + (out == "-" ? std::string("standard output") : out);
+    if (std::optional<channel::Range> r = channel::in_use_range(table)) {
+        channel::sort_channels(table, *r, key);
+        int n = 0;
+        for (const std::string& rec : table) n += !channel::is_blank_record(rec);
+        channel::Range filled{r->first, r->first + n - 1};
+        say(ui::format(how.c_str(), n, n == 1 ? "" : "s", in.c_str()) + " into " + channel::range_text(filled) + to);
+    } else {
+        say(in + " holds no channel in use" + to);
+    }
+    if (out == in && table == loaded.records) {
+        say(in + " is in order already; it was not written");
+        return EXIT_DONE;
+    }
+    return write_outputs({{out, file::eep_text(table, settings)}}) ? EXIT_DONE : EXIT_FAILED;
+}
+
+}  // namespace
+
+int cli_sort(const CliArgs& args)
+{
+    std::string by = args.has("--by") ? args.get("--by") : "frequency";
+    if (by != "frequency" && by != "tone")
+        return usage_error(&command("sort"), "--by takes frequency or tone, not '" + by + "'");
+    bool tone = by == "tone";
+    return organise_file(args, tone ? channel::SortKey::FREQUENCY_TONE : channel::SortKey::FREQUENCY,
+                         tone ? "Sorting the %d channel%s of %s by frequency and tone"
+                              : "Sorting the %d channel%s of %s by frequency");
+}
+
+int cli_pack(const CliArgs& args)
+{
+    return organise_file(args, channel::SortKey::KEEP_ORDER, "Closing the gaps: the %d channel%s of %s");
+}
+
+}  // namespace app
