@@ -73,7 +73,7 @@ int is_directory(const std::string& name)
     return ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
 }
 
-std::string title_text(const std::string& name) { return ui::shorten(name, 66); }
+std::string title_text(const std::string& name) { return ui::shown_name(name, 66); }
 
 void update_title()
 {

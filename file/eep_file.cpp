@@ -6,6 +6,7 @@
 
 #include "channel/frequency.h"
 #include "file/output_file.h"
+#include "ui/file_panel.h"
 #include "ui/panels.h"
 
 namespace file {
@@ -404,7 +405,10 @@ std::string diagnostic_text(const char* format, int number) { return ui::format(
 
 void diagnostic_error(const char* format, int number) { ui::error_panel(diagnostic_text(format, number)); }
 
-std::string panel_text(const Message& m) { return m.detail.empty() ? m.text : m.text + "\n" + m.detail; }
+std::string panel_text(const Message& m)
+{
+    return m.detail.empty() ? m.text : m.text + "\n" + ui::shown_name(m.detail);
+}
 
 void show_messages(const std::vector<Message>& errors)
 {

@@ -24,7 +24,7 @@ namespace menu {
 namespace {
 
 // A file name as a message can hold it beside its other words.
-std::string shown_name(const std::string& name) { return ui::shorten(name, 48); }
+std::string shown_name(const std::string& name) { return ui::shown_name(name, 48); }
 
 std::string channel_count()
 {

@@ -49,38 +49,61 @@ int unicode_to_cp437(char32_t cp)
     return -1;
 }
 
-static void append_utf8(std::string& out, char32_t cp)
+std::string utf8_of(char32_t cp)
 {
+    std::string out;
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
         out += static_cast<char>(0xC0 | (cp >> 6));
         out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
+    } else if (cp < 0x10000) {
         out += static_cast<char>(0xE0 | (cp >> 12));
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return out;
 }
 
 std::string cp437_to_utf8(std::string_view text)
 {
     std::string out;
-    for (char c : text) append_utf8(out, cp437_unicode[static_cast<unsigned char>(c)]);
+    for (char c : text) out += utf8_of(cp437_unicode[static_cast<unsigned char>(c)]);
     return out;
+}
+
+std::size_t utf8_char_at(std::string_view s, std::size_t i, char32_t& cp)
+{
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    cp = b;
+    if (b < 0x80) return 1;
+    std::size_t len = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    char32_t c = b & (0xFF >> (len + 1));
+    for (std::size_t k = 1; len && k < len; ++k) {
+        if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) len = 0;
+        else c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    }
+    // Over-long forms and surrogates are no characters either.
+    if (len == 0 || (len == 3 && c < 0x800) || (len == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
+        (c >= 0xD800 && c <= 0xDFFF)) {
+        cp = 0xFFFD;
+        return 1;
+    }
+    cp = c;
+    return len;
 }
 
 std::string utf8_to_cp437(std::string_view s)
 {
     std::string out;
     for (std::size_t i = 0; i < s.size();) {
-        unsigned char b = static_cast<unsigned char>(s[i]);
-        if (b < 0x80) { out += static_cast<char>(b); ++i; continue; }
-        std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-        char32_t cp = len == 1 ? 0xFFFD : (b & (0xFF >> (len + 1)));
-        for (std::size_t k = 1; k < len && i + k < s.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        i += len;
+        char32_t cp;
+        i += utf8_char_at(s, i, cp);
         int c = unicode_to_cp437(cp);
         out += c > 0 ? static_cast<char>(c) : '?';
     }

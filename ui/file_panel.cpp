@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "ui/colors.h"
+#include "ui/cp437.h"
 #include "ui/help.h"
 #include "ui/panels.h"
 #include "ui/terminal.h"
@@ -86,7 +87,7 @@ struct Panel {
     void put_dir_lines()
     {
         put_area(d.win.row + 3, d.win.col + 13, 2, 53, AREA_CHARS | AREA_ATTRS, ' ', role(MENU_TEXT));
-        put_dialog(d, 3, 13, shorten(dir.string(), 53));
+        put_dialog(d, 3, 13, shown_name(dir.string(), 53));
         put_dialog(d, 4, 13, shorten(pattern, 53));
     }
 
@@ -96,13 +97,13 @@ struct Panel {
         std::string error;
         std::vector<DirEntry> found = list_directory(to.string(), pattern, error);
         if (!error.empty()) {
-            if (report) error_panel("Cannot Read Directory: " + error);
+            if (report) error_panel("Cannot Read Directory\n" + shown_name(to.string()) + ": " + error);
             return false;
         }
         dir = to;
         entries = std::move(found);
         labels.clear();
-        for (const DirEntry& e : entries) labels.push_back(shorten(e.label(), static_cast<std::size_t>(list.w - 2)));
+        for (const DirEntry& e : entries) labels.push_back(shown_name(e.label(), static_cast<std::size_t>(list.w - 2)));
         list.count = static_cast<int>(labels.size());
         list.start = list.select = seen = 1;
         list.prefix.clear();
@@ -122,10 +123,9 @@ struct Panel {
     void put_field_idle()
     {
         put_string(field, false);
-        if (field.text.size() > static_cast<std::size_t>(field.width)) {
-            std::string s = shorten(field.text, static_cast<std::size_t>(field.width));
-            put_text(field.row, field.col, s, role(FIELD), role(FIELD));
-        }
+        std::string shown = shown_name(field.text);
+        if (shown.size() > static_cast<std::size_t>(field.width))
+            put_plain(field.row, field.col, shorten(shown, static_cast<std::size_t>(field.width)), role(FIELD));
     }
 
     // Moving through the list puts the highlighted name into the field, so
@@ -188,6 +188,8 @@ std::string shorten(std::string_view text, std::size_t width)
     return "..." + std::string(text.substr(text.size() - (width - 3)));
 }
 
+std::string shown_name(std::string_view name, std::size_t width) { return shorten(utf8_to_cp437(name), width); }
+
 std::vector<DirEntry> list_directory(const std::string& dir, std::string_view filespec, std::string& error)
 {
     error.clear();
@@ -231,6 +233,7 @@ Key file_panel(std::string_view title, std::string& path, std::string& filespec,
     put_dialog(p.d, 3, 2, "Directory:");
     put_dialog(p.d, 4, 2, "Pattern:");
     p.field = create_string(p.d, 2, 13, 53, 4096, "");
+    p.field.name = true;
     p.list = create_list(p.d, 6, 2, 11, 64, [&p](int i) -> std::string_view {
         return p.labels[static_cast<std::size_t>(i)];
     }, 0, 1, 1);

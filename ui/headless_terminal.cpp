@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <thread>
 
+#include "ui/cp437.h"
+
 namespace ui {
 
 HeadlessTerminal::HeadlessTerminal() : timer_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {}
@@ -32,27 +34,40 @@ void HeadlessTerminal::arm()
 
 HeadlessTerminal& HeadlessTerminal::push(Key k)
 {
-    script_.push_back(Entry{k, nullptr, nullptr, {}});
+    script_.push_back(Entry{k, nullptr, nullptr, {}, 0});
     arm();
     return *this;
 }
 
 HeadlessTerminal& HeadlessTerminal::type(std::string_view text)
 {
-    for (char c : text) push(char_key(c));
+    // As a UTF-8 terminal's keys come: a character of code page 437 as its
+    // byte, any other as key::UNICODE.
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char b = static_cast<unsigned char>(text[i]);
+        char32_t cp = b;
+        std::size_t len = b < 0x80 ? 1 : utf8_char_at(text, i, cp);
+        int byte = cp < 0x80 ? static_cast<int>(cp) : unicode_to_cp437(cp);
+        if (b < 0x80) push(char_key(static_cast<char>(b)));
+        else if (cp == 0xFFFD) push(b);  // not UTF-8: the byte itself
+        else if (byte >= 0x20 && byte != 0x7F) push(static_cast<Key>(byte));
+        else script_.push_back(Entry{key::UNICODE, nullptr, nullptr, {}, cp});
+        i += len;
+    }
+    arm();
     return *this;
 }
 
 HeadlessTerminal& HeadlessTerminal::push_when(std::function<bool()> ready, Key k)
 {
-    script_.push_back(Entry{k, std::move(ready), nullptr, {}});
+    script_.push_back(Entry{k, std::move(ready), nullptr, {}, 0});
     arm();
     return *this;
 }
 
 HeadlessTerminal& HeadlessTerminal::mouse(const MouseEvent& e)
 {
-    script_.push_back(Entry{key::MOUSE, nullptr, nullptr, e});
+    script_.push_back(Entry{key::MOUSE, nullptr, nullptr, e, 0});
     arm();
     return *this;
 }
@@ -73,14 +88,14 @@ HeadlessTerminal& HeadlessTerminal::wheel(int row, int col, int steps)
 
 HeadlessTerminal& HeadlessTerminal::then(std::function<void()> f)
 {
-    script_.push_back(Entry{0, nullptr, std::move(f), {}});
+    script_.push_back(Entry{0, nullptr, std::move(f), {}, 0});
     arm();
     return *this;
 }
 
 HeadlessTerminal& HeadlessTerminal::then_when(std::function<bool()> ready, std::function<void()> f)
 {
-    script_.push_back(Entry{0, std::move(ready), std::move(f), {}});
+    script_.push_back(Entry{0, std::move(ready), std::move(f), {}, 0});
     return *this;
 }
 
@@ -109,6 +124,7 @@ int HeadlessTerminal::wait_key(int timeout_ms)
             if (timeout_ms < 0) waits.push_back(screen);
             Key k = e.key;
             if (k == key::MOUSE) set_mouse_event(e.mouse);
+            if (k == key::UNICODE) set_unicode_char(e.unicode);
             script_.pop_front();
             return k;
         }

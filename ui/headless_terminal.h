@@ -25,8 +25,10 @@ public:
     HeadlessTerminal(const HeadlessTerminal&) = delete;
     HeadlessTerminal& operator=(const HeadlessTerminal&) = delete;
 
-    // Queues keys, typed text (each character as its key), or a key that
-    // becomes available only once ready() holds.
+    // Queues keys, typed text (each UTF-8 character as from a UTF-8
+    // terminal: ASCII and code page 437 as their keys, any other as
+    // key::UNICODE), or a key that becomes available only once ready()
+    // holds.
     HeadlessTerminal& push(Key k);
     HeadlessTerminal& type(std::string_view text);
     HeadlessTerminal& push_when(std::function<bool()> ready, Key k);
@@ -74,6 +76,7 @@ private:
         std::function<bool()> ready;
         std::function<void()> action;
         MouseEvent mouse;  // the event of a key::MOUSE
+        char32_t unicode = 0;  // the character of a key::UNICODE
     };
     // Sets the descriptor for what the script holds now.
     void arm();

@@ -94,6 +94,7 @@ std::size_t utf8_length(unsigned char b)
 namespace {
 
 MouseEvent current_mouse;
+char32_t current_unicode = 0;
 
 // The key that a sequence's modifier bits (MOD_SHIFT, MOD_ALT, MOD_CTRL)
 // make of its plain key: Alt with Up, Down and Del, and Shift with the keys
@@ -135,6 +136,18 @@ int modifier_bits(const std::vector<int>& params)
 
 const MouseEvent& mouse_event() { return current_mouse; }
 void set_mouse_event(const MouseEvent& e) { current_mouse = e; }
+
+char32_t unicode_char() { return current_unicode; }
+void set_unicode_char(char32_t c) { current_unicode = c; }
+
+char32_t typed_char(Key k)
+{
+    if (k == key::UNICODE) return current_unicode;
+    if ((k & 0xFF) == 0xE0 && (k >> 8) != 0) return 0;  // a grey-keypad key, not a typed 0xE0
+    unsigned char c = static_cast<unsigned char>(key_char(k));
+    if (c < 0x20 || c == 0x7F || k == key::BACKSPACE) return 0;
+    return c < 0x80 ? c : cp437_unicode[c];
+}
 
 bool mouse_in(int row, int col, int h, int w)
 {
@@ -367,8 +380,15 @@ void KeyDecoder::decode(long now_ms, bool flush)
         }
         pending_.erase(0, len);
         if (!ok) continue;
+        // A character without a byte of its own above the control codes
+        // comes as key::UNICODE, so that a file name can still take it.
         int byte = unicode_to_cp437(cp);
-        if (byte > 0) keys_.push_back(static_cast<Key>(byte));
+        if (byte >= 0x20 && byte != 0x7F) {
+            keys_.push_back(static_cast<Key>(byte));
+        } else if (cp >= 0x20) {
+            keys_.push_back(key::UNICODE);
+            chars_.push_back(cp);
+        }
     }
 }
 
@@ -399,6 +419,10 @@ Key KeyDecoder::pop()
     if (k == key::MOUSE && !mice_.empty()) {
         set_mouse_event(mice_.front());
         mice_.pop_front();
+    }
+    if (k == key::UNICODE && !chars_.empty()) {
+        set_unicode_char(chars_.front());
+        chars_.pop_front();
     }
     return k;
 }

@@ -34,6 +34,9 @@ constexpr Key SHIFT_UP = 0xB100, SHIFT_DOWN = 0xB200, SHIFT_PGUP = 0xB300, SHIFT
 constexpr Key SHIFT_HOME = 0xB500, SHIFT_END = 0xB600;
 // A mouse event (a code no PC key has): mouse_event() tells what it was.
 constexpr Key MOUSE = 0xFF00;
+// A character typed that has no code of its own (none in code page 437, or
+// one of its glyphs for control codes): unicode_char() tells which.
+constexpr Key UNICODE = 0xFE00;
 }  // namespace key
 
 // The PC scan code of a printable ASCII character (0 when it has none).
@@ -119,6 +122,15 @@ constexpr int MOD_SHIFT = 1, MOD_ALT = 2, MOD_CTRL = 4;
 const MouseEvent& mouse_event();
 void set_mouse_event(const MouseEvent& e);
 
+// The character of the last key::UNICODE handed to the program; the
+// terminal backends set it as they hand the key over.
+char32_t unicode_char();
+void set_unicode_char(char32_t c);
+
+// The character a key types, as Unicode: key::UNICODE's, a CP437 character
+// of the low byte (from 0x20), or 0 for a key that types none.
+char32_t typed_char(Key k);
+
 // The last event was the left button clicked (once or twice).
 bool clicked();
 // The last event was the left button clicked (once or twice) on a cell of
@@ -151,7 +163,8 @@ public:
     long timeout_ms(long now_ms) const;
 
     bool has_key() const { return !keys_.empty(); }
-    // The next key; for key::MOUSE its event becomes mouse_event().
+    // The next key; for key::MOUSE its event becomes mouse_event(), for
+    // key::UNICODE its character unicode_char().
     Key pop();
 
 private:
@@ -166,6 +179,7 @@ private:
     long pending_since_ = 0;
     std::deque<Key> keys_;
     std::deque<MouseEvent> mice_;  // the events of the key::MOUSE in keys_
+    std::deque<char32_t> chars_;   // the characters of the key::UNICODE in keys_
     MouseEvent last_click_{};      // the last left click, for double clicks
     long last_click_ms_ = -1;
 };

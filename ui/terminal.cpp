@@ -54,6 +54,7 @@ void reset_input()
 {
     replayed.clear();
     set_mouse_event({});
+    set_unicode_char(0);
 }
 
 void beep(int hz, int ms) { terminal().beep(hz, ms); }

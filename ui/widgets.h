@@ -50,8 +50,13 @@ Key dialog_radioset(const Dialog& d, RadioSet& rs);
 // the whole text.
 struct StringField {
     int row = 0, col = 0, width = 0;  // screen position, cells shown
-    std::size_t max = 0;              // most characters it holds
+    std::size_t max = 0;              // most bytes it holds
     std::string text;
+    // A file name: the text is the name's bytes (UTF-8), each typed
+    // character goes in as UTF-8 and the cursor moves a character at a
+    // time; it is shown in CP437, '?' for a character CP437 lacks. Else
+    // the text is CP437, a byte a character.
+    bool name = false;
 };
 StringField create_string(const Dialog& d, int r, int c, int width, std::size_t max,
                           std::string_view text);

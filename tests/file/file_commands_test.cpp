@@ -107,6 +107,25 @@ TEST_F(FileCommands, SaveAsToANewNameKeepsItsCaseAndRetitles)
     EXPECT_EQ(program::state.filename_history.entries, std::vector<std::string>{"new.eep"});
 }
 
+TEST_F(FileCommands, ANameTypedInUtf8IsThatNameOnTheDisk)
+{
+    // é has a code page 437 byte, ł has none: both reach the disk as the
+    // UTF-8 typed, and the title shows é and a '?'.
+    edit_table();
+    term.type("n\xc3\xa9\xc5\x82.eep").push(ui::key::ENTER);
+    file::saveas_file();
+    EXPECT_EQ(program::state.filename, "n\xc3\xa9\xc5\x82.eep");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"n\xc3\xa9\xc5\x82.eep"});
+    EXPECT_EQ(read_bytes("n\xc3\xa9\xc5\x82.eep"), table_file());
+    EXPECT_EQ(row(1, 1 + (68 - 7) / 2, 7), "n\x82?.eep");
+
+    // Opened again by typing the same name.
+    channel::new_channel_list();
+    term.type("n\xc3\xa9\xc5\x82.eep").push(ui::key::ENTER);
+    EXPECT_EQ(file::open_file(std::nullopt), 1);
+    EXPECT_EQ(channel::channel_list[9], rec_with(1, "009"));
+}
+
 TEST_F(FileCommands, SaveAsWhereNoFileCanBeMadeKeepsTheName)
 {
     program::state.filename = "KEEP.EEP";

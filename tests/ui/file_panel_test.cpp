@@ -225,7 +225,10 @@ TEST_F(FilePanel, ADirectoryThatCannotBeListedIsSaidAndTheListedOneStays)
     std::vector<std::string> seen;
     term.push(ui::key::SHIFT_TAB).push(ui::key::SHIFT_TAB).push(ui::key::SHIFT_TAB);  // Help, Cancel, Pattern
     term.push(ui::key::SHIFT_TAB).type("nowhere").push(ui::key::ENTER);  // the Directory line
-    term.then([] { EXPECT_NE(row(10).find("Cannot Read Directory: "), std::string::npos); });
+    term.then([] {
+        EXPECT_NE(row(9).find("Cannot Read Directory"), std::string::npos);
+        EXPECT_NE(row(10).find("/nowhere: No such file or directory"), std::string::npos) << row(10);
+    });
     term.push(ui::key::ESC).then([&] {
         seen = listed();
         EXPECT_EQ(shown_line(DIR_ROW), dir.path.string());
@@ -261,6 +264,35 @@ TEST_F(FilePanel, TheMouseChoosesFromTheListAndReachesEveryItem)
     term.click(NAME_ROW, LINE_COL).push(ui::key::END).push(ui::key::BACKSPACE).type("X").click(BUTTON_ROW, 15);
     EXPECT_EQ(run(), ui::key::ENTER);
     EXPECT_EQ(path, "A.EEX");
+}
+
+TEST_F(FilePanel, ANameKeepsItsBytesAndIsShownInCodePage437)
+{
+    // "né.eep" is in UTF-8 on the disk; "caf\xe9.eep" in Latin-1 is no UTF-8.
+    write_bytes("n\xc3\xa9.eep", "x");
+    write_bytes("caf\xe9.eep", "x");
+    spec = "*.eep";
+    term.then([] {
+        std::vector<std::string> names = listed();
+        EXPECT_NE(std::find(names.begin(), names.end(), "n\x82.eep"), names.end());
+        EXPECT_NE(std::find(names.begin(), names.end(), "caf?.eep"), names.end());
+    });
+    // Chosen from the list: "..", "sub/", "A.EEP", "b.eep", then "caf?.eep".
+    term.push(ui::key::TAB).push(ui::key::HOME);
+    for (int i = 0; i < 4; ++i) term.push(ui::key::DOWN);
+    term.push(ui::key::ENTER);
+    ASSERT_EQ(run(), ui::key::ENTER);
+    EXPECT_EQ(path, "caf\xe9.eep");
+
+    // Typed: é as its code page byte, ł (not in CP437) as key::UNICODE; the
+    // field shows é and a '?', and the cursor moves over whole characters:
+    // three times Left stands after é, and Backspace takes it away, bytes
+    // and all; ó goes in its place.
+    term.type("x\xc3\xa9y\xc5\x82z").then([] { EXPECT_EQ(row(NAME_ROW, LINE_COL, 8), "x\x82y?z   "); });
+    for (int i = 0; i < 3; ++i) term.push(ui::key::LEFT);
+    term.push(ui::key::BACKSPACE).type("\xc3\xb3").push(ui::key::ENTER);
+    ASSERT_EQ(run(), ui::key::ENTER);
+    EXPECT_EQ(path, "x\xc3\xb3y\xc5\x82z");
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST(ShippedHelp, EveryMessageOfTheProgramIsExplained)
         "Cannot Read File",
         "it is not a regular file",
         "no backup of it could be kept",
-        "Cannot Read Directory: ",
+        "Cannot Read Directory",
         "File Is Not An EEP Type File",
         "FIle Is Not An DTMF EEP Type",
         "Bad format: ",

@@ -58,6 +58,28 @@ TEST(KeyDecoder, TerminalSequencesBecomePcKeyCodes)
     for (const auto& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.bytes;
 }
 
+TEST(KeyDecoder, ACharacterWithoutACodeOfItsOwnComesWithItsUnicode)
+{
+    // ł (U+0142) is not in code page 437; ☺ (U+263A) is its glyph of 0x01,
+    // which as a key would be a control code.
+    KeyDecoder d(true);
+    d.feed("\xc5\x82\xe2\x98\xba\xc3\xa9", 0);
+    ASSERT_TRUE(d.has_key());
+    EXPECT_EQ(d.pop(), ui::key::UNICODE);
+    EXPECT_EQ(ui::unicode_char(), U'\u0142');
+    EXPECT_EQ(ui::typed_char(ui::key::UNICODE), U'\u0142');
+    EXPECT_EQ(d.pop(), ui::key::UNICODE);
+    EXPECT_EQ(ui::unicode_char(), U'\u263A');
+    EXPECT_EQ(d.pop(), 0x0082);
+    EXPECT_FALSE(d.has_key());
+    // What each key types.
+    EXPECT_EQ(ui::typed_char(0x0082), U'\u00E9');
+    EXPECT_EQ(ui::typed_char(ui::char_key('a')), U'a');
+    EXPECT_EQ(ui::typed_char(0x00E0), U'\u03B1');                // a typed α
+    EXPECT_EQ(ui::typed_char(ui::key::GREY_LEFT), U'\0');        // the key, not α
+    for (Key k : {ui::key::ENTER, ui::key::BACKSPACE, ui::key::F1, ui::key::MOUSE}) EXPECT_EQ(ui::typed_char(k), U'\0');
+}
+
 TEST(KeyDecoder, LoneEscWaitsForItsDelay)
 {
     KeyDecoder d;
