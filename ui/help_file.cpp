@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <sstream>
 
+#include "os/files.h"
 #include "ui/colors.h"
 
 namespace ui {
@@ -334,10 +336,34 @@ HelpGlobals parse_help_globals(std::istream& in)
     return g;
 }
 
+namespace {
+
+// The text of a file opened by name for the help, never waited on.
+bool read_whole(const std::string& path, std::string& text, std::string& reason)
+{
+    bool more = false;
+    os::Fd fd = os::open_for_reading(path, os::Special::refuse, reason);
+    if (!fd || !os::read_all(fd.get(), text, HELP_FILE_MAX, more, reason)) return false;
+    if (more) reason = "it is larger than a help file can be";
+    return !more;
+}
+
+}  // namespace
+
+bool read_help_file(const std::string& path, std::vector<std::string>& lines, std::string& reason)
+{
+    std::string text;
+    if (!read_whole(path, text, reason)) return false;
+    std::istringstream in(text);
+    lines = read_help_lines(in);
+    return true;
+}
+
 HelpGlobals read_help_globals()
 {
-    std::ifstream in("HELP.GLB", std::ios::binary);
-    if (!in) return {};
+    std::string text, reason;
+    if (!read_whole("HELP.GLB", text, reason)) return {};
+    std::istringstream in(text);
     return parse_help_globals(in);
 }
 

@@ -42,6 +42,12 @@ HelpTarget split_help_target(std::string_view context, std::string_view help_pat
 // end dropped, a line longer than HELP_LINE_MAX read in pieces.
 std::vector<std::string> read_help_lines(std::istream& in);
 
+// The lines of the help file at path, read without ever waiting on it: a
+// FIFO, a device or a directory is refused, as is a file past
+// HELP_FILE_MAX bytes. False with reason set when it cannot be read.
+constexpr std::size_t HELP_FILE_MAX = 16 * 1024 * 1024;
+bool read_help_file(const std::string& path, std::vector<std::string>& lines, std::string& reason);
+
 // True when line is the chapter line of name: form feed in the first column,
 // the name exactly (case counted), then a blank or the line end.
 bool is_chapter_line(std::string_view line, std::string_view name);

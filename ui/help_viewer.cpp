@@ -8,6 +8,7 @@
 
 #include "ui/colors.h"
 #include "ui/help.h"
+#include "ui/file_panel.h"
 #include "ui/help_file.h"
 #include "ui/help_panels.h"
 #include "ui/panels.h"
@@ -182,16 +183,15 @@ std::optional<Level> open_chapter(const HelpTarget& t)
     put_text(0, 69, " WORKING ", role(HELP_CHAPTER), role(HELP_CHAPTER));
     refresh();
     std::vector<std::string> lines;
-    std::ifstream in(t.file, std::ios::binary);
-    bool opened = in.is_open();
-    if (opened) lines = read_help_lines(in);
+    std::string reason;
+    bool opened = read_help_file(t.file, lines, reason);
     put_screen(under);
     if (!opened) {
         std::string text = format("cannot open help file \"%s\"", t.file.c_str());
         auto dir = [](const std::string& path) { return path.substr(0, path.rfind('/') + 1); };
         if (!help_looked_in.empty() && dir(t.file) == dir(help_file))
             text += " (looked in " + help_looked_in + ")";
-        error_panel(text);
+        error_panel(text + "\n" + shown_name(t.file + ": " + reason));
         return std::nullopt;
     }
     std::optional<HelpChapter> chapter = find_chapter(lines, t.chapter);

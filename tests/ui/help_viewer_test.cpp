@@ -347,10 +347,26 @@ TEST_F(HelpViewerTest, AHelpFileFoundNowhereSaysWhereItWasLookedFor)
     term.push(ESC);
     ui::help_system((dir / "OTHER.R70").string() + "^*");  // found elsewhere: no places
     std::string s = "cannot open help file \"";
+    const std::string missing = ": No such file or directory";
     EXPECT_EQ(messages, (std::vector<std::string>{
-                            s + ui::help_file + "\" (looked in /opt/eep/bin/ and /opt/eep/share/eep/)",
-                            s + (dir / "HYPE.R70").string() + "\" (looked in /opt/eep/bin/ and /opt/eep/share/eep/)",
+                            s + ui::help_file + "\" (looked in /opt/eep/bin/ and /opt/eep/share/eep/)\n" +
+                                ui::help_file + missing,
+                            s + (dir / "HYPE.R70").string() + "\" (looked in /opt/eep/bin/ and /opt/eep/share/eep/)\n" +
+                                (dir / "HYPE.R70").string() + missing,
                         }));
+}
+
+TEST_F(HelpViewerTest, AHelpFileThatIsNoRegularFileIsRefusedWithoutWaiting)
+{
+    // Nobody writes this FIFO: reading it as a file would wait for ever.
+    write("TALVIR.R70", {"=* C", "text"});
+    ASSERT_EQ(::mkfifo((dir / "PIPE.R70").c_str(), 0600), 0);
+    std::vector<std::string> messages;
+    ui::ErrorSink sink([&](std::string_view m) { messages.emplace_back(m); });
+    ui::help_system((dir / "PIPE.R70").string() + "^*");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "cannot open help file \"" + (dir / "PIPE.R70").string() + "\"\n" +
+                               (dir / "PIPE.R70").string() + ": it is not a regular file");
 }
 
 TEST_F(HelpViewerTest, TooManyLevelsAreRefused)
