@@ -101,6 +101,9 @@ int run(const CliCommand& c, int argc, char** argv)
             if (i + 1 >= argc) return usage_error(&c, a + " needs " + std::string(o->value));
             value = argv[++i];
         }
+        // An empty DEVICE would leave the port to the environment or
+        // EEP.CFG, and an empty file name names nothing.
+        if (!o->value.empty() && value.empty()) return usage_error(&c, a + " needs " + std::string(o->value));
         if (args.has(a) && !o->repeats) return usage_error(&c, a + " is given twice");
         args.options[a] = value;
         args.given.emplace_back(a, value);

@@ -39,6 +39,12 @@ TEST(CommandLine, ABadCommandLineEndsWithStatusTwo)
         {{"backups", "extra"}, "eep backups: too many arguments (extra)\n"},
         {{"backups", "--frobnicate"}, "eep backups: unknown option '--frobnicate'\n"},
         {{"--com1"}, "eep: --com1 needs a device\n"},
+        // an empty device leaves no port to fall back on
+        {{"read", "--port", "", "out.eep"}, "eep read: --port needs DEVICE\n"},
+        {{"write", "--com2=", "in.eep"}, "eep write: --com2 needs DEVICE\n"},
+        {{"write", "--port", "/dev/ttyUSB0", "--port=", "in.eep"}, "eep write: --port needs DEVICE\n"},
+        {{"diff", "a.eep", "--port", ""}, "eep diff: --port needs DEVICE\n"},
+        {{"import-csv", "--settings", "", "in.csv", "out.eep"}, "eep import-csv: --settings needs FROM.EEP\n"},
     };
     for (const Case& c : cases) {
         test::Outcome o = test::run_program(EEP, c.args);

@@ -55,6 +55,9 @@ TEST(ScreenArgs, WordsAndOptions)
         {{"--com2="}, "--com2 needs a device"},
         {{"--com1", "/dev/ttyUSB0", "--com2=/dev/ttyUSB1", "radio"}, "", "radio", "/dev/ttyUSB0", "/dev/ttyUSB1"},
         {{"radio", "more"}, "", "radio"},  // only the first file is opened
+        // a command after an option is in the wrong place, not unknown
+        {{"--com1", "/dev/ttyUSB0", "read", "out.eep"}, "the command 'read' comes first: eep read [OPTIONS] ..."},
+        {{"--", "--com1", "read"}, "", "--com1"},
     };
     for (const Case& c : cases) {
         std::string line;
