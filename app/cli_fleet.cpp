@@ -102,28 +102,40 @@ int read_fleet(const CliArgs& args, int timeout_s)
         return EXIT_USAGE;
     }
     std::string dir = args.operands[0];
-    if (!file::is_directory(dir) && ::mkdir(dir.c_str(), 0777) != 0) {
-        say("eep: " + file::name_and_reason(dir, std::strerror(errno)));
-        return EXIT_FAILED;
-    }
-    if (!dir.ends_with("/")) dir += "/";
+    std::string in_dir = dir.ends_with("/") ? dir : dir + "/";
     std::vector<serial::SerialDevice> known = serial::find_serial_devices();
     std::map<std::string, std::string> out_of, device_of;  // device to file, file to device
     for (const std::string& d : devices) {
-        std::string out = dir + port_file_name(d, known) + ".EEP";
+        std::string out = in_dir + port_file_name(d, known) + ".EEP";
         if (auto other = device_of.find(out); other != device_of.end()) {
             say("eep read: " + other->second + " and " + d + " would both be read into " + out);
             return EXIT_USAGE;
         }
-        if (!can_write(out)) return EXIT_FAILED;
         device_of[out] = d;
         out_of[d] = out;
     }
-    say("Reading " + std::to_string(devices.size()) + " radios at once into " + dir);
-    return run_fleet(devices, [&](const std::string& device) {
+    // A DIR this command makes is taken away again when no radio was read
+    // into it: a command that fails leaves nothing behind.
+    bool made = !file::is_directory(dir);
+    if (made && ::mkdir(dir.c_str(), 0777) != 0) {
+        say("eep: " + file::name_and_reason(dir, std::strerror(errno)));
+        return EXIT_FAILED;
+    }
+    auto unmake = [&] {
+        if (made) ::rmdir(dir.c_str());  // only while it is empty
+    };
+    for (const std::string& d : devices)
+        if (!can_write(out_of[d])) {
+            unmake();
+            return EXIT_FAILED;
+        }
+    say("Reading " + std::to_string(devices.size()) + " radios at once into " + in_dir);
+    int outcome = run_fleet(devices, [&](const std::string& device) {
         use_port(1, device);
         return read_one(args, out_of[device], timeout_s);
     }, "read");
+    unmake();
+    return outcome;
 }
 
 }  // namespace app

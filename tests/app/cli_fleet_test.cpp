@@ -238,7 +238,18 @@ TEST_F(CliFleet, ABadFleetCommandLineIsRefusedBeforeAnyRadioIsAsked)
         EXPECT_EQ(o.status, c.status) << o.err;
         EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
         EXPECT_EQ(o.err.find("Summary"), std::string::npos) << o.err;
+        EXPECT_FALSE(std::filesystem::exists(at("out"))) << "a refused read makes no directory";
     }
+
+    // No radio read: the directory the read made is gone again, one that
+    // was there stays.
+    test::Outcome none = eep({"read", "--port", at("no-a"), "--port", at("no-b"), at("out")});
+    EXPECT_EQ(none.status, 1) << none.err;
+    EXPECT_NE(none.err.find("Summary: 0 of 2 radios read\n"), std::string::npos) << none.err;
+    EXPECT_FALSE(std::filesystem::exists(at("out")));
+    std::filesystem::create_directory(at("there"));
+    EXPECT_EQ(eep({"read", "--port", at("no-a"), "--port", at("no-b"), at("there")}).status, 1);
+    EXPECT_TRUE(std::filesystem::is_directory(at("there")));
 }
 
 }  // namespace
