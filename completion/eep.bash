@@ -44,7 +44,7 @@ _eep()
     if [[ $cur == -* ]]; then
         local options
         if [ -n "$cmd" ]; then
-            options=$("$eep" "$cmd" --help 2>/dev/null | sed -n 's/^  \(--[a-z0-9-]*\).*/\1/p')
+            options=$("$eep" "$cmd" --help 2>/dev/null | sed -n 's/^  \(-[-a-z0-9]*\).*/\1/p')
         else
             options=$'--com1\n--com2\n--help\n--version\n--'
         fi

@@ -38,6 +38,7 @@ check "--set " ports --s
 check "com1 com2 " ports --set ""
 check "frequency tone " sort --by ""
 check "--by --help " sort --
+check "--by --help -o " sort -  # an option of one dash too
 check "radio.eep rates.csv " check ra
 check "radio.eep " check rad
 check "--com1 --com2 " --c
@@ -74,6 +75,7 @@ check_zsh "(files)" ra
 check_zsh "--version" --v
 check_zsh "--verify" write --
 check_zsh "--set" ports --
+check_zsh "-o" pack -
 check_zsh "com2" ports --set ""
 check_zsh "tone" sort --by ""
 check_zsh "(files)" check ""
