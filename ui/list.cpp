@@ -132,7 +132,9 @@ Key dialog_list(const Dialog& d, ListBox& l)
             bool enter = false;
             int was = l.select;
             bool taken = take_mouse(l, enter);
-            if (clicked() || l.select != was) l.anchor = 0;
+            // A click on the list, or a move, takes the mark away; a click
+            // elsewhere (the menu bar) leaves it for the command it leads to.
+            if ((taken && clicked()) || l.select != was) l.anchor = 0;
             if (taken && !(enter && is_critical(d, key::ENTER))) continue;
             keep_in_view(l);
             if (l.moved) l.moved(l.start, l.select);

@@ -75,7 +75,8 @@ struct ListBox {
     std::string prefix;  // what has been typed to find an entry
     // With markable, Shift and a key that moves mark the entries from the
     // anchor (1-based; 0 for no mark) to the selection, drawn in the marked
-    // colour; a move without Shift, or a click, takes the mark away.
+    // colour; a move without Shift, or a click on the list, takes the mark
+    // away.
     bool markable = false;
     int anchor = 0;
     // Told the first shown and the selected entry after every move, so the

@@ -240,6 +240,30 @@ TEST_F(Organise, InsertRemoveAndMoveShowInTheListAndCtrlZTakesThemBack)
     }
 }
 
+TEST_F(Organise, TheMarkOutlivesAClickOnTheMenusAndGoesWithAClickOnARow)
+{
+    const std::string &D = FREQS[3], &E = FREQS[4], &F = FREQS[5];
+    // Marked with the keys, removed with the mouse: Edit on the bar, then
+    // its Remove item.
+    keys({key::SHIFT_DOWN, key::SHIFT_DOWN});
+    term.click(0, 9).click(10, 10);
+    term.then([&] {
+        EXPECT_EQ(ui::shown_message(), "Removed channels 000-002");
+        EXPECT_EQ(shown_freqs(4), (std::vector<std::string>{D, E, F, NONE}));
+    });
+    // A click on the background beside the list keeps the mark too.
+    keys({key::SHIFT_DOWN});
+    term.click(13, 40);
+    term.then([] { EXPECT_EQ(marked_rows(), (std::vector<int>{0})); });
+    // A click on a row selects it alone.
+    term.click(LIST_ROW + 5, 20);
+    term.then([] {
+        EXPECT_EQ(marked_rows(), std::vector<int>{});
+        EXPECT_EQ(selected_row(), 5);
+    });
+    run();
+}
+
 TEST_F(Organise, InsertIsRefusedWhileChannel243IsInUse)
 {
     fill(243, "460.0000");
