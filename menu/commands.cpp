@@ -38,7 +38,7 @@ void open()
 {
     std::string tried;
     bool opened = false;
-    bool kept = as_step([&] { return "Open " + tried; },
+    bool kept = as_step([&] { return "Open " + ui::shown_name(tried); },
                         [&] { opened = file::open_file(std::nullopt, &tried) == 1; });
     if (tried.empty()) return;  // nothing was read
     if (opened) ui::show_message("Opened " + shown_name(tried) + " (" + channel_count() + ")");
@@ -49,7 +49,7 @@ void open()
 void save(int (*how)())
 {
     if (!how()) return;
-    note_save("Save " + program::state.filename);
+    note_save("Save " + ui::shown_name(program::state.filename));
     ui::show_message("Saved " + shown_name(program::state.filename) + " (" + channel_count() + ")");
 }
 

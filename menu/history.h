@@ -30,8 +30,9 @@ struct Snapshot {
 Snapshot take_snapshot();
 
 // Runs command as one step; name is asked for afterwards (an open names the
-// file it read). When the command changed nothing, no step is kept: true
-// when one was.
+// file it read). Names are screen text, in code page 437, as the Edit menu
+// and the message line show them. When the command changed nothing, no step
+// is kept: true when one was.
 bool as_step(const std::function<std::string()>& name, const std::function<void()>& command);
 bool as_step(std::string_view name, const std::function<void()>& command);
 

@@ -143,6 +143,18 @@ TEST_F(UndoTest, TheTitleComesBackWithTheTableOfAnUndoneOpen)
     run();
 }
 
+TEST_F(UndoTest, AFileNameInAStepIsShownInCodePage437AsTheTitleShowsIt)
+{
+    const std::string name = "\xC3\x84" "BC.EEP";  // "ÄBC.EEP" in UTF-8
+    const std::string shown = "\x8E" "BC.EEP";      // its CP437 cells
+    test::write_bytes(name, file::eep_text(channel::channel_list, program::Settings{}));
+    rec.push(key::F3).type(name).push(key::ENTER);
+    rec.then([&] { EXPECT_NE(row(1).find(shown), std::string::npos); });
+    rec.push(ui::alt_key('e')).then([&] { EXPECT_EQ(row(6, 8, 31), "Undo Open " + shown + "      <Ctrl-Z>"); });
+    rec.push(key::ESC).push(key::CTRL_Z).then([&] { EXPECT_EQ(ui::shown_message(), "Undid: Open " + shown); });
+    run();
+}
+
 TEST_F(UndoTest, ASaveAndAWriteStayInTheHistoryAndUndoPassesOverThem)
 {
     test::FakeRadio radio;
