@@ -46,8 +46,6 @@ void put_fraction(const Progress& p, float percent)
     ui::put_dialog(p.panel, 3, 31, ui::format("%3d%%", static_cast<int>(std::trunc(percent * 100.0))));
 }
 
-void put_percent(const Progress& p, int done, int last) { put_fraction(p, progress_fraction(done, last)); }
-
 void put_advice(Progress& p, std::string_view text)
 {
     remove_advice(p);

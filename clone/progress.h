@@ -21,9 +21,8 @@ Progress create_progress(const char* title, bool page_text);
 void put_page(const Progress& p, const char* format, int count);
 // done / last in single precision: 7/10 is a little below 0.7.
 float progress_fraction(int done, int last);
-// The bar and percentage of a fraction, and of done / last.
+// The bar and percentage of a fraction.
 void put_fraction(const Progress& p, float fraction);
-void put_percent(const Progress& p, int done, int last);
 // Advice below the bar: the dialog grows down by its lines, and takes its
 // own size again when the advice goes.
 void put_advice(Progress& p, std::string_view text);

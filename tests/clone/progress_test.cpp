@@ -69,7 +69,7 @@ TEST_F(ProgressTest, BarAndPercentageTruncateTheSinglePrecisionFraction)
     for (const Case& k : cases) {
         SCOPED_TRACE(::testing::Message() << k.done << "/" << k.last);
         cloning::Progress p = cloning::create_progress("READ", true);
-        cloning::put_percent(p, k.done, k.last);
+        cloning::put_fraction(p, cloning::progress_fraction(k.done, k.last));
         EXPECT_EQ(shaded_cells(), k.cells);
         for (int c = BAR_FIRST; c < BAR_FIRST + k.cells; ++c) EXPECT_EQ(ch(BAR_ROW, c), 0xB0);
         // The shade keeps the bar's attribute.
