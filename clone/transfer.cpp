@@ -160,7 +160,11 @@ bool TransferPort::wait(int limit_ms)
 bool TransferPort::key_pressed()
 {
     if (key_fd_ >= 0 && !key_ready_ && !key_soon_) return false;
-    int k = ui::poll_key();
+    // The mouse is no key: a click that brings the window to the front, or
+    // the wheel, must not stop a write half-way. Its events are dropped.
+    int k;
+    do k = ui::poll_key();
+    while (k == ui::key::MOUSE);
     key_soon_ = key_ready_ && k < 0;
     key_ready_ = false;
     return k >= 0;

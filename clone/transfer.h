@@ -33,7 +33,8 @@ public:
     // or a key, at most limit_ms when that is not -1. False when the line
     // was lost (its panel has been shown).
     bool wait(int limit_ms = -1);
-    // Whether a key was pressed since the last turn; the key is discarded.
+    // Whether a key was pressed since the last turn; the key is discarded,
+    // and so is what the mouse did, which stops nothing.
     bool key_pressed();
     // Whether bytes came from the line in the last wait.
     bool heard() const { return heard_; }

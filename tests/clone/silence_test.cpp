@@ -99,6 +99,25 @@ TEST_F(SilenceTest, AWriteToASilentRadioGivesTheAdviceAndAKeyStopsIt)
     EXPECT_TRUE(ui::screen == under);
 }
 
+TEST_F(SilenceTest, AClickOrTheWheelStopsNoTransfer)
+{
+    // A click that brings the terminal's window to the front, or the wheel
+    // turned over it, must not leave the radio half written: only a key
+    // stops the write.
+    radio.answers = 2;
+    rec.push(ui::key::ENTER);
+    rec.then_when([this] { return radio.requests == 3; }, [] {});
+    rec.click(10, 30).wheel(10, 30, 2).click(20, 70);
+    rec.then([this] {
+        radio.answers = 1 << 30;
+        radio.answer_late();
+    });
+    cloning::TransferResult r = cloning::write_all();
+    EXPECT_EQ(r.end, cloning::TransferResult::DONE);
+    EXPECT_EQ(radio.requests, 6);
+    EXPECT_TRUE(rec.script_empty());
+}
+
 TEST_F(SilenceTest, ThePercentageDoesNotGoBackWhenThePageListGrows)
 {
     // The radio answers the request for page 40 with page 48 and the one
