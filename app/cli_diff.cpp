@@ -23,18 +23,16 @@ std::string counted(int n, const char* one, const char* many) { return std::to_s
 bool read_side(const Side& side, int timeout_s, Table& t)
 {
     use_port(side.com, side.path);
-    Table kept = current_table("");
     say("Reading the radio on " + port_name());
-    image::Image img{};
-    std::string backup;
-    MessageCount messages;
-    bool read = read_radio(timeout_s, img, backup);
-    if (read && messages.count) say("eep: the radio on " + port_name() + " sent a channel or a setting that was refused");
-    bool ok = read && messages.count == 0;
-    if (ok) t = current_table("the radio on " + port_name());
-    channel::channel_list = kept.records;
-    program::settings = kept.settings;
-    return ok;
+    Table held;
+    int refused = 0;
+    if (!read_radio_table(timeout_s, held, refused)) return false;
+    if (refused) {
+        say("eep: the radio on " + port_name() + " sent a channel or a setting that was refused");
+        return false;
+    }
+    t = std::move(held);
+    return true;
 }
 
 }  // namespace

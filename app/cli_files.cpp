@@ -21,13 +21,6 @@ namespace {
 constexpr std::size_t CSV_BYTES_MAX = 4 * 1024 * 1024;
 constexpr std::size_t CSV_ROWS_MAX = 10000;
 
-int filled(const std::array<std::string, channel::CHANNELS>& table)
-{
-    int n = 0;
-    for (const std::string& r : table) n += !channel::is_blank_record(r);
-    return n;
-}
-
 std::string channels_text(int n) { return std::to_string(n) + (n == 1 ? " channel" : " channels"); }
 std::string rows_text(int n) { return std::to_string(n) + (n == 1 ? " row" : " rows"); }
 
@@ -81,7 +74,7 @@ int cli_check(const CliArgs& args)
         say_messages(name, loaded.errors);
         return EXIT_FAILED;
     }
-    say(name + ": an EEP Type File with " + channels_text(filled(loaded.records)));
+    say(name + ": an EEP Type File with " + channels_text(channel::channels_in_use(loaded.records)));
     return EXIT_DONE;
 }
 
@@ -94,7 +87,7 @@ int cli_export_csv(const CliArgs& args)
         say_messages(in, loaded.errors);
         return EXIT_FAILED;
     }
-    say("Exporting " + channels_text(filled(loaded.records)) + " of " + in + " to " +
+    say("Exporting " + channels_text(channel::channels_in_use(loaded.records)) + " of " + in + " to " +
         (out == "-" ? std::string("standard output") : out));
     return write_outputs({{out, file::csv_text(loaded.records)}}) ? EXIT_DONE : EXIT_FAILED;
 }

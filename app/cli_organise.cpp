@@ -43,8 +43,7 @@ int organise_file(const CliArgs& args, channel::SortKey key, const std::string& 
     std::string to = out == in ? "" : ", written to " + (out == "-" ? std::string("standard output") : out);
     if (std::optional<channel::Range> r = channel::in_use_range(table)) {
         channel::sort_channels(table, *r, key);
-        int n = 0;
-        for (const std::string& rec : table) n += !channel::is_blank_record(rec);
+        int n = channel::channels_in_use(table);
         channel::Range filled{r->first, r->first + n - 1};
         say(ui::format(how.c_str(), n, n == 1 ? "" : "s", in.c_str()) + " into " + channel::range_text(filled) + to);
     } else {

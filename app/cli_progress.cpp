@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -69,7 +70,7 @@ LineFrontend::LineFrontend(const InterruptGuard& guard, int timeout_s, bool deco
 void LineFrontend::begin(const char* title)
 {
     verb_ = std::string_view(title) != "READ" ? "Writing" : decode_ ? "Reading" : "Verifying";
-    shown_count_ = shown_tenth_ = -1;
+    shown_count_ = shown_tenth_ = shown_percent_ = -1;
     answered_ = false;
     last_byte_ = std::chrono::steady_clock::now();
     if (fleet_member) say_state("waiting for the radio");
@@ -99,10 +100,13 @@ void LineFrontend::progress(int count, int last)
         return;
     }
     shown_count_ = count;
-    int percent = count * 100 / last;
+    // The page count grows once a read knows the channels in use; what the
+    // line shows of the way done does not shrink.
+    shown_percent_ = std::max(shown_percent_, count * 100 / last);
+    int percent = shown_percent_;
     std::string line = ui::format("%s page %d of %d, %d%%", verb_.c_str(), count, last, percent);
     if (tty_) {
-        int cells = count * BAR_CELLS / last;
+        int cells = percent * BAR_CELLS / 100;
         line = "\r" + line + " [" + std::string(static_cast<std::size_t>(cells), '#') +
                std::string(static_cast<std::size_t>(BAR_CELLS - cells), '.') + "]\x1b[K";
         std::fputs(line.c_str(), stderr);

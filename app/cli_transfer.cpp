@@ -50,13 +50,6 @@ bool timeout_of(const CliArgs& args, int& seconds, int& status)
     return false;
 }
 
-int filled_channels()
-{
-    int n = 0;
-    for (const std::string& r : channel::channel_list) n += !channel::is_blank_record(r);
-    return n;
-}
-
 std::string_view bytes_of(const image::Image& img)
 {
     return {reinterpret_cast<const char*>(img.data()), img.size()};
@@ -78,15 +71,10 @@ int show_changes(const std::string& source, int timeout_s)
 {
     Table wanted = current_table(source);
     say("Reading the radio on " + port_name() + " to compare it with " + source);
-    image::Image img{};
-    std::string backup;
-    MessageCount messages;
-    bool read = read_radio(timeout_s, img, backup);
-    Table held = current_table("the radio on " + port_name());
-    channel::channel_list = wanted.records;
-    program::settings = wanted.settings;
-    if (!read) return -1;
-    if (messages.count) say("the radio sent a channel or a setting that was refused: it is shown as blank");
+    Table held;
+    int refused = 0;
+    if (!read_radio_table(timeout_s, held, refused)) return -1;
+    if (refused) say("the radio sent a channel or a setting that was refused: it is shown as blank");
     int differences = 0;
     if (!print_out(diff_text(held, wanted, utf8_output(), differences))) return -1;
     return differences > 0;
@@ -172,6 +160,20 @@ bool read_radio(int timeout_s, image::Image& img, std::string& backup)
     return read;
 }
 
+bool read_radio_table(int timeout_s, Table& held, int& refused)
+{
+    Table kept = current_table("");
+    image::Image img{};
+    std::string backup;
+    MessageCount messages;
+    bool read = read_radio(timeout_s, img, backup);
+    held = current_table("the radio on " + port_name());
+    channel::channel_list = kept.records;
+    program::settings = kept.settings;
+    refused = messages.count;
+    return read;
+}
+
 int read_one(const CliArgs& args, const std::string& out, int timeout_s)
 {
     std::string image_out = args.get("--image");
@@ -190,7 +192,7 @@ int read_one(const CliArgs& args, const std::string& out, int timeout_s)
     std::vector<CliOutput> outputs = {{out, file::eep_text(channel::channel_list, program::settings)}};
     if (args.has("--image")) outputs.push_back({image_out, std::string(bytes_of(img))});
     if (!write_outputs(outputs)) return EXIT_FAILED;
-    say("Wrote " + out + ": " + std::to_string(filled_channels()) + " channels" +
+    say("Wrote " + out + ": " + std::to_string(channel::channels_in_use()) + " channels" +
         (args.has("--image") ? ", and the image to " + image_out : ""));
     return EXIT_DONE;
 }
@@ -248,7 +250,7 @@ int cli_write(const CliArgs& args)
     std::string source = from_image ? args.get("--image") : args.operands[0];
     if (!load_table(args, source)) return EXIT_FAILED;
     if (fleet) {
-        say("Writing " + source + " (" + std::to_string(filled_channels()) + " channels) into " +
+        say("Writing " + source + " (" + std::to_string(channel::channels_in_use()) + " channels) into " +
             std::to_string(devices.size()) + " radios at once");
         bool verify_pages = args.has("--verify");
         return run_fleet(devices, [&](const std::string& device) {
@@ -265,7 +267,7 @@ int cli_write(const CliArgs& args)
         }
         if (!args.has("--yes") && !write_wanted(source)) return EXIT_FAILED;
     }
-    say("Writing " + source + " (" + std::to_string(filled_channels()) + " channels) into the radio on " +
+    say("Writing " + source + " (" + std::to_string(channel::channels_in_use()) + " channels) into the radio on " +
         port_name());
     return write_one(timeout_s, args.has("--verify"));
 }

@@ -23,6 +23,7 @@ public:
 };
 
 struct CliArgs;
+struct Table;
 
 // Points the next transfer at COM port com (1 or 2) on device.
 void use_port(int com, const std::string& device);
@@ -34,6 +35,12 @@ bool timeout_of(const CliArgs& args, int& seconds);
 // img and the path of its image backup; false after the messages. Ctrl-C
 // stops it.
 bool read_radio(int timeout_s, image::Image& img, std::string& backup);
+// Reads the radio on the chosen port into held, named after the port, and
+// puts the program's table and settings back as they were; false after the
+// messages of a read that failed. refused counts the channels and settings
+// of the radio that were refused (held shows them blank or at their
+// defaults).
+bool read_radio_table(int timeout_s, Table& held, int& refused);
 
 // The work of one port, as eep read and eep write do it and each port of
 // a fleet: the radio on the chosen port read into the channel-table file out
@@ -87,6 +94,7 @@ private:
     std::string verb_;       // "Reading" or "Writing"
     int shown_count_ = -1;   // the page count last shown
     int shown_tenth_ = -1;   // the tenth of the way last printed (not a terminal)
+    int shown_percent_ = -1; // the largest share of the way shown, in per cent
     bool line_open_ = false; // a progress line waits for its line end
     bool answered_ = false;  // the radio answered in this transfer
     std::chrono::steady_clock::time_point last_byte_;  // the time-out counts from it

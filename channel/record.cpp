@@ -180,10 +180,10 @@ void new_channel_list()
     program::state.is_saved = 1;
 }
 
-int channels_in_use()
+int channels_in_use(const std::array<std::string, CHANNELS>& table)
 {
     int n = 0;
-    for (const auto& rec : channel_list) n += is_blank_record(rec) ? 0 : 1;
+    for (const auto& rec : table) n += is_blank_record(rec) ? 0 : 1;
     return n;
 }
 

@@ -78,8 +78,9 @@ void new_channel_list();
 
 // 1 when every record is blank.
 int is_blank_channel_list();
-// How many records are not blank: the channels in use.
-int channels_in_use();
+// How many records of a table (the channel table when none is named) are
+// not blank: the channels in use.
+int channels_in_use(const std::array<std::string, CHANNELS>& table = channel_list);
 
 // Puts the table, the cut buffer and the shared selections back to their
 // start values without touching the screen (for tests and start-up).

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "clone/sim_radio.h"
@@ -35,6 +37,18 @@ TEST_F(CliTransfer, ReadThenWriteThenReadGivesTheSameFile)
     test::Outcome r1 = eep(radio, {"read", a, "--image", img});
     ASSERT_EQ(r1.status, 0) << r1.err;
     EXPECT_NE(r1.err.find("Reading page 12 of 12, 100%\n"), std::string::npos) << r1.err;
+    // The page count grows from 7 to 12 once the lock area is in; the share
+    // of the way shown never goes back (page 6 of 12 is not 50 % after 71 %).
+    std::istringstream lines(r1.err);
+    int last_percent = -1, shown = 0;
+    for (std::string l; std::getline(lines, l);) {
+        int page = 0, of = 0, percent = 0;
+        if (std::sscanf(l.c_str(), "Reading page %d of %d, %d%%", &page, &of, &percent) != 3) continue;
+        EXPECT_GE(percent, last_percent) << l;
+        last_percent = percent;
+        ++shown;
+    }
+    EXPECT_GE(shown, 5) << r1.err;
     EXPECT_NE(r1.err.find("Wrote " + a + ": 5 channels"), std::string::npos) << r1.err;
     ASSERT_EQ(file(img).size(), 2048u);
 
