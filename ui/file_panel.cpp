@@ -337,8 +337,10 @@ Key file_panel(std::string_view title, std::string& path, std::string& filespec,
             continue;
         }
         if (k == key::MOUSE) {
-            // A click on another item makes it current and is its first key.
+            // A click on another item makes it current and is its first key;
+            // so does the wheel turned over the list.
             int i = clicked_area(areas());
+            if (Area l = area_of(p.list); wheel_turn() && mouse_in(l.row, l.col, l.h, l.w)) i = LIST;
             if (i >= 0 && i != focus) {
                 focus = i;
                 replay_key(key::MOUSE);

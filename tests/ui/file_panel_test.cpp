@@ -266,6 +266,22 @@ TEST_F(FilePanel, TheMouseChoosesFromTheListAndReachesEveryItem)
     EXPECT_EQ(path, "A.EEX");
 }
 
+TEST_F(FilePanel, TheWheelScrollsTheListWhateverItemIsCurrent)
+{
+    for (int i = 0; i < 20; ++i) write_bytes("F" + std::to_string(10 + i) + ".EEP", "x");
+    // The panel opens in the name field; the wheel over the list scrolls it
+    // there, and from a button too. Away from the list it does nothing.
+    term.wheel(LIST_ROW + 5, LIST_COL, 2).then([] {
+        EXPECT_EQ(row(LIST_ROW, LIST_COL, 8), "F12.EEP ");
+        EXPECT_EQ(shown_line(NAME_ROW), "F12.EEP");
+    });
+    term.push(ui::key::TAB).push(ui::key::TAB).wheel(LIST_ROW, LIST_COL + 20, -1);
+    term.then([] { EXPECT_EQ(row(LIST_ROW, LIST_COL, 8), "b.eep   "); });
+    term.wheel(BUTTON_ROW, 15, 1).then([] { EXPECT_EQ(row(LIST_ROW, LIST_COL, 8), "b.eep   "); });
+    term.push(ui::key::ESC);
+    EXPECT_EQ(run(), ui::key::ESC);
+}
+
 TEST_F(FilePanel, ANameKeepsItsBytesAndIsShownInCodePage437)
 {
     // "né.eep" is in UTF-8 on the disk; "caf\xe9.eep" in Latin-1 is no UTF-8.
