@@ -123,7 +123,7 @@ Key dialog_list(const Dialog& d, ListBox& l)
         if (l.moved) l.moved(l.start, l.select);
         put_list(l, true);
         move_cursor(l.row + (l.select - l.start), l.col + 1);
-        Key k = get_key();
+        Key k = get_key(l.markable);
         if (is_critical(d, k)) {
             put_list(l, false);
             return k;

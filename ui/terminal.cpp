@@ -27,18 +27,22 @@ Terminal& terminal() { return current ? *current : fallback; }
 
 void refresh() { terminal().present(screen, cursor); }
 
-Key get_key()
+Key get_key(bool keep_shift)
 {
     Key k;
-    if (take_replayed(k)) return k;
-    refresh();
-    for (;;) {
-        int got = terminal().wait_key(-1);
-        if (got < 0) continue;
+    if (!take_replayed(k)) {
+        refresh();
+        int got;
+        while ((got = terminal().wait_key(-1)) < 0) {
+        }
         // The message of the last command stays only until the next key.
         clear_message();
-        return static_cast<Key>(got);
+        k = static_cast<Key>(got);
     }
+    // Only a list that marks rows tells Shift-Up from Up; everywhere else a
+    // Shift cursor key moves as the plain one.
+    if (Key plain = unshifted(k); plain && !keep_shift) k = plain;
+    return k;
 }
 
 int poll_key()

@@ -30,8 +30,9 @@ Terminal& terminal();
 
 // Shows the screen of record.
 void refresh();
-// Shows the screen, then waits for a key.
-Key get_key();
+// Shows the screen, then waits for a key. A Shift cursor key comes as its
+// plain key unless keep_shift (a list that marks rows).
+Key get_key(bool keep_shift = false);
 // A key if one is waiting, else -1; never waits.
 int poll_key();
 // Hands k to the next get_key or poll_key again, before any new key (a

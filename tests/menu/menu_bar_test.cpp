@@ -55,6 +55,8 @@ TEST_F(MenuBar, KeysChooseTheItemsTheyName)
         {"Right Right Down in the bar opens Radio", 0, {k::RIGHT, k::RIGHT, k::DOWN, k::ENTER}, 20},
         {"Left in the bar wraps to Help", 0, {k::LEFT, k::ENTER, k::ENTER}, 40},
         {"an unknown key is ignored", 1, {ui::char_key('q'), k::ENTER}, 10},
+        {"Shift-Down moves as Down", 1, {k::SHIFT_DOWN, k::ENTER}, 11},
+        {"Shift-Up on New wraps to Exit as Up does", 1, {k::SHIFT_UP, k::ENTER}, 14},
         {"Esc in a pull-down leaves", 3, {k::ESC}, -1},
         {"Esc in the bar leaves", 0, {k::ESC}, -1},
     };
