@@ -24,13 +24,39 @@ done <FLOORS
 declare -A top
 for d in */; do top[${d%/}]=1; done
 
+# The folder of the tree that an include names, found as the compiler finds
+# the file: beside the including file first, else from the top of the tree
+# (where every folder's include path leads), with "." and ".." steps taken
+# out, so that "../app/x.h" and "ui/../app/x.h" name app/. Prints nothing
+# for a name without a folder, and ".." for one outside the tree.
+included_folder() {
+  local from=$1 name=$2 path step
+  local -a steps kept=()
+  path=$name
+  [ -e "${from%/*}/$name" ] && path="${from%/*}/$name"
+  IFS=/ read -ra steps <<<"$path"
+  for step in "${steps[@]}"; do
+    case $step in
+      '' | .) ;;
+      ..) [ ${#kept[@]} -eq 0 ] && { echo ..; return; }; unset 'kept[-1]' ;;
+      *) kept+=("$step") ;;
+    esac
+  done
+  [ ${#kept[@]} -gt 1 ] && echo "${kept[0]}"
+  return 0
+}
+
 bad=0
 for folder in "${!floor[@]}"; do
   [ -d "$folder" ] || { echo "FLOORS lists $folder/, which does not exist"; bad=1; continue; }
   mine=${floor[$folder]}
   while IFS=: read -r file lineno text; do
-    target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"/]+)\/.*/\1/' <<<"$text")
-    [ "$target" = "$text" ] && continue  # no folder in the name
+    [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]*)\" ]] || continue
+    target=$(included_folder "$file" "${BASH_REMATCH[1]}")
+    [ -n "$target" ] || continue  # no folder in the name
+    if [ "$target" = .. ]; then
+      echo "$file:$lineno: includes a file outside the tree: $text"; bad=1; continue
+    fi
     [ -n "${top[$target]:-}" ] || continue  # not a folder of the tree
     [ "$target" = "$folder" ] && continue
     theirs=${floor[$target]:-}
