@@ -65,8 +65,8 @@ WriteError write_through(const std::string& path, std::string_view content)
 // cut short when it is long, so that the temporary name still fits.
 std::string temporary_prefix(const std::string& base) { return "." + base.substr(0, 200) + ".eep-"; }
 
-// Removes the temporary files of base in dir that writes of this user left
-// when they were killed: those whose process has ended.
+}  // namespace
+
 void remove_stale_temporaries(const std::string& dir, const std::string& base)
 {
     std::string prefix = temporary_prefix(base);
@@ -74,8 +74,17 @@ void remove_stale_temporaries(const std::string& dir, const std::string& base)
     if (!d) return;
     while (dirent* e = ::readdir(d)) {
         std::string_view name = e->d_name;
-        if (!name.starts_with(prefix)) continue;
-        std::string_view rest = name.substr(prefix.size());  // PID-XXXXXX
+        // .NAME.eep-PID-XXXXXX: PID-XXXXXX follows the prefix of base, or
+        // for any name the last ".eep-"
+        std::size_t rest_at = prefix.size();
+        if (base.empty()) {
+            std::size_t mark = name.rfind(".eep-");
+            if (!name.starts_with('.') || mark == 0 || mark == std::string_view::npos) continue;
+            rest_at = mark + 5;
+        } else if (!name.starts_with(prefix)) {
+            continue;
+        }
+        std::string_view rest = name.substr(rest_at);
         std::size_t dash = rest.find('-');
         if (dash == 0 || dash == std::string_view::npos || rest.size() != dash + 7) continue;
         if (!std::all_of(rest.begin(), rest.begin() + static_cast<long>(dash), [](char c) { return c >= '0' && c <= '9'; }))
@@ -90,6 +99,8 @@ void remove_stale_temporaries(const std::string& dir, const std::string& base)
     }
     ::closedir(d);
 }
+
+namespace {
 
 // What a write of path replaces: the file itself, or with links followed
 // the file a link names.

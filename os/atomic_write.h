@@ -80,6 +80,11 @@ PreparedWrite prepare_write(const std::string& path, std::string_view content, c
 // The same, returning "" on success, else the reason.
 std::string atomic_write(const std::string& path, std::string_view content, const WriteOptions& options = {});
 
+// Removes from dir the temporary files that writes of this user left when
+// they were killed (their process has ended): those of writes of base, or of
+// any name when base is "".
+void remove_stale_temporaries(const std::string& dir, const std::string& base);
+
 // "" when write_file could create path (nothing is written), else the reason.
 std::string check_writable(const std::string& path, Special special = Special::through);
 

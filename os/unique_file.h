@@ -10,8 +10,9 @@ namespace os {
 // Writes content into a new file in dir (ending in "/") named stem + ext,
 // or stem-2 + ext, stem-3 + ext, ... when that name is taken. The content is
 // whole on the disk before the name appears, and a name that exists, a
-// link included, is never opened or replaced. The path of the new file, or
-// "" with reason set.
+// link included, is never opened or replaced. The temporary files that
+// creations killed on the way left in dir go first (os/atomic_write.h). The
+// path of the new file, or "" with reason set.
 std::string create_unique(const std::string& dir, const std::string& stem, const std::string& ext,
                           std::string_view content, std::string& reason);
 

@@ -216,6 +216,10 @@ TEST_F(CliFailures, AnImportKilledAtAnyMomentLeavesTheOldOrTheNewFile)
     ASSERT_EQ(test::run_program(EEP, {"import-csv", at("all.csv"), at("mine.eep")}, env).status, 0);
     EXPECT_EQ(test::read_bytes(at("mine.eep")), new_file);
     for (const std::string& n : dir.names()) EXPECT_EQ(n.find(".eep-"), std::string::npos) << n;
+    // Nor in the folder of the backups, where a kill may have come while the
+    // old file was being kept.
+    for (const auto& e : fs::directory_iterator(at("state") + "/eep/backups/files"))
+        EXPECT_EQ(e.path().filename().string().find(".eep-"), std::string::npos) << e.path();
     std::cout << "killed imports: " << olds << " left the old file, " << news << " the new one\n";
 }
 

@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <thread>
 
 #include "channel/record.h"
 #include "file/eep_file.h"
 #include "file/eep_text.h"
+#include "program/backups.h"
 #include "program/state.h"
 #include "support/fixture.h"
 #include "support/temp_dir.h"
@@ -57,6 +59,10 @@ TEST_F(SaveKill, TheFullScreensSaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
     EXPECT_EQ(file::save_it(), 1);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"TABLE.EEP"});
     EXPECT_EQ(test::read_bytes("TABLE.EEP"), new_file);
+    // Nor in the folder of the backups, where a kill may have come while the
+    // old file was being kept.
+    for (const auto& e : std::filesystem::directory_iterator(program::backup_folder(program::BackupFolder::FILES)))
+        EXPECT_EQ(e.path().filename().string().find(".eep-"), std::string::npos) << e.path();
     std::cout << "killed saves: " << olds << " left the old file, " << news << " the new one\n";
 }
 

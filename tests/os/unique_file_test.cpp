@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -58,6 +59,35 @@ TEST(UniqueFile, ProcessesAtTheSameTimeEachGetAFileOfTheirOwn)
     for (const std::string& n : dir.names()) contents.insert(test::read_bytes(dir.path / n));
     EXPECT_EQ(dir.names().size(), static_cast<std::size_t>(PROCESSES * EACH));
     EXPECT_EQ(contents.size(), static_cast<std::size_t>(PROCESSES * EACH));
+}
+
+TEST(UniqueFile, TheNextFileRemovesWhatKilledCreationsLeft)
+{
+    // Every creation has a name of its own (a time, a number): a temporary
+    // file of a killed one, whatever its name, goes with the next creation.
+    test::TempDir dir;
+    std::string d = dir.path.string() + "/";
+    pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string pid = std::to_string(dead);
+    const std::vector<std::string> stale = {".20250101-120000-MINE.EEP.eep-" + pid + "-AbC123",
+                                            ".a.eep.b.eep-" + pid + "-XyZ789"};
+    const std::vector<std::string> kept = {
+        ".20250101-120000-read.img.eep-" + std::to_string(::getppid()) + "-AbC123",  // its process lives
+        ".eep-" + pid + "-AbC123",                                                  // no name before .eep-
+        "notes.eep-" + pid + "-AbC123",                                             // not hidden
+        ".notes.eep-" + pid + "-short",
+    };
+    for (const std::string& n : stale) test::write_bytes(dir.path / n, "half");
+    for (const std::string& n : kept) test::write_bytes(dir.path / n, "x");
+
+    std::string reason;
+    EXPECT_EQ(os::create_unique(d, "stamp-read", ".img", "new", reason), d + "stamp-read.img");
+    std::vector<std::string> want = kept;
+    want.push_back("stamp-read.img");
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(dir.names(), want);
 }
 
 }  // namespace
