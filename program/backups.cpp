@@ -28,6 +28,11 @@ std::string stamp_now()
     return stamp;
 }
 
+// The longest name of a file in a backup's name: a directory entry holds
+// 255 bytes, of which the time and its dash take 16 and a number for a
+// name taken in the same second ("-10000") at most 6.
+constexpr std::size_t NAME_ROOM = 255 - 16 - 6;
+
 // YYYYMMDD-HHMMSS- followed by a name.
 bool is_backup_name(std::string_view name)
 {
@@ -91,8 +96,14 @@ std::string keep_backup(BackupFolder folder, const std::string& name, std::strin
     }
     std::size_t dot = name.rfind('.');
     if (dot == 0 || dot == std::string::npos) dot = name.size();
-    std::string path =
-        os::create_unique(dir, stamp_now() + "-" + name.substr(0, dot), name.substr(dot), content, reason);
+    std::string stem = name.substr(0, dot), ext = name.substr(dot);
+    // A name may take all that a directory entry holds: cut short, it leaves
+    // room for the time before it and a number after it.
+    if (stem.size() + ext.size() > NAME_ROOM) {
+        if (ext.size() > NAME_ROOM / 2) stem += std::exchange(ext, {});
+        stem.resize(NAME_ROOM - ext.size());
+    }
+    std::string path = os::create_unique(dir, stamp_now() + "-" + stem, ext, content, reason);
     if (!path.empty()) prune(dir);
     return path;
 }

@@ -48,6 +48,37 @@ TEST_F(Backups, AFolderKeepsItsNewestHundredAndTheOtherFolderIsApart)
     }
 }
 
+TEST_F(Backups, AFileWhoseNameFillsADirectoryEntryIsKeptUnderAShorterOne)
+{
+    // 255 bytes is a name a file may have: its backup, with the time before
+    // it, cannot, and the save would be refused for good.
+    const std::string folder = dir.path.string() + "/eep/backups/files/";
+    struct Case {
+        std::string name;
+        std::string ext;  // kept at the end of the backup's name
+    } cases[] = {
+        {std::string(251, 'a') + ".EEP", ".EEP"},
+        {std::string(255, 'b'), ""},
+        {"c." + std::string(253, 'x'), ""},  // an extension too long to keep apart
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 3));
+        std::string reason;
+        std::string first = program::keep_backup(program::BackupFolder::FILES, c.name, "one", reason);
+        ASSERT_NE(first, "") << reason;
+        std::string second = program::keep_backup(program::BackupFolder::FILES, c.name, "two", reason);
+        ASSERT_NE(second, "") << reason;
+        for (const std::string& path : {first, second}) {
+            std::string own = path.substr(folder.size());
+            EXPECT_LE(own.size(), 255u) << own;
+            EXPECT_EQ(own.substr(16, 200), c.name.substr(0, 200)) << own;
+            EXPECT_TRUE(own.ends_with(c.ext)) << own;
+        }
+        EXPECT_EQ(test::read_bytes(first), "one");
+        EXPECT_EQ(test::read_bytes(second), "two");
+    }
+}
+
 TEST_F(Backups, AFileIsKeptAsItIsAndAnythingElseIsRefused)
 {
     test::write_bytes(dir.path / "T.EEP", "table\r\n");
