@@ -1,8 +1,7 @@
 // eep backups: the image backups that reads and writes kept, and the
 // channel-table files that saves replaced.
-#include <cstdio>
-
 #include "app/cli.h"
+#include "app/cli_output.h"
 #include "program/backups.h"
 
 namespace app {
@@ -26,8 +25,10 @@ int cli_backups(const CliArgs&)
     }
     std::vector<std::string> kept_images = program::list_backups(program::BackupFolder::IMAGES);
     std::vector<std::string> kept_files = program::list_backups(program::BackupFolder::FILES);
-    for (const std::string& f : kept_images) std::printf("%s\n", f.c_str());
-    for (const std::string& f : kept_files) std::printf("%s\n", f.c_str());
+    std::string listing;
+    for (const std::string& f : kept_images) listing += f + "\n";
+    for (const std::string& f : kept_files) listing += f + "\n";
+    if (!print_out(listing)) return EXIT_FAILED;
     say(count_text(kept_images.size(), "image") + " in " + images + ", " + count_text(kept_files.size(), "file") +
         " in " + files);
     return EXIT_DONE;

@@ -1,6 +1,7 @@
 // eep diff: what differs between two channel tables, each from a
 // channel-table file, an image or a radio read first.
 #include "app/cli.h"
+#include "app/cli_output.h"
 #include "app/cli_tables.h"
 #include "app/cli_transfer.h"
 #include "file/eep_file.h"

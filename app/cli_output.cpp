@@ -1,6 +1,8 @@
 #include "app/cli_output.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "app/cli.h"
 #include "os/atomic_write.h"
@@ -26,16 +28,13 @@ void say_messages(const std::string& name, const std::vector<file::Message>& err
     say_capped(lines);
 }
 
-namespace {
-
-bool write_stdout(std::string_view content)
+bool print_out(std::string_view text)
 {
-    bool written = std::fwrite(content.data(), 1, content.size(), stdout) == content.size() && std::fflush(stdout) == 0;
-    if (!written) say("eep: standard output: cannot write");
+    errno = 0;
+    bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+    if (!written) say("eep: " + file::name_and_reason("standard output", std::strerror(errno ? errno : EIO)));
     return written;
 }
-
-}  // namespace
 
 bool write_outputs(const std::vector<CliOutput>& outputs)
 {
@@ -51,7 +50,7 @@ bool write_outputs(const std::vector<CliOutput>& outputs)
     std::size_t next = 0;
     for (const CliOutput& o : outputs) {
         if (o.path == "-") {
-            if (!write_stdout(o.content)) return false;
+            if (!print_out(o.content)) return false;
             continue;
         }
         file::Output done = pending[next++].commit();

@@ -22,6 +22,10 @@ void say_capped(const std::vector<std::string>& lines);
 // "eep: NAME: REASON" for a file that could not be opened or read.
 void say_messages(const std::string& name, const std::vector<file::Message>& errors);
 
+// Writes text to standard output; false after "eep: standard output:
+// REASON" (a full disk, a closed pipe).
+bool print_out(std::string_view text);
+
 // A file to be written at the end of a command: "-" is standard output.
 struct CliOutput {
     std::string path;

@@ -1,5 +1,6 @@
 // eep show: a channel-table file or an image as text on standard output.
 #include "app/cli.h"
+#include "app/cli_output.h"
 #include "app/cli_tables.h"
 #include "file/csv.h"
 #include "file/eep_file.h"

@@ -124,11 +124,4 @@ std::string channel_line(const std::string& record, bool dash_blank)
     return without_trailing_spaces(record);
 }
 
-bool print_out(std::string_view text)
-{
-    bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
-    if (!written) say("Cannot Write File: standard output");
-    return written;
-}
-
 }  // namespace app

@@ -60,9 +60,6 @@ std::string channel_heading();
 // dash_blank a blank channel is its number and "-".
 std::string channel_line(const std::string& record, bool dash_blank);
 
-// Writes text to standard output; false after the message.
-bool print_out(std::string_view text);
-
 // How two tables differ, for standard output: the names of a ("<") and b
 // (">"), each channel that differs as a pair of lines in the columns of the
 // screen, each setting that differs as a pair of its file lines, then

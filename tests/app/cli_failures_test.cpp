@@ -189,6 +189,31 @@ TEST_F(CliFailures, AFailedCommandLeavesItsOutputByteIdenticalAndSaysWhy)
     }
 }
 
+TEST_F(CliFailures, StandardOutputThatCannotBeWrittenIsAFailureThatSaysWhy)
+{
+    test::write_bytes(at("mine.eep"), MINE);
+    const std::string mine = at("mine.eep");
+    fs::create_directories(at("state") + "/eep/backups/files");
+    test::write_bytes(at("state") + "/eep/backups/files/20250101-120000-MINE.EEP", MINE);  // one to list
+    struct Case {
+        std::string command;
+        int status;
+    } cases[] = {
+        {"backups", 1},
+        {"show " + mine, 1},
+        {"show --csv " + mine, 1},
+        {"export-csv " + mine + " -", 1},
+        {"diff " + mine + " " + mine, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        test::Outcome o = test::run_program("/bin/sh", {"-c", "exec \"$0\" " + c.command + " >/dev/full", EEP}, env);
+        EXPECT_EQ(o.status, c.status) << o.err;
+        EXPECT_NE(o.err.find("eep: standard output: No space left on device\n"), std::string::npos) << o.err;
+    }
+    EXPECT_EQ(test::read_bytes(mine), MINE);
+}
+
 TEST_F(CliFailures, AnImportKilledAtAnyMomentLeavesTheOldOrTheNewFile)
 {
     std::string csv = CSV_HEADER;
