@@ -17,10 +17,11 @@ std::string count_text(std::size_t n, const char* what)
 
 int cli_backups(const CliArgs&)
 {
-    std::string images = program::backup_folder(program::BackupFolder::IMAGES);
-    std::string files = program::backup_folder(program::BackupFolder::FILES);
-    if (images.empty() || files.empty()) {
-        say("No state directory: set HOME or XDG_STATE_HOME");
+    std::string reason;
+    std::string images = program::backup_folder(program::BackupFolder::IMAGES, reason);
+    std::string files = images.empty() ? "" : program::backup_folder(program::BackupFolder::FILES, reason);
+    if (files.empty()) {
+        say("eep: " + reason);
         return EXIT_FAILED;
     }
     std::vector<std::string> kept_images = program::list_backups(program::BackupFolder::IMAGES);

@@ -1,6 +1,8 @@
 #include "program/backups.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <ctime>
 #include <tuple>
@@ -77,23 +79,29 @@ void prune(const std::string& dir)
 
 }  // namespace
 
-std::string backup_folder(BackupFolder folder)
+std::string backup_folder(BackupFolder folder, std::string& reason)
 {
-    std::string state = state_dir();
+    std::string state = state_dir(reason);
     if (state.empty()) return {};
     std::string dir = state + (folder == BackupFolder::IMAGES ? "backups" : "backups/files");
-    if (!make_dirs(dir, 0700)) return {};
+    if (!make_dirs(dir, 0700)) {
+        reason = dir + ": " + std::strerror(errno);
+        return {};
+    }
     return dir + "/";
+}
+
+std::string backup_folder(BackupFolder folder)
+{
+    std::string reason;
+    return backup_folder(folder, reason);
 }
 
 std::string keep_backup(BackupFolder folder, const std::string& name, std::string_view content,
                         std::string& reason)
 {
-    std::string dir = backup_folder(folder);
-    if (dir.empty()) {
-        reason = "no state directory for the backups";
-        return {};
-    }
+    std::string dir = backup_folder(folder, reason);
+    if (dir.empty()) return {};
     std::size_t dot = name.rfind('.');
     if (dot == 0 || dot == std::string::npos) dot = name.size();
     std::string stem = name.substr(0, dot), ext = name.substr(dot);

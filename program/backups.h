@@ -19,7 +19,8 @@ constexpr std::size_t FILE_BACKUP_LIMIT = 16 * 1024 * 1024;
 enum class BackupFolder { IMAGES, FILES };
 
 // The folder, ending in "/", created (mode 0700) when missing; empty when
-// there is no state directory.
+// it cannot be had, reason then naming the directory and why.
+std::string backup_folder(BackupFolder folder, std::string& reason);
 std::string backup_folder(BackupFolder folder);
 
 // Keeps content as a new backup YYYYMMDD-HHMMSS-NAME in the folder (a name

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,16 +76,22 @@ std::string find_help_file(std::string_view name, std::string& looked)
 
 bool make_dirs(const std::string& path, unsigned mode)
 {
+    errno = ENOENT;
     if (path.empty()) return false;
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    auto is_dir = [&] {
+        if (::stat(path.c_str(), &st) != 0) return false;
+        errno = ENOTDIR;
+        return S_ISDIR(st.st_mode);
+    };
+    if (::stat(path.c_str(), &st) == 0) return is_dir();
     std::size_t slash = path.find_last_of('/', path.size() > 1 ? path.size() - 2 : 0);
     if (slash != std::string::npos && slash > 0) make_dirs(path.substr(0, slash), 0700);
     if (::mkdir(path.c_str(), mode) == 0) return true;
-    return errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return errno == EEXIST && is_dir();
 }
 
-std::string state_dir()
+std::string state_dir(std::string& reason)
 {
     std::string base;
     if (const char* x = std::getenv("XDG_STATE_HOME"); x && *x == '/') {
@@ -92,11 +99,21 @@ std::string state_dir()
     } else if (const char* h = std::getenv("HOME"); h && *h) {
         base = with_slash(h) + ".local/state/";
     } else {
+        reason = "no state directory: neither XDG_STATE_HOME nor HOME is set";
         return {};
     }
     std::string dir = base + "eep";
-    if (!make_dirs(dir, 0700)) return {};
+    if (!make_dirs(dir, 0700)) {
+        reason = dir + ": " + std::strerror(errno);
+        return {};
+    }
     return dir + "/";
+}
+
+std::string state_dir()
+{
+    std::string reason;
+    return state_dir(reason);
 }
 
 std::string dump_dir()

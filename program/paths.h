@@ -30,7 +30,8 @@ std::string find_help_file(std::string_view name, std::string& looked);
 
 // The state directory ($XDG_STATE_HOME/eep, by default ~/.local/state/eep),
 // created with mode 0700 when missing; ends in "/". Empty when it cannot be
-// had.
+// had; reason then says why ("DIR: REASON", or that neither variable is set).
+std::string state_dir(std::string& reason);
 std::string state_dir();
 
 // Where the diagnostic dumps go: EEP_DUMP_DIR when set, else the state
@@ -38,7 +39,7 @@ std::string state_dir();
 std::string dump_dir();
 
 // Creates a directory and its parents with the given mode; true when it
-// exists afterwards.
+// exists afterwards, else false with errno set.
 bool make_dirs(const std::string& path, unsigned mode);
 
 }  // namespace program

@@ -79,6 +79,32 @@ TEST_F(Backups, AFileWhoseNameFillsADirectoryEntryIsKeptUnderAShorterOne)
     }
 }
 
+TEST_F(Backups, WhenNoFolderCanBeHadTheReasonNamesTheDirectory)
+{
+    // A save that cannot keep its backup is refused: its message must say
+    // which directory failed and why.
+    const std::string state = dir.path.string();
+    test::write_bytes(dir.path / "plain", "not a directory");
+    std::string reason;
+    ::setenv("XDG_STATE_HOME", (state + "/plain").c_str(), 1);
+    EXPECT_EQ(program::keep_backup(program::BackupFolder::FILES, "T.EEP", "x", reason), "");
+    EXPECT_EQ(reason, state + "/plain/eep: Not a directory");
+
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    std::filesystem::create_directories(dir.path / "eep/backups");
+    test::write_bytes(dir.path / "eep/backups/files", "in the way");
+    EXPECT_EQ(program::backup_folder(program::BackupFolder::FILES, reason), "");
+    EXPECT_EQ(reason, state + "/eep/backups/files: Not a directory");
+
+    const char* had_home = std::getenv("HOME");
+    std::string home = had_home ? had_home : "";
+    ::unsetenv("XDG_STATE_HOME");
+    ::unsetenv("HOME");
+    EXPECT_EQ(program::keep_backup(program::BackupFolder::IMAGES, "read.img", "x", reason), "");
+    EXPECT_EQ(reason, "no state directory: neither XDG_STATE_HOME nor HOME is set");
+    if (had_home) ::setenv("HOME", home.c_str(), 1);
+}
+
 TEST_F(Backups, AFileIsKeptAsItIsAndAnythingElseIsRefused)
 {
     test::write_bytes(dir.path / "T.EEP", "table\r\n");
