@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(g++ cmake make libgtest-dev libgmock-dev libncurses-dev tmux libbenchmark-dev
+packages=(g++ cmake make libgtest-dev libgmock-dev libncurses-dev tmux
           clang libclang-rt-14-dev python3
           dpkg-dev man-db groff-base bsdextrautils zsh)  # the package, manual and completion tests
 missing=()
