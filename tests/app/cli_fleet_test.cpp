@@ -1,6 +1,6 @@
 // eep write and eep read on several simulated radios at once: a port that
 // fails, even by crashing, never stops the others, and the summary names it
-// with its reason.
+// with its reason; Ctrl-C stops them all with their ports closed.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -162,6 +163,48 @@ TEST_F(CliFleet, APortWhoseProcessCrashesFailsAloneWithHowItEnded)
     EXPECT_EQ(summary_line(o, r[0]->device), "done");
     EXPECT_EQ(summary_line(o, r[1]->device), "done");
     EXPECT_EQ(summary_line(o, r[2]->device), "failed: its process ended by signal 9 (Killed)");
+}
+
+TEST_F(CliFleet, CtrlCOrSigtermStopsEveryRadioWithItsPortClosed)
+{
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(::strsignal(sig));
+        // Every radio silent at its first request: each transfer waits.
+        std::vector<std::unique_ptr<test::SimRadio>> r;
+        for (int i = 0; i < 3; ++i)
+            r.push_back(std::make_unique<test::SimRadio>(std::vector<std::string>{"--demo-channels", "--silent-at", "1"}));
+        for (const auto& radio : r) ASSERT_TRUE(radio->running());
+        std::string out = at("out");
+        test::Program p(EEP, {"read", "--port", r[0]->device, "--port", r[1]->device, "--port", r[2]->device, out},
+                        env());
+        // Each port's process has its port open.
+        std::vector<pid_t> kids;
+        for (int tries = 0; tries < 250 && kids.size() < 3; ++tries) {
+            kids.clear();
+            for (pid_t kid : children_of(p.pid()))
+                for (const auto& radio : r)
+                    if (holds(kid, radio->device)) kids.push_back(kid);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_EQ(kids.size(), 3u);
+        p.signal(sig);
+        test::Outcome o = p.finish(10000);
+        EXPECT_EQ(o.status, 1) << o.err;
+        EXPECT_NE(o.err.find("Summary: 0 of 3 radios read\n"), std::string::npos) << o.err;
+        for (const auto& radio : r) {
+            EXPECT_EQ(summary_line(o, radio->device).substr(0, 8), "failed: ") << o.err;
+            EXPECT_NE(o.err.find(radio->device + ": Interrupted: the transfer was stopped and the port closed\n"),
+                      std::string::npos)
+                << o.err;
+        }
+        for (pid_t kid : kids) EXPECT_NE(::kill(kid, 0), 0) << "port process " << kid << " outlived the fleet";
+        EXPECT_FALSE(std::filesystem::exists(out)) << "no radio was read into it";
+        // Every port is free again: the next read of each works.
+        for (const auto& radio : r) {
+            test::Outcome again = eep({"read", "--port", radio->device, at("again.eep")});
+            EXPECT_EQ(again.status, 0) << radio->device << ": " << again.err;
+        }
+    }
 }
 
 TEST_F(CliFleet, EachRadioIsReadIntoAFileNamedAfterItsPort)
