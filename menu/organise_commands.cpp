@@ -46,8 +46,11 @@ bool organise(const std::string& name, const std::function<Outcome(channel::Tabl
 {
     Outcome o;
     as_step(name, [&] {
+        channel::Table before = channel::channel_list;
         o = op(channel::channel_list);
-        if (o) program::state.is_saved = 0;
+        // Blank channels moved past blank ones leave the table as it was,
+        // and as the file holds it.
+        if (o && channel::channel_list != before) program::state.is_saved = 0;
     });
     ui::show_message(o ? done_text : refused + ": " + o.why);
     return o.done;

@@ -240,6 +240,38 @@ TEST_F(Organise, InsertRemoveAndMoveShowInTheListAndCtrlZTakesThemBack)
     }
 }
 
+struct SavedCase {
+    const char* name;
+    std::vector<ui::Key> keys;
+    int is_saved;      // the saved flag after the keys
+    std::string step;  // what Ctrl-Z would undo; "" for none
+};
+
+TEST_F(Organise, ACommandThatChangesNothingLeavesTheTableSaved)
+{
+    // Channels 000 to 005 are in use and in order, 006 to 243 blank.
+    const SavedCase cases[] = {
+        {"Alt-Del on a blank 243", {key::END, key::ALT_DEL}, 1, ""},
+        {"Ins on a blank 240", {key::END, key::UP, key::UP, key::UP, key::INS}, 1, ""},
+        {"Alt-Down of a blank 242", {key::END, key::UP, key::ALT_DOWN}, 1, ""},
+        {"Alt-Up of marked blanks", {key::END, key::SHIFT_UP, key::ALT_UP}, 1, ""},
+        {"Sort of a table in order", {ui::alt_key('e'), ui::char_key('s'), key::ENTER}, 1, ""},
+        {"Alt-Del on 000", {key::ALT_DEL}, 0, "Remove 000"},
+    };
+    for (const SavedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        program::state.is_saved = 1;
+        for (ui::Key k : c.keys) term.push(k);
+        term.then([&] {
+            EXPECT_EQ(program::state.is_saved, c.is_saved);
+            EXPECT_EQ(menu::undo_name(), c.step);
+        });
+        run();
+    }
+}
+
 TEST_F(Organise, TheMarkOutlivesAClickOnTheMenusAndGoesWithAClickOnARow)
 {
     const std::string &D = FREQS[3], &E = FREQS[4], &F = FREQS[5];
