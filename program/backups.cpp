@@ -45,25 +45,35 @@ bool is_backup_name(std::string_view name)
 }
 
 struct Found {
+    bool ahead;  // written later than now: before the clock was set back
     std::int64_t written;
     std::string path;
-    bool operator<(const Found& o) const { return std::tie(written, path) < std::tie(o.written, o.path); }
+    bool operator<(const Found& o) const
+    {
+        if (ahead != o.ahead) return ahead;
+        return std::tie(written, path) < std::tie(o.written, o.path);
+    }
 };
 
 // The backups of dir, oldest first: ordered by the time the file was
 // written, since within one second the names alone do not tell (-read-2 may
-// come after -write).
+// come after -write). Those written "later" than now come first: after the
+// clock went back they would otherwise outlive every new backup, which the
+// pruning would remove the moment it was made.
 std::vector<Found> backups_in(const std::string& dir)
 {
     std::vector<Found> found;
     DIR* d = ::opendir(dir.c_str());
     if (!d) return found;
+    struct timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
     while (dirent* e = ::readdir(d)) {
         struct stat st;
         if (!is_backup_name(e->d_name) || ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
             !S_ISREG(st.st_mode))
             continue;
-        found.push_back({std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec, dir + e->d_name});
+        bool ahead = st.st_mtim.tv_sec > now.tv_sec + 1;
+        found.push_back({ahead, std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec, dir + e->d_name});
     }
     ::closedir(d);
     std::sort(found.begin(), found.end());

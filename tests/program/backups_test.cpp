@@ -1,8 +1,10 @@
 // The backups folders: a new file for every backup, the newest 100 kept.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -117,6 +119,35 @@ TEST_F(Backups, AFileIsKeptAsItIsAndAnythingElseIsRefused)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(program::keep_file_backup(fifo, reason), "");
     EXPECT_EQ(reason, "it is not a regular file");
+}
+
+TEST_F(Backups, ANewBackupIsKeptWhenTheOthersSeemNewerThanIt)
+{
+    // A clock set back (a machine that starts without one until the network
+    // gives it the time) or backups brought from another machine: a full
+    // folder whose files were written "later" than now must not lose the
+    // backup just made, the only copy of the file it replaces.
+    std::string reason;
+    std::vector<std::string> older;
+    for (std::size_t i = 0; i < program::BACKUPS_KEPT; ++i) {
+        older.push_back(program::keep_backup(program::BackupFolder::FILES, "OLD.EEP", std::to_string(i), reason));
+        ASSERT_NE(older.back(), "") << reason;
+        struct timespec later[2] = {{0, UTIME_OMIT}, {4102444800 + static_cast<time_t>(i), 0}};  // 2100
+        ASSERT_EQ(::utimensat(AT_FDCWD, older.back().c_str(), later, 0), 0);
+    }
+    // Each new one is kept, and so are those made before it since: the
+    // ones that seem to come from the future go first.
+    std::vector<std::string> made;
+    for (const char* content : {"first", "second", "third"}) {
+        SCOPED_TRACE(content);
+        made.push_back(program::keep_backup(program::BackupFolder::FILES, "MINE.EEP", content, reason));
+        ASSERT_NE(made.back(), "") << reason;
+        std::vector<std::string> kept = program::list_backups(program::BackupFolder::FILES);
+        EXPECT_EQ(kept.size(), program::BACKUPS_KEPT);
+        for (const std::string& m : made) EXPECT_TRUE(std::find(kept.begin(), kept.end(), m) != kept.end()) << m;
+        EXPECT_TRUE(std::find(kept.begin(), kept.end(), older[made.size() - 1]) == kept.end());  // the oldest of them went
+    }
+    EXPECT_EQ(test::read_bytes(made[0]), "first");
 }
 
 }  // namespace
