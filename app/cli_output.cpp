@@ -47,6 +47,15 @@ bool write_outputs(const std::vector<CliOutput>& outputs)
             return false;
         }
     }
+    // Every replaced file is kept before any is replaced: a backup that
+    // cannot be made (the state directory full after the first) changes
+    // nothing.
+    for (file::PendingOutput& p : pending) {
+        if (file::FileError e = p.keep_old()) {
+            say(e.line());
+            return false;
+        }
+    }
     std::size_t next = 0;
     for (const CliOutput& o : outputs) {
         if (o.path == "-") {

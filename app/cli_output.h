@@ -33,7 +33,8 @@ struct CliOutput {
 };
 
 // Writes every output, or none when any of them cannot be written: each is
-// prepared (its content safe on the disk) before any replaces its file.
+// prepared (its content safe on the disk) and the old file of each kept in
+// the backups before any replaces its file.
 // Prints why it failed ("eep: NAME: REASON") and where each replaced file
 // was kept. True when all were written.
 bool write_outputs(const std::vector<CliOutput>& outputs);

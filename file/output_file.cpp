@@ -39,6 +39,13 @@ PendingOutput prepare_output(const std::string& path, std::string_view content, 
     return p;
 }
 
+FileError PendingOutput::keep_old()
+{
+    if (failed_.error) return failed_.error;
+    if (os::WriteError e = write_.keep_old()) failed_ = failure(path_, e);
+    return failed_.error;
+}
+
 Output PendingOutput::commit()
 {
     if (failed_.error) return failed_;

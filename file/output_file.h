@@ -38,6 +38,9 @@ struct Output {
 // any.
 class PendingOutput {
 public:
+    // Keeps the file it replaces in the backups (see os::PreparedWrite::
+    // keep_old): the error, empty when it was kept or none is replaced.
+    FileError keep_old();
     Output commit();
     // Why preparing failed (the output then can only fail); empty when it
     // succeeded.

@@ -212,6 +212,18 @@ PreparedWrite prepare_write(const std::string& path, std::string_view content, c
     return p;
 }
 
+WriteError PreparedWrite::keep_old()
+{
+    if (error || straight_ || std::exchange(kept_, true)) return error;
+    if (tmp_.empty()) return error = {WriteStep::create, std::strerror(EINVAL)};
+    if (!replacing_ || !before_replace_) return {};
+    int err = 0;
+    if (injected(WriteStep::keep, err, size_)) error = error_at(WriteStep::keep, err);
+    else if (std::string reason = before_replace_(path_); !reason.empty()) error = {WriteStep::keep, reason};
+    if (error) discard();
+    return error;
+}
+
 WriteError PreparedWrite::commit()
 {
     if (error) return error;
@@ -219,16 +231,13 @@ WriteError PreparedWrite::commit()
         straight_ = false;
         return write_through(path_, std::exchange(through_, {}));
     }
+    if (WriteError e = keep_old()) return e;
     if (tmp_.empty()) return {WriteStep::create, std::strerror(EINVAL)};
     int err = 0;
     auto fail = [&](WriteStep step, std::string reason) {
         discard();
         return WriteError{step, std::move(reason)};
     };
-    if (replacing_ && before_replace_) {
-        if (injected(WriteStep::keep, err, size_)) return fail(WriteStep::keep, std::strerror(err));
-        if (std::string reason = before_replace_(path_); !reason.empty()) return fail(WriteStep::keep, reason);
-    }
     if (injected(WriteStep::rename, err, size_) || (::rename(tmp_.c_str(), path_.c_str()) != 0 && (err = errno)))
         return fail(WriteStep::rename, std::strerror(err));
     tmp_.clear();
@@ -255,6 +264,7 @@ PreparedWrite& PreparedWrite::operator=(PreparedWrite&& o) noexcept
         through_ = std::move(o.through_);
         straight_ = std::exchange(o.straight_, false);
         replacing_ = o.replacing_;
+        kept_ = o.kept_;
         size_ = o.size_;
         before_replace_ = std::move(o.before_replace_);
     }

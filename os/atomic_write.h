@@ -59,8 +59,14 @@ public:
 
     // Why the preparation failed; empty when it succeeded.
     WriteError error;
-    // Puts the new content in place (runs before_replace first): the error
-    // of that step, empty on success. Once only.
+    // Runs before_replace on the file that commit will replace (nothing
+    // when it replaces none): the error, empty on success; on failure the
+    // write is given up. A command with several outputs keeps the old file
+    // of each before it replaces any. Once only; commit runs it when it has
+    // not run.
+    WriteError keep_old();
+    // Puts the new content in place (runs keep_old first): the error of that
+    // step, empty on success. Once only.
     WriteError commit();
 
 private:
@@ -71,6 +77,7 @@ private:
     std::string through_;  // the content of a pipe or device, written by commit
     bool straight_ = false;
     bool replacing_ = false;  // path_ is an existing regular file
+    bool kept_ = false;       // keep_old has run
     std::size_t size_ = 0;
     std::function<std::string(const std::string&)> before_replace_;
 };

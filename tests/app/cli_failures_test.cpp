@@ -15,8 +15,10 @@
 #include <random>
 #include <thread>
 
+#include "app/cli_output.h"
 #include "clone/sim_radio.h"
 #include "file/eep_text.h"
+#include "os/atomic_write.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
 
@@ -268,6 +270,40 @@ TEST_F(CliFailures, ReadWithSkipBadWritesTheBlocksThatWereTaken)
     EXPECT_NE(demo_table.find("\r\n 000 ch"), std::string::npos);
     EXPECT_EQ(got, demo_table.substr(0, demo_table.find("\r\n 000 ch") + 2) +
                        demo_table.substr(demo_table.find("\r\n 001 ch") + 2));
+}
+
+TEST_F(CliFailures, WhenOneOutputCannotKeepItsOldFileNoneIsReplaced)
+{
+    // eep read OUT.EEP --image OUT.img replacing both: the backup of the
+    // second failing (the state directory full after the first) must not
+    // leave the first replaced, the command failing.
+    const std::string old_image(image::IMAGE_SIZE, '\x5A');
+    std::string saved_state = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
+    ::setenv("XDG_STATE_HOME", (dir.path / "state").c_str(), 1);
+    struct Case {
+        const char* name;
+        int failing_keep;  // the keep step that fails, counted from 1
+    } cases[] = {{"the first", 1}, {"the second", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::write_bytes(at("mine.eep"), MINE);
+        test::write_bytes(at("mine.img"), old_image);
+        int keeps = 0;
+        os::set_write_hook([&](os::WriteStep step, std::size_t) {
+            return step == os::WriteStep::keep && ++keeps == c.failing_keep ? ENOSPC : 0;
+        });
+        bool written = app::write_outputs({{at("mine.eep"), "new table"}, {at("mine.img"), "new image"}});
+        os::set_write_hook(nullptr);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(test::read_bytes(at("mine.eep")), MINE);
+        EXPECT_EQ(test::read_bytes(at("mine.img")), old_image);
+        for (const std::string& n : dir.names()) EXPECT_EQ(n.find(".eep-"), std::string::npos) << n;
+    }
+    // Without a failure both are replaced.
+    EXPECT_TRUE(app::write_outputs({{at("mine.eep"), "new table"}, {at("mine.img"), "new image"}}));
+    EXPECT_EQ(test::read_bytes(at("mine.eep")), "new table");
+    EXPECT_EQ(test::read_bytes(at("mine.img")), "new image");
+    ::setenv("XDG_STATE_HOME", saved_state.c_str(), 1);
 }
 
 }  // namespace
