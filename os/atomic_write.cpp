@@ -300,7 +300,9 @@ std::string check_writable(const std::string& path, Special special)
         }
         if (special == Special::through && !S_ISREG(st.st_mode)) return {};
     }
-    if (::access(directory_of(path).c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+    // The temporary file goes beside the file that is replaced: with links
+    // followed, the one a link names.
+    if (::access(directory_of(target_of(path, special)).c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
     return {};
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,6 +90,41 @@ TEST(AtomicWrite, WhatIsDoneWithANameThatIsNoRegularFile)
     EXPECT_EQ(reason, "Is a directory");
     EXPECT_TRUE(os::open_for_reading("/dev/null", os::Special::through, reason));
     EXPECT_EQ(os::atomic_write(dir.path.string(), "x", replace), "Is a directory");
+}
+
+TEST(AtomicWrite, ALinkIsCheckedInTheDirectoryOfTheFileItNames)
+{
+    // The check made before a long task (eep read talks to the radio after
+    // it) must say what the write will say: a link in a writable directory
+    // to a file in one that is not cannot be written.
+    test::TempDir dir;
+    fs::create_directory(dir.path / "ro");
+    test::write_bytes(dir.path / "ro" / "radio.eep", "old");
+    fs::create_symlink("ro/radio.eep", dir.path / "link.eep");
+    std::string ro = (dir.path / "ro").string(), link = (dir.path / "link.eep").string();
+    ::chmod(ro.c_str(), 0555);
+    int fd = ::open(ro.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    bool immutable = ::geteuid() == 0 && fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                     (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (::geteuid() == 0 && !immutable) {
+        ::close(fd);
+        ::chmod(ro.c_str(), 0755);
+        GTEST_SKIP() << "no way to make a directory read-only for root here";
+    }
+    for (os::Special special : {os::Special::through, os::Special::refuse}) {
+        std::string why = os::check_writable(link, special);
+        EXPECT_NE(why, "");
+        EXPECT_EQ(os::atomic_write(link, "new", {.special = special, .before_replace = {}}), why);
+    }
+    if (immutable) {
+        flags &= ~FS_IMMUTABLE_FL;
+        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    ::close(fd);
+    ::chmod(ro.c_str(), 0755);
+    EXPECT_EQ(test::read_bytes(dir.path / "ro" / "radio.eep"), "old");
+    EXPECT_EQ(os::check_writable(link, os::Special::through), "");
 }
 
 TEST(AtomicWrite, TheNextWriteRemovesTheTemporaryFilesOfKilledWrites)
