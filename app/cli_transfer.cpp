@@ -18,6 +18,7 @@
 #include "file/file_commands.h"
 #include "image/backup.h"
 #include "image/layout.h"
+#include "os/files.h"
 #include "program/config.h"
 #include "program/paths.h"
 #include "program/state.h"
@@ -220,6 +221,15 @@ int cli_read(const CliArgs& args)
     if (args.has("--image") && (image_out == out || !distinct_files(out, image_out))) {
         if (image_out == out) say("eep: " + out + ": it is given for both the table and the image");
         return EXIT_USAGE;
+    }
+    // eep read /dev/ttyUSB0 with that port in EEP.CFG: the table's text
+    // would go down the cable into the radio.
+    const std::string port = program::com_device(program::settings.com_port);
+    for (const std::string& o : args.has("--image") ? std::vector{out, image_out} : std::vector{out}) {
+        if (o != "-" && os::same_file(port, o)) {
+            say("eep: " + o + ": it is the same file as the radio's port " + port + ", nothing was written");
+            return EXIT_FAILED;
+        }
     }
     // What cannot be written is known before the radio is asked for anything.
     if (!can_write(out) || (args.has("--image") && !can_write(image_out))) return EXIT_FAILED;

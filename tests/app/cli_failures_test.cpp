@@ -145,6 +145,13 @@ TEST_F(CliFailures, AFailedCommandLeavesItsOutputByteIdenticalAndSaysWhy)
          {"eep: " + at("dir.eep") + ": Is a directory"}},
         {"directory target of a read", {"read", "--port", silent.device, at("dir.eep")}, "",
          {"eep: " + at("dir.eep") + ": Is a directory"}},
+        // eep read /dev/ttyUSB0, the port EEP.CFG names too: the table's
+        // text would go down the cable into the radio.
+        {"read onto its own port", {"read", "--port", silent.device, silent.device}, "",
+         {"eep: " + silent.device + ": it is the same file as the radio's port " + silent.device}},
+        {"read whose image goes to its own port",
+         {"read", "--port", silent.device, at("mine.eep"), "--image", silent.device}, at("mine.eep"),
+         {"eep: " + silent.device + ": it is the same file as the radio's port " + silent.device}},
         {"export onto its input", {"export-csv", at("mine.eep"), at("mine.eep")}, at("mine.eep"),
          {"eep: " + at("mine.eep") + ": it is the same file as " + at("mine.eep")}},
         {"export onto a link to its input", {"export-csv", at("mine.eep"), at("link.csv")}, at("mine.eep"),
@@ -183,7 +190,8 @@ TEST_F(CliFailures, AFailedCommandLeavesItsOutputByteIdenticalAndSaysWhy)
         if (!c.output.empty()) {
             EXPECT_EQ(test::read_bytes(c.output), MINE);
         }
-        if (c.name == "directory target of a read") {
+        if (c.name == "directory target of a read" || c.name.starts_with("read onto") ||
+            c.name.starts_with("read whose")) {
             EXPECT_EQ(silent.requests().size(), requests);  // refused before the radio was asked
         }
         // Nothing of ours is left beside the outputs.
