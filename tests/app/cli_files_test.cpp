@@ -138,8 +138,8 @@ TEST_F(CliFiles, ExportedCsvLoadsInTheCommonReaderWithEveryChannel)
     test::Outcome empty_power = load(with_power_column(csv, ""));
     EXPECT_EQ(empty_power.status, 1);
     EXPECT_EQ(empty_power.out, "");
-    EXPECT_NE(empty_power.err.find("Line 2: Invalid power specification: ''\n"), std::string::npos) << empty_power.err;
-    EXPECT_TRUE(empty_power.err.ends_with("No channels found\n")) << empty_power.err;
+    EXPECT_NE(empty_power.err.find("Line 2: Power '' is not a number of watts\n"), std::string::npos) << empty_power.err;
+    EXPECT_TRUE(empty_power.err.ends_with("not one row gave a channel\n")) << empty_power.err;
     test::Outcome watts = load(with_power_column(csv, "5.0W"));
     EXPECT_EQ(watts.status, 0) << watts.err;
     EXPECT_NE(watts.out.find(" FM 12.5 '' 5.0 CH000\n"), std::string::npos) << watts.out;

@@ -8,7 +8,7 @@ TStep in kHz, rToneFreq and cToneFreq in Hz. Tone is one of "", Tone, TSQL,
 DTCS, DTCS-R, TSQL-R, Cross; Duplex one of "", +, -, split, off; Power, when
 the column is there, a number of watts with an optional W, never empty. A
 row whose field does not parse is dropped with its reason; a file that gives
-no channel at all fails with "No channels found".
+no channel at all fails with "not one row gave a channel".
 
 Prints one line per memory taken, in the order of the file:
   LOCATION FREQ_HZ DUPLEX OFFSET_HZ TONE RTONE CTONE DTCS POL RXDTCS CROSS MODE TSTEP SKIP POWER NAME
@@ -64,7 +64,7 @@ def power_watts(text):
     try:
         return float(value)
     except ValueError:
-        raise RowError("Invalid power specification: %r" % text)
+        raise RowError("Power %r is not a number of watts" % text)
 
 
 def parse_row(get, has):
@@ -110,7 +110,7 @@ def main(path):
     with open(path, newline="", encoding="utf-8-sig") as f:
         rows = list(csv.reader(f))
     if not rows:
-        print("No channels found", file=sys.stderr)
+        print("not one row gave a channel", file=sys.stderr)
         return 1
     header = [h.strip() for h in rows[0]]
     index = {name: i for i, name in enumerate(header)}
@@ -133,7 +133,7 @@ def main(path):
                                               "ctone", "dtcs", "pol", "rxdtcs", "cross", "mode", "tstep",
                                               "skip", "power", "name")))
     if found == 0:
-        print("No channels found", file=sys.stderr)
+        print("not one row gave a channel", file=sys.stderr)
         return 1
     return 0
 
