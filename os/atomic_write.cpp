@@ -162,8 +162,9 @@ WriteError prepare_replacing(const std::string& path, std::string_view content,
 
 Fd create_temporary(const std::string& path, std::string& tmp, std::string& reason)
 {
-    std::string dir = path.rfind('/') == std::string::npos ? std::string() : path.substr(0, path.rfind('/') + 1);
-    tmp = dir + temporary_prefix(base_name(path)) + std::to_string(::getpid()) + "-XXXXXX";
+    std::string base = base_name(path);
+    std::string dir = path.substr(0, path.size() - base.size());  // with its slash, "" for none
+    tmp = dir + temporary_prefix(base) + std::to_string(::getpid()) + "-XXXXXX";
     // mkostemp creates with O_EXCL: a name that exists, a link included, is
     // never opened.
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
@@ -193,20 +194,16 @@ PreparedWrite prepare_write(const std::string& path, std::string_view content, c
     PreparedWrite p;
     p.size_ = content.size();
     p.before_replace_ = options.before_replace;
+    // A pipe or a device is written straight; check_writable refuses
+    // whatever else cannot be replaced.
     struct stat st;
-    if (options.special == Special::replace) {
-        if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) p.error = error_at(WriteStep::create, EISDIR);
-    } else if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-        if (options.special == Special::refuse) {
-            p.error = {WriteStep::create, NOT_REGULAR};
-        } else {
-            p.path_ = path;
-            p.straight_ = true;
-            p.through_ = content;
-        }
+    if (options.special == Special::through && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+        !S_ISDIR(st.st_mode)) {
+        p.path_ = path;
+        p.straight_ = true;
+        p.through_ = content;
         return p;
     }
-    if (p.error) return p;
     p.path_ = target_of(path, options.special);
     p.error = prepare_replacing(p.path_, content, options, p.tmp_, p.replacing_);
     return p;
@@ -292,13 +289,12 @@ std::string check_writable(const std::string& path, Special special)
     bool found = special == Special::replace ? ::lstat(path.c_str(), &st) == 0 : ::stat(path.c_str(), &st) == 0;
     if (found) {
         if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
-        if (!S_ISREG(st.st_mode)) {
-            if (special == Special::refuse) return NOT_REGULAR;
-            if (special == Special::through && ::access(path.c_str(), W_OK) != 0) return std::strerror(errno);
-        } else if (special != Special::replace && ::access(path.c_str(), W_OK) != 0) {
+        if (!S_ISREG(st.st_mode) && special == Special::refuse) return NOT_REGULAR;
+        // A pipe or a device is written straight: only it need be writable.
+        if (!S_ISREG(st.st_mode) && special == Special::through)
+            return ::access(path.c_str(), W_OK) != 0 ? std::strerror(errno) : std::string();
+        if (S_ISREG(st.st_mode) && special != Special::replace && ::access(path.c_str(), W_OK) != 0)
             return std::strerror(errno);
-        }
-        if (special == Special::through && !S_ISREG(st.st_mode)) return {};
     }
     // The temporary file goes beside the file that is replaced: with links
     // followed, the one a link names.
