@@ -83,7 +83,6 @@ std::vector<Found> backups_in(const std::string& dir)
 void prune(const std::string& dir)
 {
     std::vector<Found> found = backups_in(dir);
-    if (found.size() <= BACKUPS_KEPT) return;
     for (std::size_t i = 0; i + BACKUPS_KEPT < found.size(); ++i) ::unlink(found[i].path.c_str());
 }
 

@@ -64,13 +64,12 @@ void read_config_text(std::string_view text)
 
 void read_config()
 {
-    for (int port : {1, 2}) remember_device(port, "");
     // Anything but a regular file (a FIFO would block the start) is ignored
-    // as a missing file is.
+    // as a missing file is: read as an empty one, keeping the port.
     std::string reason, text;
     bool more = false;
     os::Fd fd = os::open_for_reading(config_path(), os::Special::refuse, reason);
-    if (!fd || !os::read_all(fd.get(), text, CONFIG_MAX, more, reason)) return;
+    if (!fd || !os::read_all(fd.get(), text, CONFIG_MAX, more, reason)) text.clear();
     read_config_text(text);
 }
 

@@ -79,8 +79,9 @@ bool make_dirs(const std::string& path, unsigned mode)
     errno = ENOENT;
     if (path.empty()) return false;
     struct stat st;
+    // What stands at path after a successful stat: ENOTDIR for anything but
+    // a directory.
     auto is_dir = [&] {
-        if (::stat(path.c_str(), &st) != 0) return false;
         errno = ENOTDIR;
         return S_ISDIR(st.st_mode);
     };
@@ -88,7 +89,7 @@ bool make_dirs(const std::string& path, unsigned mode)
     std::size_t slash = path.find_last_of('/', path.size() > 1 ? path.size() - 2 : 0);
     if (slash != std::string::npos && slash > 0) make_dirs(path.substr(0, slash), 0700);
     if (::mkdir(path.c_str(), mode) == 0) return true;
-    return errno == EEXIST && is_dir();
+    return errno == EEXIST && ::stat(path.c_str(), &st) == 0 && is_dir();
 }
 
 std::string state_dir(std::string& reason)
