@@ -11,6 +11,7 @@
 #include "program/config.h"
 #include "program/paths.h"
 #include "program/state.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -94,19 +95,10 @@ TEST_F(Config, WriteReplacesTheWholeFile)
     std::ofstream(program::config_path(), std::ios::binary) << "Default Com Port : COM2\r\nsecond line\r\n";
     program::settings.com_port = 1;
     EXPECT_TRUE(program::write_config());
-    std::ifstream in(program::config_path(), std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(text, "Default Com Port : COM1\r\n");
+    EXPECT_EQ(test::read_bytes(program::config_path()), "Default Com Port : COM1\r\n");
     program::settings.com_port = 7;  // anything but 2 is written as COM1
     EXPECT_TRUE(program::write_config());
-    in = std::ifstream(program::config_path(), std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "Default Com Port : COM1\r\n");
-}
-
-std::string content_of(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(test::read_bytes(program::config_path()), "Default Com Port : COM1\r\n");
 }
 
 TEST_F(Config, FurtherLinesRememberTheDevices)
@@ -153,7 +145,7 @@ TEST_F(Config, TheFirstLineStaysTheDosLineAndTheDevicesFollow)
     program::settings.com_port = 2;
     program::remember_device(2, "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A601-if00-port0");
     ASSERT_EQ(program::save_config(), "");
-    const std::string written = content_of(program::config_path());
+    const std::string written = test::read_bytes(program::config_path());
     EXPECT_EQ(written,
               "Default Com Port : COM2\r\n"
               "COM2 Device : /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A601-if00-port0\r\n");
