@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
 
 namespace cloning {
@@ -27,11 +26,6 @@ TransferResult write_all();
 
 // Replies accepted by the current or last read; the index of its next page.
 extern std::uint8_t read_count;
-
-// Reset the reply receiver before the next reply: buf cleared,
-// data_receive and length 0, RWORK emptied. Nothing is sent.
-void read_standby(std::span<char> buf);
-void send_standby(std::span<char> buf);
 
 // The clock, in milliseconds, by which a transfer dialog tells that the
 // radio has been silent for long; tests set one of their own.

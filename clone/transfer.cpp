@@ -109,9 +109,6 @@ void standby(std::span<char> buf)
     serial::rwork_init();
 }
 
-void read_standby(std::span<char> buf) { standby(buf); }
-void send_standby(std::span<char> buf) { standby(buf); }
-
 void reset_clone()
 {
     read_count = 0;

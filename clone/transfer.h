@@ -50,7 +50,8 @@ private:
     bool heard_ = false;
 };
 
-// Sets up the receiver for the next reply (the standby step of both).
+// Sets up the receiver for the next reply (the standby step of both): buf
+// cleared, data_receive and length 0, RWORK emptied. Nothing is sent.
 void standby(std::span<char> buf);
 
 // What a transfer shows and what ends it: the screens' confirmation,
