@@ -119,6 +119,13 @@ int run(const CliCommand& c, int argc, char** argv)
 
 }  // namespace
 
+const CliCommand* find_command(std::string_view name)
+{
+    for (const CliCommand& c : cli_commands())
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
 int usage_error(const CliCommand* c, const std::string& text)
 {
     std::string name = c ? "eep " + std::string(c->name) : std::string("eep");
@@ -169,9 +176,8 @@ int run_command(int argc, char** argv)
         program_version(stdout);
         return EXIT_DONE;
     }
-    for (const CliCommand& c : cli_commands())
-        if (c.name == first) return run(c, argc, argv);
-    return -1;
+    const CliCommand* c = find_command(first);
+    return c ? run(*c, argc, argv) : -1;
 }
 
 }  // namespace app

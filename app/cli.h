@@ -50,6 +50,8 @@ struct CliCommand {
 
 // The commands, in the order `eep --help` lists them.
 const std::vector<CliCommand>& cli_commands();
+// The command called name, or nullptr when there is none.
+const CliCommand* find_command(std::string_view name);
 
 // Runs the command that argv names and returns its exit status; -1 when the
 // first argument is no command and no --help/--version, so the full screen

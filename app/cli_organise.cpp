@@ -14,13 +14,6 @@ namespace app {
 
 namespace {
 
-const CliCommand& command(std::string_view name)
-{
-    for (const CliCommand& c : cli_commands())
-        if (c.name == name) return c;
-    return cli_commands().front();
-}
-
 // Sorts (or packs) the channels in use of FILE, from the first in use to the
 // last, and writes the table with its settings to the -o file, else over
 // FILE, which then is kept in the backups first. A FILE already in order is
@@ -62,7 +55,7 @@ int cli_sort(const CliArgs& args)
 {
     std::string by = args.has("--by") ? args.get("--by") : "frequency";
     if (by != "frequency" && by != "tone")
-        return usage_error(&command("sort"), "--by takes frequency or tone, not '" + by + "'");
+        return usage_error(find_command("sort"), "--by takes frequency or tone, not '" + by + "'");
     bool tone = by == "tone";
     return organise_file(args, tone ? channel::SortKey::FREQUENCY_TONE : channel::SortKey::FREQUENCY,
                          tone ? "Sorting the %d channel%s of %s by frequency and tone"

@@ -15,13 +15,6 @@ namespace app {
 
 namespace {
 
-const CliCommand& ports_command()
-{
-    for (const CliCommand& c : cli_commands())
-        if (c.name == "ports") return c;
-    return cli_commands().front();
-}
-
 std::string com_name(int port) { return "COM" + std::to_string(port); }
 
 // Where a COM port is, and why, for the lines after the list.
@@ -50,8 +43,8 @@ int set_device(const CliArgs& args)
 {
     std::string com = args.get("--set");
     int port = com == "com1" || com == "COM1" ? 1 : com == "com2" || com == "COM2" ? 2 : 0;
-    if (port == 0) return usage_error(&ports_command(), "--set takes com1 or com2, not '" + com + "'");
-    if (args.operands.empty()) return usage_error(&ports_command(), "--set " + com + " needs a DEVICE");
+    if (port == 0) return usage_error(find_command("ports"), "--set takes com1 or com2, not '" + com + "'");
+    if (args.operands.empty()) return usage_error(find_command("ports"), "--set " + com + " needs a DEVICE");
     std::string device = full_device_path(args.operands[0]);
     if (!device.empty()) {
         if (std::string why = program::device_problem(device); !why.empty()) {
@@ -82,7 +75,7 @@ int set_device(const CliArgs& args)
 int cli_ports(const CliArgs& args)
 {
     if (args.has("--set")) return set_device(args);
-    if (!args.operands.empty()) return usage_error(&ports_command(), "a DEVICE is taken only with --set");
+    if (!args.operands.empty()) return usage_error(find_command("ports"), "a DEVICE is taken only with --set");
     program::read_config();
     std::vector<serial::SerialDevice> found = serial::find_serial_devices();
     for (const serial::SerialDevice& d : found) {

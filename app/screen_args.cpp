@@ -37,18 +37,11 @@ std::size_t edit_distance(std::string_view a, std::string_view b)
     return d[a.size()][b.size()];
 }
 
-bool is_command(std::string_view word)
-{
-    for (const CliCommand& c : cli_commands())
-        if (c.name == word) return true;
-    return false;
-}
-
 std::string unknown_command(const std::string& word)
 {
     // A command given after an option of the full screen ("eep --com1
     // /dev/ttyUSB0 read OUT.EEP") is known, but in the wrong place.
-    if (is_command(word)) return "the command '" + word + "' comes first: eep " + word + " [OPTIONS] ...";
+    if (find_command(word)) return "the command '" + word + "' comes first: eep " + word + " [OPTIONS] ...";
     std::string text = "unknown command '" + word + "'";
     if (std::string near = nearest_command(word); !near.empty()) text += " (did you mean '" + near + "'?)";
     return text;
