@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "program/paths.h"
 #include "ui/panels.h"
 
 namespace app {
@@ -166,7 +165,6 @@ void program_version(std::FILE* out) { print(out, "eep " + std::string(eep_versi
 int run_command(int argc, char** argv)
 {
     if (argc < 2) return -1;
-    program::find_program_dir(argv[0]);
     std::string_view first = argv[1];
     if (first == "--help" || first == "-h") {
         program_help(stdout);

@@ -55,7 +55,7 @@ const CliCommand* find_command(std::string_view name);
 
 // Runs the command that argv names and returns its exit status; -1 when the
 // first argument is no command and no --help/--version, so the full screen
-// opens. 
+// opens. The program's directory is found first (program::find_program_dir).
 int run_command(int argc, char** argv);
 
 // The text of `eep --help`, and the line of `eep --version`.

@@ -54,6 +54,8 @@ void run_startup_command()
 
 int main_program(int argc, char** argv)
 {
+    // The commands find EEP.CFG beside the program too.
+    program::find_program_dir(argc > 0 ? argv[0] : nullptr);
     if (int status = run_command(argc, argv); status >= 0) return status;
 
     ScreenArgs args;
@@ -77,7 +79,6 @@ int main_program(int argc, char** argv)
             program::set_com_device(port, args.com[static_cast<std::size_t>(port - 1)]);
 
     run_startup_command();
-    program::find_program_dir(argc > 0 ? argv[0] : nullptr);
     ui::help_file = program::find_help_file("TALVIR.R70", ui::help_looked_in);
     channel::reset_channels();
     try {
