@@ -7,7 +7,6 @@
 #include "app/cli_output.h"
 #include "file/csv.h"
 #include "file/eep_file.h"
-#include "file/file_commands.h"
 #include "os/files.h"
 #include "program/state.h"
 #include "ui/panels.h"
@@ -69,12 +68,9 @@ bool read_csv_text(const std::string& name, std::string& text)
 int cli_check(const CliArgs& args)
 {
     const std::string& name = args.operands[0];
-    file::Loaded loaded = file::load_file(name, os::Special::through);
-    if (!loaded.ok()) {
-        say_messages(name, loaded.errors);
-        return EXIT_FAILED;
-    }
-    say(name + ": an EEP Type File with " + channels_text(channel::channels_in_use(loaded.records)));
+    std::optional<file::Loaded> loaded = load_or_say(name);
+    if (!loaded) return EXIT_FAILED;
+    say(name + ": an EEP Type File with " + channels_text(channel::channels_in_use(loaded->records)));
     return EXIT_DONE;
 }
 
@@ -82,14 +78,11 @@ int cli_export_csv(const CliArgs& args)
 {
     const std::string &in = args.operands[0], &out = args.operands[1];
     if (!distinct_files(in, out) || !can_write(out)) return EXIT_FAILED;
-    file::Loaded loaded = file::load_file(in, os::Special::through);
-    if (!loaded.ok()) {
-        say_messages(in, loaded.errors);
-        return EXIT_FAILED;
-    }
-    say("Exporting " + channels_text(channel::channels_in_use(loaded.records)) + " of " + in + " to " +
+    std::optional<file::Loaded> loaded = load_or_say(in);
+    if (!loaded) return EXIT_FAILED;
+    say("Exporting " + channels_text(channel::channels_in_use(loaded->records)) + " of " + in + " to " +
         (out == "-" ? std::string("standard output") : out));
-    return write_outputs({{out, file::csv_text(loaded.records)}}) ? EXIT_DONE : EXIT_FAILED;
+    return write_outputs({{out, file::csv_text(loaded->records)}}) ? EXIT_DONE : EXIT_FAILED;
 }
 
 int cli_import_csv(const CliArgs& args)
@@ -98,13 +91,9 @@ int cli_import_csv(const CliArgs& args)
     if (!distinct_files(in, out) || !can_write(out)) return EXIT_FAILED;
     program::Settings settings;  // the defaults, or those of --settings
     if (args.has("--settings")) {
-        std::string from = args.get("--settings");
-        file::Loaded loaded = file::load_file(from, os::Special::through);
-        if (!loaded.ok()) {
-            say_messages(from, loaded.errors);
-            return EXIT_FAILED;
-        }
-        file::apply_staging(loaded.staging, settings);
+        std::optional<file::Loaded> loaded = load_or_say(args.get("--settings"));
+        if (!loaded) return EXIT_FAILED;
+        file::apply_staging(loaded->staging, settings);
     }
     std::string text;
     if (!read_csv_text(in, text)) return EXIT_FAILED;

@@ -6,8 +6,6 @@
 #include "app/cli_output.h"
 #include "channel/organise.h"
 #include "file/eep_file.h"
-#include "file/file_commands.h"
-#include "os/files.h"
 #include "ui/panels.h"
 
 namespace app {
@@ -25,14 +23,11 @@ int organise_file(const CliArgs& args, channel::SortKey key, const std::string& 
     const std::string& in = args.operands[0];
     std::string out = args.has("-o") ? args.get("-o") : in;
     if (!can_write(out)) return EXIT_FAILED;
-    file::Loaded loaded = file::load_file(in, os::Special::through);
-    if (!loaded.ok()) {
-        say_messages(in, loaded.errors);
-        return EXIT_FAILED;
-    }
+    std::optional<file::Loaded> loaded = load_or_say(in);
+    if (!loaded) return EXIT_FAILED;
     program::Settings settings;
-    file::apply_staging(loaded.staging, settings);
-    channel::Table table = loaded.records;
+    file::apply_staging(loaded->staging, settings);
+    channel::Table table = loaded->records;
     std::string to = out == in ? "" : ", written to " + (out == "-" ? std::string("standard output") : out);
     if (std::optional<channel::Range> r = channel::in_use_range(table)) {
         channel::sort_channels(table, *r, key);
@@ -42,7 +37,7 @@ int organise_file(const CliArgs& args, channel::SortKey key, const std::string& 
     } else {
         say(in + " holds no channel in use" + to);
     }
-    if (out == in && table == loaded.records) {
+    if (out == in && table == loaded->records) {
         say(in + " is in order already; it was not written");
         return EXIT_DONE;
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/cli.h"
+#include "file/file_commands.h"
 #include "os/atomic_write.h"
 #include "os/files.h"
 #include "ui/panels.h"
@@ -26,6 +27,14 @@ void say_messages(const std::string& name, const std::vector<file::Message>& err
         else lines.push_back(name + ": " + m.text);
     }
     say_capped(lines);
+}
+
+std::optional<file::Loaded> load_or_say(const std::string& path)
+{
+    file::Loaded loaded = file::load_file(path, os::Special::through);
+    if (loaded.ok()) return loaded;
+    say_messages(path, loaded.errors);
+    return std::nullopt;
 }
 
 bool print_out(std::string_view text)

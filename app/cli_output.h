@@ -3,6 +3,7 @@
 // the command succeeds.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,10 @@ void say_capped(const std::vector<std::string>& lines);
 // Prints a refused file's messages: NAME:LINE: text for a line, and
 // "eep: NAME: REASON" for a file that could not be opened or read.
 void say_messages(const std::string& name, const std::vector<file::Message>& errors);
+
+// Reads the channel-table file path as the open command does, a pipe or a
+// FIFO straight through; nothing after its messages (say_messages).
+std::optional<file::Loaded> load_or_say(const std::string& path);
 
 // Writes text to standard output; false after "eep: standard output:
 // REASON" (a full disk, a closed pipe).

@@ -9,7 +9,6 @@
 #include "app/cli.h"
 #include "app/cli_output.h"
 #include "file/eep_file.h"
-#include "file/file_commands.h"
 #include "image/backup.h"
 #include "image/layout.h"
 #include "os/files.h"
@@ -42,13 +41,10 @@ Table current_table(const std::string& name) { return Table{name, channel::chann
 
 bool load_eep_file(const std::string& path)
 {
-    file::Loaded loaded = file::load_file(path, os::Special::through);
-    if (!loaded.ok()) {
-        say_messages(path, loaded.errors);
-        return false;
-    }
-    channel::channel_list = std::move(loaded.records);
-    file::apply_staging(loaded.staging, program::settings);
+    std::optional<file::Loaded> loaded = load_or_say(path);
+    if (!loaded) return false;
+    channel::channel_list = std::move(loaded->records);
+    file::apply_staging(loaded->staging, program::settings);
     return true;
 }
 
