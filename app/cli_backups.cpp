@@ -6,15 +6,6 @@
 
 namespace app {
 
-namespace {
-
-std::string count_text(std::size_t n, const char* what)
-{
-    return std::to_string(n) + " " + what + (n == 1 ? " backup" : " backups");
-}
-
-}  // namespace
-
 int cli_backups(const CliArgs&)
 {
     std::string reason;
@@ -30,7 +21,8 @@ int cli_backups(const CliArgs&)
     for (const std::string& f : kept_images) listing += f + "\n";
     for (const std::string& f : kept_files) listing += f + "\n";
     if (!print_out(listing)) return EXIT_FAILED;
-    say(count_text(kept_images.size(), "image") + " in " + images + ", " + count_text(kept_files.size(), "file") +
+    say(counted(kept_images.size(), "image backup", "image backups") + " in " + images + ", " +
+        counted(kept_files.size(), "file backup", "file backups") +
         " in " + files);
     return EXIT_DONE;
 }

@@ -18,8 +18,6 @@ struct Side {
     std::string path;
 };
 
-std::string counted(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
-
 // The radio on the port of side into t; false after the messages.
 bool read_side(const Side& side, int timeout_s, Table& t)
 {

@@ -20,9 +20,6 @@ namespace {
 constexpr std::size_t CSV_BYTES_MAX = 4 * 1024 * 1024;
 constexpr std::size_t CSV_ROWS_MAX = 10000;
 
-std::string channels_text(int n) { return std::to_string(n) + (n == 1 ? " channel" : " channels"); }
-std::string rows_text(int n) { return std::to_string(n) + (n == 1 ? " row" : " rows"); }
-
 // The lines of text that can hold a row: those that are not empty and not
 // comments. A quoted field may run over several lines, so this is at least
 // the number of rows.
@@ -70,7 +67,7 @@ int cli_check(const CliArgs& args)
     const std::string& name = args.operands[0];
     std::optional<file::Loaded> loaded = load_or_say(name);
     if (!loaded) return EXIT_FAILED;
-    say(name + ": an EEP Type File with " + channels_text(channel::channels_in_use(loaded->records)));
+    say(name + ": an EEP Type File with " + counted(channel::channels_in_use(loaded->records), "channel", "channels"));
     return EXIT_DONE;
 }
 
@@ -80,7 +77,7 @@ int cli_export_csv(const CliArgs& args)
     if (!distinct_files(in, out) || !can_write(out)) return EXIT_FAILED;
     std::optional<file::Loaded> loaded = load_or_say(in);
     if (!loaded) return EXIT_FAILED;
-    say("Exporting " + channels_text(channel::channels_in_use(loaded->records)) + " of " + in + " to " +
+    say("Exporting " + counted(channel::channels_in_use(loaded->records), "channel", "channels") + " of " + in + " to " +
         (out == "-" ? std::string("standard output") : out));
     return write_outputs({{out, file::csv_text(loaded->records)}}) ? EXIT_DONE : EXIT_FAILED;
 }
@@ -116,8 +113,8 @@ int cli_import_csv(const CliArgs& args)
     }
     if (!result.refused.empty() && !args.has("--skip-bad")) {
         int n = static_cast<int>(result.refused.size());
-        say("eep: " + in + ": " + rows_text(n) + (n == 1 ? " was" : " were") + " refused, so " + out +
-            " was not written; " + rows_text(result.imported) + " could be imported: --skip-bad writes " +
+        say("eep: " + in + ": " + counted(n, "row", "rows") + (n == 1 ? " was" : " were") + " refused, so " + out +
+            " was not written; " + counted(result.imported, "row", "rows") + " could be imported: --skip-bad writes " +
             (result.imported == 1 ? "it" : "them"));
         return EXIT_FAILED;
     }
