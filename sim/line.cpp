@@ -75,6 +75,18 @@ bool write_all(int fd, const char* p, std::size_t n)
     return true;
 }
 
+// Hands each byte over alone, the first step_ns after from and each next
+// one step_ns after the one before it.
+bool send_bytewise(int fd, std::string_view bytes, std::int64_t from, std::int64_t step_ns)
+{
+    for (char c : bytes) {
+        from += step_ns;
+        sleep_until_ns(from);
+        if (!write_all(fd, &c, 1)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool Line::send(std::string_view bytes, std::int64_t start)
@@ -86,14 +98,7 @@ bool Line::send(std::string_view bytes, std::int64_t start)
     }
     // Byte i has arrived when its last bit has: byte_ns after byte i - 1.
     std::int64_t t = std::max(start, now_ns());
-    if (latency_ns <= 0) {
-        for (char c : bytes) {
-            t += byte_ns;
-            sleep_until_ns(t);
-            if (!write_all(fd, &c, 1)) return false;
-        }
-        return true;
-    }
+    if (latency_ns <= 0) return send_bytewise(fd, bytes, t, byte_ns);
     std::int64_t tick = t + latency_ns;  // the adapter's timer runs from the first byte
     std::size_t handed = 0;              // bytes handed over so far
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -111,13 +116,7 @@ bool Line::send(std::string_view bytes, std::int64_t start)
 
 bool Line::send_spaced(std::string_view bytes, int gap_ms)
 {
-    std::int64_t t = now_ns();
-    for (char c : bytes) {
-        t += std::int64_t{gap_ms} * 1000000;
-        sleep_until_ns(t);
-        if (!write_all(fd, &c, 1)) return false;
-    }
-    return true;
+    return send_bytewise(fd, bytes, now_ns(), std::int64_t{gap_ms} * 1000000);
 }
 
 }  // namespace sim
