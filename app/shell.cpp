@@ -1,9 +1,9 @@
 #include "app/shell.h"
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "channel/record.h"
 #include "file/file_commands.h"
@@ -24,17 +24,6 @@ namespace app {
 
 namespace {
 
-// The keys that end the channel list and come back to the main loop; undo,
-// redo, the keys that reorder the channels and Esc (which takes the mark
-// away) follow the fifteen of the table.
-const std::array<ui::Key, 23> key_list = {
-    ui::key::F1,      ui::key::ENTER,    ui::key::DEL,      ui::key::F10,      ui::alt_key('f'),
-    ui::alt_key('r'), ui::alt_key('m'),  ui::alt_key('h'),  ui::key::F3,       ui::key::F2,
-    ui::alt_key('x'), ui::key::CTRL_C,   ui::key::CTRL_V,   ui::key::CTRL_D,   ui::alt_key('e'),
-    ui::key::CTRL_Z,  ui::key::CTRL_Y,   ui::key::INS,      ui::key::ALT_DEL,  ui::key::CTRL_K,
-    ui::key::ALT_UP,  ui::key::ALT_DOWN, ui::key::ESC,
-};
-
 // The keys that run a command of the menus' table at once.
 struct KeyCommand {
     ui::Key key;
@@ -47,6 +36,26 @@ constexpr KeyCommand key_commands[] = {
     {ui::key::INS, menu::INSERT},         {ui::key::ALT_DEL, menu::REMOVE},     {ui::key::CTRL_K, menu::REMOVE},
     {ui::key::ALT_UP, menu::MOVE_UP},     {ui::key::ALT_DOWN, menu::MOVE_DOWN},
 };
+
+// The keys that open the menu bar (F10) or one of its pull-downs.
+struct KeyMenu {
+    ui::Key key;
+    int menu;  // as menu_system takes it
+};
+constexpr KeyMenu key_menus[] = {
+    {ui::key::F10, 0},     {ui::alt_key('f'), 1}, {ui::alt_key('e'), 2},
+    {ui::alt_key('r'), 3}, {ui::alt_key('m'), 4}, {ui::alt_key('h'), 5},
+};
+
+// The keys that end the channel list and come back to the main loop: those
+// of the two tables, and Help, Exit and Esc (which takes the mark away).
+std::vector<ui::Key> list_keys()
+{
+    std::vector<ui::Key> keys = {ui::key::F1, ui::alt_key('x'), ui::key::ESC};
+    for (const KeyCommand& c : key_commands) keys.push_back(c.key);
+    for (const KeyMenu& m : key_menus) keys.push_back(m.key);
+    return keys;
+}
 
 constexpr const char* COLUMN_HEADER =
     "  number \xB3 Frequency \xB3  Offset  \xB3 CTCSS \xB3  TSQ  \xB3  ENC  \xB3 STEP  ";
@@ -91,8 +100,7 @@ void paint_main_screen()
 
 void run_app(const std::optional<std::string>& file)
 {
-    ui::Dialog d = ui::create_dialog(1, 1, 11, 68, program::state.filename,
-                                     std::vector<ui::Key>(key_list.begin(), key_list.end()));
+    ui::Dialog d = ui::create_dialog(1, 1, 11, 68, program::state.filename, list_keys());
     ui::put_text(2, 2, COLUMN_HEADER, ui::role(ui::MENU_TEXT), ui::role(ui::MENU_TEXT));
     ui::ListBox list = ui::create_list(
         d, 2, 1, 8, 66,
@@ -114,14 +122,10 @@ void run_app(const std::optional<std::string>& file)
         bool quit = false;
         for (const KeyCommand& c : key_commands)
             if (k == c.key) menu::run_command(c.command);
+        for (const KeyMenu& m : key_menus)
+            if (k == m.key) quit = menu::menu_system(m.menu) == 0;
         switch (k) {
         case ui::key::F1: ui::help_system(""); break;
-        case ui::key::F10: quit = menu::menu_system(0) == 0; break;
-        case ui::alt_key('f'): quit = menu::menu_system(1) == 0; break;
-        case ui::alt_key('r'): quit = menu::menu_system(3) == 0; break;
-        case ui::alt_key('m'): quit = menu::menu_system(4) == 0; break;
-        case ui::alt_key('h'): quit = menu::menu_system(5) == 0; break;
-        case ui::alt_key('e'): quit = menu::menu_system(2) == 0; break;
         case ui::alt_key('x'): quit = true; break;
         case ui::key::ESC: program::state.channel_mark = 0; break;
         case ui::key::MOUSE:
