@@ -97,7 +97,7 @@ public:
         std::size_t cols = ::ioctl(2, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 1 ? ws.ws_col - 1u : 79u;
         std::string out;
         for (const Member& m : members_) {
-            std::string line = "  " + m.device + std::string(width_ - m.device.size(), ' ') + "  " + m.state;
+            std::string line = row(m);
             if (line.size() > cols) line.resize(cols);  // a wrapped line would throw the redraw off
             out += line + "\n";
         }
@@ -114,12 +114,17 @@ public:
         std::size_t done = 0;
         for (const Member& m : members_) done += m.state == "done";
         std::string out = ui::format("Summary: %zu of %zu radios %s\n", done, members_.size(), done_text.c_str());
-        for (const Member& m : members_)
-            out += "  " + m.device + std::string(width_ - m.device.size(), ' ') + "  " + m.state + "\n";
+        for (const Member& m : members_) out += row(m) + "\n";
         put(out);
     }
 
 private:
+    // A port's line of the table and of the summary: its device, padded to
+    // the longest, and its state.
+    std::string row(const Member& m) const
+    {
+        return "  " + m.device + std::string(width_ - m.device.size(), ' ') + "  " + m.state;
+    }
     // On a terminal: the cursor back to the first line of the table, which
     // is cleared.
     void clear_table()
