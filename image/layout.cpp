@@ -23,6 +23,10 @@ std::bitset<IMAGE_SIZE / PAGE_SIZE> pages_read;
 
 constexpr std::array<std::uint16_t, READ_FIXED_PAGES> READ_PAGES = {0, 8, 16, 24, 32, 40, 48};
 
+// Whether channel number (0..243) is marked in use in the lock area that
+// begins at area.
+bool marked(const LOCK_AREA* area, int number) { return (area[number / 8] & (0x80u >> (number % 8))) != 0; }
+
 }  // namespace
 
 Block channel_block(Image& img, int number)
@@ -54,7 +58,7 @@ void set_lock_bit(std::int16_t number)
 bool lock_bit(int number)
 {
     if (number < 0 || number >= CHANNEL_COUNT) return false;
-    return (lock_area[static_cast<std::size_t>(number / 8)] & (0x80u >> (number % 8))) != 0;
+    return marked(lock_area.data(), number);
 }
 
 void begin_read(Image& img)
@@ -98,11 +102,9 @@ bool every_listed_page_read()
 void clear_unused_channels(Image& img)
 {
     for (int n = 0; n < CHANNEL_COUNT; ++n) {
-        std::uint8_t byte = img[LOCK_AREA_OFFSET + static_cast<std::size_t>(n / 8)];
-        if (!(byte & (0x80u >> (n % 8)))) {
-            Block b = channel_block(img, n);
-            std::fill(b.begin(), b.end(), 0);
-        }
+        if (marked(img.data() + LOCK_AREA_OFFSET, n)) continue;
+        Block b = channel_block(img, n);
+        std::fill(b.begin(), b.end(), 0);
     }
 }
 
