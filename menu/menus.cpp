@@ -21,48 +21,48 @@ const std::array<menu_handle, 5> bar = {{
 namespace {
 
 const menu_handle file_items[] = {
-    {2, 2, "|N|ew", "", ui::alt_key('n'), 0, 10, "Create a new channel table."},
-    {3, 2, "|O|pen...", "<F3>", ui::alt_key('o'), ui::key::F3, 11, "Locate and open a channel table."},
-    {4, 2, "|S|ave", "<F2>", ui::alt_key('s'), ui::key::F2, 12, "Save the current channel table."},
-    {5, 2, "Save |a|s...", "", ui::alt_key('a'), 0, 13, "Save the current channel table under a new name."},
+    {2, 2, "|N|ew", "", ui::alt_key('n'), 0, NEW, "Create a new channel table."},
+    {3, 2, "|O|pen...", "<F3>", ui::alt_key('o'), ui::key::F3, OPEN, "Locate and open a channel table."},
+    {4, 2, "|S|ave", "<F2>", ui::alt_key('s'), ui::key::F2, SAVE, "Save the current channel table."},
+    {5, 2, "Save |a|s...", "", ui::alt_key('a'), 0, SAVE_AS, "Save the current channel table under a new name."},
     {6, 2, "", "", 0, 0, 0, ""},
-    {7, 2, "E|x|it", "<ALT-X>", ui::alt_key('x'), ui::alt_key('x'), 14, "Exit the EEP software package and return to DOS."},
+    {7, 2, "E|x|it", "<ALT-X>", ui::alt_key('x'), ui::alt_key('x'), EXIT, "Exit the EEP software package and return to DOS."},
 };
 const menu_handle edit_items[] = {
-    {2, 8, "|C|opy", "<Ctrl-C>", ui::alt_key('c'), ui::key::CTRL_C, 50, "Copy the channel data to the Cut Buffer."},
-    {3, 8, "|P|aste", "<Ctrl-V>", ui::alt_key('p'), ui::key::CTRL_V, 51, "Copy the Cut Buffer data to the selected channel."},
-    {4, 8, "|D|elete", "<Ctrl-D>", ui::alt_key('d'), ui::key::CTRL_D, 52, "Clear the Cut Buffer."},
+    {2, 8, "|C|opy", "<Ctrl-C>", ui::alt_key('c'), ui::key::CTRL_C, COPY, "Copy the channel data to the Cut Buffer."},
+    {3, 8, "|P|aste", "<Ctrl-V>", ui::alt_key('p'), ui::key::CTRL_V, PASTE, "Copy the Cut Buffer data to the selected channel."},
+    {4, 8, "|D|elete", "<Ctrl-D>", ui::alt_key('d'), ui::key::CTRL_D, DELETE_CLIP, "Clear the Cut Buffer."},
     {5, 8, "", "", 0, 0, 0, ""},
-    {6, 8, "|U|ndo", "<Ctrl-Z>", ui::alt_key('u'), ui::key::CTRL_Z, 53,
+    {6, 8, "|U|ndo", "<Ctrl-Z>", ui::alt_key('u'), ui::key::CTRL_Z, UNDO,
      "Undo the last change to the channel table or the settings.", undo_name},
-    {7, 8, "|R|edo", "<Ctrl-Y>", ui::alt_key('r'), ui::key::CTRL_Y, 54, "Redo the change last undone.", redo_name},
+    {7, 8, "|R|edo", "<Ctrl-Y>", ui::alt_key('r'), ui::key::CTRL_Y, REDO, "Redo the change last undone.", redo_name},
     {8, 8, "", "", 0, 0, 0, ""},
-    {9, 8, "|I|nsert", "<Ins>", ui::alt_key('i'), ui::key::INS, 55,
+    {9, 8, "|I|nsert", "<Ins>", ui::alt_key('i'), ui::key::INS, INSERT,
      "Insert a blank channel here; the channels below move down."},
-    {10, 8, "Re|m|ove", "<Alt-Del/Ctrl-K>", ui::alt_key('m'), ui::key::ALT_DEL, 56,
+    {10, 8, "Re|m|ove", "<Alt-Del/Ctrl-K>", ui::alt_key('m'), ui::key::ALT_DEL, REMOVE,
      "Remove the channel or the marked ones; the channels below move up."},
-    {11, 8, "Mo|v|e up", "<Alt-Up>", ui::alt_key('v'), ui::key::ALT_UP, 57,
+    {11, 8, "Mo|v|e up", "<Alt-Up>", ui::alt_key('v'), ui::key::ALT_UP, MOVE_UP,
      "Move the channel or the marked ones up one place."},
-    {12, 8, "Move do|w|n", "<Alt-Down>", ui::alt_key('w'), ui::key::ALT_DOWN, 58,
+    {12, 8, "Move do|w|n", "<Alt-Down>", ui::alt_key('w'), ui::key::ALT_DOWN, MOVE_DOWN,
      "Move the channel or the marked ones down one place."},
-    {13, 8, "|S|ort...", "", ui::alt_key('s'), 0, 59, "Sort the channels in use or the marked ones by frequency."},
+    {13, 8, "|S|ort...", "", ui::alt_key('s'), 0, SORT, "Sort the channels in use or the marked ones by frequency."},
 };
 const menu_handle radio_items[] = {
-    {2, 14, "|R|ead", "", ui::alt_key('r'), 0, 20, "Read all channels from the radio into the channel table."},
-    {3, 14, "|W|rite", "", ui::alt_key('w'), 0, 21, "Write all channels from the channel table to the radio."},
+    {2, 14, "|R|ead", "", ui::alt_key('r'), 0, READ, "Read all channels from the radio into the channel table."},
+    {3, 14, "|W|rite", "", ui::alt_key('w'), 0, WRITE, "Write all channels from the channel table to the radio."},
 };
 const menu_handle option_items[] = {
-    {2, 21, "|C|om port...", "", ui::alt_key('c'), 0, 30, "Specify the com port that the LNK-7 is connected to."},
-    {3, 21, "|L|CD Display...", "", ui::alt_key('l'), 0, 31, "Specify channel or frequency display for the radio."},
-    {4, 21, "|D|isplay mode...", "", ui::alt_key('d'), 0, 32, "Specify VFO, MR or CALL."},
-    {5, 21, "|U|ser's settings...", "", ui::alt_key('u'), 0, 33, "Specify user settings."},
+    {2, 21, "|C|om port...", "", ui::alt_key('c'), 0, COM_PORT, "Specify the com port that the LNK-7 is connected to."},
+    {3, 21, "|L|CD Display...", "", ui::alt_key('l'), 0, LCD_DISPLAY, "Specify channel or frequency display for the radio."},
+    {4, 21, "|D|isplay mode...", "", ui::alt_key('d'), 0, DISPLAY_MODE, "Specify VFO, MR or CALL."},
+    {5, 21, "|U|ser's settings...", "", ui::alt_key('u'), 0, USER_SETTINGS, "Specify user settings."},
     {6, 21, "", "", 0, 0, 0, ""},
-    {7, 21, "|F|actory options...", "", ui::alt_key('f'), 0, 34, "Specify factory options."},
+    {7, 21, "|F|actory options...", "", ui::alt_key('f'), 0, FACTORY_OPTIONS, "Specify factory options."},
 };
 const menu_handle help_items[] = {
-    {2, 27, "|H|elp on Help", "", ui::alt_key('h'), 0, 40, "Explain the online help system."},
-    {3, 27, "|T|able of Contents", "", ui::alt_key('t'), 0, 41, "Show the table of contents for the online help."},
-    {4, 27, "|I|ndex", "", ui::alt_key('i'), 0, 42, "Show the index for the online help."},
+    {2, 27, "|H|elp on Help", "", ui::alt_key('h'), 0, HELP_ON_HELP, "Explain the online help system."},
+    {3, 27, "|T|able of Contents", "", ui::alt_key('t'), 0, CONTENTS, "Show the table of contents for the online help."},
+    {4, 27, "|I|ndex", "", ui::alt_key('i'), 0, INDEX, "Show the index for the online help."},
 };
 
 }  // namespace
