@@ -89,10 +89,6 @@ std::size_t utf8_length(unsigned char b)
     return 0;
 }
 
-}  // namespace
-
-namespace {
-
 MouseEvent current_mouse;
 char32_t current_unicode = 0;
 
@@ -111,15 +107,8 @@ Key with_modifiers(Key k, int mods)
         }
     }
     if (mods & MOD_SHIFT) {
-        switch (k) {
-        case key::UP: return key::SHIFT_UP;
-        case key::DOWN: return key::SHIFT_DOWN;
-        case key::PGUP: return key::SHIFT_PGUP;
-        case key::PGDN: return key::SHIFT_PGDN;
-        case key::HOME: return key::SHIFT_HOME;
-        case key::END: return key::SHIFT_END;
-        default: return k;
-        }
+        for (const ShiftKey& s : shift_keys)
+            if (s.plain == k) return s.shifted;
     }
     return k;
 }

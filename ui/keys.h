@@ -89,19 +89,22 @@ constexpr bool is_down(Key k) { return k == key::DOWN || k == key::GREY_DOWN; }
 constexpr bool is_left(Key k) { return k == key::LEFT || k == key::GREY_LEFT; }
 constexpr bool is_right(Key k) { return k == key::RIGHT || k == key::GREY_RIGHT; }
 
+// The Shift keys, each with the cursor key it moves with.
+struct ShiftKey {
+    Key plain, shifted;
+};
+inline constexpr ShiftKey shift_keys[] = {
+    {key::UP, key::SHIFT_UP},     {key::DOWN, key::SHIFT_DOWN}, {key::PGUP, key::SHIFT_PGUP},
+    {key::PGDN, key::SHIFT_PGDN}, {key::HOME, key::SHIFT_HOME}, {key::END, key::SHIFT_END},
+};
+
 // The cursor key that a Shift key moves with (Shift-Up gives Up); 0 for a
 // key that is no Shift key.
 constexpr Key unshifted(Key k)
 {
-    switch (k) {
-    case key::SHIFT_UP: return key::UP;
-    case key::SHIFT_DOWN: return key::DOWN;
-    case key::SHIFT_PGUP: return key::PGUP;
-    case key::SHIFT_PGDN: return key::PGDN;
-    case key::SHIFT_HOME: return key::HOME;
-    case key::SHIFT_END: return key::END;
-    default: return 0;
-    }
+    for (const ShiftKey& s : shift_keys)
+        if (s.shifted == k) return s.plain;
+    return 0;
 }
 
 // What the mouse did, in screen cells counted from 0. Only presses and the
