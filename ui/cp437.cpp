@@ -77,12 +77,20 @@ std::string cp437_to_utf8(std::string_view text)
     return out;
 }
 
+std::size_t utf8_length(unsigned char b)
+{
+    if (b >= 0xC2 && b <= 0xDF) return 2;
+    if (b >= 0xE0 && b <= 0xEF) return 3;
+    if (b >= 0xF0 && b <= 0xF4) return 4;
+    return 0;
+}
+
 std::size_t utf8_char_at(std::string_view s, std::size_t i, char32_t& cp)
 {
     unsigned char b = static_cast<unsigned char>(s[i]);
     cp = b;
     if (b < 0x80) return 1;
-    std::size_t len = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    std::size_t len = utf8_length(b);
     char32_t c = b & (0xFF >> (len + 1));
     for (std::size_t k = 1; len && k < len; ++k) {
         if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) len = 0;

@@ -21,6 +21,10 @@ std::string cp437_to_utf8(std::string_view text);
 // character, become '?'.
 std::string utf8_to_cp437(std::string_view text);
 
+// Length of a UTF-8 sequence of several bytes by its first byte; 0 for an
+// ASCII byte and for one that begins no sequence.
+std::size_t utf8_length(unsigned char b);
+
 // The length of the UTF-8 character at s[i], with its code point in cp; a
 // byte that begins no whole character counts alone, as U+FFFD.
 std::size_t utf8_char_at(std::string_view s, std::size_t i, char32_t& cp);

@@ -80,15 +80,6 @@ Key final_key(char f)
     }
 }
 
-// Length of a UTF-8 sequence by its first byte; 0 for a stray byte.
-std::size_t utf8_length(unsigned char b)
-{
-    if (b >= 0xC2 && b <= 0xDF) return 2;
-    if (b >= 0xE0 && b <= 0xEF) return 3;
-    if (b >= 0xF0 && b <= 0xF4) return 4;
-    return 0;
-}
-
 MouseEvent current_mouse;
 char32_t current_unicode = 0;
 
