@@ -159,13 +159,13 @@ Key dialog_list(const Dialog& d, ListBox& l)
             continue;
         }
         l.prefix.clear();
+        // A Shift key marks from where the selection stood; a move without
+        // Shift takes the mark away.
+        bool marking = false;
         if (Key plain = unshifted(k); plain && l.markable) {
             if (!has_mark(l)) l.anchor = l.select;
             k = plain;
-        } else if (is_up(k) || is_down(k) || k == key::PGUP || k == key::GREY_PGUP || k == key::PGDN ||
-                   k == key::GREY_PGDN || k == key::HOME || k == key::GREY_HOME || k == key::END ||
-                   k == key::GREY_END) {
-            l.anchor = 0;
+            marking = true;
         }
         if (is_up(k)) --l.select;
         else if (is_down(k)) ++l.select;
@@ -173,6 +173,8 @@ Key dialog_list(const Dialog& d, ListBox& l)
         else if (k == key::PGDN || k == key::GREY_PGDN) { l.select += l.h; l.start += l.h; }
         else if (k == key::HOME || k == key::GREY_HOME) l.select = 1;
         else if (k == key::END || k == key::GREY_END) l.select = l.count;
+        else continue;
+        if (!marking) l.anchor = 0;
     }
 }
 
