@@ -56,7 +56,7 @@ void copy_channel(int number)
 
 void copy_channels(Range r)
 {
-    if (r.first < 0 || r.first > r.last || r.last >= CHANNELS) return;
+    if (!in_table(r)) return;
     try {
         channel_clip = channel_list[static_cast<std::size_t>(r.first)];
         clip_more.assign(channel_list.begin() + r.first + 1, channel_list.begin() + r.last + 1);
@@ -105,10 +105,7 @@ void blank_channel(int number)
 
 bool blank_channels(Range r)
 {
-    if (r.first < 0 || r.first > r.last || r.last >= CHANNELS) return false;
-    bool filled = false;
-    for (int n = r.first; n <= r.last; ++n) filled = filled || !is_blank_record(channel_list[static_cast<std::size_t>(n)]);
-    if (!filled) return false;
+    if (!in_table(r) || channels_in_use(channel_list, r) == 0) return false;
     std::string question = ui::format("Blank %d Channels?", r.size());
     if (!ui::confirmation_panel(8, question, "CONFIRM%Blank N Channels?")) return false;
     try {

@@ -15,8 +15,6 @@ std::string number_text(int n)
     return s;
 }
 
-bool valid(Range r) { return r.first >= 0 && r.first <= r.last && r.last < CHANNELS; }
-
 // Gives the records of channels first..last the numbers of their places.
 void renumber(Table& t, int first, int last)
 {
@@ -43,9 +41,20 @@ SortValue sort_value(const std::string& rec)
 
 }  // namespace
 
+bool in_table(Range r) { return r.first >= 0 && r.first <= r.last && r.last < CHANNELS; }
+
 std::string range_text(Range r)
 {
     return r.size() == 1 ? number_text(r.first) : number_text(r.first) + "-" + number_text(r.last);
+}
+
+std::string count_text(int n) { return std::to_string(n) + (n == 1 ? " channel" : " channels"); }
+
+int channels_in_use(const Table& t, Range r)
+{
+    int n = 0;
+    for (int i = r.first; i <= r.last; ++i) n += is_blank_record(t[static_cast<std::size_t>(i)]) ? 0 : 1;
+    return n;
 }
 
 std::string renumbered(std::string_view record, int number)
@@ -77,7 +86,7 @@ Outcome insert_channel(Table& t, int number)
 
 Outcome remove_channels(Table& t, Range r)
 {
-    if (!valid(r)) return {false, "there are no such channels"};
+    if (!in_table(r)) return {false, "there are no such channels"};
     std::rotate(at(t, r.first), at(t, r.last + 1), t.end());
     for (int n = CHANNELS - r.size(); n < CHANNELS; ++n) t[static_cast<std::size_t>(n)] = blank_record(n);
     renumber(t, r.first, CHANNELS - 1);
@@ -86,7 +95,7 @@ Outcome remove_channels(Table& t, Range r)
 
 Outcome move_channels(Table& t, Range r, int by)
 {
-    if (!valid(r) || (by != -1 && by != 1)) return {false, "there are no such channels"};
+    if (!in_table(r) || (by != -1 && by != 1)) return {false, "there are no such channels"};
     if (by < 0 && r.first == 0) return {false, "channel 000 is the first"};
     if (by > 0 && r.last == CHANNELS - 1) return {false, "channel 243 is the last"};
     if (by < 0) std::rotate(at(t, r.first - 1), at(t, r.first), at(t, r.last + 1));
@@ -97,7 +106,7 @@ Outcome move_channels(Table& t, Range r, int by)
 
 Outcome sort_channels(Table& t, Range r, SortKey key)
 {
-    if (!valid(r)) return {false, "there are no such channels"};
+    if (!in_table(r)) return {false, "there are no such channels"};
     std::vector<std::string> filled;
     for (int n = r.first; n <= r.last; ++n)
         if (!is_blank_record(t[static_cast<std::size_t>(n)])) filled.push_back(t[static_cast<std::size_t>(n)]);

@@ -23,8 +23,17 @@ struct Range {
     bool operator==(const Range&) const = default;
 };
 
+// r lies in the table, its first channel not after its last.
+bool in_table(Range r);
+
 // "003" for one channel, "003-005" for more.
 std::string range_text(Range r);
+
+// "1 channel", "3 channels".
+std::string count_text(int n);
+
+// How many channels of r are in use in t.
+int channels_in_use(const Table& t, Range r);
 
 struct Outcome {
     bool done = false;

@@ -5,6 +5,7 @@
 
 #include "channel/clip.h"
 #include "channel/edit_panel.h"
+#include "channel/organise.h"
 #include "channel/record.h"
 #include "clone/clone.h"
 #include "file/file_commands.h"
@@ -26,11 +27,7 @@ namespace {
 // A file name as a message can hold it beside its other words.
 std::string shown_name(const std::string& name) { return ui::shown_name(name, 48); }
 
-std::string channel_count()
-{
-    int n = channel::channels_in_use();
-    return ui::format("%d channel%s", n, n == 1 ? "" : "s");
-}
+std::string channel_count() { return channel::count_text(channel::channels_in_use()); }
 
 std::string radio_device() { return ui::shorten(program::com_device(program::settings.com_port), 30); }
 

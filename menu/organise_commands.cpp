@@ -30,15 +30,6 @@ std::string channels_text(Range r)
     return (r.size() == 1 ? "channel " : "channels ") + channel::range_text(r);
 }
 
-std::string count_text(int n) { return ui::format("%d channel%s", n, n == 1 ? "" : "s"); }
-
-int in_use(Range r)
-{
-    int n = 0;
-    for (int i = r.first; i <= r.last; ++i) n += !channel::is_blank_record(channel::channel_list[static_cast<std::size_t>(i)]);
-    return n;
-}
-
 // Runs a table operation on the channel table as one step named name; the
 // message line gets done_text when it did its work, else refused and why.
 bool organise(const std::string& name, const std::function<Outcome(channel::Table&)>& op,
@@ -101,7 +92,7 @@ void paste_selection()
     Range pasted{to.first, to.first + n - 1};
     organise(ui::format("Paste %d channels at %s", n, channel::range_text({to.first, to.first}).c_str()),
              [&](channel::Table& t) { return channel::paste_channels(t, to.first, records); },
-             "Pasted " + count_text(n) + " at " + channel::range_text(pasted), "Not pasted");
+             "Pasted " + channel::count_text(n) + " at " + channel::range_text(pasted), "Not pasted");
 }
 
 void blank_selection()
@@ -160,12 +151,12 @@ void sort_selection()
     std::string what = c->key == channel::SortKey::FREQUENCY        ? "by frequency"
                        : c->key == channel::SortKey::FREQUENCY_TONE ? "by frequency and tone"
                                                                     : "";
-    int n = in_use(r);
+    int n = channel::channels_in_use(channel::channel_list, r);
     Range filled{r.first, r.first + (n > 0 ? n : 1) - 1};
     std::string name = what.empty() ? "Close the gaps in " + channel::range_text(r)
                                     : "Sort " + channel::range_text(r) + " " + what;
-    std::string done = what.empty() ? "Closed the gaps: " + count_text(n) + " in " + channel::range_text(filled)
-                                    : "Sorted " + count_text(n) + " " + what + " into " + channel::range_text(filled);
+    std::string done = what.empty() ? "Closed the gaps: " + channel::count_text(n) + " in " + channel::range_text(filled)
+                                    : "Sorted " + channel::count_text(n) + " " + what + " into " + channel::range_text(filled);
     organise(name, [&](channel::Table& t) { return channel::sort_channels(t, r, c->key); }, done, "Not sorted");
 }
 
