@@ -4,11 +4,11 @@
 
 #include <functional>
 
-#include "app/shell.h"
 #include "channel/record.h"
 #include "clone/clone_fixture.h"
 #include "clone/fake_radio.h"
 #include "file/eep_file.h"
+#include "menu/main_loop_fixture.h"
 #include "program/state.h"
 #include "support/temp_dir.h"
 #include "ui/colors.h"
@@ -17,37 +17,20 @@
 namespace {
 
 namespace key = ui::key;
-constexpr ui::Key ALT_X = 0x2D00;
+using test::transfer_over;
 
-bool transfer_over() { return !serial::port_open(); }
-
-struct MessageLine : test::CloneTest {
-    test::TempDir dir;
+struct MessageLine : test::MainLoopTest {
     test::FakeRadio radio;
 
     void SetUp() override
     {
-        CloneTest::SetUp();
-        setenv("EEP_HOME", dir.path.c_str(), 1);
-        connect("/dev/fake-radio", dir.path.string());
+        MainLoopTest::SetUp();
         // A radio of its own for each case: a factory one, answering all.
         radio.memory = memory_with({});
         radio.requests = 0;
         radio.answers = 1 << 30;
         radio.port.open_reason.clear();
         serial::set_port(&radio.port);
-        app::paint_main_screen();
-    }
-    void TearDown() override
-    {
-        unsetenv("EEP_HOME");
-        CloneTest::TearDown();
-    }
-    void run()
-    {
-        rec.then([] { program::state.is_saved = 1; }).push(ALT_X);
-        app::run_app(std::nullopt);
-        EXPECT_TRUE(rec.script_empty()) << "keys left over";
     }
 };
 

@@ -6,12 +6,12 @@
 
 #include <functional>
 
-#include "app/shell.h"
 #include "channel/record.h"
 #include "clone/clone_fixture.h"
 #include "clone/fake_radio.h"
 #include "file/eep_file.h"
 #include "menu/history.h"
+#include "menu/main_loop_fixture.h"
 #include "program/state.h"
 #include "support/temp_dir.h"
 #include "ui/colors.h"
@@ -20,7 +20,7 @@
 namespace {
 
 namespace key = ui::key;
-constexpr ui::Key ALT_X = 0x2D00;
+using test::transfer_over;
 
 // What undo puts back.
 struct State {
@@ -34,34 +34,8 @@ State now() { return {channel::channel_list, program::settings, program::state.f
 
 std::string message_row() { return ui::row_text(ui::MESSAGE_ROW); }
 
-// Checks of the screen after a transfer wait for its end: until then the
-// transfer polls the keyboard and must find no key.
-bool transfer_over() { return !serial::port_open(); }
-
-struct UndoTest : test::CloneTest {
-    test::TempDir dir;
-
-    void SetUp() override
-    {
-        CloneTest::SetUp();
-        setenv("EEP_HOME", dir.path.c_str(), 1);
-        connect("/dev/fake-radio", dir.path.string());
-        app::paint_main_screen();
-    }
-    void TearDown() override
-    {
-        unsetenv("EEP_HOME");
-        CloneTest::TearDown();
-    }
+struct UndoTest : test::MainLoopTest {
     static void fill(int n) { channel::channel_list[static_cast<std::size_t>(n)] = some_channel(n); }
-    // Runs the main loop on the queued keys, then leaves it (saying Yes if
-    // it asks); every key must be used.
-    void run()
-    {
-        rec.then([] { program::state.is_saved = 1; }).push(ALT_X);
-        app::run_app(std::nullopt);
-        EXPECT_TRUE(rec.script_empty()) << "keys left over";
-    }
 };
 
 struct ChangeCase {

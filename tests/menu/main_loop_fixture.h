@@ -1,0 +1,48 @@
+// The main loop over a transfer test's terminal: EEP.CFG, the dumps and the
+// backups in a fresh temporary directory, COM1 on /dev/fake-radio and the
+// main screen painted.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "app/shell.h"
+#include "clone/clone_fixture.h"
+#include "program/state.h"
+#include "serial/port.h"
+#include "support/temp_dir.h"
+
+namespace test {
+
+// Checks of the screen after a transfer wait for its end: until then the
+// transfer polls the keyboard and must find no key.
+inline bool transfer_over() { return !serial::port_open(); }
+
+struct MainLoopTest : CloneTest {
+    TempDir dir;
+
+    void SetUp() override
+    {
+        CloneTest::SetUp();
+        setenv("EEP_HOME", dir.path.c_str(), 1);
+        connect("/dev/fake-radio", dir.path.string());
+        app::paint_main_screen();
+    }
+    void TearDown() override
+    {
+        unsetenv("EEP_HOME");
+        CloneTest::TearDown();
+    }
+    // Runs the main loop on the queued keys, then leaves it (saying Yes if
+    // it asks); every key must be used.
+    void run()
+    {
+        rec.then([] { program::state.is_saved = 1; }).push(ui::alt_key('x'));
+        app::run_app(std::nullopt);
+        EXPECT_TRUE(rec.script_empty()) << "keys left over";
+    }
+};
+
+}  // namespace test
