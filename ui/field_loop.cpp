@@ -189,12 +189,18 @@ int next_stop(const Panel& p, int cur, int delta, bool buttons_only = false)
 // button that way when the arrows move among the buttons only.
 int arrow_target(const Panel& p, int cur, int delta) { return next_stop(p, cur, delta, p.arrows_among_buttons); }
 
+// Draws again what the dialog shows of its fields' values, if anything.
+void follow_values(const Dialog& d, const Panel& p)
+{
+    if (p.follow) p.follow(d, p);
+}
+
 // Runs a button's action, then lets the dialog show what it changed.
 void run_action(const Dialog& d, Panel& p, std::size_t j)
 {
     auto action = p.fields[j].action;  // the panel's fields may change under it
     action(p);
-    if (p.follow) p.follow(d, p);
+    follow_values(d, p);
 }
 
 }  // namespace
@@ -215,16 +221,16 @@ bool run_fields(Panel& p)
         if (auto* rs = std::get_if<RadioSet>(&widgets[j]))
             rs->moved = [&p, &d, j](int selection) {
                 p.fields[j].selection = selection;
-                if (p.follow) p.follow(d, p);
+                follow_values(d, p);
             };
         if (auto* l = std::get_if<ListBox>(&widgets[j]))
             l->moved = [&p, &d, j](int first, int selection) {
                 p.fields[j].first = first;
                 p.fields[j].selection = selection;
-                if (p.follow) p.follow(d, p);
+                follow_values(d, p);
             };
     }
-    if (p.follow) p.follow(d, p);
+    follow_values(d, p);
 
     SavedArea row24 = get_screen(24, 0, 1, COLS);
     std::uint8_t t = role(MENU_TEXT);
@@ -264,7 +270,7 @@ bool run_fields(Panel& p)
                     if (auto* rs = std::get_if<RadioSet>(&widgets[j]); rs && k == f.option_keys[o]) {
                         rs->selection = f.selection = static_cast<int>(o) + 1;
                         cur = static_cast<int>(j);
-                        if (p.follow) p.follow(d, p);
+                        follow_values(d, p);
                     }
             }
         }
