@@ -99,12 +99,6 @@ void keep_selection(Level& l, const HelpGlobals& globals, bool prefer_last = fal
     select(l, links, prefer_last ? static_cast<int>(links.size()) - 1 : 0);
 }
 
-std::string shorten_path(const std::string& path, std::size_t width)
-{
-    if (path.size() <= width) return path;
-    return "..." + path.substr(path.size() - (width - 3));
-}
-
 // The function keys on row 24, and the two buttons above them.
 struct ScreenKey {
     int row, col;
@@ -142,7 +136,7 @@ void draw(const Viewer& v)
     const Level& l = v.levels.back();
     Window win = create_window(0, 0, ROWS - 1, COLS, 2, role(HELP_BORDER), role(HELP_TEXT), "", false, false);
     (void)win;
-    std::string path = " " + shorten_path(l.file, COLS - 6) + " ";
+    std::string path = " " + shorten(l.file, COLS - 6) + " ";
     center_text(0, 0, COLS, path, role(HELP_BORDER));
     std::string title = l.chapter.title.substr(0, HELP_WIDTH);
     center_text(1, 1, HELP_WIDTH, title, role(HELP_CHAPTER));
