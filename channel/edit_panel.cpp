@@ -3,7 +3,6 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "channel/frequency.h"
 #include "program/state.h"
@@ -18,11 +17,6 @@ constexpr int DIALOG_ROW = 12, DIALOG_COL = 7, DIALOG_H = 11, DIALOG_W = 65;
 
 // The fields in focus order.
 enum Item : std::size_t { FREQ, OFFSET, SHIFT, CTCSS, TSQ, ENC, STEP, OK, CANCEL, HELP };
-
-// The dialog's critical keys begin with these; the field keys Alt-F, Alt-O,
-// Alt-S, Alt-C, Alt-T, Alt-E and Alt-P follow.
-const std::vector<ui::Key> FIRST_KEYS = {ui::key::F1, ui::key::ENTER, ui::key::ESC, ui::key::TAB,
-                                         ui::key::SHIFT_TAB};
 
 std::string_view tail(std::string_view s, std::size_t pos, std::size_t n = std::string_view::npos)
 {
@@ -76,8 +70,7 @@ ui::Panel create_panel(int number, const Fields& f)
                  ui::ok_button(2, 52), ui::cancel_button(4, 52), ui::help_button(6, 52)},
                 "CHANNEL_EDIT",
                 // Only the buttons give the arrow keys back; they cycle among them.
-                true,
-                FIRST_KEYS};
+                true};
     p.fields[SHIFT].check = check_offset;
     return p;
 }

@@ -77,7 +77,7 @@ Field action_button(int row, int col, std::string_view text, Key key, std::funct
 
 std::vector<Key> critical_keys(const Panel& p)
 {
-    std::vector<Key> keys = p.first_keys;
+    std::vector<Key> keys = {key::ENTER, key::ESC, key::F1, key::TAB, key::SHIFT_TAB};
     for (const Field& f : p.fields) {
         if (f.key) keys.push_back(f.key);
         for (Key k : f.option_keys) keys.push_back(k);

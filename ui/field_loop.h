@@ -55,9 +55,6 @@ struct Label {
     std::string_view text;
 };
 
-// The keys that begin the critical keys of a settings dialog.
-inline const std::vector<Key> SETTINGS_KEYS = {key::ENTER, key::ESC, key::F1, key::TAB, key::SHIFT_TAB};
-
 struct Panel {
     int row = 0, col = 0, h = 0, w = 0;
     std::string title;
@@ -66,9 +63,6 @@ struct Panel {
     std::string_view help;      // help context of F1 and the Help button
     // The arrow keys move among the buttons only (else among all fields).
     bool arrows_among_buttons = false;
-    // Enter, Esc, F1, Tab and Shift-Tab in the order the dialog's critical
-    // keys begin with.
-    std::vector<Key> first_keys = SETTINGS_KEYS;
     // Draws what the dialog shows of its fields' values beside the fields
     // themselves: once the fields are drawn, and after every change of a
     // radio set's or a list's selection and every action.
@@ -90,7 +84,8 @@ Field help_button(int row, int col);
 // A button with marked text whose key or click runs action; not a Tab stop.
 Field action_button(int row, int col, std::string_view text, Key key, std::function<void(Panel& p)> action);
 
-// The panel's first keys, then the field and option keys in field order.
+// Enter, Esc, F1, Tab and Shift-Tab, then the field and option keys in
+// field order.
 std::vector<Key> critical_keys(const Panel& p);
 
 // The hint of row 24 while a dialog of fields is open.
