@@ -29,11 +29,6 @@ void say(std::string_view text)
     std::fflush(stderr);
 }
 
-std::string counted(std::size_t n, std::string_view one, std::string_view many)
-{
-    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
-}
-
 namespace {
 
 void print(std::FILE* out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }

@@ -71,9 +71,6 @@ int usage_error(const CliCommand* c, const std::string& text);
 // and a message the screens would show in an error panel.
 void say(std::string_view text);
 
-// A count with the word that fits it: "1 channel", "3 channels".
-std::string counted(std::size_t n, std::string_view one, std::string_view many);
-
 // The commands themselves (each in its own file).
 int cli_read(const CliArgs& args);
 int cli_write(const CliArgs& args);

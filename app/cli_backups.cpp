@@ -3,6 +3,7 @@
 #include "app/cli.h"
 #include "app/cli_output.h"
 #include "program/backups.h"
+#include "ui/panels.h"
 
 namespace app {
 
@@ -21,8 +22,8 @@ int cli_backups(const CliArgs&)
     for (const std::string& f : kept_images) listing += f + "\n";
     for (const std::string& f : kept_files) listing += f + "\n";
     if (!print_out(listing)) return EXIT_FAILED;
-    say(counted(kept_images.size(), "image backup", "image backups") + " in " + images + ", " +
-        counted(kept_files.size(), "file backup", "file backups") +
+    say(ui::counted(kept_images.size(), "image backup", "image backups") + " in " + images + ", " +
+        ui::counted(kept_files.size(), "file backup", "file backups") +
         " in " + files);
     return EXIT_DONE;
 }

@@ -52,7 +52,7 @@ std::string diff_text(const Table& a, const Table& b, bool utf8, int& difference
         ++settings;
         text += "< " + sa[i].name + ": " + sa[i].value + "\n> " + sb[i].name + ": " + sb[i].value + "\n";
     }
-    text += counted(channels, "channel", "channels") + " and " + counted(settings, "setting", "settings") + " differ\n";
+    text += ui::counted(channels, "channel", "channels") + " and " + ui::counted(settings, "setting", "settings") + " differ\n";
     differences = channels + settings;
     return text;
 }

@@ -5,6 +5,7 @@
 
 #include "app/cli.h"
 #include "app/cli_output.h"
+#include "channel/organise.h"
 #include "file/csv.h"
 #include "file/eep_file.h"
 #include "os/files.h"
@@ -67,7 +68,7 @@ int cli_check(const CliArgs& args)
     const std::string& name = args.operands[0];
     std::optional<file::Loaded> loaded = load_or_say(name);
     if (!loaded) return EXIT_FAILED;
-    say(name + ": an EEP Type File with " + counted(channel::channels_in_use(loaded->records), "channel", "channels"));
+    say(name + ": an EEP Type File with " + channel::count_text(channel::channels_in_use(loaded->records)));
     return EXIT_DONE;
 }
 
@@ -77,7 +78,7 @@ int cli_export_csv(const CliArgs& args)
     if (!distinct_files(in, out) || !can_write(out)) return EXIT_FAILED;
     std::optional<file::Loaded> loaded = load_or_say(in);
     if (!loaded) return EXIT_FAILED;
-    say("Exporting " + counted(channel::channels_in_use(loaded->records), "channel", "channels") + " of " + in + " to " +
+    say("Exporting " + channel::count_text(channel::channels_in_use(loaded->records)) + " of " + in + " to " +
         (out == "-" ? std::string("standard output") : out));
     return write_outputs({{out, file::csv_text(loaded->records)}}) ? EXIT_DONE : EXIT_FAILED;
 }
@@ -113,8 +114,8 @@ int cli_import_csv(const CliArgs& args)
     }
     if (!result.refused.empty() && !args.has("--skip-bad")) {
         int n = static_cast<int>(result.refused.size());
-        say("eep: " + in + ": " + counted(n, "row", "rows") + (n == 1 ? " was" : " were") + " refused, so " + out +
-            " was not written; " + counted(result.imported, "row", "rows") + " could be imported: --skip-bad writes " +
+        say("eep: " + in + ": " + ui::counted(n, "row", "rows") + (n == 1 ? " was" : " were") + " refused, so " + out +
+            " was not written; " + ui::counted(result.imported, "row", "rows") + " could be imported: --skip-bad writes " +
             (result.imported == 1 ? "it" : "them"));
         return EXIT_FAILED;
     }

@@ -1,12 +1,13 @@
 // eep sort and eep pack: the channels of a channel-table file put in order
 // or moved together, without the screen.
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/cli.h"
 #include "app/cli_output.h"
 #include "channel/organise.h"
 #include "file/eep_file.h"
-#include "ui/panels.h"
 
 namespace app {
 
@@ -16,9 +17,8 @@ namespace {
 // last, and writes the table with its settings to the -o file, else over
 // FILE, which then is kept in the backups first. A FILE already in order is
 // not written again; -o is written whatever the order.
-// how words the work: a printf format of the count, its plural ending and
-// FILE.
-int organise_file(const CliArgs& args, channel::SortKey key, const std::string& how)
+// Its line reads "LEAD N channels of FILE HOW into ...".
+int organise_file(const CliArgs& args, channel::SortKey key, std::string_view lead, std::string_view how)
 {
     const std::string& in = args.operands[0];
     std::string out = args.has("-o") ? args.get("-o") : in;
@@ -33,7 +33,8 @@ int organise_file(const CliArgs& args, channel::SortKey key, const std::string& 
         channel::sort_channels(table, *r, key);
         int n = channel::channels_in_use(table);
         channel::Range filled{r->first, r->first + n - 1};
-        say(ui::format(how.c_str(), n, n == 1 ? "" : "s", in.c_str()) + " into " + channel::range_text(filled) + to);
+        say(std::string(lead) + " " + channel::count_text(n) + " of " + in + std::string(how) + " into " +
+            channel::range_text(filled) + to);
     } else {
         say(in + " holds no channel in use" + to);
     }
@@ -53,13 +54,12 @@ int cli_sort(const CliArgs& args)
         return usage_error(find_command("sort"), "--by takes frequency or tone, not '" + by + "'");
     bool tone = by == "tone";
     return organise_file(args, tone ? channel::SortKey::FREQUENCY_TONE : channel::SortKey::FREQUENCY,
-                         tone ? "Sorting the %d channel%s of %s by frequency and tone"
-                              : "Sorting the %d channel%s of %s by frequency");
+                         "Sorting the", tone ? " by frequency and tone" : " by frequency");
 }
 
 int cli_pack(const CliArgs& args)
 {
-    return organise_file(args, channel::SortKey::KEEP_ORDER, "Closing the gaps: the %d channel%s of %s");
+    return organise_file(args, channel::SortKey::KEEP_ORDER, "Closing the gaps: the", "");
 }
 
 }  // namespace app

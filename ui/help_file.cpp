@@ -12,12 +12,6 @@ namespace ui {
 
 namespace {
 
-std::string_view base_name(std::string_view path)
-{
-    std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 std::string_view dir_part(std::string_view path)
 {
     std::size_t slash = path.rfind('/');
@@ -28,13 +22,13 @@ std::string_view dir_part(std::string_view path)
 // the help file when the part lacks them.
 std::string resolve_help_file(std::string_view part, std::string_view help_path)
 {
-    std::string_view help_base = base_name(help_path);
+    std::string help_base = os::base_name(std::string(help_path));
     std::size_t dot = help_base.rfind('.');
-    std::string_view help_stem = dot == std::string_view::npos ? help_base : help_base.substr(0, dot);
-    std::string_view help_ext = dot == std::string_view::npos ? std::string_view{} : help_base.substr(dot);
+    std::string help_stem = help_base.substr(0, dot);
+    std::string help_ext = dot == std::string::npos ? "" : help_base.substr(dot);
 
     std::string dir(part.find('/') == std::string_view::npos ? dir_part(help_path) : dir_part(part));
-    std::string name(base_name(part));
+    std::string name = os::base_name(std::string(part));
     if (name.empty()) name = help_stem;
     if (name.find('.') == std::string::npos) name += help_ext;
     return dir + name;

@@ -13,6 +13,11 @@
 
 namespace ui {
 
+std::string counted(std::size_t n, std::string_view one, std::string_view many)
+{
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
 std::string format(const char* fmt, ...)
 {
     va_list ap;

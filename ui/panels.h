@@ -43,4 +43,7 @@ std::vector<std::string> wrap_text(std::string_view text, std::size_t width);
 // printf into a std::string.
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// A count with the word that fits it: "1 channel", "3 channels".
+std::string counted(std::size_t n, std::string_view one, std::string_view many);
+
 }  // namespace ui
