@@ -147,10 +147,10 @@ bool LineFrontend::stop(cloning::TransferPort&)
     return false;
 }
 
-bool LineFrontend::read_done(const image::Image& img)
+bool LineFrontend::read_done(const image::Image& img, const image::PageList& pages)
 {
     end();
-    return decode_ ? cloning::finish_read(img) : true;
+    return decode_ ? cloning::finish_read(img, pages) : true;
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "app/cli_output.h"
 #include "file/eep_file.h"
 #include "image/backup.h"
+#include "image/decode.h"
 #include "image/layout.h"
 #include "os/files.h"
 #include "ui/cp437.h"
@@ -56,10 +57,18 @@ int load_image_file(const std::string& path)
         say(reason);
         return -1;
     }
-    MessageCount messages;
     image::clear_unused_channels(img);
-    image::decode_read_image(img);
-    return messages.count;
+    image::Decoded d = image::decode_image(img);
+    int refused = 0;
+    for (const image::Finding& f : d.findings) {
+        say(f.text);
+        refused += f.refused;
+    }
+    channel::channel_list = d.document.channels;
+    std::int16_t com_port = program::settings.com_port;
+    program::settings = d.document.settings;
+    program::settings.com_port = com_port;
+    return refused;
 }
 
 bool load_table_file(const std::string& path)

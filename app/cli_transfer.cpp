@@ -12,6 +12,7 @@
 #include "app/cli_fleet.h"
 #include "app/fleet.h"
 #include "app/cli_transfer.h"
+#include "channel/document.h"
 #include "channel/record.h"
 #include "clone/transfer.h"
 #include "file/eep_file.h"
@@ -97,10 +98,10 @@ bool write_wanted(const std::string& source)
 }
 
 // Reads back every page that was written and compares it byte for byte.
-int verify(const InterruptGuard& guard, int timeout_s, const image::Image& sent)
+int verify(const InterruptGuard& guard, int timeout_s, const image::Image& sent, const image::PageList& written)
 {
-    std::vector<std::uint16_t> pages(image::ACCESS_ADDRESS.begin(),
-                                     image::ACCESS_ADDRESS.begin() + image::write_last);
+    std::vector<std::uint16_t> pages(written.ACCESS_ADDRESS.begin(),
+                                     written.ACCESS_ADDRESS.begin() + written.write_last);
     say("Verifying: reading back the " + std::to_string(pages.size()) + " pages written");
     LineFrontend fe(guard, timeout_s, false);
     image::Image back{};
@@ -202,12 +203,13 @@ int write_one(int timeout_s, bool verify_pages)
 {
     InterruptGuard guard;
     image::Image sent{};
+    image::PageList pages;
     {
         LineFrontend fe(guard, timeout_s, false);
-        if (!cloning::write_image(fe, sent)) return EXIT_FAILED;
+        if (!cloning::write_image(fe, channel::current_document(), sent, pages)) return EXIT_FAILED;
     }
-    say("Written: " + std::to_string(image::write_last) + " pages");
-    return verify_pages ? verify(guard, timeout_s, sent) : EXIT_DONE;
+    say("Written: " + std::to_string(pages.write_last) + " pages");
+    return verify_pages ? verify(guard, timeout_s, sent, pages) : EXIT_DONE;
 }
 
 int cli_read(const CliArgs& args)

@@ -79,7 +79,7 @@ public:
     {
         if (bytes) last_byte_ = std::chrono::steady_clock::now();
     }
-    bool read_done(const image::Image& img) override;
+    bool read_done(const image::Image& img, const image::PageList& pages) override;
 
     // Where the image backup of the transfer was kept ("" when none was).
     const std::string& backup() const { return backup_; }

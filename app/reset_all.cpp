@@ -31,7 +31,6 @@ void reset_all()
     channel::reset_channels();
     serial::reset_serial();
     serial::reset_frame();
-    image::reset_image();
     file::reset_staging();
     cloning::reset_clone();
     menu::reset_history();

@@ -22,6 +22,8 @@
 #include "file/eep_file.h"
 #include "channel/record.h"
 #include "clone/clone.h"
+#include "channel/document.h"
+#include "image/decode.h"
 #include "image/layout.h"
 #include "program/paths.h"
 #include "program/state.h"
@@ -207,8 +209,7 @@ int main(int, char** argv)
 
     app::reset_all();
     fill_table();
-    image::Image memory{};
-    image::build_write_image(memory);
+    image::Image memory = image::build_write_image(channel::current_document());
     memory[image::CHECK_CODE_OFFSET] = image::CHECK_CODE;
     std::string table_path = dir + "/table.eep";
     if (!write_file(table_path, file::eep_text(channel::channel_list, program::settings))) return 1;

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "clone/clone.h"
+#include "channel/document.h"
 #include "program/paths.h"
 #include "program/state.h"
 #include "program/status_box.h"
@@ -32,7 +33,7 @@ namespace {
 
 // A transfer from the Radio menu: the screens' front end and an image of its
 // own; sent tells how many requests went out.
-TransferResult on_screen(bool (*transfer)(Frontend&, image::Image&), int (*sent)())
+TransferResult on_screen(const std::function<bool(Frontend&, image::Image&)>& transfer, int (*sent)())
 {
     ScreenFrontend fe;
     image::Image img{};
@@ -50,7 +51,10 @@ TransferResult read_all()
 
 TransferResult write_all()
 {
-    return on_screen(write_image, [] { return static_cast<int>(serial::write_count); });
+    channel::Document doc = channel::current_document();
+    image::PageList pages;
+    return on_screen([&](Frontend& fe, image::Image& img) { return write_image(fe, doc, img, pages); },
+                     [] { return static_cast<int>(serial::write_count); });
 }
 
 bool ScreenFrontend::confirm()
@@ -123,9 +127,9 @@ int ScreenFrontend::turn_limit_ms() const
 
 int ScreenFrontend::stop_fd() const { return ui::terminal().input_fd(); }
 
-bool ScreenFrontend::read_done(const image::Image& img)
+bool ScreenFrontend::read_done(const image::Image& img, const image::PageList& pages)
 {
-    if (!finish_read(img)) return false;
+    if (!finish_read(img, pages)) return false;
     program::update_status();
     return true;
 }

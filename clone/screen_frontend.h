@@ -20,7 +20,7 @@ public:
     void backup_kept(const std::string&, const std::string&) override {}  // silent, as the dumps
     int stop_fd() const override;
     bool stop(TransferPort& port) override { return port.key_pressed(); }
-    bool read_done(const image::Image& img) override;
+    bool read_done(const image::Image& img, const image::PageList& pages) override;
     // After NO_ANSWER_MS without a byte the dialog says what to check; the
     // advice goes when bytes come again. The transfer waits on either way.
     void line_heard(bool bytes) override;

@@ -34,7 +34,7 @@ constexpr int KEY_SEQUENCE_MS = 30;
 // stop.
 Step run_turn(Frontend& fe, TransferPort& port, const Procedure& p)
 {
-    serial::make_format_s4(p.command, static_cast<std::int16_t>(image::ACCESS_ADDRESS[p.next_page()]));
+    serial::make_format_s4(p.command, static_cast<std::int16_t>(p.next_page()));
     if (!port.wait(fe.turn_limit_ms())) return Step::ENDED;
     fe.line_heard(port.heard());
     serial::sequence_chk(p.reply);

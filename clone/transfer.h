@@ -12,6 +12,7 @@
 
 #include "image/backup.h"
 #include "image/layout.h"
+#include "channel/document.h"
 
 namespace cloning {
 
@@ -85,7 +86,7 @@ public:
     // Every page of a read has come: what is done with the image while the
     // port is still open (finish_read, the STATUS box). True when it was
     // taken.
-    virtual bool read_done(const image::Image& img) = 0;
+    virtual bool read_done(const image::Image& img, const image::PageList& pages) = 0;
     // The transfer ended short with the procedure's ended_note; shown tells
     // whether it already stood under a message. By default a note not yet
     // shown goes to the error panel.
@@ -105,8 +106,8 @@ struct Procedure {
     char command = 'R';             // the request for each page: 'R' or 'W'
     const char* name = "Read";      // the line-error messages begin with it
     std::span<char> reply;          // the reply buffer
-    // The index in ACCESS_ADDRESS of the page to ask for.
-    std::function<std::size_t()> next_page;
+    // The address of the page to ask for (from the transfer's page list).
+    std::function<std::uint16_t()> next_page;
     // Once the port is open, before the first request (may be empty).
     std::function<void()> on_open;
     // A reply is in the buffer: GOING asks for the next page.
@@ -134,11 +135,11 @@ bool run_transfer(Frontend& fe, const Procedure& p);
 bool read_image(Frontend& fe, image::Image& img);
 // After a read: the dump, the check code, then the settings and the table.
 // False after "Bad ROM Check Code!!" (nothing changed then).
-bool finish_read(const image::Image& img);
+bool finish_read(const image::Image& img, const image::PageList& pages);
 
-// The write: the write image built from the table and the settings into
-// img (dumped and backed up), then sent page by page. True when the radio
-// took every page.
-bool write_image(Frontend& fe, image::Image& img);
+// The write: the write image built from doc into img (dumped and backed
+// up), its page list into pages, then sent page by page. True when the
+// radio took every page.
+bool write_image(Frontend& fe, const channel::Document& doc, image::Image& img, image::PageList& pages);
 
 }  // namespace cloning

@@ -6,6 +6,7 @@
 #include "clone/transfer.h"
 #include "image/backup.h"
 #include "image/dump.h"
+#include "image/decode.h"
 #include "image/layout.h"
 #include "serial/frame.h"
 #include "ui/panels.h"
@@ -30,9 +31,9 @@ const char* judge_reply(const std::array<char, REPLY_SIZE>& reply)
 }
 
 // The write image with its hexadecimal characters, and their dumps.
-void build_image(image::Image& SEND_BUFF)
+void build_image(const channel::Document& doc, image::Image& SEND_BUFF)
 {
-    image::build_write_image(SEND_BUFF);
+    SEND_BUFF = image::build_write_image(doc);
     for (std::size_t i = 0; i < image::IMAGE_SIZE; ++i)
         serial::convert_to_char(SEND_BUFF[i], serial::UPPER_BUFF[i], serial::LOWER_BUFF[i]);
     image::write_dump(image::Dump::WRITE_IMAGE, SEND_BUFF);
@@ -42,13 +43,13 @@ void build_image(image::Image& SEND_BUFF)
 
 }  // namespace
 
-bool write_image(Frontend& fe, image::Image& SEND_BUFF)
+bool write_image(Frontend& fe, const channel::Document& doc, image::Image& SEND_BUFF, image::PageList& pages)
 {
-    image::write_last = image::WRITE_FIXED_PAGES;
+    pages.write_last = image::WRITE_FIXED_PAGES;
     serial::write_count = 0;
     if (!fe.confirm()) return false;
-    SEND_BUFF = {};
-    build_image(SEND_BUFF);
+    build_image(doc, SEND_BUFF);
+    pages.list_write_pages(SEND_BUFF);
     fe.begin("WRITE");
     std::array<char, REPLY_SIZE> REV_BUFF{};
     int stored = 0;  // pages the radio said "OK" to
@@ -60,7 +61,7 @@ bool write_image(Frontend& fe, image::Image& SEND_BUFF)
         .command = 'W',
         .name = "Write",
         .reply = REV_BUFF,
-        .next_page = [] { return static_cast<std::size_t>(serial::write_count); },
+        .next_page = [&] { return pages.ACCESS_ADDRESS[static_cast<std::size_t>(serial::write_count)]; },
         .on_open = [&] { keep_backup(fe, SEND_BUFF, image::BackupKind::WRITE); },
         .on_reply =
             [&] {
@@ -69,9 +70,9 @@ bool write_image(Frontend& fe, image::Image& SEND_BUFF)
                     return Step::ENDED;
                 }
                 ++stored;
-                return serial::write_count >= image::write_last ? Step::DONE : Step::GOING;
+                return serial::write_count >= pages.write_last ? Step::DONE : Step::GOING;
             },
-        .each_turn = [&] { fe.write_page(serial::write_count, image::write_last); },
+        .each_turn = [&] { fe.write_page(serial::write_count, pages.write_last); },
         // The radio keeps what it stored: a mix of the old and the new table.
         .ended_note = [&] { return std::string(stored > 0 ? PART_WRITTEN : ""); },
     };

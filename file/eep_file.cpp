@@ -357,7 +357,12 @@ std::vector<SettingText> setting_texts(const program::Settings& settings)
     auto name_of = [](std::string_view keyword) { return std::string(keyword.substr(0, keyword.size() - 2)); };
     for (const auto& lines : {std::span<const SettingLine>(header_lines), std::span<const SettingLine>(user_lines)})
         for (const SettingLine& l : lines) texts.push_back({name_of(l.keyword), std::string(word_of(l, settings.*l.setting))});
-    texts.push_back({name_of(LAST_MEM_KEYWORD), std::to_string(settings.last_mem - 1) + " ch"});
+    // A starting memory outside the table (a radio can hold one) becomes the
+    // last channel, as a code outside a list becomes its last word: the
+    // reader takes only 0 to 243.
+    int last_mem = settings.last_mem >= 1 && settings.last_mem <= channel::CHANNELS ? settings.last_mem - 1
+                                                                                    : channel::CHANNELS - 1;
+    texts.push_back({name_of(LAST_MEM_KEYWORD), std::to_string(last_mem) + " ch"});
     return texts;
 }
 

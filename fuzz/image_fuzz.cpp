@@ -10,6 +10,7 @@
 #include "app/reset_all.h"
 #include "channel/record.h"
 #include "fuzz_terminal.h"
+#include "image/decode.h"
 #include "image/layout.h"
 #include "program/state.h"
 
@@ -24,25 +25,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app::reset_all();
 
     image::Image img;
-    image::begin_read(img);
+    image::PageList pages;
+    pages.begin_read(img);
     for (std::size_t i = 0; i + 10 <= size; i += 10) {
         int offset = (data[i] << 8 | data[i + 1]) - 0x100;  // negative offsets too
         std::array<std::uint8_t, 8> bytes;
         std::copy(data + i + 2, data + i + 10, bytes.begin());
-        image::store_read_page(img, offset, bytes);
-        check(image::read_last <= 7 + 244);
+        pages.store_read_page(img, offset, bytes);
+        check(pages.read_last <= 7 + 244);
     }
     std::set<std::uint16_t> seen;
-    for (int k = 0; k < image::read_last; ++k) {
-        std::uint16_t page = image::ACCESS_ADDRESS[static_cast<std::size_t>(k)];
+    for (int k = 0; k < pages.read_last; ++k) {
+        std::uint16_t page = pages.ACCESS_ADDRESS[static_cast<std::size_t>(k)];
         check(page % 8 == 0 && page <= image::LAST_PAGE);
         if (k >= 7) check(seen.insert(page).second && page >= image::CHANNEL_BLOCKS);
     }
 
     if (size > 0 && (data[0] & 1)) img[0] = image::CHECK_CODE;
-    if (image::check_code_ok(img)) image::decode_read_image(img);
+    if (!image::check_code_ok(img)) return 0;
+    image::Decoded d = image::decode_image(img);
     for (int n = 0; n < channel::CHANNELS; ++n) {
-        const std::string& r = channel::channel_list[static_cast<std::size_t>(n)];
+        const std::string& r = d.document.channels[static_cast<std::size_t>(n)];
         check(r.size() == 62 || r.size() == 63);
         for (std::size_t c : {8, 20, 31, 39, 47, 55}) check(r[c] == channel::BAR);
         check(r.find('?') == std::string::npos);  // no text from outside the tables

@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/reset_all.h"
 #include "channel/record.h"
@@ -42,6 +43,7 @@ struct Radio : serial::Port {
     std::deque<std::uint8_t> line;         // said, not yet read
     std::size_t most = 0;
     int opens = 0, closes = 0;
+    std::vector<unsigned> asked;  // the page of each request, as its frame names it
 
     std::string open(const std::string&) override
     {
@@ -63,7 +65,12 @@ struct Radio : serial::Port {
     }
     long write(std::span<const std::uint8_t> bytes, std::string&) override
     {
-        // A request: the next reply of the script.
+        // A request: its page, then the next reply of the script.
+        if (bytes.size() >= 9 && bytes[0] == 'T') {
+            unsigned page = 0;
+            for (std::size_t i = 5; i < 8; ++i) page = page * 16 + serial::to_hex(static_cast<char>(bytes[i]));
+            asked.push_back(page);
+        }
         if (!script.empty()) {
             std::size_t n = std::min<std::size_t>(script[0], script.size() - 1);
             for (std::uint8_t b : script.subspan(1, n)) {
@@ -135,23 +142,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const program::ProgramState state = program::state;
 
     bool write = data[0] & 1;
-    if (write) cloning::write_all();
-    else cloning::read_all();
+    cloning::TransferResult result = write ? cloning::write_all() : cloning::read_all();
 
     check(r.opens == 1 && r.closes == 1 && !serial::port_open());
     check(program::state == state);
-    check(image::write_last <= static_cast<int>(image::MAX_PAGES));
-    for (int k = 0; k < (write ? image::write_last : image::read_last); ++k)
-        check(image::ACCESS_ADDRESS[static_cast<std::size_t>(k)] <= image::LAST_PAGE &&
-              image::ACCESS_ADDRESS[static_cast<std::size_t>(k)] % image::PAGE_SIZE == 0);
+    // Each request is sent as a whole frame, for a page inside the image, and
+    // never more of them than a page list holds.
+    check(r.asked.size() <= image::MAX_PAGES && static_cast<int>(r.asked.size()) == result.sent);
+    for (unsigned page : r.asked) check(page <= image::LAST_PAGE && page % image::PAGE_SIZE == 0);
     check_layout(channel::channel_list);
-    if (write) {
-        check(serial::write_count >= 0 && serial::write_count <= image::write_last);
+    if (write || result.end != cloning::TransferResult::DONE)
         check(channel::channel_list == table && program::settings == settings);
-    } else {
-        check(cloning::read_count <= image::read_last);
-        if (cloning::read_count < image::read_last) check(channel::channel_list == table && program::settings == settings);
-    }
     serial::set_port(nullptr);
     radio = nullptr;
     return 0;

@@ -85,16 +85,10 @@ int tone_index(std::uint8_t code)
     return code <= 31 ? code + 8 : code - 31;
 }
 
-void channel_send_data_set(int number, Block block)
+void channel_send_data_set(const std::string& record, Block block)
 {
     std::array<std::uint8_t, PAGE_SIZE> b{};
-    const std::string& record = channel::channel_list.at(static_cast<std::size_t>(number));
     if (!channel::is_blank_record(record)) {
-        set_lock_bit(static_cast<std::int16_t>(number));
-        if (write_last >= 0 && static_cast<std::size_t>(write_last) < MAX_PAGES)
-            ACCESS_ADDRESS[static_cast<std::size_t>(write_last++)] =
-                static_cast<std::uint16_t>(channel_offset(number));
-
         channel::Fields f;
         channel::split_channel(record, f);
         b[0] = static_cast<std::uint8_t>(static_cast<unsigned>(f.step_select - 1) & 0x07);
@@ -128,18 +122,14 @@ int check_channel_block(ConstBlock block)
     return 0;
 }
 
-int channel_rev_data_read(int number, ConstBlock block)
+int channel_rev_data_read(int number, ConstBlock block, std::string& record)
 {
-    auto n = static_cast<std::size_t>(number);
     try {
         if (block[1] == 0) {
-            channel::channel_list.at(n) = channel::blank_record(number);
-            return 1;
-        }
-        if (int error = check_channel_block(block)) {
-            ui::error_panel(ui::format("Invalid Data; Channel %d / error No.%d", number, error));
+            record = channel::blank_record(number);
             return 0;
         }
+        if (int error = check_channel_block(block)) return error;
         ChannelFields c = unpack(block);
         channel::Fields f;
         f.freq = ui::format("%1.1d%1.1d%1.1d.%1.1d%1.1d", c.freq_mhz_100, c.freq_mhz_10, c.freq_mhz_1,
@@ -153,11 +143,16 @@ int channel_rev_data_read(int number, ConstBlock block)
         f.tsq_select = tone_index(c.tsq);
         f.enc_select = tone_index(c.enc);
         f.step_select = c.step + 1;
-        channel::channel_list.at(n) = channel::merge_channel(number, f);
-        return 1;
+        record = channel::merge_channel(number, f);
+        return 0;
     } catch (const std::bad_alloc&) {
         ui::tcua_assertfail("EEPROM_S", __FILE__, __LINE__);
     }
+}
+
+std::string block_error_text(int number, int error)
+{
+    return ui::format("Invalid Data; Channel %d / error No.%d", number, error);
 }
 
 }  // namespace image

@@ -2,6 +2,8 @@
 // channel record.
 #pragma once
 
+#include <string>
+
 #include "image/layout.h"
 
 namespace image {
@@ -22,18 +24,21 @@ enum BlockError : int {
 std::uint8_t tone_code(int index);
 int tone_index(std::uint8_t code);
 
-// Encodes the record of channel number (0..243) into block. A channel in use
-// also gets its lock bit and its page appended to ACCESS_ADDRESS at
-// write_last; a blank one is eight zero bytes.
-void channel_send_data_set(int number, Block block);
+// Encodes a channel's record into block: a blank record is eight zero
+// bytes. (The lock area and the page list follow from which records are in
+// use; see build_write_image.)
+void channel_send_data_set(const std::string& record, Block block);
 
 // The error number a block would be rejected with, 0 when it holds a valid
 // channel or is empty (byte 1 is 0).
 int check_channel_block(ConstBlock block);
 
-// Decodes block into the record of channel number: 1 when the record was
-// replaced, 0 when the block was rejected (its error panel has been shown and
-// the record stays as it was).
-int channel_rev_data_read(int number, ConstBlock block);
+// Decodes block into the record of channel number: 0 when record was set
+// (the blank record for an empty block), else the error number of a
+// rejected block, record untouched.
+int channel_rev_data_read(int number, ConstBlock block, std::string& record);
+
+// The text a rejected block is reported with.
+std::string block_error_text(int number, int error);
 
 }  // namespace image

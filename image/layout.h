@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -56,38 +57,57 @@ ConstSettingsPlace settings_place(const Image& img);
 // is bit 7 - (n mod 8) of byte n div 8; a 1 marks a channel in use.
 using LOCK_AREA = std::uint8_t;
 
-// The working copy of the image's lock area: rebuilt by a write from the
-// channel table, filled by a read from the replies for pages 16..40.
-extern std::array<LOCK_AREA, LOCK_AREA_SIZE> lock_area;
-// The pages of one transfer in the order they are requested.
-extern std::array<std::uint16_t, MAX_PAGES> ACCESS_ADDRESS;
-extern std::uint8_t read_last;   // pages of a read: 7 + the lock bits set
-extern std::int16_t write_last;  // pages of a write: 6 + the channels in use
+// Whether channel number (0..243) is marked in use in img's own lock area.
+bool in_use(const Image& img, int number);
 
-// Sets channel number's lock bit (number 0..243; others are ignored).
-void set_lock_bit(std::int16_t number);
-// Whether channel number's lock bit is set (false outside 0..243).
-bool lock_bit(int number);
+// The page list of one transfer and the lock area it was built from.
+struct PageList {
+    // The working copy of the image's lock area: built by a write from the
+    // channel table, filled by a read from the replies for pages 16..40.
+    std::array<LOCK_AREA, LOCK_AREA_SIZE> lock_area{};
+    // The pages of the transfer in the order they are requested.
+    std::array<std::uint16_t, MAX_PAGES> ACCESS_ADDRESS{};
+    std::uint8_t read_last = 0;   // pages of a read: 7 + the lock bits set
+    std::int16_t write_last = 0;  // pages of a write: 6 + the channels in use
 
-// --- Reading -------------------------------------------------------------
+    // Sets channel number's lock bit (number 0..243; others are ignored).
+    void set_lock_bit(std::int16_t number);
+    // Whether channel number's lock bit is set (false outside 0..243).
+    bool lock_bit(int number) const;
 
-// Starts a read: the image and the lock area all 0, the fixed pages
-// 0, 8, ..., 48 at the head of ACCESS_ADDRESS, read_last 7.
-void begin_read(Image& img);
+    // --- Reading ---------------------------------------------------------
 
-// Takes one accepted reply: stores its 8 bytes at the offset it carries,
-// copies them into lock_area when the offset is 16..40, and when it is 40
-// appends the pages of the channels in use and raises read_last. The pages
-// are appended once per read: later replies for page 40 update the image and
-// the lock area but not the page list, so no channel page is ever listed
-// twice. Only channels 0..243 are listed; lock bits after channel 243 are
-// ignored. A reply whose 8 bytes would not lie inside the image (offset
-// below 0 or above 2040) stores nothing and gives false.
-bool store_read_page(Image& img, int offset, std::span<const std::uint8_t, PAGE_SIZE> bytes);
+    // Starts a read: the image and the lock area all 0, the fixed pages
+    // 0, 8, ..., 48 at the head of ACCESS_ADDRESS, read_last 7.
+    void begin_read(Image& img);
 
-// Whether a reply has come for every page of the read's list. A radio that
-// answers a request with another page leaves the requested one unread.
-bool every_listed_page_read();
+    // Takes one accepted reply: stores its 8 bytes at the offset it carries,
+    // copies them into lock_area when the offset is 16..40, and when it is
+    // 40 appends the pages of the channels in use and raises read_last. The
+    // pages are appended once per read: later replies for page 40 update the
+    // image and the lock area but not the page list, so no channel page is
+    // ever listed twice. Only channels 0..243 are listed; lock bits after
+    // channel 243 are ignored. A reply whose 8 bytes would not lie inside
+    // the image (offset below 0 or above 2040) stores nothing and gives
+    // false.
+    bool store_read_page(Image& img, int offset, std::span<const std::uint8_t, PAGE_SIZE> bytes);
+
+    // Whether a reply has come for every page of the read's list. A radio
+    // that answers a request with another page leaves the requested one
+    // unread.
+    bool every_listed_page_read() const;
+
+    // --- Writing ---------------------------------------------------------
+
+    // The pages of a write of img: the fixed pages 8, ..., 48, then the block
+    // of every channel that img's own lock area marks in use, in ascending
+    // order; lock_area is img's.
+    void list_write_pages(const Image& img);
+
+private:
+    bool channel_pages_listed_ = false;  // set once a read has listed its channel pages
+    std::bitset<IMAGE_SIZE / PAGE_SIZE> pages_read_;  // the pages a reply has brought, by number
+};
 
 // Clears the block of every channel whose lock bit in img's own lock area
 // is not set: a block the radio does not mark in use is no channel, and a
@@ -97,23 +117,5 @@ void clear_unused_channels(Image& img);
 
 // Whether the radio's check code is right.
 bool check_code_ok(const Image& img);
-
-// Decodes a read image whose check code has passed into the settings and
-// the channel table: the settings blocks first, then channels 0..243 in
-// order. A rejected block shows its panel and keeps its channel; decoding
-// goes on.
-void decode_read_image(const Image& img);
-
-// --- Writing -------------------------------------------------------------
-
-// Builds the write image from the settings and the channel table: all 0,
-// the settings blocks, every channel's block (setting its lock bit and
-// listing its page when it is in use), the lock area at 16..47, and the
-// fixed pages 8, ..., 48 at the head of ACCESS_ADDRESS. Byte 0 stays 0.
-void build_write_image(Image& img);
-
-// Puts the lock area, the page list and both counts back to their start
-// values.
-void reset_image();
 
 }  // namespace image

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "program/state.h"
-#include "ui/panels.h"
 
 namespace image {
 
@@ -51,14 +49,20 @@ std::int16_t tbst_of(std::uint8_t code)
 
 }  // namespace
 
-void system_information_data_set(SettingsPlace place)
+const char* const BAD_IF_FREQUENCY = "bad IF frequency";
+
+void system_information_data_set(const program::Settings& s, SettingsPlace place, const Image* radio)
 {
-    const program::Settings& s = program::settings;
     std::array<std::uint8_t, PAGE_SIZE> factory{};
     std::array<std::uint8_t, PAGE_SIZE> user{};
 
-    const auto& ifreq = s.ifreq == 1 ? IF_21_7 : IF_30_85;
-    std::copy(ifreq.begin(), ifreq.end(), factory.begin());
+    if (s.ifreq == 0 && radio) {
+        // Not read from the radio's bytes: they go back as they were.
+        std::copy_n(radio->begin() + FACTORY_BLOCK, IF_21_7.size(), factory.begin());
+    } else {
+        const auto& ifreq = s.ifreq == 1 ? IF_21_7 : IF_30_85;
+        std::copy(ifreq.begin(), ifreq.end(), factory.begin());
+    }
     factory[4] = minus_one(s.hetero);
     factory[5] = minus_one(s.expansion);
 
@@ -76,17 +80,20 @@ void system_information_data_set(SettingsPlace place)
     std::copy(user.begin(), user.end(), place.begin() + USER_AT);
 }
 
-void system_information_rev_data_read(ConstSettingsPlace place)
+bool system_information_rev_data_read(ConstSettingsPlace place, program::Settings& s)
 {
-    program::Settings& s = program::settings;
     std::array<std::uint8_t, PAGE_SIZE> factory{};
     std::array<std::uint8_t, PAGE_SIZE> user{};
     std::copy(place.begin(), place.begin() + PAGE_SIZE, factory.begin());
     std::copy(place.begin() + USER_AT, place.begin() + USER_AT + PAGE_SIZE, user.begin());
 
+    bool if_read = true;
     if (std::equal(IF_30_85.begin(), IF_30_85.end(), factory.begin())) s.ifreq = 2;
     else if (std::equal(IF_21_7.begin(), IF_21_7.end(), factory.begin())) s.ifreq = 1;
-    else ui::error_panel("bad IF frequency");
+    else {
+        s.ifreq = 0;
+        if_read = false;
+    }
 
     s.hetero = plus_one(factory[4]);
     s.expansion = plus_one(factory[5]);
@@ -105,6 +112,7 @@ void system_information_rev_data_read(ConstSettingsPlace place)
     s.power = bit_plus_one(sw, POWER);
     s.calltbst = bit_plus_one(sw, CALLTBST);
     s.endp = bit_plus_one(sw, ENDP);
+    return if_read;
 }
 
 }  // namespace image

@@ -3,6 +3,8 @@
 #include <cctype>
 
 #include "channel/record.h"
+#include "channel/document.h"
+#include "image/decode.h"
 #include "image/layout.h"
 #include "ui/panels.h"
 
@@ -171,8 +173,7 @@ image::Image demo_memory()
         f.step_select = d.step_select;
         channel::channel_list[static_cast<std::size_t>(d.number)] = channel::merge_channel(d.number, f);
     }
-    image::Image built{};
-    image::build_write_image(built);
+    image::Image built = image::build_write_image(channel::current_document());
     image::Image m = factory_memory();
     std::copy(built.begin() + image::LOCK_AREA_OFFSET, built.begin() + image::USER_BLOCK, m.begin() + image::LOCK_AREA_OFFSET);
     std::copy(built.begin() + image::CHANNEL_BLOCKS, built.end(), m.begin() + image::CHANNEL_BLOCKS);

@@ -6,6 +6,8 @@
 #include "clone/sim_radio.h"
 #include "file/eep_file.h"
 #include "file/eep_text.h"
+#include "channel/document.h"
+#include "image/decode.h"
 #include "image/layout.h"
 #include "program/state.h"
 #include "support/program.h"
@@ -41,12 +43,10 @@ std::string image_of(const std::string& eep)
     program::Settings s;
     file::apply_staging(l.staging, s);
     program::settings = s;
-    image::Image img{};
-    image::build_write_image(img);
+    image::Image img = image::build_write_image(channel::current_document());
     img[image::CHECK_CODE_OFFSET] = image::CHECK_CODE;
     channel::reset_channels();
     program::reset_state();
-    image::reset_image();
     return std::string(img.begin(), img.end());
 }
 

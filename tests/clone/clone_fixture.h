@@ -9,6 +9,8 @@
 
 #include "channel/record.h"
 #include "clone/clone.h"
+#include "channel/document.h"
+#include "image/decode.h"
 #include "image/layout.h"
 #include "program/paths.h"
 #include "program/state.h"
@@ -122,11 +124,9 @@ struct CloneTest : ScreenTest {
         channel::reset_channels();
         for (int n : channels) channel::channel_list[static_cast<std::size_t>(n)] = some_channel(n);
         if (table) *table = channel::channel_list;
-        image::Image m{};
-        image::build_write_image(m);
+        image::Image m = image::build_write_image(channel::current_document());
         m[image::CHECK_CODE_OFFSET] = image::CHECK_CODE;
         channel::reset_channels();
-        image::reset_image();
         return m;
     }
 };

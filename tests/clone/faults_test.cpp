@@ -13,6 +13,8 @@
 
 #include "channel/record.h"
 #include "clone_fixture.h"
+#include "channel/document.h"
+#include "image/decode.h"
 #include "image/layout.h"
 #include "program/state.h"
 #include "serial/fake_port.h"
@@ -170,13 +172,14 @@ TEST_F(FaultTest, TheFaultMatrix)
             }
             if (want.is == Outcome::DONE && kind == Kind::WRITE) {
                 // The radio holds every page sent, but for a bit flipped on the way.
-                image::Image sent{};
-                image::build_write_image(sent);
+                image::Image sent = image::build_write_image(channel::current_document());
+                image::PageList written;
+                written.list_write_pages(sent);
                 sim.stop();
                 image::Image got = sim.memory();
                 bool same = true;
-                for (int k = 0; k < image::write_last; ++k) {
-                    std::size_t at = image::ACCESS_ADDRESS[static_cast<std::size_t>(k)];
+                for (int k = 0; k < written.write_last; ++k) {
+                    std::size_t at = written.ACCESS_ADDRESS[static_cast<std::size_t>(k)];
                     same = same && std::equal(got.begin() + at, got.begin() + at + image::PAGE_SIZE, sent.begin() + at);
                 }
                 EXPECT_EQ(same, f.args.empty() || f.args[0] != "--flip-bit-on-write");
@@ -215,7 +218,6 @@ TEST_F(FaultTest, LockPagesSentTwiceListTheChannelPagesOnce)
     EXPECT_EQ(rec.waits.size(), 2u);
     EXPECT_TRUE(rec.saw("Bad communication!! or Bad Address!! Please retry."));
     EXPECT_EQ(channel::channel_list, table);
-    EXPECT_EQ(image::read_last, 10);
     std::vector<std::string> asked = sim.settled_requests(10);
     ASSERT_EQ(asked.size(), 10u);
     for (const std::string& r : asked) EXPECT_NE(r, "R FFF");

@@ -5,6 +5,8 @@
 
 #include "channel/record.h"
 #include "clone_fixture.h"
+#include "channel/document.h"
+#include "image/decode.h"
 #include "image/dump.h"
 #include "program/state.h"
 #include "sim_radio.h"
@@ -80,8 +82,7 @@ TEST_F(TransferTest, AllChannelsAreRead)
 // bytes 56 to 95, which keep what the radio had.
 void expect_written(const image::Image& before, const image::Image& after)
 {
-    image::Image want{};
-    image::build_write_image(want);
+    image::Image want = image::build_write_image(channel::current_document());
     for (std::size_t i = 0; i < image::IMAGE_SIZE; ++i) {
         bool kept = i < 8 || (i >= 56 && i < 96);
         ASSERT_EQ(after[i], kept ? before[i] : want[i]) << "offset " << i;

@@ -175,15 +175,20 @@ TEST(EepFormat, CodesOutsideTheirListAreWrittenAsTheLastWord)
     EXPECT_EQ(back.lamp, 2);
 }
 
-TEST(EepFormat, AStartingMemoryOutsideTheTableIsWrittenButRefused)
+// A radio may hold a starting memory that is no channel; the file keeps the
+// last channel for it, as it keeps a code outside a list as the list's last
+// word, so that the reader takes every file the writer writes.
+TEST(EepFormat, AStartingMemoryOutsideTheTableIsSavedAsTheLastChannel)
 {
-    program::Settings s;
-    s.last_mem = 256;
-    std::string text = file::eep_text(blank_table(), s);
-    EXPECT_NE(text.find("\r\nStarting memory number: 255 ch\r\n"), std::string::npos);
-    file::Loaded back = file::read_eep(text);
-    std::vector<Message> want = {{"Bad \"Starting memory number\" format: Line15", 15}, {NOT_DTMF, 0}};
-    EXPECT_EQ(back.errors, want);
+    for (std::int16_t last_mem : {0, 245, 256, -3}) {
+        program::Settings s;
+        s.last_mem = last_mem;
+        std::string text = file::eep_text(blank_table(), s);
+        EXPECT_NE(text.find("\r\nStarting memory number: 243 ch\r\n"), std::string::npos) << last_mem;
+        file::Loaded back = file::read_eep(text);
+        EXPECT_TRUE(back.ok()) << last_mem;
+        EXPECT_EQ(loaded_into(back.staging).last_mem, 244) << last_mem;
+    }
 }
 
 // Files the reader takes, with what they give.

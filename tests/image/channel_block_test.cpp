@@ -6,10 +6,10 @@
 
 #include "channel/frequency.h"
 #include "channel/record.h"
+#include "channel/document.h"
 #include "image/channel_block.h"
+#include "image/decode.h"
 #include "image/layout.h"
-#include "program/state.h"
-#include "support/fixture.h"
 
 using namespace image;
 
@@ -35,60 +35,68 @@ channel::Fields example()
 
 constexpr Bytes EXAMPLE = {0x02, 0xA4, 0x50, 0x12, 0x00, 0x05, 0x00, 0x84};
 
-struct ChannelBlockTest : test::ScreenTest {
-    std::string& record(int n) { return channel::channel_list[static_cast<std::size_t>(n)]; }
+struct ChannelBlockTest : ::testing::Test {
+    channel::Table table = channel::blank_table();
+    std::string& record(int n) { return table[static_cast<std::size_t>(n)]; }
     void put(int n, const channel::Fields& f) { record(n) = channel::merge_channel(n, f); }
     Bytes encode(int n)
     {
         Bytes b;
         b.fill(0xEE);  // the encoder writes every byte
-        channel_send_data_set(n, Block(b));
+        channel_send_data_set(record(n), Block(b));
         return b;
     }
-    int decode(int n, const Bytes& b) { return channel_rev_data_read(n, ConstBlock(b)); }
+    // 0 when the record was set, else the error number.
+    int decode(int n, const Bytes& b) { return channel_rev_data_read(n, ConstBlock(b), record(n)); }
+    // The page list of a write of the table.
+    PageList write_pages()
+    {
+        channel::Document doc;
+        doc.channels = table;
+        PageList pages;
+        pages.list_write_pages(build_write_image(doc));
+        return pages;
+    }
 };
 
 TEST_F(ChannelBlockTest, TheExampleChannelEncodesToItsBlockAndBack)
 {
     put(12, example());
-    write_last = WRITE_FIXED_PAGES;
     EXPECT_EQ(encode(12), EXAMPLE);
-    EXPECT_TRUE(lock_bit(12));
-    EXPECT_EQ(write_last, 7);
-    EXPECT_EQ(ACCESS_ADDRESS[6], channel_offset(12));
+    PageList pages = write_pages();
+    EXPECT_TRUE(pages.lock_bit(12));
+    EXPECT_EQ(pages.write_last, 7);
+    EXPECT_EQ(pages.ACCESS_ADDRESS[6], channel_offset(12));
 
     const std::string expect = record(12);
     record(12) = channel::blank_record(12);
-    EXPECT_EQ(decode(12, EXAMPLE), 1);
+    EXPECT_EQ(decode(12, EXAMPLE), 0);
     EXPECT_EQ(record(12), expect);
-    EXPECT_TRUE(term.waits.empty());
 }
 
 TEST_F(ChannelBlockTest, ABlankChannelIsEightZeroBytesBothWays)
 {
-    write_last = WRITE_FIXED_PAGES;
     EXPECT_EQ(encode(9), Bytes{});
-    EXPECT_FALSE(lock_bit(9));
-    EXPECT_EQ(write_last, WRITE_FIXED_PAGES);
+    PageList pages = write_pages();
+    EXPECT_FALSE(pages.lock_bit(9));
+    EXPECT_EQ(pages.write_last, WRITE_FIXED_PAGES);
 
     // Byte 1 alone decides: a block with only byte 1 zero is still empty.
     put(9, example());
     Bytes b = EXAMPLE;
     b[1] = 0;
-    EXPECT_EQ(decode(9, b), 1);
+    EXPECT_EQ(decode(9, b), 0);
     EXPECT_EQ(record(9), channel::blank_record(9));
-    EXPECT_TRUE(term.waits.empty());
 }
 
-TEST_F(ChannelBlockTest, ChannelsInUseAreListedInTheOrderEncoded)
+TEST_F(ChannelBlockTest, ChannelsInUseAreListedInAscendingOrder)
 {
-    put(5, example());
     put(200, example());
-    write_last = WRITE_FIXED_PAGES;
-    for (int n = 0; n < CHANNEL_COUNT; ++n) encode(n);
-    EXPECT_EQ(write_last, 8);
-    EXPECT_EQ(ACCESS_ADDRESS[6], 136);
-    EXPECT_EQ(ACCESS_ADDRESS[7], 1696);
+    put(5, example());
+    PageList pages = write_pages();
+    EXPECT_EQ(pages.write_last, 8);
+    EXPECT_EQ(pages.ACCESS_ADDRESS[6], 136);
+    EXPECT_EQ(pages.ACCESS_ADDRESS[7], 1696);
 }
 
 TEST_F(ChannelBlockTest, ToneCodes)
@@ -136,7 +144,7 @@ const std::vector<Rejected> REJECTED = {
     {"400.0000 minus 00.0050", {{1, 0x14}, {2, 0x00}, {3, 0x00}, {4, 0x80}, {5, 0x00}, {6, 0x00}}, 7},
 };
 
-TEST_F(ChannelBlockTest, InvalidBlocksAreRejectedAndKeepTheRecord)
+TEST_F(ChannelBlockTest, InvalidBlocksAreRejectedWithTheirNumber)
 {
     int channel = 0;
     for (const Rejected& r : REJECTED) {
@@ -148,41 +156,37 @@ TEST_F(ChannelBlockTest, InvalidBlocksAreRejectedAndKeepTheRecord)
 
         put(channel, example());
         const std::string before = record(channel);
-        term.waits.clear();
-        term.push(ui::key::ENTER);
-        EXPECT_EQ(decode(channel, b), 0);
-        EXPECT_EQ(record(channel), before);
-        std::string text = "Invalid Data; Channel " + std::to_string(channel) + " / error No." +
-                           std::to_string(r.error);
-        EXPECT_TRUE(term.saw(text)) << text;
-        EXPECT_EQ(term.waits.size(), 1u);
+        EXPECT_EQ(decode(channel, b), r.error);
+        EXPECT_EQ(record(channel), before);  // the codec leaves the caller's record alone
     }
 }
 
-TEST_F(ChannelBlockTest, ThePanelNamesTheChannelInPlainDecimal)
+TEST_F(ChannelBlockTest, TheMessageNamesTheChannelInPlainDecimal)
 {
-    Bytes b = EXAMPLE;
-    b[1] = 0xB4;  // shift code 3
-    for (int n : {5, 0, 243}) {
-        term.waits.clear();
-        term.push(ui::key::ESC);
-        decode(n, b);
-        EXPECT_TRUE(term.saw("Invalid Data; Channel " + std::to_string(n) + " / error No.5")) << n;
-    }
-    EXPECT_FALSE(term.saw("Channel 005"));
+    for (int n : {5, 0, 243})
+        EXPECT_EQ(block_error_text(n, 5), "Invalid Data; Channel " + std::to_string(n) + " / error No.5");
 }
 
-// Decoding leaves the saved flag alone, whatever the block.
-TEST_F(ChannelBlockTest, DecodingDoesNotTouchTheSavedFlag)
+// A whole image: a refused block arrives blank (never as what the table held
+// before), with its message in channel order, and is not counted as taken.
+TEST_F(ChannelBlockTest, ARefusedBlockOfAnImageArrivesBlankWithItsMessage)
 {
-    Bytes bad = EXAMPLE;
-    bad[1] = 0x0A;
-    for (int saved : {0, 1}) {
-        program::state.is_saved = saved;
-        term.push(ui::key::ENTER);
-        for (const Bytes& b : {EXAMPLE, Bytes{}, bad}) decode(3, b);
-        EXPECT_EQ(program::state.is_saved, saved);
-    }
+    put(3, example());
+    put(4, example());
+    put(6, example());
+    channel::Document doc;
+    doc.channels = table;
+    Image img = build_write_image(doc);
+    channel_block(img, 4)[1] = 0xB4;  // shift code 3
+    channel_block(img, 6)[4] = 0x1F;  // tone code 31
+    Decoded d = decode_image(img);
+    EXPECT_EQ(d.document.channels[3], record(3));
+    EXPECT_EQ(d.document.channels[4], channel::blank_record(4));
+    EXPECT_EQ(d.document.channels[6], channel::blank_record(6));
+    EXPECT_EQ(d.taken, 1);
+    const std::vector<Finding> want = {{4, 5, "Invalid Data; Channel 4 / error No.5", true},
+                                       {6, 6, "Invalid Data; Channel 6 / error No.6", true}};
+    EXPECT_EQ(d.findings, want);
 }
 
 // Encoding then decoding returns every record unchanged, and the block of the
@@ -193,11 +197,10 @@ struct RoundTrip : ChannelBlockTest {
     {
         put(n, f);
         const std::string rec = record(n);
-        write_last = WRITE_FIXED_PAGES;
         Bytes b = encode(n);
         ASSERT_EQ(check_channel_block(ConstBlock(b)), 0) << rec;
         record(n) = channel::blank_record(n);
-        ASSERT_EQ(decode(n, b), 1) << rec;
+        ASSERT_EQ(decode(n, b), 0) << rec;
         ASSERT_EQ(record(n), rec);
         ASSERT_EQ(encode(n), b) << rec;
         ++checked;
@@ -280,7 +283,7 @@ TEST_F(RoundTrip, EveryToneModeAndStep)
 // Every value of every byte, the rest as in the example: a block either
 // decodes to a record that encodes to the same block (up to the bits the
 // reader ignores and the second spelling of the tone codes), or is rejected
-// with its panel and leaves the record alone.
+// with its error number and leaves the record alone.
 TEST_F(ChannelBlockTest, EveryByteValueEitherDecodesFaithfullyOrIsRejected)
 {
     put(1, example());
@@ -289,17 +292,13 @@ TEST_F(ChannelBlockTest, EveryByteValueEitherDecodesFaithfullyOrIsRejected)
         for (int v = 0; v < 256; ++v) {
             Bytes b = EXAMPLE;
             b[at] = static_cast<std::uint8_t>(v);
-            term.waits.clear();
             int error = check_channel_block(ConstBlock(b));
             if (error) {
-                term.push(ui::key::ENTER);
-                ASSERT_EQ(decode(1, b), 0);
+                ASSERT_EQ(decode(1, b), error);
                 ASSERT_EQ(record(1), keep);
-                ASSERT_EQ(term.waits.size(), 1u);
                 continue;
             }
-            ASSERT_EQ(decode(1, b), 1) << at << " " << v;
-            ASSERT_TRUE(term.waits.empty());
+            ASSERT_EQ(decode(1, b), 0) << at << " " << v;
             if (b[1] == 0) {
                 ASSERT_EQ(record(1), channel::blank_record(1));
                 record(1) = keep;
@@ -309,7 +308,6 @@ TEST_F(ChannelBlockTest, EveryByteValueEitherDecodesFaithfullyOrIsRejected)
             expect[0] &= 0x07;
             for (std::size_t t : {4u, 7u})
                 if ((expect[t] & 0x3F) >= 39) expect[t] = static_cast<std::uint8_t>(expect[t] - 39);
-            write_last = WRITE_FIXED_PAGES;
             ASSERT_EQ(encode(1), expect) << at << " " << v;
             record(1) = keep;
         }

@@ -8,7 +8,8 @@
 #include "channel/record.h"
 #include "image/layout.h"
 #include "program/state.h"
-#include "support/fixture.h"
+#include "channel/document.h"
+#include "image/decode.h"
 
 using namespace image;
 
@@ -20,23 +21,31 @@ using Page = std::array<std::uint8_t, PAGE_SIZE>;
 // values).
 std::string filled(int number) { return channel::merge_channel(number, channel::Fields{}); }
 
-std::vector<std::uint16_t> listed(std::size_t from, std::size_t to)
-{
-    return {ACCESS_ADDRESS.begin() + static_cast<std::ptrdiff_t>(from),
-            ACCESS_ADDRESS.begin() + static_cast<std::ptrdiff_t>(to)};
-}
-
-struct LayoutTest : test::ScreenTest {
+struct LayoutTest : ::testing::Test {
     Image img{};
+    PageList pages;
+    channel::Document doc;
+
+    std::vector<std::uint16_t> listed(std::size_t from, std::size_t to) const
+    {
+        return {pages.ACCESS_ADDRESS.begin() + static_cast<std::ptrdiff_t>(from),
+                pages.ACCESS_ADDRESS.begin() + static_cast<std::ptrdiff_t>(to)};
+    }
+    // The write image of doc, and its page list.
+    void build()
+    {
+        img = build_write_image(doc);
+        pages.list_write_pages(img);
+    }
 
     // Feeds the reply of one page whose bytes are taken from radio.
     bool reply(const Image& radio, int offset)
     {
         Page p{};
         std::copy_n(radio.begin() + offset, PAGE_SIZE, p.begin());
-        return store_read_page(img, offset, p);
+        return pages.store_read_page(img, offset, p);
     }
-    bool reply(int offset, const Page& p) { return store_read_page(img, offset, p); }
+    bool reply(int offset, const Page& p) { return pages.store_read_page(img, offset, p); }
 
     // Radio memory with the given lock area and the check code.
     static Image radio_with_lock(const std::array<std::uint8_t, LOCK_AREA_SIZE>& lock)
@@ -57,34 +66,34 @@ TEST_F(LayoutTest, LockBitsCountFromTheMostSignificantBitOfEachByte)
     };
     for (Case c : {Case{0, 0, 0x80}, Case{7, 0, 0x01}, Case{8, 1, 0x80}, Case{13, 1, 0x04},
                    Case{243, 30, 0x10}}) {
-        reset_image();
-        set_lock_bit(c.channel);
+        pages = {};
+        pages.set_lock_bit(c.channel);
         for (std::size_t b = 0; b < LOCK_AREA_SIZE; ++b)
-            EXPECT_EQ(lock_area[b], b == c.byte ? c.mask : 0) << "channel " << c.channel << " byte " << b;
-        EXPECT_TRUE(lock_bit(c.channel));
+            EXPECT_EQ(pages.lock_area[b], b == c.byte ? c.mask : 0) << "channel " << c.channel << " byte " << b;
+        EXPECT_TRUE(pages.lock_bit(c.channel));
     }
     // Bits already set stay set; numbers outside the table touch nothing.
-    reset_image();
-    set_lock_bit(1);
-    set_lock_bit(6);
-    set_lock_bit(-1);
-    set_lock_bit(244);
-    EXPECT_EQ(lock_area[0], 0x42);
-    EXPECT_TRUE(std::all_of(lock_area.begin() + 1, lock_area.end(), [](auto b) { return b == 0; }));
+    pages = {};
+    pages.set_lock_bit(1);
+    pages.set_lock_bit(6);
+    pages.set_lock_bit(-1);
+    pages.set_lock_bit(244);
+    EXPECT_EQ(pages.lock_area[0], 0x42);
+    EXPECT_TRUE(std::all_of(pages.lock_area.begin() + 1, pages.lock_area.end(), [](auto b) { return b == 0; }));
 }
 
 // --- the write image -------------------------------------------------------
 
 TEST_F(LayoutTest, WriteImageOfAFullTableLocksEveryChannelAndListsEveryPage)
 {
-    for (int n = 0; n < CHANNEL_COUNT; ++n) channel::channel_list[static_cast<std::size_t>(n)] = filled(n);
-    build_write_image(img);
+    for (int n = 0; n < CHANNEL_COUNT; ++n) doc.channels[static_cast<std::size_t>(n)] = filled(n);
+    build();
 
     for (std::size_t b = 0; b < 30; ++b) EXPECT_EQ(img[LOCK_AREA_OFFSET + b], 0xFF) << b;
     EXPECT_EQ(img[LOCK_AREA_OFFSET + 30], 0xF0);
     EXPECT_EQ(img[LOCK_AREA_OFFSET + 31], 0x00);
-    EXPECT_TRUE(std::equal(lock_area.begin(), lock_area.end(), img.begin() + LOCK_AREA_OFFSET));
-    EXPECT_EQ(write_last, 250);
+    EXPECT_TRUE(std::equal(pages.lock_area.begin(), pages.lock_area.end(), img.begin() + LOCK_AREA_OFFSET));
+    EXPECT_EQ(pages.write_last, 250);
 
     std::vector<std::uint16_t> expect = {8, 16, 24, 32, 40, 48};
     for (int n = 0; n < CHANNEL_COUNT; ++n) expect.push_back(static_cast<std::uint16_t>(96 + 8 * n));
@@ -120,15 +129,15 @@ TEST_F(LayoutTest, WriteImageListsOnlyTheChannelsInUse)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.channels));
-        channel::reset_channels();
-        for (int n : c.channels) channel::channel_list[static_cast<std::size_t>(n)] = filled(n);
-        build_write_image(img);
+        doc.channels = channel::blank_table();
+        for (int n : c.channels) doc.channels[static_cast<std::size_t>(n)] = filled(n);
+        build();
 
         EXPECT_TRUE(std::equal(c.lock.begin(), c.lock.end(), img.begin() + LOCK_AREA_OFFSET));
-        EXPECT_EQ(write_last, 6 + static_cast<int>(c.channels.size()));
+        EXPECT_EQ(pages.write_last, 6 + static_cast<int>(c.channels.size()));
         std::vector<std::uint16_t> expect = {8, 16, 24, 32, 40, 48};
         expect.insert(expect.end(), c.pages.begin(), c.pages.end());
-        EXPECT_EQ(listed(0, static_cast<std::size_t>(write_last)), expect);
+        EXPECT_EQ(listed(0, static_cast<std::size_t>(pages.write_last)), expect);
         for (int n = 0; n < CHANNEL_COUNT; ++n) {
             bool used = std::find(c.channels.begin(), c.channels.end(), n) != c.channels.end();
             auto block = channel_block(std::as_const(img), n);
@@ -140,15 +149,15 @@ TEST_F(LayoutTest, WriteImageListsOnlyTheChannelsInUse)
 // A second build starts from scratch: nothing of the first one is left.
 TEST_F(LayoutTest, EveryWriteImageIsBuiltFromScratch)
 {
-    for (int n = 0; n < CHANNEL_COUNT; ++n) channel::channel_list[static_cast<std::size_t>(n)] = filled(n);
-    build_write_image(img);
-    channel::reset_channels();
-    channel::channel_list[3] = filled(3);
-    build_write_image(img);
-    EXPECT_EQ(write_last, 7);
-    EXPECT_EQ(ACCESS_ADDRESS[6], 120);
-    EXPECT_EQ(lock_area[0], 0x10);
-    EXPECT_TRUE(std::all_of(lock_area.begin() + 1, lock_area.end(), [](auto b) { return b == 0; }));
+    for (int n = 0; n < CHANNEL_COUNT; ++n) doc.channels[static_cast<std::size_t>(n)] = filled(n);
+    build();
+    doc.channels = channel::blank_table();
+    doc.channels[3] = filled(3);
+    build();
+    EXPECT_EQ(pages.write_last, 7);
+    EXPECT_EQ(pages.ACCESS_ADDRESS[6], 120);
+    EXPECT_EQ(pages.lock_area[0], 0x10);
+    EXPECT_TRUE(std::all_of(pages.lock_area.begin() + 1, pages.lock_area.end(), [](auto b) { return b == 0; }));
     EXPECT_EQ(img[channel_offset(4) + 1], 0);
 }
 
@@ -157,11 +166,11 @@ TEST_F(LayoutTest, EveryWriteImageIsBuiltFromScratch)
 TEST_F(LayoutTest, ReadStartsWithTheSevenFixedPages)
 {
     img.fill(0x55);
-    lock_area.fill(0x55);
-    begin_read(img);
+    pages.lock_area.fill(0x55);
+    pages.begin_read(img);
     EXPECT_TRUE(std::all_of(img.begin(), img.end(), [](auto b) { return b == 0; }));
-    EXPECT_TRUE(std::all_of(lock_area.begin(), lock_area.end(), [](auto b) { return b == 0; }));
-    EXPECT_EQ(read_last, 7);
+    EXPECT_TRUE(std::all_of(pages.lock_area.begin(), pages.lock_area.end(), [](auto b) { return b == 0; }));
+    EXPECT_EQ(pages.read_last, 7);
     EXPECT_EQ(listed(0, 7), (std::vector<std::uint16_t>{0, 8, 16, 24, 32, 40, 48}));
 }
 
@@ -173,20 +182,20 @@ TEST_F(LayoutTest, ThePageForFortyAppendsTheChannelPagesOfTheLockArea)
     };
     for (const Case& c : {Case{{}, {}}, Case{{5, 17}, {136, 232}}, Case{{0, 7, 8, 243}, {96, 152, 160, 0x7F8}}}) {
         SCOPED_TRACE(::testing::PrintToString(c.channels));
-        reset_image();
-        for (int n : c.channels) set_lock_bit(static_cast<std::int16_t>(n));
-        Image radio = radio_with_lock(lock_area);
-        reset_image();
+        pages = {};
+        for (int n : c.channels) pages.set_lock_bit(static_cast<std::int16_t>(n));
+        Image radio = radio_with_lock(pages.lock_area);
+        pages = {};
 
-        begin_read(img);
+        pages.begin_read(img);
         for (int offset : {0, 8, 16, 24, 32}) {
             ASSERT_TRUE(reply(radio, offset));
-            EXPECT_EQ(read_last, 7) << "lock area not complete before page 40";
+            EXPECT_EQ(pages.read_last, 7) << "lock area not complete before page 40";
         }
         ASSERT_TRUE(reply(radio, 40));
-        EXPECT_EQ(read_last, 7 + c.channels.size());
-        EXPECT_EQ(listed(7, read_last), c.pages);
-        EXPECT_TRUE(std::equal(lock_area.begin(), lock_area.end(), radio.begin() + LOCK_AREA_OFFSET));
+        EXPECT_EQ(pages.read_last, 7 + c.channels.size());
+        EXPECT_EQ(listed(7, pages.read_last), c.pages);
+        EXPECT_TRUE(std::equal(pages.lock_area.begin(), pages.lock_area.end(), radio.begin() + LOCK_AREA_OFFSET));
     }
 }
 
@@ -197,21 +206,21 @@ TEST_F(LayoutTest, LockBitsAfterTheLastChannelAreIgnored)
     std::array<std::uint8_t, LOCK_AREA_SIZE> all{};
     all.fill(0xFF);
     Image radio = radio_with_lock(all);
-    begin_read(img);
+    pages.begin_read(img);
     for (int offset : {0, 8, 16, 24, 32, 40}) ASSERT_TRUE(reply(radio, offset));
-    EXPECT_EQ(read_last, 251);
-    std::vector<std::uint16_t> pages = listed(7, read_last);
-    EXPECT_EQ(std::set<std::uint16_t>(pages.begin(), pages.end()).size(), 244u);
-    EXPECT_EQ(*std::max_element(pages.begin(), pages.end()), LAST_PAGE);
+    EXPECT_EQ(pages.read_last, 251);
+    std::vector<std::uint16_t> channel_pages = listed(7, pages.read_last);
+    EXPECT_EQ(std::set<std::uint16_t>(channel_pages.begin(), channel_pages.end()).size(), 244u);
+    EXPECT_EQ(*std::max_element(channel_pages.begin(), channel_pages.end()), LAST_PAGE);
 
     // Only the bits after channel 243: nothing is listed.
     all.fill(0);
     all[30] = 0x0F;
     all[31] = 0xFF;
     radio = radio_with_lock(all);
-    begin_read(img);
+    pages.begin_read(img);
     for (int offset : {0, 8, 16, 24, 32, 40}) ASSERT_TRUE(reply(radio, offset));
-    EXPECT_EQ(read_last, 7);
+    EXPECT_EQ(pages.read_last, 7);
 }
 
 // Lock pages that come again, or out of order, never list a channel page
@@ -236,27 +245,27 @@ TEST_F(LayoutTest, RepeatedLockPageRepliesListEachChannelOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        begin_read(img);
+        pages.begin_read(img);
         for (int k = 0; k < 100; ++k)
             for (const auto& [offset, page] : c.replies) ASSERT_TRUE(reply(offset, page));
-        EXPECT_EQ(listed(7, read_last), c.pages);
+        EXPECT_EQ(listed(7, pages.read_last), c.pages);
     }
 
     // A new read lists afresh.
-    begin_read(img);
+    pages.begin_read(img);
     ASSERT_TRUE(reply(40, full));
-    EXPECT_EQ(read_last, 7 + 52);  // lock bytes 24..31 name channels 192..243
+    EXPECT_EQ(pages.read_last, 7 + 52);  // lock bytes 24..31 name channels 192..243
 }
 
 TEST_F(LayoutTest, RepliesOutsideTheImageAreNotStored)
 {
-    begin_read(img);
+    pages.begin_read(img);
     Page p;
     p.fill(0x77);
     for (int offset : {-8, -1, 2041, 2047, 2048, 0xFFFF, 0x7FFF})
         EXPECT_FALSE(reply(offset, p)) << offset;
     EXPECT_TRUE(std::all_of(img.begin(), img.end(), [](auto b) { return b == 0; }));
-    EXPECT_EQ(read_last, 7);
+    EXPECT_EQ(pages.read_last, 7);
 
     EXPECT_TRUE(reply(2040, p));
     EXPECT_TRUE(std::all_of(img.begin() + 2040, img.end(), [](auto b) { return b == 0x77; }));
@@ -291,29 +300,25 @@ TEST_F(LayoutTest, AWrittenImageReadBackGivesTheSameTableAndSettings)
         f.enc_select = 38 - n % 38;
         f.step_select = 1 + n % 8;
         f.ctcss_select = 1 + n % 3;
-        channel::channel_list[static_cast<std::size_t>(n)] = channel::merge_channel(n, f);
+        doc.channels[static_cast<std::size_t>(n)] = channel::merge_channel(n, f);
     }
-    program::settings.ifreq = 2;
-    program::settings.last_mem = 131;
-    program::settings.funclock = 1;
-    const auto table = channel::channel_list;
-    const program::Settings settings = program::settings;
+    doc.settings.ifreq = 2;
+    doc.settings.last_mem = 131;
+    doc.settings.funclock = 1;
 
-    Image radio{};
-    build_write_image(radio);
+    Image radio = build_write_image(doc);
     radio[0] = CHECK_CODE;
-    channel::reset_channels();
-    program::reset_state();
 
-    begin_read(img);
-    for (std::size_t count = 0; count < read_last; ++count)
-        ASSERT_TRUE(reply(radio, ACCESS_ADDRESS[count]));
-    EXPECT_EQ(read_last, 12);
+    pages.begin_read(img);
+    for (std::size_t count = 0; count < pages.read_last; ++count)
+        ASSERT_TRUE(reply(radio, pages.ACCESS_ADDRESS[count]));
+    EXPECT_EQ(pages.read_last, 12);
     ASSERT_TRUE(check_code_ok(img));
-    decode_read_image(img);
-    EXPECT_EQ(channel::channel_list, table);
-    EXPECT_EQ(program::settings, settings);
-    EXPECT_TRUE(term.waits.empty());
+    Decoded d = decode_image(img);
+    EXPECT_EQ(d.document.channels, doc.channels);
+    EXPECT_EQ(d.document.settings, doc.settings);
+    EXPECT_TRUE(d.findings.empty());
+    EXPECT_EQ(d.taken, 5);
 }
 
 }  // namespace
@@ -322,20 +327,19 @@ namespace {
 
 TEST_F(LayoutTest, AReadIsCompleteOnlyWhenEveryListedPageCame)
 {
-    Image img;
-    begin_read(img);
+    pages.begin_read(img);
     std::array<std::uint8_t, PAGE_SIZE> lock{0x80, 0, 0, 0, 0, 0, 0, 0};  // channel 0 in use
     std::array<std::uint8_t, PAGE_SIZE> zero{};
-    for (int page : {0, 8, 16, 24, 32, 40, 48}) store_read_page(img, page, page == 16 ? lock : zero);
-    ASSERT_EQ(read_last, 8);
-    EXPECT_FALSE(every_listed_page_read());
-    store_read_page(img, 104, zero);  // another page than channel 0's
-    store_read_page(img, 100, zero);  // and one that is not on a page boundary
-    EXPECT_FALSE(every_listed_page_read());
-    store_read_page(img, 96, zero);
-    EXPECT_TRUE(every_listed_page_read());
-    begin_read(img);
-    EXPECT_FALSE(every_listed_page_read());
+    for (int page : {0, 8, 16, 24, 32, 40, 48}) pages.store_read_page(img, page, page == 16 ? lock : zero);
+    ASSERT_EQ(pages.read_last, 8);
+    EXPECT_FALSE(pages.every_listed_page_read());
+    pages.store_read_page(img, 104, zero);  // another page than channel 0's
+    pages.store_read_page(img, 100, zero);  // and one that is not on a page boundary
+    EXPECT_FALSE(pages.every_listed_page_read());
+    pages.store_read_page(img, 96, zero);
+    EXPECT_TRUE(pages.every_listed_page_read());
+    pages.begin_read(img);
+    EXPECT_FALSE(pages.every_listed_page_read());
 }
 
 }  // namespace

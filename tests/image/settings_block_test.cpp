@@ -8,7 +8,6 @@
 #include "image/layout.h"
 #include "image/settings_block.h"
 #include "program/state.h"
-#include "support/fixture.h"
 
 using namespace image;
 
@@ -16,11 +15,13 @@ namespace {
 
 using Bytes = std::array<std::uint8_t, PAGE_SIZE>;
 
-struct SettingsBlockTest : test::ScreenTest {
+struct SettingsBlockTest : ::testing::Test {
     Image img{};
+    program::Settings settings;
+    bool if_read = true;
 
-    void encode() { system_information_data_set(settings_place(img)); }
-    void decode() { system_information_rev_data_read(settings_place(std::as_const(img))); }
+    void encode(const Image* radio = nullptr) { system_information_data_set(settings, settings_place(img), radio); }
+    void decode() { if_read = system_information_rev_data_read(settings_place(std::as_const(img)), settings); }
     Bytes factory() const { return block_at(FACTORY_BLOCK); }
     Bytes user() const { return block_at(USER_BLOCK); }
     Bytes block_at(std::size_t at) const
@@ -51,13 +52,13 @@ TEST_F(SettingsBlockTest, StartValuesGiveTheDefaultBlocks)
 
 TEST_F(SettingsBlockTest, TheSecondIfFrequencyAndTheByteSettings)
 {
-    program::settings.ifreq = 2;
-    program::settings.hetero = 2;
-    program::settings.expansion = 0x80;
-    program::settings.lcd_display = 2;
-    program::settings.disp_mode = 3;
-    program::settings.last_mem = 244;
-    program::settings.apo = 5;
+    settings.ifreq = 2;
+    settings.hetero = 2;
+    settings.expansion = 0x80;
+    settings.lcd_display = 2;
+    settings.disp_mode = 3;
+    settings.last_mem = 244;
+    settings.apo = 5;
     encode();
     EXPECT_EQ(factory(), (Bytes{0x00, 0x30, 0x85, 0x00, 0x01, 0x7F, 0x00, 0x00}));
     EXPECT_EQ(user(), (Bytes{0xAA, 0x02, 0xF3, 0x04, 0x00, 0x00, 0x00, 0x00}));
@@ -85,16 +86,16 @@ TEST_F(SettingsBlockTest, SwitchBits)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        program::reset_state();
-        program::settings.*c.member = c.value;
+        settings = {};
+        settings.*c.member = c.value;
         encode();
         EXPECT_EQ(user()[5], c.byte5);
 
-        program::reset_state();
+        settings = {};
         decode();
         program::Settings expect;
         expect.*c.member = c.value;
-        EXPECT_EQ(program::settings, expect);
+        EXPECT_EQ(settings, expect);
     }
 }
 
@@ -106,7 +107,7 @@ TEST_F(SettingsBlockTest, DisplayByteReadsAnyNonZeroValueAsChannel)
         set_factory({0x00, 0x21, 0x70, 0x00});
         set_user(u);
         decode();
-        EXPECT_EQ(program::settings.lcd_display, v == 0 ? 1 : 2) << v;
+        EXPECT_EQ(settings.lcd_display, v == 0 ? 1 : 2) << v;
     }
 }
 
@@ -117,53 +118,59 @@ TEST_F(SettingsBlockTest, ToneBurstCodes)
         std::uint8_t code;
     };
     for (Case c : {Case{1, 2}, Case{2, 3}, Case{3, 0}, Case{4, 1}}) {
-        program::settings.tbst = c.tbst;
+        settings.tbst = c.tbst;
         encode();
         EXPECT_EQ(user()[4], c.code) << c.tbst;
-        program::settings.tbst = 9;
+        settings.tbst = 9;
         decode();
-        EXPECT_EQ(program::settings.tbst, c.tbst);
+        EXPECT_EQ(settings.tbst, c.tbst);
     }
     // Values outside the list.
-    program::settings.tbst = 0;
+    settings.tbst = 0;
     encode();
     EXPECT_EQ(user()[4], 3);
     set_user({0, 0, 0, 0, 0x07, 0, 0, 0});
     decode();
-    EXPECT_EQ(program::settings.tbst, 2);
+    EXPECT_EQ(settings.tbst, 2);
 }
 
-TEST_F(SettingsBlockTest, AnUnknownIfFrequencyKeepsIfreqButReadsTheRest)
+// An IF frequency the decoder does not know never comes back as the value
+// the settings held before: it is no code at all, and a write of it gives the
+// radio its own bytes back.
+TEST_F(SettingsBlockTest, AnUnknownIfFrequencyIsNoCodeButReadsTheRest)
 {
     for (std::int16_t before : {1, 2}) {
-        program::reset_state();
-        program::settings.ifreq = before;
+        settings = {};
+        settings.ifreq = before;
         set_factory({0x00, 0x30, 0x85, 0x01, 0x01, 0x05, 0x00, 0x00});
         set_user({0xAA, 0x01, 0x10, 0x02, 0x01, 0xFF, 0x00, 0x00});
-        term.waits.clear();
-        term.push(ui::key::ENTER);
         decode();
-        EXPECT_TRUE(term.saw("bad IF frequency"));
-        EXPECT_EQ(program::settings.ifreq, before);
-        EXPECT_EQ(program::settings.hetero, 2);
-        EXPECT_EQ(program::settings.expansion, 6);
-        EXPECT_EQ(program::settings.lcd_display, 2);
-        EXPECT_EQ(program::settings.disp_mode, 2);
-        EXPECT_EQ(program::settings.last_mem, 17);
-        EXPECT_EQ(program::settings.apo, 3);
-        EXPECT_EQ(program::settings.tbst, 4);
-        EXPECT_EQ(program::settings.funclock, 1);
-        EXPECT_EQ(program::settings.endp, 2);
+        EXPECT_FALSE(if_read);
+        EXPECT_EQ(settings.ifreq, 0);
+        EXPECT_EQ(settings.hetero, 2);
+        EXPECT_EQ(settings.expansion, 6);
+        EXPECT_EQ(settings.lcd_display, 2);
+        EXPECT_EQ(settings.disp_mode, 2);
+        EXPECT_EQ(settings.last_mem, 17);
+        EXPECT_EQ(settings.apo, 3);
+        EXPECT_EQ(settings.tbst, 4);
+        EXPECT_EQ(settings.funclock, 1);
+        EXPECT_EQ(settings.endp, 2);
+
+        const Image radio = img;
+        img.fill(0);
+        encode(&radio);
+        EXPECT_EQ(factory(), (Bytes{0x00, 0x30, 0x85, 0x01, 0x01, 0x05, 0x00, 0x00}));
     }
-    // The two known values, no panel.
-    term.waits.clear();
+    // The two known values.
     set_factory({0x00, 0x30, 0x85, 0x00});
     decode();
-    EXPECT_EQ(program::settings.ifreq, 2);
+    EXPECT_TRUE(if_read);
+    EXPECT_EQ(settings.ifreq, 2);
     set_factory({0x00, 0x21, 0x70, 0x00});
     decode();
-    EXPECT_EQ(program::settings.ifreq, 1);
-    EXPECT_TRUE(term.waits.empty());
+    EXPECT_TRUE(if_read);
+    EXPECT_EQ(settings.ifreq, 1);
 }
 
 // Writing the blocks and reading them back returns every setting unchanged:
@@ -192,14 +199,14 @@ TEST_F(SettingsBlockTest, EverySettingSurvivesWriteAndRead)
                 s.*other.member = static_cast<std::int16_t>(1 + (step * 7 + (&other - ranges.data())) % other.last);
             s.*swept.member = v;
             s.com_port = 2;
-            program::settings = s;
+            settings = s;
             encode();
-            program::settings = program::Settings{};
-            program::settings.com_port = 2;  // not in the blocks
+            settings = program::Settings{};
+            settings.com_port = 2;  // not in the blocks
             decode();
-            ASSERT_EQ(program::settings, s) << "step " << step;
+            ASSERT_EQ(settings, s) << "step " << step;
         }
-    EXPECT_TRUE(term.waits.empty());
+    EXPECT_TRUE(if_read);
 }
 
 }  // namespace

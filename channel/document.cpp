@@ -1,0 +1,17 @@
+#include "channel/document.h"
+
+namespace channel {
+
+Table blank_table()
+{
+    Table t;
+    for (int n = 0; n < CHANNELS; ++n) t[static_cast<std::size_t>(n)] = blank_record(n);
+    return t;
+}
+
+Document current_document()
+{
+    return Document{channel_list, program::settings, program::state.filename, program::state.is_saved, std::nullopt};
+}
+
+}  // namespace channel

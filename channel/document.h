@@ -1,0 +1,43 @@
+// What the user edits: the 244 channel records, the radio's settings, and
+// where the table came from (the file it was read from or is saved to, and
+// the radio's own image when it was read from a radio). Decoders return one,
+// encoders and commands take one; nothing holds one but its owner.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "channel/record.h"
+#include "program/state.h"
+
+namespace channel {
+
+// The channel table: record of channel n at index n.
+using Table = std::array<std::string, CHANNELS>;
+
+// 244 blank records.
+Table blank_table();
+
+// The bytes of the radio's memory as a read brought them.
+using RadioImage = std::array<std::uint8_t, 2048>;
+
+struct Document {
+    Table channels = blank_table();
+    // The radio's settings. The PC's serial port (com_port) is not part of a
+    // table: it belongs to EEP.CFG, and is left as it is by whatever loads one.
+    program::Settings settings;
+    std::string filename = "UNTITLED";  // the title, and the target of Save
+    int is_saved = 1;                   // 0 while it holds edits the user may lose
+    // The image this table was read from, when it came from a radio: what
+    // could not be decoded from it is written back as the radio had it.
+    std::optional<RadioImage> radio_image;
+
+    bool operator==(const Document&) const = default;
+};
+
+// The program's table, settings, file name and saved flag as a document.
+Document current_document();
+
+}  // namespace channel
