@@ -146,9 +146,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     check(r.opens == 1 && r.closes == 1 && !serial::port_open());
     check(program::state == state);
-    // Each request is sent as a whole frame, for a page inside the image, and
-    // never more of them than a page list holds.
-    check(r.asked.size() <= image::MAX_PAGES && static_cast<int>(r.asked.size()) == result.sent);
+    // Each request is for a page inside the image, and never more of them go
+    // out than a page list holds; a write counts every one it sent, a read the
+    // replies it took (one request more may be under way).
+    check(r.asked.size() <= image::MAX_PAGES);
+    if (write) check(static_cast<int>(r.asked.size()) == result.sent);
+    else check(result.sent <= static_cast<int>(r.asked.size()) && static_cast<int>(r.asked.size()) <= result.sent + 1);
     for (unsigned page : r.asked) check(page <= image::LAST_PAGE && page % image::PAGE_SIZE == 0);
     check_layout(channel::channel_list);
     if (write || result.end != cloning::TransferResult::DONE)
