@@ -89,6 +89,11 @@ bool PageList::every_listed_page_read() const
     return true;
 }
 
+bool PageList::page_read(std::uint16_t address) const
+{
+    return address % PAGE_SIZE == 0 && address <= LAST_PAGE && pages_read_.test(address / PAGE_SIZE);
+}
+
 void PageList::list_write_pages(const Image& img)
 {
     std::copy(img.begin() + static_cast<std::ptrdiff_t>(LOCK_AREA_OFFSET),

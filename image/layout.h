@@ -96,6 +96,8 @@ struct PageList {
     // that answers a request with another page leaves the requested one
     // unread.
     bool every_listed_page_read() const;
+    // Whether a reply of this read brought the page at address.
+    bool page_read(std::uint16_t address) const;
 
     // --- Writing ---------------------------------------------------------
 
