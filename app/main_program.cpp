@@ -13,11 +13,11 @@
 #include "app/screen_args.h"
 #include "app/shell.h"
 #include "channel/record.h"
+#include "hypertext/viewer.h"
 #include "program/paths.h"
 #include "program/state.h"
 #include "ui/colors.h"
 #include "ui/curses_terminal.h"
-#include "ui/help.h"
 #include "ui/panels.h"
 #include "ui/terminal_check.h"
 
@@ -79,7 +79,9 @@ int main_program(int argc, char** argv)
             program::set_com_device(port, args.com[static_cast<std::size_t>(port - 1)]);
 
     run_startup_command();
-    ui::help_file = program::find_help_file("TALVIR.R70", ui::help_looked_in);
+    hypertext::Help help;
+    help.file = program::find_help_file("TALVIR.R70", help.looked_in);
+    hypertext::install_help(std::move(help));
     channel::reset_channels();
     try {
         ui::CursesTerminal term(ui::colour_wanted());

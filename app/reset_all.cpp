@@ -3,6 +3,7 @@
 #include "channel/record.h"
 #include "clone/clone.h"
 #include "file/eep_file.h"
+#include "hypertext/viewer.h"
 #include "image/layout.h"
 #include "menu/history.h"
 #include "os/atomic_write.h"
@@ -11,7 +12,6 @@
 #include "serial/frame.h"
 #include "serial/port.h"
 #include "ui/colors.h"
-#include "ui/help.h"
 #include "ui/message_line.h"
 #include "ui/screen.h"
 #include "ui/terminal.h"
@@ -24,7 +24,7 @@ void reset_all()
     ui::reset_screen();
     ui::reset_input();
     ui::reset_message();
-    ui::reset_help();
+    hypertext::install_help({});
     ui::use_colour(true);
     program::reset_state();
     program::reset_com_devices();

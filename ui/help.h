@@ -1,23 +1,23 @@
-// The hypertext help viewer.
+// Help on F1: the toolkit's dialogs and panels ask for help by a context
+// text ("FILE_PROMPT", "CONFIRM%Blank Channel?"), and the program says once,
+// at start-up, what shows it. The handler is the one process-wide setting
+// of the toolkit, as its help file is in a CUA toolkit: the panels that ask
+// open at any depth below code that knows nothing of help, so it cannot be
+// handed down to them.
 #pragma once
 
-#include <string>
+#include <functional>
 #include <string_view>
 
 namespace ui {
 
-// Path of the help file, set at start-up.
-extern std::string help_file;
-// Where else the help file was looked for when it was found nowhere ("" when
-// it was found): the message of a help file of its directory that cannot be
-// opened names these places.
-extern std::string help_looked_in;
+using HelpHandler = std::function<void(std::string_view context)>;
 
-// Puts help_file and help_looked_in back to their start values.
-void reset_help();
+// What help_system runs from now on; none (the start value) shows nothing.
+void set_help_handler(HelpHandler handler);
 
-// Shows the help chapter for a context ("FILE_MENU%Open...", "HYPE^*", "")
-// and returns when the user leaves the help; the screen is put back.
+// Shows the help for a context and returns when the user leaves it, the
+// screen put back as it was.
 void help_system(std::string_view context);
 
 }  // namespace ui

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "ui/help_file.h"
+#include "hypertext/help_file.h"
 
 namespace {
 
@@ -44,10 +44,10 @@ TEST(ShippedHelp, EveryMessageLineTextIsExplained)
         "Blanked channels NNN-MMM",
     };
     std::ifstream in(std::string(EEP_SOURCE_DIR) + "/help/TALVIR.R70", std::ios::binary);
-    std::vector<std::string> lines = ui::read_help_lines(in);
-    std::optional<ui::HelpChapter> notes = ui::find_chapter(lines, "NOTES");
+    std::vector<std::string> lines = hypertext::read_help_lines(in);
+    std::optional<hypertext::HelpChapter> notes = hypertext::find_chapter(lines, "NOTES");
     ASSERT_TRUE(notes);
-    for (const char* t : texts) EXPECT_TRUE(ui::search_help_lines(notes->lines, t)) << t;
+    for (const char* t : texts) EXPECT_TRUE(hypertext::search_help_lines(notes->lines, t)) << t;
 }
 
 }  // namespace

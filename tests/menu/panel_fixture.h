@@ -13,15 +13,14 @@
 #include <optional>
 #include <string>
 
+#include "hypertext/viewer.h"
 #include "support/fixture.h"
-#include "ui/help.h"
 #include "ui/keys.h"
 
 namespace test {
 
 struct PanelTest : ScreenTest {
     std::filesystem::path home;
-    std::string saved_help;
 
     void SetUp() override
     {
@@ -30,12 +29,11 @@ struct PanelTest : ScreenTest {
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         home = tmpl;
         setenv("EEP_HOME", home.c_str(), 1);
-        saved_help = ui::help_file;
-        ui::help_file = (home / "NO-HELP.R70").string();
+        hypertext::install_help({(home / "NO-HELP.R70").string(), ""});
     }
     void TearDown() override
     {
-        ui::help_file = saved_help;
+        hypertext::install_help({});
         unsetenv("EEP_HOME");
         std::error_code ec;
         std::filesystem::remove_all(home, ec);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "hypertext/viewer.h"
 #include "support/fixture.h"
 #include "ui/colors.h"
 #include "ui/help.h"
@@ -19,6 +20,7 @@ using ui::key::ESC;
 
 struct HelpViewerTest : test::ScreenTest {
     fs::path dir;
+    hypertext::Help help;  // what F1 and ui::help_system show
 
     void SetUp() override
     {
@@ -26,7 +28,8 @@ struct HelpViewerTest : test::ScreenTest {
         std::string templ = (fs::temp_directory_path() / "eep-help-XXXXXX").string();
         ASSERT_NE(mkdtemp(templ.data()), nullptr);
         dir = templ;
-        ui::help_file = (dir / "TALVIR.R70").string();
+        help.file = (dir / "TALVIR.R70").string();
+        hypertext::install_help(help);
     }
     void TearDown() override
     {
@@ -78,7 +81,7 @@ TEST_F(HelpViewerTest, LayoutAndTheScreenPutBack)
     ui::Screen before = ui::screen;
     ui::Cursor cursor_before = ui::cursor;
     term.then([&] {
-        EXPECT_NE(row(0).find(ui::help_file), std::string::npos);
+        EXPECT_NE(row(0).find(help.file), std::string::npos);
         EXPECT_EQ(title(), "Contents");
         EXPECT_EQ(attr(1, 1 + (78 - 8) / 2), ui::role(ui::HELP_CHAPTER));
         EXPECT_EQ(text_row(2).substr(0, 30), "first line Next chapter end   ");
@@ -297,7 +300,7 @@ TEST_F(HelpViewerTest, SearchPanelRefusesSpecialCharacters)
 TEST_F(HelpViewerTest, FailureMessages)
 {
     write("TALVIR.R70", {"=* C", "text", "@NOWHERE[broken] @MISSING^*[gone] @%absent[third]"});
-    std::string path = ui::help_file;
+    std::string path = help.file;
     struct Case {
         std::string context;
         std::string message;
@@ -338,7 +341,8 @@ TEST_F(HelpViewerTest, FailureMessages)
 
 TEST_F(HelpViewerTest, AHelpFileFoundNowhereSaysWhereItWasLookedFor)
 {
-    ui::help_looked_in = "/opt/eep/bin/ and /opt/eep/share/eep/";
+    help.looked_in = "/opt/eep/bin/ and /opt/eep/share/eep/";
+    hypertext::install_help(help);
     write("OTHER.R70", {"=* C", "text"});
     std::vector<std::string> messages;
     ui::ErrorSink sink([&](std::string_view m) { messages.emplace_back(m); });
@@ -349,8 +353,8 @@ TEST_F(HelpViewerTest, AHelpFileFoundNowhereSaysWhereItWasLookedFor)
     std::string s = "cannot open help file \"";
     const std::string missing = ": No such file or directory";
     EXPECT_EQ(messages, (std::vector<std::string>{
-                            s + ui::help_file + "\" (looked in /opt/eep/bin/ and /opt/eep/share/eep/)\n" +
-                                ui::help_file + missing,
+                            s + help.file + "\" (looked in /opt/eep/bin/ and /opt/eep/share/eep/)\n" +
+                                help.file + missing,
                             s + (dir / "HYPE.R70").string() + "\" (looked in /opt/eep/bin/ and /opt/eep/share/eep/)\n" +
                                 (dir / "HYPE.R70").string() + missing,
                         }));

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "ui/colors.h"
-#include "ui/help_file.h"
+#include "hypertext/help_file.h"
 
 namespace {
 
@@ -20,13 +20,13 @@ std::uint8_t A3() { return role(ui::HELP_ATTR3); }
 struct Rendered {
     std::string text;               // cells up to the last non-blank one
     std::vector<std::uint8_t> attrs;  // their attributes
-    ui::HelpRow row;
+    hypertext::HelpRow row;
 };
 
-Rendered render(std::string_view line, const ui::HelpGlobals& g = {}, std::uint8_t start = 0)
+Rendered render(std::string_view line, const hypertext::HelpGlobals& g = {}, std::uint8_t start = 0)
 {
     std::uint8_t attr = start ? start : T();
-    Rendered r{{}, {}, ui::render_help_line(line, attr, g)};
+    Rendered r{{}, {}, hypertext::render_help_line(line, attr, g)};
     std::size_t n = r.row.cells.size();
     while (n > 0 && r.row.cells[n - 1].ch == ' ' && r.row.cells[n - 1].attr == T()) --n;
     for (std::size_t i = 0; i < n; ++i) {
@@ -79,10 +79,10 @@ TEST(HelpLine, EachCodeSetsCharactersAndColours)
 TEST(HelpLine, ColourCarriesToTheNextLineAndTheRowEndsInTextColour)
 {
     std::uint8_t attr = T();
-    ui::HelpRow first = ui::render_help_line("^1a", attr, {});
+    hypertext::HelpRow first = hypertext::render_help_line("^1a", attr, {});
     EXPECT_EQ(attr, A1());
     EXPECT_EQ(first.cells[1], (ui::Cell{' ', T()}));
-    ui::HelpRow second = ui::render_help_line("b", attr, {});
+    hypertext::HelpRow second = hypertext::render_help_line("b", attr, {});
     EXPECT_EQ(second.cells[0], (ui::Cell{'b', A1()}));
 }
 
@@ -118,7 +118,7 @@ TEST(HelpLine, Links)
         Rendered r = render(c.line);
         EXPECT_EQ(r.text, c.text);
         ASSERT_EQ(r.row.links.size(), 1u);
-        const ui::HelpLink& k = r.row.links[0];
+        const hypertext::HelpLink& k = r.row.links[0];
         EXPECT_EQ(k.col, c.col);
         EXPECT_EQ(k.width, c.width);
         EXPECT_EQ(k.target, c.target);
@@ -137,7 +137,7 @@ TEST(HelpLine, Links)
 
 TEST(HelpLine, Globals)
 {
-    ui::HelpGlobals g{{"AB", "xy"}, {"LONG", "0123456789"}};
+    hypertext::HelpGlobals g{{"AB", "xy"}, {"LONG", "0123456789"}};
     struct Case {
         const char* line;
         const char* text;
@@ -166,7 +166,7 @@ TEST(HelpLine, Globals)
 TEST(HelpGlobals, NameTypeValueLastWinsMalformedSkipped)
 {
     std::istringstream in("AB,S,xy\r\nAB,S,zz\nno commas\nonly,one\nC,N,a,b\nE,,v\n");
-    ui::HelpGlobals g = ui::parse_help_globals(in);
+    hypertext::HelpGlobals g = hypertext::parse_help_globals(in);
     EXPECT_EQ(g.size(), 3u);
     EXPECT_EQ(g["AB"], "zz");
     EXPECT_EQ(g["C"], "a,b");
@@ -177,9 +177,9 @@ TEST(HelpGlobals, NameTypeValueLastWinsMalformedSkipped)
 TEST(HelpFile, LinesDropCarriageReturnsAndLongLinesComeInPieces)
 {
     std::istringstream in("a\r\nb\n\r\nc");
-    EXPECT_EQ(ui::read_help_lines(in), (std::vector<std::string>{"a", "b", "", "c"}));
+    EXPECT_EQ(hypertext::read_help_lines(in), (std::vector<std::string>{"a", "b", "", "c"}));
     std::istringstream long_line(std::string(300, 'x') + "\n");
-    std::vector<std::string> pieces = ui::read_help_lines(long_line);
+    std::vector<std::string> pieces = hypertext::read_help_lines(long_line);
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_EQ(pieces[0].size(), 254u);
     EXPECT_EQ(pieces[1].size(), 46u);
@@ -213,15 +213,15 @@ TEST(HelpFile, ChapterLookUp)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<ui::HelpChapter> ch = ui::find_chapter(lines, c.name);
+        std::optional<hypertext::HelpChapter> ch = hypertext::find_chapter(lines, c.name);
         ASSERT_EQ(ch.has_value(), c.found);
         if (!ch) continue;
         EXPECT_EQ(ch->title, c.title);
         EXPECT_EQ(ch->lines, c.text);
     }
-    EXPECT_FALSE(ui::is_chapter_line("FILE", "FILE"));  // no form feed
-    EXPECT_TRUE(ui::is_chapter_line("\fFILE", "FILE"));
-    EXPECT_FALSE(ui::is_chapter_line("\fFILE\tx", "FILE"));
+    EXPECT_FALSE(hypertext::is_chapter_line("FILE", "FILE"));  // no form feed
+    EXPECT_TRUE(hypertext::is_chapter_line("\fFILE", "FILE"));
+    EXPECT_FALSE(hypertext::is_chapter_line("\fFILE\tx", "FILE"));
 }
 
 TEST(HelpContext, SplitsFileChapterAndSearch)
@@ -248,13 +248,13 @@ TEST(HelpContext, SplitsFileChapterAndSearch)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.context);
-        ui::HelpTarget t = ui::split_help_target(c.context, "/h/TALVIR.R70", "/c/CUR.R70", "DEF");
+        hypertext::HelpTarget t = hypertext::split_help_target(c.context, "/h/TALVIR.R70", "/c/CUR.R70", "DEF");
         EXPECT_EQ(t.file, c.file);
         EXPECT_EQ(t.chapter, c.chapter);
         EXPECT_EQ(t.search, c.search);
     }
     // a help file given without a directory gives none to a file part
-    EXPECT_EQ(ui::split_help_target("HYPE^*", "TALVIR.R70", "", "*").file, "HYPE.R70");
+    EXPECT_EQ(hypertext::split_help_target("HYPE^*", "TALVIR.R70", "", "*").file, "HYPE.R70");
 }
 
 TEST(HelpSearch, MatchesIgnoringCaseLinkTargetsAndCarets)
@@ -278,7 +278,7 @@ TEST(HelpSearch, MatchesIgnoringCaseLinkTargetsAndCarets)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " / " + c.text);
-        std::optional<ui::HelpMark> m = ui::find_in_help_line(c.line, c.text);
+        std::optional<hypertext::HelpMark> m = hypertext::find_in_help_line(c.line, c.text);
         ASSERT_EQ(m.has_value(), c.found);
         if (!m) continue;
         EXPECT_EQ(m->begin, c.begin);
@@ -289,12 +289,12 @@ TEST(HelpSearch, MatchesIgnoringCaseLinkTargetsAndCarets)
 TEST(HelpSearch, FirstLineCountsFromZero)
 {
     std::vector<std::string> lines = {"Hit here", "hit again"};
-    std::optional<ui::HelpFound> f = ui::search_help_lines(lines, "HIT");
+    std::optional<hypertext::HelpFound> f = hypertext::search_help_lines(lines, "HIT");
     ASSERT_TRUE(f);
     EXPECT_EQ(f->line, 0);
-    EXPECT_EQ(ui::first_shown_line(f->line, 2), 0);
-    EXPECT_EQ(ui::search_help_lines(lines, "again")->line, 1);
-    EXPECT_FALSE(ui::search_help_lines(lines, "miss"));
+    EXPECT_EQ(hypertext::first_shown_line(f->line, 2), 0);
+    EXPECT_EQ(hypertext::search_help_lines(lines, "again")->line, 1);
+    EXPECT_FALSE(hypertext::search_help_lines(lines, "miss"));
 }
 
 TEST(HelpSearch, FirstShownLine)
@@ -307,14 +307,14 @@ TEST(HelpSearch, FirstShownLine)
         {90, 100, 79}, {99, 100, 79}, {15, 20, 0}, {11, 22, 1}, {12, 22, 1}, {20, 21, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ui::first_shown_line(c.s, c.count), c.first) << c.s << " of " << c.count;
+        EXPECT_EQ(hypertext::first_shown_line(c.s, c.count), c.first) << c.s << " of " << c.count;
 }
 
 TEST(HelpSearch, MarkedCharactersShowInTheSearchColour)
 {
     std::uint8_t attr = T();
     std::string line = "^2New^0 item";
-    ui::HelpRow row = ui::render_help_line(line, attr, {}, ui::find_in_help_line(line, "ew i"));
+    hypertext::HelpRow row = hypertext::render_help_line(line, attr, {}, hypertext::find_in_help_line(line, "ew i"));
     EXPECT_EQ(row.cells[0].attr, A2());
     for (int c = 1; c <= 4; ++c) EXPECT_EQ(row.cells[static_cast<std::size_t>(c)].attr, role(ui::HELP_SEARCH)) << c;
     EXPECT_EQ(row.cells[5].attr, T());

@@ -1,30 +1,23 @@
 // The full-screen hypertext help viewer: levels of chapters reached through
 // links, back-tracking, search and the chooser of another help file.
+#include "hypertext/viewer.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <optional>
 #include <span>
 
+#include "hypertext/help_file.h"
+#include "hypertext/panels.h"
 #include "ui/colors.h"
-#include "ui/help.h"
 #include "ui/file_panel.h"
-#include "ui/help_file.h"
-#include "ui/help_panels.h"
+#include "ui/help.h"
 #include "ui/panels.h"
 #include "ui/terminal.h"
 #include "ui/window.h"
 
-namespace ui {
-
-std::string help_file = "TALVIR.R70";
-std::string help_looked_in;
-
-void reset_help()
-{
-    help_file = "TALVIR.R70";
-    help_looked_in.clear();
-}
+namespace hypertext {
 
 namespace {
 
@@ -51,6 +44,7 @@ int line_count(const Level& l) { return static_cast<int>(l.chapter.lines.size())
 int last_top(const Level& l) { return std::max(0, line_count(l) - HELP_PAGE); }
 
 struct Viewer {
+    const Help& help;
     HelpGlobals globals;
     std::vector<Level> levels;
 };
@@ -59,7 +53,7 @@ struct Viewer {
 std::vector<PageLink> links_of(const Level& l, const HelpGlobals& globals, int first, int count)
 {
     std::vector<PageLink> links;
-    std::uint8_t attr = role(HELP_TEXT);
+    std::uint8_t attr = ui::role(ui::HELP_TEXT);
     for (int r = 0; r < count && first + r < line_count(l); ++r) {
         HelpRow row = render_help_line(l.chapter.lines[static_cast<std::size_t>(first + r)], attr, globals);
         for (HelpLink& k : row.links) links.push_back({r, first + r, std::move(k)});
@@ -103,101 +97,101 @@ void keep_selection(Level& l, const HelpGlobals& globals, bool prefer_last = fal
 struct ScreenKey {
     int row, col;
     std::string_view text;
-    Key key;
+    ui::Key key;
 };
 constexpr ScreenKey function_keys[] = {
-    {24, 0, "1|Help|", key::F1},     {24, 8, "2|Contns|", key::F2},  {24, 16, "3|Index|", key::F3},
-    {24, 40, "6|Search|", key::F6},  {24, 48, "7|LdFile|", key::F7},
+    {24, 0, "1|Help|", ui::key::F1},     {24, 8, "2|Contns|", ui::key::F2},  {24, 16, "3|Index|", ui::key::F3},
+    {24, 40, "6|Search|", ui::key::F6},  {24, 48, "7|LdFile|", ui::key::F7},
 };
 constexpr ScreenKey buttons[] = {
-    {ROWS - 2, 24, "Done|<ESC>|", key::ESC},
-    {ROWS - 2, 36, "Back-track|<BackSpace>|", key::BACKSPACE},
+    {ui::ROWS - 2, 24, "Done|<ESC>|", ui::key::ESC},
+    {ui::ROWS - 2, 36, "Back-track|<BackSpace>|", ui::key::BACKSPACE},
 };
 
 void put_function_keys()
 {
-    put_area(24, 0, 1, COLS, AREA_CHARS | AREA_ATTRS, ' ', role(MENU_TEXT));
-    for (const ScreenKey& k : function_keys) put_text(k.row, k.col, k.text, role(MENU_TEXT), role(MENU_HIGHLIGHT));
+    ui::put_area(24, 0, 1, ui::COLS, ui::AREA_CHARS | ui::AREA_ATTRS, ' ', ui::role(ui::MENU_TEXT));
+    for (const ScreenKey& k : function_keys) ui::put_text(k.row, k.col, k.text, ui::role(ui::MENU_TEXT), ui::role(ui::MENU_HIGHLIGHT));
 }
 
 void put_scroll_bar(const Level& l)
 {
-    std::uint8_t a = role(SCROLL_BAR);
+    std::uint8_t a = ui::role(ui::SCROLL_BAR);
     int last = TEXT_ROW + HELP_PAGE - 1;
-    put_cell(TEXT_ROW, COLS - 1, 0x1E, a);
-    put_cell(last, COLS - 1, 0x1F, a);
+    ui::put_cell(TEXT_ROW, ui::COLS - 1, 0x1E, a);
+    ui::put_cell(last, ui::COLS - 1, 0x1F, a);
     int track = HELP_PAGE - 2;
     int thumb = last_top(l) > 0 ? l.top * (track - 1) / last_top(l) : 0;
-    for (int i = 0; i < track; ++i) put_cell(TEXT_ROW + 1 + i, COLS - 1, i == thumb ? 0xDB : 0xB0, a);
+    for (int i = 0; i < track; ++i) ui::put_cell(TEXT_ROW + 1 + i, ui::COLS - 1, i == thumb ? 0xDB : 0xB0, a);
 }
 
 void draw(const Viewer& v)
 {
     const Level& l = v.levels.back();
-    Window win = create_window(0, 0, ROWS - 1, COLS, 2, role(HELP_BORDER), role(HELP_TEXT), "", false, false);
+    ui::Window win = ui::create_window(0, 0, ui::ROWS - 1, ui::COLS, 2, ui::role(ui::HELP_BORDER), ui::role(ui::HELP_TEXT), "", false, false);
     (void)win;
-    std::string path = " " + shorten(l.file, COLS - 6) + " ";
-    center_text(0, 0, COLS, path, role(HELP_BORDER));
+    std::string path = " " + ui::shorten(l.file, ui::COLS - 6) + " ";
+    ui::center_text(0, 0, ui::COLS, path, ui::role(ui::HELP_BORDER));
     std::string title = l.chapter.title.substr(0, HELP_WIDTH);
-    center_text(1, 1, HELP_WIDTH, title, role(HELP_CHAPTER));
+    ui::center_text(1, 1, HELP_WIDTH, title, ui::role(ui::HELP_CHAPTER));
 
-    std::uint8_t attr = role(HELP_TEXT);
+    std::uint8_t attr = ui::role(ui::HELP_TEXT);
     for (int r = 0; r < HELP_PAGE && l.top + r < line_count(l); ++r) {
         int n = l.top + r;
         std::optional<HelpMark> mark;
         if (l.found && l.found->line == n) mark = l.found->mark;
         HelpRow row = render_help_line(l.chapter.lines[static_cast<std::size_t>(n)], attr, v.globals, mark);
         for (int c = 0; c < HELP_WIDTH; ++c) {
-            const Cell& cell = row.cells[static_cast<std::size_t>(c)];
-            put_cell(TEXT_ROW + r, 1 + c, cell.ch, cell.attr);
+            const ui::Cell& cell = row.cells[static_cast<std::size_t>(c)];
+            ui::put_cell(TEXT_ROW + r, 1 + c, cell.ch, cell.attr);
         }
     }
     if (line_count(l) > HELP_PAGE) put_scroll_bar(l);
 
-    for (const ScreenKey& b : buttons) put_text(b.row, b.col, b.text, role(HELP_BORDER), role(HELP_CHAPTER));
+    for (const ScreenKey& b : buttons) ui::put_text(b.row, b.col, b.text, ui::role(ui::HELP_BORDER), ui::role(ui::HELP_CHAPTER));
     put_function_keys();
 
     std::vector<PageLink> links = page_links(l, v.globals);
     int sel = selected_index(l, links);
     if (sel >= 0) {
         const PageLink& p = links[static_cast<std::size_t>(sel)];
-        put_area(TEXT_ROW + p.row, 1 + p.link.col, 1, p.link.width, AREA_ATTRS, 0, role(HELP_HIGHLIGHT));
-        move_cursor(TEXT_ROW + p.row, 1 + p.link.col);
-        my_setcursor(CURSOR_NORMAL);
+        ui::put_area(TEXT_ROW + p.row, 1 + p.link.col, 1, p.link.width, ui::AREA_ATTRS, 0, ui::role(ui::HELP_HIGHLIGHT));
+        ui::move_cursor(TEXT_ROW + p.row, 1 + p.link.col);
+        ui::my_setcursor(ui::CURSOR_NORMAL);
     } else {
-        my_setcursor(CURSOR_HIDDEN);
+        ui::my_setcursor(ui::CURSOR_HIDDEN);
     }
 }
 
 // Reads the chapter a target names, with " WORKING " shown while the file
 // is scanned; none after the failure's message.
-std::optional<Level> open_chapter(const HelpTarget& t)
+std::optional<Level> open_chapter(const Help& help, const HelpTarget& t)
 {
-    SavedArea under = get_screen(0, 69, 1, 9);
-    put_text(0, 69, " WORKING ", role(HELP_CHAPTER), role(HELP_CHAPTER));
-    refresh();
+    ui::SavedArea under = ui::get_screen(0, 69, 1, 9);
+    ui::put_text(0, 69, " WORKING ", ui::role(ui::HELP_CHAPTER), ui::role(ui::HELP_CHAPTER));
+    ui::refresh();
     std::vector<std::string> lines;
     std::string reason;
     bool opened = read_help_file(t.file, lines, reason);
-    put_screen(under);
+    ui::put_screen(under);
     if (!opened) {
-        std::string text = format("cannot open help file \"%s\"", t.file.c_str());
+        std::string text = ui::format("cannot open help file \"%s\"", t.file.c_str());
         auto dir = [](const std::string& path) { return path.substr(0, path.rfind('/') + 1); };
-        if (!help_looked_in.empty() && dir(t.file) == dir(help_file))
-            text += " (looked in " + help_looked_in + ")";
-        error_panel(text + "\n" + shown_name(t.file + ": " + reason));
+        if (!help.looked_in.empty() && dir(t.file) == dir(help.file))
+            text += " (looked in " + help.looked_in + ")";
+        ui::error_panel(text + "\n" + ui::shown_name(t.file + ": " + reason));
         return std::nullopt;
     }
     std::optional<HelpChapter> chapter = find_chapter(lines, t.chapter);
     if (!chapter) {
-        error_panel(format("chapter \"%s\" not found in file \"%s\"", t.chapter.c_str(), t.file.c_str()));
+        ui::error_panel(ui::format("chapter \"%s\" not found in file \"%s\"", t.chapter.c_str(), t.file.c_str()));
         return std::nullopt;
     }
     Level l{t.file, std::move(*chapter), 0, std::nullopt};
     if (!t.search.empty()) {
         l.found = search_help_lines(l.chapter.lines, t.search);
         if (!l.found) {
-            error_panel(format("search string \"%s\" not found", t.search.c_str()));
+            ui::error_panel(ui::format("search string \"%s\" not found", t.search.c_str()));
             return std::nullopt;
         }
         l.top = first_shown_line(l.found->line, line_count(l));
@@ -209,10 +203,10 @@ std::optional<Level> open_chapter(const HelpTarget& t)
 bool push_level(Viewer& v, const HelpTarget& t)
 {
     if (v.levels.size() >= MAX_HELP_LEVELS) {
-        error_panel("not enough free memory");
+        ui::error_panel("not enough free memory");
         return false;
     }
-    std::optional<Level> l = open_chapter(t);
+    std::optional<Level> l = open_chapter(v.help, t);
     if (!l) return false;
     v.levels.push_back(std::move(*l));
     Level& top = v.levels.back();
@@ -223,9 +217,9 @@ bool push_level(Viewer& v, const HelpTarget& t)
 bool push_context(Viewer& v, std::string_view context)
 {
     bool first = v.levels.empty();
-    std::string current = first ? help_file : v.levels.back().file;
+    std::string current = first ? v.help.file : v.levels.back().file;
     std::string chapter = first ? "*" : v.levels.back().chapter.name;
-    return push_level(v, split_help_target(context, help_file, current, chapter));
+    return push_level(v, split_help_target(context, v.help.file, current, chapter));
 }
 
 bool overlaps(const HelpLink& a, const HelpLink& b)
@@ -279,27 +273,27 @@ void select_quick_letter(Level& l, const HelpGlobals& globals, char c)
     }
 }
 
-bool is_printable(Key k)
+bool is_printable(ui::Key k)
 {
-    unsigned char c = static_cast<unsigned char>(key_char(k));
+    unsigned char c = static_cast<unsigned char>(ui::key_char(k));
     return c > 0x20 && c < 0x7F && (k >> 8) != 0xE0;
 }
 
 // The key a click stands for: a button or function key clicked, or Enter
 // on a link clicked (which it selects); 0 for none. The wheel scrolls.
-Key mouse_key(Level& l, const std::vector<PageLink>& links, const HelpGlobals& globals)
+ui::Key mouse_key(Level& l, const std::vector<PageLink>& links, const HelpGlobals& globals)
 {
-    if (int turn = wheel_turn()) {
+    if (int turn = ui::wheel_turn()) {
         scroll_to(l, globals, l.top + 3 * turn);
         return 0;
     }
     for (std::span<const ScreenKey> keys : {std::span<const ScreenKey>(function_keys), std::span<const ScreenKey>(buttons)})
         for (const ScreenKey& k : keys)
-            if (clicked_in(k.row, k.col, 1, text_length(k.text))) return k.key;
+            if (ui::clicked_in(k.row, k.col, 1, ui::text_length(k.text))) return k.key;
     for (std::size_t i = 0; i < links.size(); ++i)
-        if (clicked_in(TEXT_ROW + links[i].row, 1 + links[i].link.col, 1, links[i].link.width)) {
+        if (ui::clicked_in(TEXT_ROW + links[i].row, 1 + links[i].link.col, 1, links[i].link.width)) {
             select(l, links, static_cast<int>(i));
-            return key::ENTER;
+            return ui::key::ENTER;
         }
     return 0;
 }
@@ -308,60 +302,64 @@ void run_viewer(Viewer& v)
 {
     for (;;) {
         draw(v);
-        Key k = get_key();
+        ui::Key k = ui::get_key();
         Level& l = v.levels.back();
         std::vector<PageLink> links = page_links(l, v.globals);
-        if (k == key::MOUSE) k = mouse_key(l, links, v.globals);
+        if (k == ui::key::MOUSE) k = mouse_key(l, links, v.globals);
         int n = static_cast<int>(links.size());
         int sel = selected_index(l, links);
-        if (k == key::ESC) return;
-        if (k == key::BACKSPACE) {
+        if (k == ui::key::ESC) return;
+        if (k == ui::key::BACKSPACE) {
             if (v.levels.size() > 1) v.levels.pop_back();
-        } else if (k == key::TAB || is_right(k)) {
+        } else if (k == ui::key::TAB || ui::is_right(k)) {
             if (n) select(l, links, sel < 0 ? 0 : (sel + 1) % n);
-        } else if (k == key::SHIFT_TAB || is_left(k)) {
+        } else if (k == ui::key::SHIFT_TAB || ui::is_left(k)) {
             if (n) select(l, links, sel <= 0 ? n - 1 : sel - 1);
-        } else if (is_down(k)) {
+        } else if (ui::is_down(k)) {
             move_vertically(l, v.globals, 1);
-        } else if (is_up(k)) {
+        } else if (ui::is_up(k)) {
             move_vertically(l, v.globals, -1);
-        } else if (k == key::PGDN || k == key::GREY_PGDN) {
+        } else if (k == ui::key::PGDN || k == ui::key::GREY_PGDN) {
             scroll_to(l, v.globals, l.top + HELP_PAGE);
-        } else if (k == key::PGUP || k == key::GREY_PGUP) {
+        } else if (k == ui::key::PGUP || k == ui::key::GREY_PGUP) {
             scroll_to(l, v.globals, l.top - HELP_PAGE);
-        } else if (k == key::HOME || k == key::GREY_HOME) {
+        } else if (k == ui::key::HOME || k == ui::key::GREY_HOME) {
             scroll_to(l, v.globals, 0);
-        } else if (k == key::END || k == key::GREY_END) {
+        } else if (k == ui::key::END || k == ui::key::GREY_END) {
             scroll_to(l, v.globals, last_top(l));
-        } else if (k == key::ENTER) {
+        } else if (k == ui::key::ENTER) {
             if (sel >= 0) push_context(v, std::string(links[static_cast<std::size_t>(sel)].link.target));
-        } else if (k == key::F1) {
+        } else if (k == ui::key::F1) {
             push_context(v, "HYPE^*");
-        } else if (k == key::F2) {
+        } else if (k == ui::key::F2) {
             push_context(v, "*");
-        } else if (k == key::F3) {
+        } else if (k == ui::key::F3) {
             push_context(v, "INDEX");
-        } else if (k == key::F6) {
-            if (std::optional<std::string> text = help_search_panel()) push_context(v, "%" + *text);
-        } else if (k == key::F7) {
-            if (std::optional<std::string> file = choose_help_file()) push_level(v, HelpTarget{*file, "*", ""});
+        } else if (k == ui::key::F6) {
+            if (std::optional<std::string> text = help_search_panel(v.help)) push_context(v, "%" + *text);
+        } else if (k == ui::key::F7) {
+            if (std::optional<std::string> file = choose_help_file(v.help)) push_level(v, HelpTarget{*file, "*", ""});
         } else if (is_printable(k)) {
-            select_quick_letter(l, v.globals, static_cast<char>(std::toupper(static_cast<unsigned char>(key_char(k)))));
+            select_quick_letter(l, v.globals, static_cast<char>(std::toupper(static_cast<unsigned char>(ui::key_char(k)))));
         }
     }
 }
 
 }  // namespace
 
-void help_system(std::string_view context)
+void show_help(const Help& help, std::string_view context)
 {
-    SavedArea saved = get_screen(0, 0, ROWS, COLS);
-    Cursor saved_cursor = cursor;
-    Viewer v;
-    v.globals = read_help_globals();
+    ui::SavedArea saved = ui::get_screen(0, 0, ui::ROWS, ui::COLS);
+    ui::Cursor saved_cursor = ui::cursor;
+    Viewer v{help, read_help_globals(), {}};
     if (push_context(v, context)) run_viewer(v);
-    put_screen(saved);
-    cursor = saved_cursor;
+    ui::put_screen(saved);
+    ui::cursor = saved_cursor;
 }
 
-}  // namespace ui
+void install_help(Help help)
+{
+    ui::set_help_handler([help = std::move(help)](std::string_view context) { show_help(help, context); });
+}
+
+}  // namespace hypertext

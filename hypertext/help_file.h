@@ -14,7 +14,7 @@
 
 #include "ui/screen.h"
 
-namespace ui {
+namespace hypertext {
 
 // Limits of the help file format.
 constexpr std::size_t HELP_NAME_MAX = 21;    // chapter names
@@ -81,7 +81,7 @@ struct HelpLink {
 // A rendered text row: HELP_WIDTH cells, blank after the text in the help
 // text colour, and the links it shows.
 struct HelpRow {
-    std::array<Cell, HELP_WIDTH> cells{};
+    std::array<ui::Cell, HELP_WIDTH> cells{};
     std::vector<HelpLink> links;
     bool cut = false;  // the text ran past the last cell
 };
@@ -111,4 +111,4 @@ std::optional<HelpFound> search_help_lines(const std::vector<std::string>& lines
 // lines.
 int first_shown_line(int s, int count);
 
-}  // namespace ui
+}  // namespace hypertext

@@ -1,4 +1,4 @@
-#include "ui/help_file.h"
+#include "hypertext/help_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include "os/files.h"
 #include "ui/colors.h"
 
-namespace ui {
+namespace hypertext {
 
 namespace {
 
@@ -62,7 +62,7 @@ std::uint8_t apply(ColourCode c, std::uint8_t attr)
     case ColourCode::SET: return c.value;
     case ColourCode::SET_BITS: return static_cast<std::uint8_t>(attr | c.value);
     case ColourCode::CLEAR_BITS: return static_cast<std::uint8_t>(attr & ~c.value);
-    case ColourCode::REVERSE: return swap_colours(attr);
+    case ColourCode::REVERSE: return ui::swap_colours(attr);
     }
     return attr;
 }
@@ -138,10 +138,10 @@ void walk_help_line(std::string_view s, Visitor& v)
             } else {
                 if (!in_link) {
                     switch (code) {
-                    case '0': v.colour({ColourCode::SET, role(HELP_TEXT)}); break;
-                    case '1': v.colour({ColourCode::SET, role(HELP_ATTR1)}); break;
-                    case '2': v.colour({ColourCode::SET, role(HELP_ATTR2)}); break;
-                    case '3': v.colour({ColourCode::SET, role(HELP_ATTR3)}); break;
+                    case '0': v.colour({ColourCode::SET, ui::role(ui::HELP_TEXT)}); break;
+                    case '1': v.colour({ColourCode::SET, ui::role(ui::HELP_ATTR1)}); break;
+                    case '2': v.colour({ColourCode::SET, ui::role(ui::HELP_ATTR2)}); break;
+                    case '3': v.colour({ColourCode::SET, ui::role(ui::HELP_ATTR3)}); break;
                     case 'B': v.colour({ColourCode::SET_BITS, 0x08}); break;
                     case 'b': v.colour({ColourCode::CLEAR_BITS, 0x08}); break;
                     case 'K': v.colour({ColourCode::SET_BITS, 0x80}); break;
@@ -195,17 +195,17 @@ struct Renderer {
     std::string target;
     char quick = 0;
 
-    std::uint8_t current() const { return in_link ? role(HELP_LINK) : attr; }
+    std::uint8_t current() const { return in_link ? ui::role(ui::HELP_LINK) : attr; }
     void put(std::uint8_t ch, std::uint8_t a)
     {
-        if (pos < HELP_WIDTH) row.cells[static_cast<std::size_t>(pos)] = Cell{ch, a};
+        if (pos < HELP_WIDTH) row.cells[static_cast<std::size_t>(pos)] = ui::Cell{ch, a};
         else row.cut = true;
         if (pos <= HELP_WIDTH) ++pos;  // further text is cut; stop counting past the row
     }
     void chr(std::uint8_t ch, std::size_t src)
     {
         bool marked = mark && src >= mark->begin && src < mark->end;
-        put(ch, marked ? role(HELP_SEARCH) : current());
+        put(ch, marked ? ui::role(ui::HELP_SEARCH) : current());
     }
     void tab(std::size_t)
     {
@@ -365,7 +365,7 @@ HelpRow render_help_line(std::string_view line, std::uint8_t& attr, const HelpGl
                          std::optional<HelpMark> mark)
 {
     Renderer r{HelpRow{}, attr, globals, mark, 0, false, 0, {}, 0};
-    r.row.cells.fill(Cell{' ', role(HELP_TEXT)});
+    r.row.cells.fill(ui::Cell{' ', ui::role(ui::HELP_TEXT)});
     walk_help_line(line, r);
     return std::move(r.row);
 }
@@ -399,4 +399,4 @@ int first_shown_line(int s, int count)
     return count - HELP_PAGE > 0 ? count - HELP_PAGE : 0;
 }
 
-}  // namespace ui
+}  // namespace hypertext

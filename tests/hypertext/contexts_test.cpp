@@ -5,9 +5,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "hypertext/help_file.h"
 #include "menu/menus.h"
 #include "ui/colors.h"
-#include "ui/help_file.h"
 #include "ui/screen.h"
 
 namespace {
@@ -44,19 +44,19 @@ std::vector<std::string> program_contexts()
 std::vector<std::string> lines_of(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return ui::read_help_lines(in);
+    return hypertext::read_help_lines(in);
 }
 
 // Why a target does not resolve, or "" when it does.
 std::string resolve(const std::string& target, const std::string& current_file, const std::string& chapter)
 {
-    ui::HelpTarget t = ui::split_help_target(target, help_path, current_file, chapter);
+    hypertext::HelpTarget t = hypertext::split_help_target(target, help_path, current_file, chapter);
     std::ifstream in(t.file, std::ios::binary);
     if (!in) return "cannot open " + t.file;
-    std::vector<std::string> lines = ui::read_help_lines(in);
-    std::optional<ui::HelpChapter> ch = ui::find_chapter(lines, t.chapter);
+    std::vector<std::string> lines = hypertext::read_help_lines(in);
+    std::optional<hypertext::HelpChapter> ch = hypertext::find_chapter(lines, t.chapter);
     if (!ch) return "no chapter " + t.chapter + " in " + t.file;
-    if (!t.search.empty() && !ui::search_help_lines(ch->lines, t.search))
+    if (!t.search.empty() && !hypertext::search_help_lines(ch->lines, t.search))
         return "no line with \"" + t.search + "\" in " + t.chapter;
     return "";
 }
@@ -72,15 +72,15 @@ TEST(ShippedHelp, MenuSearchesLandOnTheItemsOwnLine)
     // help opens on the item rather than on a mention of it.
     for (const menu::PullDown& p : menu::pull_downs) {
         std::vector<std::string> lines = lines_of(help_path);
-        std::optional<ui::HelpChapter> ch = ui::find_chapter(lines, p.help_prefix);
+        std::optional<hypertext::HelpChapter> ch = hypertext::find_chapter(lines, p.help_prefix);
         ASSERT_TRUE(ch) << p.help_prefix;
         for (const menu::menu_handle& item : p.items) {
             if (item.text.empty()) continue;
             std::string text = ui::plain_text(item.text);
-            std::optional<ui::HelpFound> f = ui::search_help_lines(ch->lines, text);
+            std::optional<hypertext::HelpFound> f = hypertext::search_help_lines(ch->lines, text);
             ASSERT_TRUE(f) << text;
             std::uint8_t attr = ui::role(ui::HELP_TEXT);
-            ui::HelpRow row = ui::render_help_line(ch->lines[static_cast<std::size_t>(f->line)], attr, {});
+            hypertext::HelpRow row = hypertext::render_help_line(ch->lines[static_cast<std::size_t>(f->line)], attr, {});
             std::string shown;
             for (const ui::Cell& c : row.cells) shown += static_cast<char>(c.ch);
             EXPECT_EQ(shown.find_first_not_of(' '), shown.find(text)) << p.help_prefix << ": " << shown;
@@ -99,14 +99,14 @@ TEST(ShippedHelp, EveryLinkLeadsToAChapterAndNoLineIsCut)
         for (const std::string& line : lines) {
             if (!line.empty() && line[0] == '\f') {
                 chapter = line.substr(1, line.find(' ') == std::string::npos ? std::string::npos : line.find(' ') - 1);
-                EXPECT_LE(chapter.size(), ui::HELP_NAME_MAX) << chapter;
+                EXPECT_LE(chapter.size(), hypertext::HELP_NAME_MAX) << chapter;
                 continue;
             }
             if (chapter.empty()) continue;
             std::uint8_t attr = ui::role(ui::HELP_TEXT);
-            ui::HelpRow row = ui::render_help_line(line, attr, {});
+            hypertext::HelpRow row = hypertext::render_help_line(line, attr, {});
             EXPECT_FALSE(row.cut) << name << " " << chapter << ": " << line;
-            for (const ui::HelpLink& k : row.links) {
+            for (const hypertext::HelpLink& k : row.links) {
                 ++links;
                 EXPECT_EQ(resolve(k.target, path, chapter), "") << name << " " << chapter << ": " << k.target;
             }
@@ -209,7 +209,7 @@ TEST(ShippedHelp, EveryMessageOfTheProgramIsExplained)
         "Unrecoverable Error",
     };
     std::vector<std::string> lines = lines_of(help_path);
-    for (const char* m : messages) EXPECT_TRUE(ui::search_help_lines(lines, m)) << m;
+    for (const char* m : messages) EXPECT_TRUE(hypertext::search_help_lines(lines, m)) << m;
 }
 
 }  // namespace
