@@ -1,5 +1,6 @@
 #include "ui/field_loop.h"
 
+#include <type_traits>
 #include <variant>
 
 #include "ui/colors.h"
@@ -54,7 +55,7 @@ Field list_field(int row, int col, int h, int w, std::function<std::string_view(
     return f;
 }
 
-static Field button(int row, int col, std::string_view text, Key push)
+Field push_button(int row, int col, std::string_view text, Key push)
 {
     Field f = placed(FieldKind::BUTTON, row, col, 0, 0);
     f.text = std::string(text);
@@ -62,13 +63,22 @@ static Field button(int row, int col, std::string_view text, Key push)
     return f;
 }
 
-Field ok_button(int row, int col) { return button(row, col, "OK|<ENTER>|", key::ENTER); }
-Field cancel_button(int row, int col) { return button(row, col, "Cancel|<ESC>|", key::ESC); }
-Field help_button(int row, int col) { return button(row, col, "Help|<F1>|", key::F1); }
+Field ok_button(int row, int col) { return push_button(row, col, "OK|<ENTER>|", key::ENTER); }
+Field cancel_button(int row, int col) { return push_button(row, col, "Cancel|<ESC>|", key::ESC); }
+Field help_button(int row, int col) { return push_button(row, col, "Help|<F1>|", key::F1); }
+
+Field own_field(std::function<Key(const Dialog& d)> run, std::function<Area()> area)
+{
+    Field f;
+    f.kind = FieldKind::OWN;
+    f.run = std::move(run);
+    f.area = std::move(area);
+    return f;
+}
 
 Field action_button(int row, int col, std::string_view text, Key key, std::function<void(Panel& p)> action)
 {
-    Field f = button(row, col, text, 0);
+    Field f = push_button(row, col, text, 0);
     f.key = key;
     f.tab_stop = false;
     f.action = std::move(action);
@@ -87,7 +97,9 @@ std::vector<Key> critical_keys(const Panel& p)
 
 namespace {
 
-using Widget = std::variant<RadioSet, StringField, ListBox, Button>;
+// An OWN field has no widget here: the dialog keeps it.
+struct Kept {};
+using Widget = std::variant<RadioSet, StringField, ListBox, Button, Kept>;
 
 Widget create_field(const Dialog& d, const Field& f)
 {
@@ -95,6 +107,7 @@ Widget create_field(const Dialog& d, const Field& f)
     case FieldKind::RADIO: return create_radioset(d, f.row, f.col, f.h, f.w, f.options, f.selection);
     case FieldKind::STRING: return create_string(d, f.row, f.col, f.w, f.max, f.text);
     case FieldKind::LIST: return create_list(d, f.row, f.col, f.h, f.w, f.item, f.count, f.first, f.selection);
+    case FieldKind::OWN: return Kept{};
     case FieldKind::BUTTON: break;
     }
     return create_button(d, f.row, f.col, f.text);
@@ -119,23 +132,35 @@ Key run_widget(const Dialog& d, const Field& f, Widget& w)
     case FieldKind::RADIO: return dialog_radioset(d, std::get<RadioSet>(w));
     case FieldKind::STRING: return dialog_string(d, std::get<StringField>(w));
     case FieldKind::LIST: return dialog_list(d, std::get<ListBox>(w));
+    case FieldKind::OWN: return f.run(d);
     case FieldKind::BUTTON: break;
     }
     Key k = dialog_button(d, std::get<Button>(w));
     return k == key::SPACE ? f.push : k;
 }
 
-Area widget_area(const Widget& w)
+Area widget_area(const Field& f, const Widget& w)
 {
-    return std::visit([](const auto& item) { return area_of(item); }, w);
+    if (f.kind == FieldKind::OWN) return f.area();
+    return std::visit([](const auto& item) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(item)>, Kept>) return Area{};
+        else return area_of(item);
+    }, w);
 }
 
-// The field a click landed on, -1 for none.
-int clicked_field(const std::vector<Widget>& widgets)
+// The field a click landed on, or the wheel turned over one that takes it;
+// -1 for none.
+int clicked_field(const Panel& p, const std::vector<Widget>& widgets)
 {
     std::vector<Area> areas;
-    for (const Widget& w : widgets) areas.push_back(widget_area(w));
-    return clicked_area(areas);
+    for (std::size_t i = 0; i < widgets.size(); ++i) areas.push_back(widget_area(p.fields[i], widgets[i]));
+    int j = clicked_area(areas);
+    if (wheel_turn())
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            const Area& a = areas[i];
+            if (p.fields[i].takes_wheel && mouse_in(a.row, a.col, a.h, a.w)) j = static_cast<int>(i);
+        }
+    return j;
 }
 
 // F1 and Esc leave every field unchecked; a string field's own key, too,
@@ -157,7 +182,7 @@ Key run_field(const Dialog& d, Panel& p, std::size_t i, std::vector<Widget>& wid
         Key k = run_widget(d, f, w);
         keep_value(f, w);
         if (k == key::MOUSE) {
-            int j = clicked_field(widgets);
+            int j = clicked_field(p, widgets);
             if (j < 0 || j == static_cast<int>(i)) continue;
         }
         if (!f.check || passes_unchecked(f, k)) return k;
@@ -207,7 +232,8 @@ void run_action(const Dialog& d, Panel& p, std::size_t j)
 
 bool run_fields(Panel& p)
 {
-    Dialog d = create_dialog(p.row, p.col, p.h, p.w, p.title, critical_keys(p));
+    const std::vector<Key> keys = critical_keys(p);
+    Dialog d = create_dialog(p.row, p.col, p.h, p.w, p.title, keys);
     for (const Label& l : p.labels) put_dialog(d, l.row, l.col, l.text);
     // From here on each field holds what its widget shows (a string field's
     // text cut to its most characters), for the checks and for the caller.
@@ -231,18 +257,24 @@ bool run_fields(Panel& p)
             };
     }
     follow_values(d, p);
+    if (p.opened) p.opened(d);
 
     SavedArea row24 = get_screen(24, 0, 1, COLS);
-    std::uint8_t t = role(MENU_TEXT);
-    put_area(24, 0, 1, COLS, AREA_CHARS | AREA_ATTRS, ' ', t);
-    put_text(24, 0, FIELD_HINT, t, role(MENU_BOLD));
+    if (!p.hint.empty()) {
+        std::uint8_t t = role(MENU_TEXT);
+        put_area(24, 0, 1, COLS, AREA_CHARS | AREA_ATTRS, ' ', t);
+        put_text(24, 0, p.hint, t, role(MENU_BOLD));
+    }
 
     int n = static_cast<int>(p.fields.size());
     int cur = 0;
     Key k = key::ESC;
     while (n > 0) {
         auto i = static_cast<std::size_t>(cur);
+        d.keys = keys;
+        d.keys.insert(d.keys.end(), p.fields[i].own_keys.begin(), p.fields[i].own_keys.end());
         k = run_field(d, p, i, widgets);
+        if (auto on_key = p.fields[i].on_key; on_key && on_key(p, k)) continue;
         if (k == key::ENTER || k == key::ESC) break;
         if (k == key::TAB) cur = next_stop(p, cur, 1);
         else if (k == key::SHIFT_TAB) cur = next_stop(p, cur, -1);
@@ -252,7 +284,7 @@ bool run_fields(Panel& p)
         else if (k == key::MOUSE) {
             // A click on another field makes it current and is its first key;
             // on an action button it runs the action.
-            int j = clicked_field(widgets);
+            int j = clicked_field(p, widgets);
             if (p.fields[static_cast<std::size_t>(j)].action) {
                 run_action(d, p, static_cast<std::size_t>(j));
             } else {
@@ -276,7 +308,7 @@ bool run_fields(Panel& p)
         }
     }
 
-    put_screen(row24);
+    if (!p.hint.empty()) put_screen(row24);
     remove_dialog(d);
     return k == key::ENTER;
 }

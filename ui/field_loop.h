@@ -16,7 +16,11 @@
 
 namespace ui {
 
-enum class FieldKind { RADIO, STRING, LIST, BUTTON };
+// OWN: a field the dialog keeps and runs itself (its run and area below).
+// The hint of row 24 while a dialog of fields is open.
+inline constexpr std::string_view FIELD_HINT = " |F1| Help  |Tab| Next Field  |Shift-Tab| Previous Field";
+
+enum class FieldKind { RADIO, STRING, LIST, BUTTON, OWN };
 
 struct Panel;
 
@@ -47,6 +51,18 @@ struct Field {
     // A button that does something and leaves the dialog open: its field
     // key or a click on it runs this, and the current field stays current.
     std::function<void(Panel& p)> action = {};
+    // Keys that end this field, beside the dialog's critical keys, while it
+    // is current (a name field's Up and Down that go through a history).
+    std::vector<Key> own_keys = {};
+    // Runs on the key that ended the field (a button's push as the key it
+    // stands for), before the loop acts on it: true when the dialog has
+    // dealt with it and the field stays current.
+    std::function<bool(Panel& p, Key k)> on_key = {};
+    // The wheel turned over the field makes it current, as a click does.
+    bool takes_wheel = false;
+    // An OWN field: runs it until a key ends it, and tells where it lies.
+    std::function<Key(const Dialog& d)> run = {};
+    std::function<Area()> area = {};
 };
 
 // A text drawn in the dialog (marked text, dialog position).
@@ -67,6 +83,12 @@ struct Panel {
     // themselves: once the fields are drawn, and after every change of a
     // radio set's or a list's selection and every action.
     std::function<void(const Dialog& d, const Panel& p)> follow = {};
+    // Runs once the dialog, its labels and its fields are drawn, before the
+    // first field runs: a dialog with OWN fields sets them up here.
+    std::function<void(const Dialog& d)> opened = {};
+    // The hint of row 24 while the dialog is open; empty leaves row 24 as
+    // it is.
+    std::string_view hint = FIELD_HINT;
 };
 
 // A radio set whose options stand in rows 1, 2, ... of column 1.
@@ -81,6 +103,10 @@ Field list_field(int row, int col, int h, int w, std::function<std::string_view(
 Field ok_button(int row, int col);
 Field cancel_button(int row, int col);
 Field help_button(int row, int col);
+// A button with marked text whose push stands for the key push.
+Field push_button(int row, int col, std::string_view text, Key push);
+// A field the dialog keeps itself: run runs it, area tells where it lies.
+Field own_field(std::function<Key(const Dialog& d)> run, std::function<Area()> area);
 // A button with marked text whose key or click runs action; not a Tab stop.
 Field action_button(int row, int col, std::string_view text, Key key, std::function<void(Panel& p)> action);
 
@@ -88,8 +114,6 @@ Field action_button(int row, int col, std::string_view text, Key key, std::funct
 // field order.
 std::vector<Key> critical_keys(const Panel& p);
 
-// The hint of row 24 while a dialog of fields is open.
-inline constexpr std::string_view FIELD_HINT = " |F1| Help  |Tab| Next Field  |Shift-Tab| Previous Field";
 
 // Draws the dialog, runs its fields from the first until Enter or Esc, and
 // removes it again, row 24 put back. True when it ended with Enter.

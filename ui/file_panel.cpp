@@ -7,7 +7,7 @@
 
 #include "ui/colors.h"
 #include "ui/cp437.h"
-#include "ui/help.h"
+#include "ui/field_loop.h"
 #include "ui/panels.h"
 #include "ui/terminal.h"
 #include "ui/widgets.h"
@@ -71,9 +71,9 @@ bool is_dir(const fs::path& p)
     return fs::is_directory(p, ec);
 }
 
-// The panel's working state.
-struct Panel {
-    Dialog d;
+// The panel's working state: the items the dialog keeps itself, and what
+// they list.
+struct Chooser {
     StringField field;
     ListBox list;
     std::array<Button, 3> buttons;
@@ -84,11 +84,14 @@ struct Panel {
     std::vector<std::string> labels;
     int seen = 1;  // the list entry whose name the field was last given
 
+    int hist = -1;  // history entry shown in the field, -1 for the user's own text
+    std::string typed;  // the user's own text while the history is shown
+
     void put_dir_lines()
     {
-        put_area(d.win.row + 3, d.win.col + 13, 2, 53, AREA_CHARS | AREA_ATTRS, ' ', role(MENU_TEXT));
-        put_dialog(d, 3, 13, shown_name(dir.string(), 53));
-        put_dialog(d, 4, 13, shorten(pattern, 53));
+        put_area(dir_line.row, dir_line.col, 2, 53, AREA_CHARS | AREA_ATTRS, ' ', role(MENU_TEXT));
+        put_text(dir_line.row, dir_line.col, shown_name(dir.string(), 53), role(MENU_TEXT), role(MENU_BOLD));
+        put_text(pattern_line.row, pattern_line.col, shorten(pattern, 53), role(MENU_TEXT), role(MENU_BOLD));
     }
 
     // Lists dir (or keeps the old listing when it cannot be read).
@@ -222,44 +225,11 @@ Key file_panel(std::string_view title, std::string& path, std::string& filespec,
 {
     // The items in Tab order: the name, the list and OK first, then the
     // Directory and Pattern lines, then Cancel and Help.
-    enum Focus { FIELD, LIST, OK, DIRECTORY, PATTERN, CANCEL, HELP, FOCUS_COUNT };
-    const std::vector<Key> field_keys = {key::ENTER, key::ESC, key::TAB, key::SHIFT_TAB, key::F1,
-                                         key::UP, key::DOWN, key::GREY_UP, key::GREY_DOWN};
-    const std::vector<Key> other_keys = {key::ENTER, key::ESC, key::TAB, key::SHIFT_TAB, key::F1};
+    enum Focus { FIELD, LIST, OK, DIRECTORY, PATTERN, CANCEL, HELP };
 
-    Panel p;
-    p.d = create_dialog(2, 6, 20, 68, title, other_keys);
-    put_dialog(p.d, 2, 2, "File name:");
-    put_dialog(p.d, 3, 2, "Directory:");
-    put_dialog(p.d, 4, 2, "Pattern:");
-    p.field = create_string(p.d, 2, 13, 53, 4096, "");
-    p.field.name = true;
-    p.list = create_list(p.d, 6, 2, 11, 64, [&p](int i) -> std::string_view {
-        return p.labels[static_cast<std::size_t>(i)];
-    }, 0, 1, 1);
-    p.list.moved = [&p](int, int select) { p.list_moved(select); };
-    p.buttons = {create_button(p.d, 18, 8, " OK|<ENTER>| "), create_button(p.d, 18, 27, " Cancel|<ESC>| "),
-                 create_button(p.d, 18, 47, " Help|<F1>| ")};
-    p.dir_line = StringField{p.d.win.row + 3, p.d.win.col + 13, 53, 4096, ""};
-    p.pattern_line = StringField{p.d.win.row + 4, p.d.win.col + 13, 53, 255, ""};
-    p.pattern = filespec.empty() ? "*.*" : filespec;
-    p.dir = normal(current_dir());
-
-    // List the directory of the path given, and show its name alone there;
-    // else the current directory and the path as it is.
-    fs::path start = fs::path(path).parent_path();
-    std::error_code ec;
-    if (!start.empty() && is_dir(start) && p.enter(normal(fs::absolute(start, ec)), false)) {
-        p.field.text = fs::path(path).filename().string();
-    } else {
-        p.enter(normal(current_dir()), false);
-        p.field.text = path;
-    }
-    p.put_field_idle();
-
-    int focus = FIELD;
-    int hist = -1;  // history entry shown in the field, -1 for the user's own text
-    std::string typed = p.field.text;
+    Chooser c;
+    c.pattern = filespec.empty() ? "*.*" : filespec;
+    c.dir = normal(current_dir());
     Key result = key::ESC;
 
     // Enter on a text: a pattern changes the listing, a directory is
@@ -272,117 +242,135 @@ Key file_panel(std::string_view title, std::string& path, std::string& filespec,
         fs::path t(text);
         std::string last = t.filename().string();
         if (has_wildcard(last)) {
-            fs::path where = t.parent_path().empty() ? p.dir : normal(p.dir / t.parent_path());
-            std::string old = p.pattern;
-            p.pattern = last;
-            if (!p.enter(where, true)) p.pattern = old;
-            p.field.text = p.pattern;
+            fs::path where = t.parent_path().empty() ? c.dir : normal(c.dir / t.parent_path());
+            std::string old = c.pattern;
+            c.pattern = last;
+            if (!c.enter(where, true)) c.pattern = old;
+            c.field.text = c.pattern;
             return false;
         }
-        fs::path target = normal(t.is_absolute() ? t : p.dir / t);
+        fs::path target = normal(t.is_absolute() ? t : c.dir / t);
         if (is_dir(target)) {
-            if (p.enter(target, true)) p.field.text = p.pattern;
+            if (c.enter(target, true)) c.field.text = c.pattern;
             return false;
         }
-        path = p.result_path(text);
-        filespec = p.pattern;
+        path = c.result_path(text);
+        filespec = c.pattern;
         add_history(history, path);
         result = key::ENTER;
         return true;
     };
-    // Where each item lies, in Focus order, for the mouse.
-    auto areas = [&] {
-        return std::vector<Area>{area_of(p.field),      area_of(p.list),         area_of(p.buttons[0]),
-                                 area_of(p.dir_line),   area_of(p.pattern_line), area_of(p.buttons[1]),
-                                 area_of(p.buttons[2])};
-    };
-    // The buttons in their row, for the arrow keys.
-    const std::array<int, 3> button_row = {OK, CANCEL, HELP};
-    auto next_button = [&](int delta) {
-        int i = static_cast<int>(std::find(button_row.begin(), button_row.end(), focus) - button_row.begin());
-        return button_row[static_cast<std::size_t>((i + delta + 3) % 3)];
+
+    Panel p;
+    p.row = 2;
+    p.col = 6;
+    p.h = 20;
+    p.w = 68;
+    p.title = std::string(title);
+    p.labels = {{2, 2, "File name:"}, {3, 2, "Directory:"}, {4, 2, "Pattern:"}};
+    p.help = "FILE_PROMPT";
+    p.arrows_among_buttons = true;
+    p.hint = {};
+
+    // The name: Up and Down go through the history; Enter takes what it holds.
+    Field name = own_field(
+        [&c](const Dialog& d) {
+            Key k = dialog_string(d, c.field);
+            c.put_field_idle();
+            return k;
+        },
+        [&c] { return area_of(c.field); });
+    name.own_keys = {key::UP, key::DOWN, key::GREY_UP, key::GREY_DOWN};
+    name.on_key = [&](Panel&, Key k) {
+        if (is_up(k) || is_down(k)) {
+            if (c.hist == -1) c.typed = c.field.text;
+            int n = static_cast<int>(history.size());
+            c.hist = is_up(k) ? std::min(c.hist + 1, n - 1) : std::max(c.hist - 1, -1);
+            c.field.text = c.hist == -1 ? c.typed : history[static_cast<std::size_t>(c.hist)];
+            return true;
+        }
+        if (k != key::ENTER) return false;
+        c.hist = -1;
+        if (accept(c.field.text)) return false;
+        c.put_field_idle();
+        return true;
     };
 
-    for (;;) {
-        Key k;
-        p.d.keys = focus == FIELD ? field_keys : other_keys;
-        if (focus == FIELD) {
-            k = dialog_string(p.d, p.field);
-            p.put_field_idle();
-        } else if (focus == LIST) {
-            p.seen = p.list.select;
-            k = dialog_list(p.d, p.list);
-        } else if (focus == DIRECTORY || focus == PATTERN) {
-            StringField& line = focus == DIRECTORY ? p.dir_line : p.pattern_line;
-            line.text = focus == DIRECTORY ? p.dir.string() : p.pattern;
-            k = dialog_string(p.d, line);
-            if (k != key::ESC) focus == DIRECTORY ? p.take_dir_line() : p.take_pattern_line();
-            else p.put_dir_lines();
+    // The list: Enter enters a directory or takes a file.
+    Field list = own_field(
+        [&c](const Dialog& d) {
+            c.seen = c.list.select;
+            return dialog_list(d, c.list);
+        },
+        [&c] { return area_of(c.list); });
+    list.takes_wheel = true;
+    list.on_key = [&](Panel&, Key k) {
+        if (k != key::ENTER) return false;
+        if (c.list.count == 0) return true;
+        const DirEntry& e = c.entries[static_cast<std::size_t>(c.list.select - 1)];
+        if (e.directory) {
+            if (c.enter(normal(c.dir / e.name), true)) c.field.text = c.pattern;
+            c.put_field_idle();
+            return true;
+        }
+        std::string chosen = e.name;
+        c.field.text = chosen;
+        return !accept(chosen);
+    };
+
+    Field ok = push_button(18, 8, " OK|<ENTER>| ", key::ENTER);
+    ok.on_key = [&](Panel&, Key k) {
+        if (k != key::ENTER) return false;
+        if (accept(c.field.text)) return false;
+        c.put_field_idle();
+        return true;
+    };
+
+    // The Directory and Pattern lines are edited in place, and taken as
+    // they are left; Enter takes them and stays.
+    auto line_field = [&c](StringField& line, bool directory) {
+        Field f = own_field(
+            [&c, &line, directory](const Dialog& d) {
+                line.text = directory ? c.dir.string() : c.pattern;
+                Key k = dialog_string(d, line);
+                if (k != key::ESC) directory ? c.take_dir_line() : c.take_pattern_line();
+                else c.put_dir_lines();
+                return k;
+            },
+            [&line] { return area_of(line); });
+        f.on_key = [](Panel&, Key k) { return k == key::ENTER; };
+        return f;
+    };
+
+    p.fields = {std::move(name), std::move(list), std::move(ok), line_field(c.dir_line, true),
+                line_field(c.pattern_line, false), push_button(18, 27, " Cancel|<ESC>| ", key::ESC),
+                push_button(18, 47, " Help|<F1>| ", key::F1)};
+
+    p.opened = [&](const Dialog& d) {
+        c.field = create_string(d, 2, 13, 53, 4096, "");
+        c.field.name = true;
+        c.list = create_list(d, 6, 2, 11, 64, [&c](int i) -> std::string_view {
+            return c.labels[static_cast<std::size_t>(i)];
+        }, 0, 1, 1);
+        c.list.moved = [&c](int, int select) { c.list_moved(select); };
+        c.dir_line = StringField{d.win.row + 3, d.win.col + 13, 53, 4096, ""};
+        c.pattern_line = StringField{d.win.row + 4, d.win.col + 13, 53, 255, ""};
+
+        // List the directory of the path given, and show its name alone
+        // there; else the current directory and the path as it is.
+        fs::path start = fs::path(path).parent_path();
+        std::error_code ec;
+        if (!start.empty() && is_dir(start) && c.enter(normal(fs::absolute(start, ec)), false)) {
+            c.field.text = fs::path(path).filename().string();
         } else {
-            k = dialog_button(p.d, p.buttons[static_cast<std::size_t>(
-                     std::find(button_row.begin(), button_row.end(), focus) - button_row.begin())]);
+            c.enter(normal(current_dir()), false);
+            c.field.text = path;
         }
+        c.put_field_idle();
+        c.typed = c.field.text;
+    };
 
-        if (k == key::ESC) break;
-        if (k == key::F1) {
-            help_system("FILE_PROMPT");
-            continue;
-        }
-        if (k == key::TAB) {
-            focus = (focus + 1) % FOCUS_COUNT;
-            continue;
-        }
-        if (k == key::SHIFT_TAB) {
-            focus = (focus + FOCUS_COUNT - 1) % FOCUS_COUNT;
-            continue;
-        }
-        if (k == key::MOUSE) {
-            // A click on another item makes it current and is its first key;
-            // so does the wheel turned over the list.
-            int i = clicked_area(areas());
-            if (Area l = area_of(p.list); wheel_turn() && mouse_in(l.row, l.col, l.h, l.w)) i = LIST;
-            if (i >= 0 && i != focus) {
-                focus = i;
-                replay_key(key::MOUSE);
-            }
-            continue;
-        }
-        if (focus == FIELD) {
-            if (is_up(k) || is_down(k)) {
-                if (hist == -1) typed = p.field.text;
-                int n = static_cast<int>(history.size());
-                hist = is_up(k) ? std::min(hist + 1, n - 1) : std::max(hist - 1, -1);
-                p.field.text = hist == -1 ? typed : history[static_cast<std::size_t>(hist)];
-                continue;
-            }
-            hist = -1;
-            if (k == key::ENTER && accept(p.field.text)) break;
-            p.put_field_idle();
-        } else if (focus == LIST) {
-            if (k != key::ENTER || p.list.count == 0) continue;
-            const DirEntry& e = p.entries[static_cast<std::size_t>(p.list.select - 1)];
-            if (e.directory) {
-                if (p.enter(normal(p.dir / e.name), true)) p.field.text = p.pattern;
-                p.put_field_idle();
-                continue;
-            }
-            std::string name = e.name;
-            p.field.text = name;
-            if (accept(name)) break;
-        } else if (focus == DIRECTORY || focus == PATTERN) {
-            continue;  // Enter has taken the line
-        } else if (k == key::SPACE) {
-            if (focus == CANCEL) break;
-            if (focus == HELP) help_system("FILE_PROMPT");
-            else if (accept(p.field.text)) break;
-            p.put_field_idle();
-        } else if (is_left(k) || is_up(k)) {
-            focus = next_button(-1);
-        } else if (is_right(k) || is_down(k)) {
-            focus = next_button(1);
-        }
-    }
-    remove_dialog(p.d);
+    run_fields(p);
     return result;
 }
 
