@@ -1,6 +1,5 @@
 #include "ui/field_loop.h"
 
-#include <type_traits>
 #include <variant>
 
 #include "ui/colors.h"
@@ -97,8 +96,12 @@ std::vector<Key> critical_keys(const Panel& p)
 
 namespace {
 
-// An OWN field has no widget here: the dialog keeps it.
-struct Kept {};
+// An OWN field's widget is the dialog's: the loop knows only where it lies.
+struct Kept {
+    std::function<Area()> area;
+};
+Area area_of(const Kept& k) { return k.area(); }
+
 using Widget = std::variant<RadioSet, StringField, ListBox, Button, Kept>;
 
 Widget create_field(const Dialog& d, const Field& f)
@@ -107,7 +110,7 @@ Widget create_field(const Dialog& d, const Field& f)
     case FieldKind::RADIO: return create_radioset(d, f.row, f.col, f.h, f.w, f.options, f.selection);
     case FieldKind::STRING: return create_string(d, f.row, f.col, f.w, f.max, f.text);
     case FieldKind::LIST: return create_list(d, f.row, f.col, f.h, f.w, f.item, f.count, f.first, f.selection);
-    case FieldKind::OWN: return Kept{};
+    case FieldKind::OWN: return Kept{f.area};
     case FieldKind::BUTTON: break;
     }
     return create_button(d, f.row, f.col, f.text);
@@ -139,13 +142,9 @@ Key run_widget(const Dialog& d, const Field& f, Widget& w)
     return k == key::SPACE ? f.push : k;
 }
 
-Area widget_area(const Field& f, const Widget& w)
+Area widget_area(const Widget& w)
 {
-    if (f.kind == FieldKind::OWN) return f.area();
-    return std::visit([](const auto& item) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(item)>, Kept>) return Area{};
-        else return area_of(item);
-    }, w);
+    return std::visit([](const auto& item) { return area_of(item); }, w);
 }
 
 // The field a click landed on, or the wheel turned over one that takes it;
@@ -153,7 +152,7 @@ Area widget_area(const Field& f, const Widget& w)
 int clicked_field(const Panel& p, const std::vector<Widget>& widgets)
 {
     std::vector<Area> areas;
-    for (std::size_t i = 0; i < widgets.size(); ++i) areas.push_back(widget_area(p.fields[i], widgets[i]));
+    for (std::size_t i = 0; i < widgets.size(); ++i) areas.push_back(widget_area(widgets[i]));
     int j = clicked_area(areas);
     if (wheel_turn())
         for (std::size_t i = 0; i < areas.size(); ++i) {

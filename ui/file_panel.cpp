@@ -76,14 +76,12 @@ bool is_dir(const fs::path& p)
 struct Chooser {
     StringField field;
     ListBox list;
-    std::array<Button, 3> buttons;
     StringField dir_line, pattern_line;  // edited in place of the two lines
     fs::path dir;  // absolute
     std::string pattern;
     std::vector<DirEntry> entries;
     std::vector<std::string> labels;
     int seen = 1;  // the list entry whose name the field was last given
-
     int hist = -1;  // history entry shown in the field, -1 for the user's own text
     std::string typed;  // the user's own text while the history is shown
 
@@ -223,10 +221,6 @@ std::vector<DirEntry> list_directory(const std::string& dir, std::string_view fi
 Key file_panel(std::string_view title, std::string& path, std::string& filespec,
                std::vector<std::string>& history)
 {
-    // The items in Tab order: the name, the list and OK first, then the
-    // Directory and Pattern lines, then Cancel and Help.
-    enum Focus { FIELD, LIST, OK, DIRECTORY, PATTERN, CANCEL, HELP };
-
     Chooser c;
     c.pattern = filespec.empty() ? "*.*" : filespec;
     c.dir = normal(current_dir());
@@ -342,6 +336,8 @@ Key file_panel(std::string_view title, std::string& path, std::string& filespec,
         return f;
     };
 
+    // The items in Tab order: the name, the list and OK first, then the
+    // Directory and Pattern lines, then Cancel and Help.
     p.fields = {std::move(name), std::move(list), std::move(ok), line_field(c.dir_line, true),
                 line_field(c.pattern_line, false), push_button(18, 27, " Cancel|<ESC>| ", key::ESC),
                 push_button(18, 47, " Help|<F1>| ", key::F1)};
