@@ -14,21 +14,24 @@ bool is_valid_help_search(std::string_view text)
 
 std::optional<std::string> help_search_panel(const Help& help)
 {
-    ui::Dialog d = ui::create_dialog(8, 14, 9, 52, "SEARCH",
-                             {ui::key::ENTER, ui::key::ESC, ui::key::F1, ui::key::TAB, ui::key::SHIFT_TAB, ui::alt_key('s')});
+    ui::Dialog d = ui::create_dialog(
+        8, 14, 9, 52, "SEARCH",
+        {ui::key::ENTER, ui::key::ESC, ui::key::F1, ui::key::TAB, ui::key::SHIFT_TAB, ui::alt_key('s')});
     ui::put_dialog(d, 2, 3, "|S|earch For:");
     ui::StringField field = ui::create_string(d, 2, 17, 32, 80, "");
     std::vector<ui::Button> buttons = {ui::create_button(d, 6, 3, "OK|<ENTER>|"),
-                                   ui::create_button(d, 6, 17, "Cancel|<ESC>|"),
-                                   ui::create_button(d, 6, 34, "Help|<F1>|")};
+                                       ui::create_button(d, 6, 17, "Cancel|<ESC>|"),
+                                       ui::create_button(d, 6, 34, "Help|<F1>|")};
     constexpr int FIELDS = 4;  // the text field, then the three buttons
     int current = 0;
     std::optional<std::string> result;
     for (;;) {
-        ui::Key k = current == 0 ? ui::dialog_string(d, field) : ui::dialog_button(d, buttons[static_cast<std::size_t>(current - 1)]);
+        ui::Key k = current == 0 ? ui::dialog_string(d, field)
+                                 : ui::dialog_button(d, buttons[static_cast<std::size_t>(current - 1)]);
         if (k == ui::key::MOUSE) {
             // A click on another item makes it current and is its first key.
-            int i = ui::clicked_area({ui::area_of(field), ui::area_of(buttons[0]), ui::area_of(buttons[1]), ui::area_of(buttons[2])});
+            int i = ui::clicked_area(
+                {ui::area_of(field), ui::area_of(buttons[0]), ui::area_of(buttons[1]), ui::area_of(buttons[2])});
             if (i >= 0 && i != current) {
                 current = i;
                 ui::replay_key(ui::key::MOUSE);

@@ -111,7 +111,8 @@ constexpr ScreenKey buttons[] = {
 void put_function_keys()
 {
     ui::put_area(24, 0, 1, ui::COLS, ui::AREA_CHARS | ui::AREA_ATTRS, ' ', ui::role(ui::MENU_TEXT));
-    for (const ScreenKey& k : function_keys) ui::put_text(k.row, k.col, k.text, ui::role(ui::MENU_TEXT), ui::role(ui::MENU_HIGHLIGHT));
+    for (const ScreenKey& k : function_keys)
+        ui::put_text(k.row, k.col, k.text, ui::role(ui::MENU_TEXT), ui::role(ui::MENU_HIGHLIGHT));
 }
 
 void put_scroll_bar(const Level& l)
@@ -128,7 +129,8 @@ void put_scroll_bar(const Level& l)
 void draw(const Viewer& v)
 {
     const Level& l = v.levels.back();
-    ui::Window win = ui::create_window(0, 0, ui::ROWS - 1, ui::COLS, 2, ui::role(ui::HELP_BORDER), ui::role(ui::HELP_TEXT), "", false, false);
+    ui::Window win = ui::create_window(0, 0, ui::ROWS - 1, ui::COLS, 2, ui::role(ui::HELP_BORDER),
+                                       ui::role(ui::HELP_TEXT), "", false, false);
     (void)win;
     std::string path = " " + ui::shorten(l.file, ui::COLS - 6) + " ";
     ui::center_text(0, 0, ui::COLS, path, ui::role(ui::HELP_BORDER));
@@ -148,14 +150,16 @@ void draw(const Viewer& v)
     }
     if (line_count(l) > HELP_PAGE) put_scroll_bar(l);
 
-    for (const ScreenKey& b : buttons) ui::put_text(b.row, b.col, b.text, ui::role(ui::HELP_BORDER), ui::role(ui::HELP_CHAPTER));
+    for (const ScreenKey& b : buttons)
+        ui::put_text(b.row, b.col, b.text, ui::role(ui::HELP_BORDER), ui::role(ui::HELP_CHAPTER));
     put_function_keys();
 
     std::vector<PageLink> links = page_links(l, v.globals);
     int sel = selected_index(l, links);
     if (sel >= 0) {
         const PageLink& p = links[static_cast<std::size_t>(sel)];
-        ui::put_area(TEXT_ROW + p.row, 1 + p.link.col, 1, p.link.width, ui::AREA_ATTRS, 0, ui::role(ui::HELP_HIGHLIGHT));
+        ui::put_area(TEXT_ROW + p.row, 1 + p.link.col, 1, p.link.width, ui::AREA_ATTRS, 0,
+                     ui::role(ui::HELP_HIGHLIGHT));
         ui::move_cursor(TEXT_ROW + p.row, 1 + p.link.col);
         ui::my_setcursor(ui::CURSOR_NORMAL);
     } else {
@@ -340,7 +344,8 @@ void run_viewer(Viewer& v)
         } else if (k == ui::key::F7) {
             if (std::optional<std::string> file = choose_help_file(v.help)) push_level(v, HelpTarget{*file, "*", ""});
         } else if (is_printable(k)) {
-            select_quick_letter(l, v.globals, static_cast<char>(std::toupper(static_cast<unsigned char>(ui::key_char(k)))));
+            char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(ui::key_char(k))));
+            select_quick_letter(l, v.globals, letter);
         }
     }
 }

@@ -61,14 +61,14 @@ TEST_F(HelpHandler, EachPanelAsksForItsOwnContext)
     const Case cases[] = {
         {"confirmation", {k::F1, k::ESC}, [] { ui::confirmation_panel(2, "Blank Channel?"); },
          {"CONFIRM%Blank Channel?"}, "Blank Channel?"},
-        {"confirmation with its own help", {k::F1, k::ESC}, [] { ui::confirmation_panel(2, "Write 3?", "CONFIRM%Write"); },
-         {"CONFIRM%Write"}, "Write 3?"},
+        {"confirmation with its own help", {k::F1, k::ESC},
+         [] { ui::confirmation_panel(2, "Write 3?", "CONFIRM%Write"); }, {"CONFIRM%Write"}, "Write 3?"},
         // F1, then the Help button pushed
         {"dialog of fields", {k::F1, k::SHIFT_TAB, k::SPACE, k::ESC}, [&] { ui::run_fields(fields); },
          {"U_SET", "U_SET"}, "U_SET PANEL"},
         // F1 in the name field, then Help reached by Shift-Tab and pushed
-        {"file panel", {k::F1, k::SHIFT_TAB, k::ENTER, k::ESC}, [&] { ui::file_panel("OPEN FILE", path, spec, history); },
-         {"FILE_PROMPT", "FILE_PROMPT"}, "OPEN FILE"},
+        {"file panel", {k::F1, k::SHIFT_TAB, k::ENTER, k::ESC},
+         [&] { ui::file_panel("OPEN FILE", path, spec, history); }, {"FILE_PROMPT", "FILE_PROMPT"}, "OPEN FILE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
