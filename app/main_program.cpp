@@ -1,17 +1,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "app/cli.h"
 #include "app/screen_args.h"
 #include "app/shell.h"
+#include "app/startup_command.h"
 #include "channel/record.h"
 #include "hypertext/viewer.h"
 #include "program/paths.h"
@@ -21,36 +18,7 @@
 #include "ui/panels.h"
 #include "ui/terminal_check.h"
 
-extern char** environ;
-
 namespace app {
-
-namespace {
-
-// Runs the start-up command through /bin/sh with its input and output on
-// /dev/null and waits for it; what it does and how it ends are its own.
-void run_startup_command()
-{
-    const char* env = std::getenv("EEP_STARTUP_COMMAND");
-    std::string cmd = env ? env : "us";
-    if (cmd.empty()) return;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    char sh[] = "/bin/sh", c[] = "-c";
-    char* argv[] = {sh, c, cmd.data(), nullptr};
-    pid_t pid;
-    if (posix_spawn(&pid, "/bin/sh", &fa, nullptr, argv, environ) == 0) {
-        int st;
-        while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
-        }
-    }
-    posix_spawn_file_actions_destroy(&fa);
-}
-
-}  // namespace
 
 int main_program(int argc, char** argv)
 {

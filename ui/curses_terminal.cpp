@@ -46,6 +46,14 @@ volatile sig_atomic_t resized = 0;
 constexpr char MOUSE_ON[] = "\033[?1000h\033[?1006h";
 constexpr char MOUSE_OFF[] = "\033[?1006l\033[?1000l";
 
+// Alt with a key as Esc and the key (xterm's metaSendsEscape and
+// altSendsEscape), where the terminal would otherwise set the eighth bit,
+// which a UTF-8 terminal sends as a character of its own (Alt-X as U+00F8).
+// The terminal's own choice is saved first and put back at the end; a
+// terminal that knows neither mode ignores both.
+constexpr char ALT_ESC_ON[] = "\033[?1036s\033[?1039s\033[?1036h\033[?1039h";
+constexpr char ALT_ESC_BACK[] = "\033[?1039r\033[?1036r";
+
 void write_terminal(const char* s, std::size_t n)
 {
     ssize_t r = ::write(1, s, n);
@@ -202,6 +210,8 @@ CursesTerminal::CursesTerminal(bool colour)
     });
     write_terminal(MOUSE_ON, sizeof MOUSE_ON - 1);
     undo_.push_back([] { write_terminal(MOUSE_OFF, sizeof MOUSE_OFF - 1); });
+    write_terminal(ALT_ESC_ON, sizeof ALT_ESC_ON - 1);
+    undo_.push_back([] { write_terminal(ALT_ESC_BACK, sizeof ALT_ESC_BACK - 1); });
     raw();
     noecho();
     nonl();
@@ -223,10 +233,12 @@ CursesTerminal::CursesTerminal(bool colour)
     }
 
     // What an emergency writes to put the screen back, the reverse of the
-    // start: mouse reports off, plain attributes, the cursor shown, the
-    // alternate screen left.
-    std::memcpy(restore_seq, MOUSE_OFF, sizeof MOUSE_OFF - 1);
-    restore_len = sizeof MOUSE_OFF - 1;
+    // start: the Alt keys as they were, mouse reports off, plain
+    // attributes, the cursor shown, the alternate screen left.
+    std::memcpy(restore_seq, ALT_ESC_BACK, sizeof ALT_ESC_BACK - 1);
+    restore_len = sizeof ALT_ESC_BACK - 1;
+    std::memcpy(restore_seq + restore_len, MOUSE_OFF, sizeof MOUSE_OFF - 1);
+    restore_len += sizeof MOUSE_OFF - 1;
     for (const char* cap : {"sgr0", "cnorm", "rmcup"}) {
         char* s = tigetstr(const_cast<char*>(cap));
         if (s && s != reinterpret_cast<char*>(-1)) {

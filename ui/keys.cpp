@@ -341,8 +341,16 @@ void KeyDecoder::decode(long now_ms, bool flush)
             pending_.erase(0, 1);
             continue;
         }
+        // A byte that cannot begin a character where it stands (no UTF-8
+        // lead byte, a lead byte without its next byte, or one left alone
+        // past the Esc delay) is a terminal's meta bit: Alt with the key, as
+        // without UTF-8. A character's bytes come in one write, so a real
+        // character is never taken for one.
         std::size_t len = utf8_length(b);
-        if (len == 0) {
+        bool lone = len == 0 || (pending_.size() == 1 && flush) ||
+                    (pending_.size() > 1 && (static_cast<unsigned char>(pending_[1]) & 0xC0) != 0x80);
+        if (lone) {
+            if (Key k = alt_of(b & 0x7F)) keys_.push_back(k);
             pending_.erase(0, 1);
             continue;
         }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The manual pages render without a warning, and name every command and
+# The manual pages render without a warning from man or mandoc, and name every command and
 # option that `eep --help`, `eep COMMAND --help` and `eep-sim --help` list,
 # and the environment the programs read.
 set -euo pipefail
@@ -17,6 +17,11 @@ render() {
 }
 render eep.1
 render eep-sim.1
+# mandoc's checks too, down to its warnings (a page without a date is one).
+command -v mandoc >/dev/null || { echo "FAIL: mandoc is not installed (./test.sh installs it)"; exit 1; }
+if ! mandoc -Tlint -W warning "$build/man/eep.1" "$build/man/eep-sim.1" >"$work/lint" 2>&1; then
+  echo "FAIL: mandoc -Tlint:"; cat "$work/lint"; exit 1
+fi
 
 missing=()
 # Whether a page shows a word on its own (not as part of a longer one).

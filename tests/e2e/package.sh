@@ -1,41 +1,103 @@
 #!/usr/bin/env bash
 # cpack -G DEB makes a package of the programs, the help files, the manual
-# pages, the completions and the licence under /usr, section hamradio, that
-# depends on the libraries the programs link.
+# pages, the completions, the changelog and the copyright under /usr,
+# section hamradio, that depends on the libraries the programs link; it
+# carries a Maintainer with an address, compressed dated pages, programs
+# built with the hardening flags, and lintian finds no error in it and no
+# warning that the README's packaging notes do not name.
 set -euo pipefail
 build=$(cd "${1:?build directory}" && pwd)
+src=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
 
 (cd "$build" && cpack -G DEB -B "$work" >"$work/cpack.log" 2>&1) || { echo "FAIL: cpack"; cat "$work/cpack.log"; exit 1; }
 deb=$(ls "$work"/eep_*.deb)
 version=$("$build/eep" --version | cut -d' ' -f2)
-[ "$(basename "$deb")" = "eep_${version}_$(dpkg --print-architecture).deb" ] || { echo "FAIL: package named $(basename "$deb")"; exit 1; }
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ "$(field Version)" =~ ^${version//./\\.}-[0-9]+$ ]] || fail "Version $(field Version) for eep $version"
+[ "$(basename "$deb")" = "eep_$(field Version)_$(dpkg --print-architecture).deb" ] || fail "package named $(basename "$deb")"
 
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sort)
 expected=$(sort <<'LIST'
 ./usr/bin/eep
 ./usr/bin/eep-sim
 ./usr/share/bash-completion/completions/eep
-./usr/share/doc/eep/LICENSE
 ./usr/share/doc/eep/README.md
+./usr/share/doc/eep/changelog.Debian.gz
+./usr/share/doc/eep/copyright
 ./usr/share/eep/HYPE.R70
 ./usr/share/eep/TALVIR.R70
-./usr/share/man/man1/eep-sim.1
-./usr/share/man/man1/eep.1
-./usr/share/zsh/vendor-completions/_eep
+./usr/share/man/man1/eep-sim.1.gz
+./usr/share/man/man1/eep.1.gz
+./usr/share/zsh/site-functions/_eep
 LIST
 )
 if [ "$files" != "$expected" ]; then
   echo "FAIL: the package holds other files:"; diff <(echo "$expected") <(echo "$files") || true; exit 1
 fi
 
-field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = eep ] || { echo "FAIL: Package $(field Package)"; exit 1; }
-[ "$(field Version)" = "$version" ] || { echo "FAIL: Version $(field Version)"; exit 1; }
-[ "$(field Section)" = hamradio ] || { echo "FAIL: Section $(field Section)"; exit 1; }
+[ "$(field Package)" = eep ] || fail "Package $(field Package)"
+[ "$(field Section)" = hamradio ] || fail "Section $(field Section)"
+[[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\ ]+@[^@\ ]+\.[a-z]+\>$ ]] || fail "Maintainer without an address: $(field Maintainer)"
 depends=$(field Depends)
 for lib in libc6 libstdc++6 libncursesw6; do
-  sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends" | grep -qxF "$lib" || { echo "FAIL: Depends lacks $lib: $depends"; exit 1; }
+  sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends" | grep -qxF "$lib" || fail "Depends lacks $lib: $depends"
 done
-echo "e2e package: ok ($(basename "$deb"); Depends: $depends)"
+
+dpkg-deb -x "$deb" "$work/root"
+doc="$work/root/usr/share/doc/eep"
+# Compressed without a name or a time (gzip -9n), so each build gives the
+# same bytes; the pages are the built ones, dated.
+for gz in usr/share/man/man1/eep.1.gz usr/share/man/man1/eep-sim.1.gz usr/share/doc/eep/changelog.Debian.gz; do
+  header=$(od -An -tx1 -N10 "$work/root/$gz" | tr -d ' \n')
+  [[ "$header" == 1f8b08* ]] || fail "$gz is not gzip"
+  [ "${header:6:10}" = 0000000000 ] || fail "$gz keeps a name or a time (header $header)"
+  [ "${header:16:2}" = 02 ] || fail "$gz not compressed at -9 (header $header)"
+done
+for page in eep.1 eep-sim.1; do
+  cmp -s <(zcat "$work/root/usr/share/man/man1/$page.gz") "$build/man/$page" || fail "$page.gz is not the built page"
+  zcat "$work/root/usr/share/man/man1/$page.gz" | head -1 | grep -qE '^\.TH [^ ]+ 1 "[0-9]{4}-[0-9]{2}-[0-9]{2}"' \
+    || fail "$page has no date: $(zcat "$work/root/usr/share/man/man1/$page.gz" | head -1)"
+done
+# The changelog is the package's: its newest entry is this version, by the
+# Maintainer.
+zcat "$doc/changelog.Debian.gz" >"$work/changelog"
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$(field Version)" ] \
+  || fail "changelog's newest entry $(dpkg-parsechangelog -l "$work/changelog" -S Version), package $(field Version)"
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Maintainer)" = "$(field Maintainer)" ] || fail "changelog signed by another"
+head -1 "$doc/copyright" | grep -qxF "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+  || fail "copyright is not in the machine-readable form"
+
+# The hardening of both programs: position-independent, relocations read-only
+# and bound at start, the stack protector and the checked functions. A
+# sanitizer build or one without optimisation has other flags.
+cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+case "$(cache CMAKE_BUILD_TYPE)" in Release|RelWithDebInfo|MinSizeRel) hardened="eep eep-sim" ;; *) hardened="" ;; esac
+[ "$(cache EEP_SANITIZE)" != ON ] || hardened=""
+for prog in $hardened; do
+  bin="$work/root/usr/bin/$prog"
+  readelf -h "$bin" | grep -qE 'Type: +DYN' || fail "$prog is not position-independent"
+  readelf -lW "$bin" | grep -q GNU_RELRO || fail "$prog has no RELRO"
+  readelf -dW "$bin" | grep -qE 'BIND_NOW|FLAGS_1.*NOW' || fail "$prog is not bound at start (-z now)"
+  syms=$(readelf --dyn-syms -W "$bin")
+  grep -q __stack_chk_fail <<<"$syms" || fail "$prog has no stack protector"
+  grep -qE '__[a-z0-9_]+_chk@' <<<"$syms" || fail "$prog uses no checked function (_FORTIFY_SOURCE)"
+done
+
+command -v lintian >/dev/null || fail "lintian is not installed (./test.sh installs it)"
+rc=0
+lintian --no-tag-display-limit "$deb" >"$work/lintian.out" 2>"$work/lintian.err" || rc=$?
+if [ $rc -gt 1 ]; then
+  echo "FAIL: lintian did not run (status $rc):"; cat "$work/lintian.err"; exit 1
+fi
+if grep -q '^E: ' "$work/lintian.out"; then
+  echo "FAIL: lintian finds errors:"; grep '^E: ' "$work/lintian.out"; exit 1
+fi
+notes=$(sed -n '/^## Packaging notes/,/^## /p' "$src/README.md")
+warned=$(sed -n 's/^W: eep: \([a-z0-9-]*\).*/\1/p' "$work/lintian.out" | sort -u)
+for tag in $warned; do
+  grep -qF "\`$tag\`" <<<"$notes" || fail "lintian warns $tag, which the README's packaging notes do not name: $(grep "$tag" "$work/lintian.out")"
+done
+echo "e2e package: ok ($(basename "$deb"); Depends: $depends; lintian warnings: ${warned:-none})"

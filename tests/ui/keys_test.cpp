@@ -112,9 +112,36 @@ TEST(KeyDecoder, SequencesSplitAcrossReadsAreJoined)
     EXPECT_EQ(d.pop(), 0x2D00);
 }
 
-TEST(KeyDecoder, MetaBitIsAltWithoutUtf8)
+TEST(KeyDecoder, MetaBitIsAltWhereNoCharacterCanBegin)
 {
+    // Without UTF-8 every byte with the eighth bit is Alt and the key.
     EXPECT_EQ(decode("\xf8", false), std::vector<Key>{0x2D00});  // 0x80 | 'x'
+    EXPECT_EQ(decode("\xe6\xc6", false), (std::vector<Key>{0x2100, 0x2100}));
+    // With UTF-8 only a byte that cannot begin a character where it stands.
+    const Case cases[] = {
+        {"\xf8", {0x2D00}},                  // never a lead byte
+        {"\xb1\xb2", {0x7800, 0x7900}},       // Alt-1 Alt-2: continuation bytes alone
+        {"\xe6", {0x2100}},                  // a lead byte left alone past the delay
+        {"\xe6x", {0x2100, 0x2D78}},          // a lead byte the next key does not continue
+        {"\xc8\x1b", {0x2300, 0x011B}},      // Alt-H, then Esc
+        {"\xe6\xc3\xa9", {0x2100, 0x0082}},  // Alt-F, then é
+        {"\xc3\xa9\xe2\x94\x82", {0x0082, 0x00B3}},  // characters stay characters
+        {"\xc3\xb8", {}},                   // ø has no byte of its own: not Alt-X
+    };
+    for (const Case& c : cases) {
+        std::vector<Key> keys = decode(c.bytes);
+        std::erase(keys, ui::key::UNICODE);
+        EXPECT_EQ(keys, c.keys) << c.bytes;
+    }
+    // A character's bytes split across reads within the delay stay one.
+    KeyDecoder d(true);
+    d.feed("\xc3", 0);
+    d.tick(KeyDecoder::ESC_DELAY_MS - 5);
+    d.feed("\xa9", KeyDecoder::ESC_DELAY_MS - 5);
+    d.tick(1000);
+    ASSERT_TRUE(d.has_key());
+    EXPECT_EQ(d.pop(), 0x0082);
+    EXPECT_FALSE(d.has_key());
 }
 
 TEST(Keys, ToAltTurnsLettersOnly)
