@@ -12,6 +12,7 @@
 #include "app/fleet.h"
 #include "file/file_commands.h"
 #include "file/output_file.h"
+#include "os/atomic_write.h"
 #include "os/files.h"
 
 namespace app {
@@ -49,6 +50,34 @@ bool ports_from(const std::string& name, std::vector<std::string>& devices)
         return false;
     }
     return true;
+}
+
+// DIR of a fleet read: a directory, or a name one can be made at. "-"
+// (standard output) holds one file, not one for each radio. False after the
+// message, with status set.
+bool fleet_directory_usable(const std::string& dir, int& status)
+{
+    status = EXIT_USAGE;
+    if (dir == "-") {
+        say("eep read: several radios are read into a directory, one file each; '-' (standard output) is none");
+        return false;
+    }
+    status = EXIT_FAILED;
+    struct stat st;
+    if (::stat(dir.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        say("eep: " + file::name_and_reason(dir, "it is not a directory"));
+        return false;
+    }
+    return true;
+}
+
+// A radio's file in DIR: a regular file or none yet. A FIFO or a device
+// there would hold the read up after the radio was read.
+bool fleet_output_usable(const std::string& path)
+{
+    std::string reason = os::check_writable(path, os::Special::refuse);
+    if (!reason.empty()) say("eep: " + file::name_and_reason(path, reason));
+    return reason.empty();
 }
 
 }  // namespace
@@ -102,6 +131,7 @@ int read_fleet(const CliArgs& args, int timeout_s)
         return EXIT_USAGE;
     }
     std::string dir = args.operands[0];
+    if (!fleet_directory_usable(dir, status)) return status;
     std::string in_dir = dir.ends_with("/") ? dir : dir + "/";
     std::vector<serial::SerialDevice> known = serial::find_serial_devices();
     std::map<std::string, std::string> out_of, device_of;  // device to file, file to device
@@ -125,7 +155,7 @@ int read_fleet(const CliArgs& args, int timeout_s)
         if (made) ::rmdir(dir.c_str());  // only while it is empty
     };
     for (const std::string& d : devices)
-        if (!can_write(out_of[d])) {
+        if (!fleet_output_usable(out_of[d])) {
             unmake();
             return EXIT_FAILED;
         }
