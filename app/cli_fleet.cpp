@@ -14,6 +14,7 @@
 #include "file/output_file.h"
 #include "os/atomic_write.h"
 #include "os/files.h"
+#include "os/printable.h"
 
 namespace app {
 
@@ -99,7 +100,7 @@ bool fleet_ports(const CliArgs& args, std::vector<std::string>& devices, int& st
     for (std::size_t i = 0; i < devices.size(); ++i)
         for (std::size_t j = i + 1; j < devices.size(); ++j)
             if (devices[i] == devices[j]) {
-                say("eep: the port " + devices[i] + " is given twice");
+                say("eep: the port " + os::printable(devices[i]) + " is given twice");
                 return false;
             }
     return true;
@@ -138,7 +139,8 @@ int read_fleet(const CliArgs& args, int timeout_s)
     for (const std::string& d : devices) {
         std::string out = in_dir + port_file_name(d, known) + ".EEP";
         if (auto other = device_of.find(out); other != device_of.end()) {
-            say("eep read: " + other->second + " and " + d + " would both be read into " + out);
+            say("eep read: " + os::printable(other->second) + " and " + os::printable(d) + " would both be read into " +
+                os::printable(out));
             return EXIT_USAGE;
         }
         device_of[out] = d;
