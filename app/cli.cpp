@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/nearest.h"
 #include "ui/panels.h"
 
 namespace app {
@@ -66,6 +67,15 @@ const CliOption* find_option(const CliCommand& c, std::string_view name)
     return nullptr;
 }
 
+std::string unknown_option(const CliCommand& c, const std::string& word)
+{
+    std::vector<std::string_view> names = {"--help"};
+    for (const CliOption& o : c.options) names.push_back(o.name);
+    std::string text = "unknown option '" + word + "'";
+    if (std::string near = nearest_option(word, names); !near.empty()) text += " (did you mean '" + near + "'?)";
+    return text;
+}
+
 int run(const CliCommand& c, int argc, char** argv)
 {
     CliArgs args;
@@ -93,7 +103,7 @@ int run(const CliCommand& c, int argc, char** argv)
             inline_value = true;
         }
         const CliOption* o = find_option(c, a);
-        if (!o) return usage_error(&c, "unknown option '" + a + "'");
+        if (!o) return usage_error(&c, unknown_option(c, a));
         if (o->value.empty()) {
             if (inline_value) return usage_error(&c, a + " takes no value");
         } else if (!inline_value) {

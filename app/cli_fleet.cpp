@@ -12,7 +12,9 @@
 #include "app/fleet.h"
 #include "file/file_commands.h"
 #include "file/output_file.h"
+#include "os/atomic_write.h"
 #include "os/files.h"
+#include "os/printable.h"
 
 namespace app {
 
@@ -51,6 +53,34 @@ bool ports_from(const std::string& name, std::vector<std::string>& devices)
     return true;
 }
 
+// DIR of a fleet read: a directory, or a name one can be made at. "-"
+// (standard output) holds one file, not one for each radio. False after the
+// message, with status set.
+bool fleet_directory_usable(const std::string& dir, int& status)
+{
+    status = EXIT_USAGE;
+    if (dir == "-") {
+        say("eep read: several radios are read into a directory, one file each; '-' (standard output) is none");
+        return false;
+    }
+    status = EXIT_FAILED;
+    struct stat st;
+    if (::stat(dir.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        say("eep: " + file::name_and_reason(dir, "it is not a directory"));
+        return false;
+    }
+    return true;
+}
+
+// A radio's file in DIR: a regular file or none yet. A FIFO or a device
+// there would hold the read up after the radio was read.
+bool fleet_output_usable(const std::string& path)
+{
+    std::string reason = os::check_writable(path, os::Special::refuse);
+    if (!reason.empty()) say("eep: " + file::name_and_reason(path, reason));
+    return reason.empty();
+}
+
 }  // namespace
 
 bool is_fleet(const CliArgs& args) { return args.all("--port").size() > 1 || args.has("--ports-from"); }
@@ -70,7 +100,7 @@ bool fleet_ports(const CliArgs& args, std::vector<std::string>& devices, int& st
     for (std::size_t i = 0; i < devices.size(); ++i)
         for (std::size_t j = i + 1; j < devices.size(); ++j)
             if (devices[i] == devices[j]) {
-                say("eep: the port " + devices[i] + " is given twice");
+                say("eep: the port " + os::printable(devices[i]) + " is given twice");
                 return false;
             }
     return true;
@@ -102,13 +132,15 @@ int read_fleet(const CliArgs& args, int timeout_s)
         return EXIT_USAGE;
     }
     std::string dir = args.operands[0];
+    if (!fleet_directory_usable(dir, status)) return status;
     std::string in_dir = dir.ends_with("/") ? dir : dir + "/";
     std::vector<serial::SerialDevice> known = serial::find_serial_devices();
     std::map<std::string, std::string> out_of, device_of;  // device to file, file to device
     for (const std::string& d : devices) {
         std::string out = in_dir + port_file_name(d, known) + ".EEP";
         if (auto other = device_of.find(out); other != device_of.end()) {
-            say("eep read: " + other->second + " and " + d + " would both be read into " + out);
+            say("eep read: " + os::printable(other->second) + " and " + os::printable(d) + " would both be read into " +
+                os::printable(out));
             return EXIT_USAGE;
         }
         device_of[out] = d;
@@ -125,7 +157,7 @@ int read_fleet(const CliArgs& args, int timeout_s)
         if (made) ::rmdir(dir.c_str());  // only while it is empty
     };
     for (const std::string& d : devices)
-        if (!can_write(out_of[d])) {
+        if (!fleet_output_usable(out_of[d])) {
             unmake();
             return EXIT_FAILED;
         }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/cli.h"
+#include "os/printable.h"
 #include "program/config.h"
 #include "program/paths.h"
 #include "program/state.h"
@@ -21,7 +22,7 @@ std::string com_name(int port) { return "COM" + std::to_string(port); }
 std::string com_line(int port, const std::vector<serial::SerialDevice>& found)
 {
     program::ComDevice c = program::com_device_of(port);
-    std::string line = com_name(port) + " is " + c.path + " (" + program::source_name(port, c.source) + ")";
+    std::string line = com_name(port) + " is " + os::printable(c.path) + " (" + program::source_name(port, c.source) + ")";
     bool here = false;
     for (const serial::SerialDevice& d : found) here = here || serial::names_device(c.path, d);
     if (!here) line += ", which is not among them";
@@ -39,6 +40,14 @@ std::string full_device_path(const std::string& device)
     return std::string(cwd) + "/" + device;
 }
 
+// Whether one of the serial devices found is the one device names.
+bool among_serial_devices(const std::string& device)
+{
+    for (const serial::SerialDevice& d : serial::find_serial_devices())
+        if (serial::names_device(device, d)) return true;
+    return false;
+}
+
 int set_device(const CliArgs& args)
 {
     std::string com = args.get("--set");
@@ -46,6 +55,7 @@ int set_device(const CliArgs& args)
     if (port == 0) return usage_error(find_command("ports"), "--set takes com1 or com2, not '" + com + "'");
     if (args.operands.empty()) return usage_error(find_command("ports"), "--set " + com + " needs a DEVICE");
     std::string device = full_device_path(args.operands[0]);
+    std::string shown = os::printable(device);
     if (!device.empty()) {
         if (std::string why = program::device_problem(device); !why.empty()) {
             say("eep ports: " + why);
@@ -53,7 +63,9 @@ int set_device(const CliArgs& args)
         }
         struct stat st;
         std::string under = serial::devices_root() + device.substr(1);
-        if (::stat(under.c_str(), &st) != 0) say("eep ports: " + device + " is not there now; kept all the same");
+        if (::stat(under.c_str(), &st) != 0) say("eep ports: " + shown + " is not there now; kept all the same");
+        else if (!S_ISCHR(st.st_mode) && !among_serial_devices(device))
+            say("eep ports: " + shown + " is not a character device, so no serial port now; kept all the same");
     }
     program::read_config();
     program::remember_device(port, device);
@@ -63,10 +75,10 @@ int set_device(const CliArgs& args)
     }
     std::string cfg = program::config_path();
     if (device.empty()) say(com_name(port) + " has no device in " + cfg + " now");
-    else say(com_name(port) + " is now " + device + ", kept in " + cfg);
+    else say(com_name(port) + " is now " + shown + ", kept in " + cfg);
     program::ComDevice now = program::com_device_of(port);
     if (!device.empty() && now.path != device)
-        say(program::source_name(port, now.source) + " names " + now.path + " and wins while it is set");
+        say(program::source_name(port, now.source) + " names " + os::printable(now.path) + " and wins while it is set");
     return EXIT_DONE;
 }
 
@@ -79,8 +91,8 @@ int cli_ports(const CliArgs& args)
     program::read_config();
     std::vector<serial::SerialDevice> found = serial::find_serial_devices();
     for (const serial::SerialDevice& d : found) {
-        std::string line = d.path();
-        if (!d.stable.empty()) line += "  " + d.node;
+        std::string line = os::printable(d.path());
+        if (!d.stable.empty()) line += "  " + os::printable(d.node);
         line += "  " + serial::device_summary(d);
         for (int port : serial::coms_of(d)) line += "  " + com_name(port);
         std::printf("%s\n", line.c_str());

@@ -7,6 +7,10 @@
 
 #include "app/cli.h"
 #include "app/cli_transfer.h"
+#include "clone/clone.h"
+#include "os/printable.h"
+#include "program/paths.h"
+#include "program/state.h"
 #include "ui/panels.h"
 
 namespace app {
@@ -63,7 +67,7 @@ bool InterruptGuard::interrupted() const { return got_signal != 0; }
 
 LineFrontend::LineFrontend(const InterruptGuard& guard, int timeout_s, bool decode)
     : guard_(guard), timeout_s_(timeout_s), decode_(decode), tty_(::isatty(2) == 1),
-      last_byte_(std::chrono::steady_clock::now())
+      heard_at_(cloning::transfer_clock())
 {
 }
 
@@ -71,8 +75,8 @@ void LineFrontend::begin(const char* title)
 {
     verb_ = std::string_view(title) != "READ" ? "Writing" : decode_ ? "Reading" : "Verifying";
     shown_count_ = shown_tenth_ = shown_percent_ = -1;
-    answered_ = false;
-    last_byte_ = std::chrono::steady_clock::now();
+    answered_ = advised_ = false;
+    heard_at_ = cloning::transfer_clock();
     if (fleet_member) say_state("waiting for the radio");
 }
 
@@ -125,11 +129,37 @@ void LineFrontend::backup_kept(const std::string& path, const std::string& reaso
     say(path.empty() ? "No image backup: " + reason : "Image backup: " + path);
 }
 
+bool LineFrontend::advice_due() const
+{
+    // A fleet shows "waiting for the radio" instead; a time-out that comes
+    // first says all there is to say.
+    return !advised_ && !fleet_member && (timeout_s_ <= 0 || timeout_s_ * 1000L > cloning::NO_ANSWER_MS);
+}
+
+void LineFrontend::line_heard(bool bytes)
+{
+    long now = cloning::transfer_clock();
+    if (bytes) {
+        heard_at_ = now;
+    } else if (advice_due() && now - heard_at_ >= cloning::NO_ANSWER_MS) {
+        advised_ = true;
+        end();
+        say("No answer from the radio on " + os::printable(program::com_device(program::settings.com_port)) +
+            ". Check the cable and the cloning mode; Ctrl-C stops.");
+    }
+}
+
 int LineFrontend::turn_limit_ms() const
 {
-    if (timeout_s_ <= 0) return -1;
-    auto left = last_byte_ + std::chrono::seconds(timeout_s_) - std::chrono::steady_clock::now();
-    return std::max(0, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()) + 1);
+    long silent = cloning::transfer_clock() - heard_at_;
+    long limit = -1;
+    if (advice_due()) limit = std::max(0L, cloning::NO_ANSWER_MS - silent);
+    if (timeout_s_ > 0) {
+        // one more millisecond, so that the turn ends past the time-out
+        long left = std::max(0L, timeout_s_ * 1000L - silent) + 1;
+        limit = limit < 0 ? left : std::min(limit, left);
+    }
+    return static_cast<int>(limit);
 }
 
 bool LineFrontend::stop(cloning::TransferPort&)
@@ -139,7 +169,7 @@ bool LineFrontend::stop(cloning::TransferPort&)
         say("Interrupted: the transfer was stopped and the port closed");
         return true;
     }
-    if (timeout_s_ > 0 && std::chrono::steady_clock::now() - last_byte_ >= std::chrono::seconds(timeout_s_)) {
+    if (timeout_s_ > 0 && cloning::transfer_clock() - heard_at_ >= timeout_s_ * 1000L) {
         end();
         say(ui::format("No answer from the radio in %d second%s", timeout_s_, timeout_s_ == 1 ? "" : "s"));
         return true;

@@ -20,6 +20,7 @@
 #include "image/backup.h"
 #include "image/layout.h"
 #include "os/files.h"
+#include "os/printable.h"
 #include "program/config.h"
 #include "program/paths.h"
 #include "program/state.h"
@@ -135,7 +136,8 @@ void use_port(int com, const std::string& device)
 
 std::string port_name()
 {
-    return ui::format("%s (COM%d)", program::com_device(program::settings.com_port).c_str(), program::settings.com_port);
+    return ui::format("%s (COM%d)", os::printable(program::com_device(program::settings.com_port)).c_str(),
+                      program::settings.com_port);
 }
 
 bool timeout_of(const CliArgs& args, int& seconds)
@@ -229,7 +231,7 @@ int cli_read(const CliArgs& args)
     const std::string port = program::com_device(program::settings.com_port);
     for (const std::string& o : args.has("--image") ? std::vector{out, image_out} : std::vector{out}) {
         if (o != "-" && os::same_file(port, o)) {
-            say("eep: " + o + ": it is the same file as the radio's port " + port + ", nothing was written");
+            say("eep: " + o + ": it is the same file as the radio's port " + os::printable(port) + ", nothing was written");
             return EXIT_FAILED;
         }
     }

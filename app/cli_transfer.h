@@ -2,7 +2,6 @@
 // error, Ctrl-C and an optional time-out to end it.
 #pragma once
 
-#include <chrono>
 #include <string>
 
 #include "clone/transfer.h"
@@ -75,10 +74,9 @@ public:
     int turn_limit_ms() const override;
     bool stop(cloning::TransferPort& port) override;
     void replied() override;
-    void line_heard(bool bytes) override
-    {
-        if (bytes) last_byte_ = std::chrono::steady_clock::now();
-    }
+    // After NO_ANSWER_MS without a byte the line says once what to check
+    // and how to stop, and the wait goes on.
+    void line_heard(bool bytes) override;
     bool read_done(const image::Image& img, const image::PageList& pages) override;
 
     // Where the image backup of the transfer was kept ("" when none was).
@@ -86,6 +84,7 @@ public:
 
 private:
     void progress(int count, int last);
+    bool advice_due() const;
 
     const InterruptGuard& guard_;
     int timeout_s_;
@@ -97,7 +96,8 @@ private:
     int shown_percent_ = -1; // the largest share of the way shown, in per cent
     bool line_open_ = false; // a progress line waits for its line end
     bool answered_ = false;  // the radio answered in this transfer
-    std::chrono::steady_clock::time_point last_byte_;  // the time-out counts from it
+    bool advised_ = false;   // the advice for a silent radio was given
+    long heard_at_ = 0;      // cloning::transfer_clock at the last byte: the advice and the time-out count from it
     std::string backup_;
 };
 

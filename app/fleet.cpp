@@ -17,6 +17,7 @@
 
 #include "app/cli.h"
 #include "app/cli_transfer.h"
+#include "os/printable.h"
 #include "ui/panels.h"
 
 namespace app {
@@ -34,6 +35,7 @@ constexpr auto DRAW_GAP = std::chrono::milliseconds(100);
 // One port and its process.
 struct Member {
     std::string device;
+    std::string shown;        // the device as the lines name it, control characters written out
     pid_t pid = -1;
     int fd = -1;              // the read end of its report pipe, -1 once it ended
     std::string partial;      // a report line not yet complete
@@ -62,13 +64,13 @@ class Display {
 public:
     explicit Display(std::vector<Member>& members) : members_(members), tty_(::isatty(2) == 1)
     {
-        for (const Member& m : members_) width_ = std::max(width_, m.device.size());
+        for (const Member& m : members_) width_ = std::max(width_, m.shown.size());
     }
 
     void message(const Member& m, const std::string& text)
     {
         clear_table();
-        put(m.device + ": " + text + "\n");
+        put(m.shown + ": " + text + "\n");
         dirty_ = true;
     }
 
@@ -82,7 +84,7 @@ public:
         if (kind == m.printed_kind && tenth == m.printed_tenth) return;
         m.printed_kind = kind;
         m.printed_tenth = tenth;
-        put(m.device + ": " + m.state + "\n");
+        put(m.shown + ": " + m.state + "\n");
     }
 
     // Draws the table when it changed and the last draw is long enough ago
@@ -123,7 +125,7 @@ private:
     // the longest, and its state.
     std::string row(const Member& m) const
     {
-        return "  " + m.device + std::string(width_ - m.device.size(), ' ') + "  " + m.state;
+        return "  " + m.shown + std::string(width_ - m.shown.size(), ' ') + "  " + m.state;
     }
     // On a terminal: the cursor back to the first line of the table, which
     // is cleared.
@@ -250,7 +252,10 @@ std::string port_outcome(int wait_status, const std::string& last_message)
 int run_fleet(const std::vector<std::string>& devices, const PortJob& job, const std::string& done_text)
 {
     std::vector<Member> members(devices.size());
-    for (std::size_t i = 0; i < devices.size(); ++i) members[i].device = devices[i];
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        members[i].device = devices[i];
+        members[i].shown = os::printable(devices[i]);
+    }
     InterruptGuard guard;
     Display display(members);
     for (std::size_t i = 0; i < members.size(); ++i)

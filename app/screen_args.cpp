@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "app/cli.h"
+#include "app/nearest.h"
 
 namespace app {
 
@@ -21,22 +22,6 @@ bool exists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
-// Edits (insert, delete, replace, swap two neighbours) that turn a into b.
-std::size_t edit_distance(std::string_view a, std::string_view b)
-{
-    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
-    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i)
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-        }
-    return d[a.size()][b.size()];
-}
-
 std::string unknown_command(const std::string& word)
 {
     // A command given after an option of the full screen ("eep --com1
@@ -51,21 +36,9 @@ std::string unknown_command(const std::string& word)
 
 std::string nearest_command(std::string_view word)
 {
-    std::string best;
-    int starting = 0;  // commands that begin with the word
-    for (const CliCommand& c : cli_commands())
-        if (word.size() >= 2 && c.name.starts_with(word) && ++starting == 1) best = c.name;
-    if (starting == 1) return best;
-    best.clear();
-    std::size_t best_d = 3;  // at most two edits away
-    for (const CliCommand& c : cli_commands()) {
-        std::size_t d = edit_distance(word, c.name);
-        if (d < best_d && d < c.name.size()) {
-            best_d = d;
-            best = c.name;
-        }
-    }
-    return best;
+    std::vector<std::string_view> names;
+    for (const CliCommand& c : cli_commands()) names.push_back(c.name);
+    return nearest_name(word, names);
 }
 
 std::string parse_screen_args(const std::vector<std::string>& args, ScreenArgs& a)
@@ -92,7 +65,10 @@ std::string parse_screen_args(const std::vector<std::string>& args, ScreenArgs& 
             if (device.empty()) return w.substr(0, 6) + " needs a device";
             a.com[w[5] == '1' ? 0 : 1] = device;
         } else {
-            return "unknown option '" + w + "'";
+            std::string text = "unknown option '" + w + "'";
+            if (std::string near = nearest_option(w, {"--com1", "--com2", "--help", "--version"}); !near.empty())
+                text += " (did you mean '" + near + "'?)";
+            return text;
         }
     }
     return "";

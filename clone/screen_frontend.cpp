@@ -5,6 +5,7 @@
 
 #include "clone/clone.h"
 #include "channel/document.h"
+#include "os/printable.h"
 #include "program/paths.h"
 #include "program/state.h"
 #include "program/status_box.h"
@@ -111,7 +112,7 @@ void ScreenFrontend::line_heard(bool bytes)
             ui::refresh();
         }
     } else if (!progress_->advice && now - heard_at_ >= NO_ANSWER_MS) {
-        std::string device = ui::shorten(program::com_device(program::settings.com_port), 30);
+        std::string device = ui::shorten(os::printable(program::com_device(program::settings.com_port)), 30);
         put_advice(*progress_, "No answer from the radio on " + device +
                                    ". Check the cable and the cloning mode; any key stops.");
         ui::refresh();

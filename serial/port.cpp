@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "os/printable.h"
 #include "program/paths.h"
 #include "serial/frame.h"
 #include "serial/termios_port.h"
@@ -84,7 +85,7 @@ std::size_t rbuff_free()
 
 void lose_line(const std::string& reason)
 {
-    message = ui::format("The connection on %s was lost (%s).", open_record().device.c_str(),
+    message = ui::format("The connection on %s was lost (%s).", os::printable(open_record().device).c_str(),
                          reason.c_str());
 }
 
@@ -145,7 +146,7 @@ bool rs_init(std::uint8_t channel)
     std::string reason = port->open(inf.device);
     if (!reason.empty()) {
         own_port.reset();
-        message = ui::format("Cannot open %s: %s", inf.device.c_str(), reason.c_str());
+        message = ui::format("Cannot open %s: %s", os::printable(inf.device).c_str(), reason.c_str());
         return false;
     }
     open_port = port;

@@ -103,26 +103,50 @@ bool listed_in(gid_t g, const std::string& user)
     return false;
 }
 
+std::string mode_of(const struct stat& st)
+{
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    return mode;
+}
+
+// Who may open the device st is, and what keeps who from it.
+struct Access {
+    enum Why { NONE, JOIN, LOG_IN_AGAIN, ROOT_ONLY, MODE } why = NONE;
+    std::string group;  // JOIN, LOG_IN_AGAIN: the group that may open it
+};
+
+// The group to join, when the group may open the device and the user is not
+// in it; that only root may, for a device of root's that nobody else may
+// open; else its mode bits.
+Access access_of(const struct stat& st, const User& who)
+{
+    constexpr mode_t RW_OWNER = S_IRUSR | S_IWUSR, RW_GROUP = S_IRGRP | S_IWGRP, RW_OTHER = S_IROTH | S_IWOTH;
+    mode_t bits = st.st_mode;
+    bool group_may = (bits & RW_GROUP) == RW_GROUP, other_may = (bits & RW_OTHER) == RW_OTHER;
+    bool may_open = who.uid == 0 ? true
+                    : who.uid == st.st_uid ? (bits & RW_OWNER) == RW_OWNER
+                    : in_groups(st.st_gid, who) ? group_may
+                                                : other_may;
+    if (may_open) return {};
+    if (group_may && who.uid != st.st_uid && !in_groups(st.st_gid, who))
+        return {listed_in(st.st_gid, who.name) ? Access::LOG_IN_AGAIN : Access::JOIN, group_name(st.st_gid)};
+    if (st.st_uid == 0 && !group_may && !other_may) return {Access::ROOT_ONLY, ""};
+    return {Access::MODE, ""};
+}
+
 void read_access(const fs::path& node, const User& who, SerialDevice& out)
 {
     struct stat st;
     if (::stat(node.c_str(), &st) != 0) return;
-    constexpr mode_t RW_OWNER = S_IRUSR | S_IWUSR, RW_GROUP = S_IRGRP | S_IWGRP, RW_OTHER = S_IROTH | S_IWOTH;
-    mode_t bits = st.st_mode;
-    bool group_may = (bits & RW_GROUP) == RW_GROUP;
-    if (who.uid == 0) out.may_open = true;
-    else if (who.uid == st.st_uid) out.may_open = (bits & RW_OWNER) == RW_OWNER;
-    else if (in_groups(st.st_gid, who)) out.may_open = group_may;
-    else out.may_open = (bits & RW_OTHER) == RW_OTHER;
-    if (out.may_open) return;
-    if (group_may && who.uid != st.st_uid && !in_groups(st.st_gid, who)) {
-        std::string g = group_name(st.st_gid);
-        out.access = listed_in(st.st_gid, who.name) ? "log in again to be in the group " + g
-                                                     : "join the group " + g;
-    } else {
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(bits & 07777));
-        out.access = "its mode is " + std::string(mode);
+    Access a = access_of(st, who);
+    out.may_open = a.why == Access::NONE;
+    switch (a.why) {
+    case Access::NONE: break;
+    case Access::JOIN: out.access = "join the group " + a.group; break;
+    case Access::LOG_IN_AGAIN: out.access = "log in again to be in the group " + a.group; break;
+    case Access::ROOT_ONLY: out.access = "only root may open it (its mode is " + mode_of(st) + ")"; break;
+    case Access::MODE: out.access = "its mode is " + mode_of(st); break;
     }
 }
 
@@ -230,6 +254,27 @@ std::vector<SerialDevice> find_serial_devices(const User& who)
 }
 
 std::vector<SerialDevice> find_serial_devices() { return find_serial_devices(current_user()); }
+
+std::string access_advice(const struct stat& st, const User& who)
+{
+    Access a = access_of(st, who);
+    switch (a.why) {
+    case Access::NONE: return "";
+    case Access::JOIN:
+        return "Your user must be in the " + a.group + " group (sudo adduser $USER " + a.group + ", then log in again).";
+    case Access::LOG_IN_AGAIN: return "Your user is in the " + a.group + " group from the next login on: log in again.";
+    case Access::ROOT_ONLY: return "Only root may open it (its mode is " + mode_of(st) + ").";
+    case Access::MODE: break;
+    }
+    return "Its mode is " + mode_of(st) + ".";
+}
+
+std::string access_advice(const std::string& device)
+{
+    struct stat st;
+    if (::stat(device.c_str(), &st) != 0) return "";
+    return access_advice(st, current_user());
+}
 
 bool names_device(const std::string& path, const SerialDevice& d)
 {

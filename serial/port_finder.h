@@ -3,6 +3,7 @@
 // the USB adapter, whether the user may open it and who has it open.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -42,6 +43,14 @@ std::string devices_root();
 // whose type is 0 (unknown: nothing is there) is left out.
 std::vector<SerialDevice> find_serial_devices(const User& who);
 std::vector<SerialDevice> find_serial_devices();
+
+// What the user is told when a device cannot be opened for want of
+// permission, following what find_serial_devices says of it: the group to
+// join ("Your user must be in the dialout group (sudo adduser $USER
+// dialout, then log in again)."), that only root may open it, or its mode;
+// "" when who may open it, or the device cannot be looked at.
+std::string access_advice(const struct stat& st, const User& who);
+std::string access_advice(const std::string& device);
 
 // Whether a COM device path names d: its node, its stable name, or a link
 // that leads to the node.

@@ -11,6 +11,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "serial/own_terminal.h"
+#include "serial/port_finder.h"
 #include "ui/curses_terminal.h"
 
 namespace serial {
@@ -44,7 +46,7 @@ void emergency_restore()
     ::ioctl(fd, TIOCNXCL);
 }
 
-std::string open_reason(int err)
+std::string open_reason(int err, const std::string& device)
 {
     switch (err) {
     case ENOENT:
@@ -54,8 +56,10 @@ std::string open_reason(int err)
     case EACCES:
     case EPERM:
         // Only a character device gets here (anything else is no serial port).
-        return "permission denied. Your user must be in the dialout group "
-               "(sudo adduser $USER dialout, then log in again).";
+    {
+        std::string advice = access_advice(device);
+        return advice.empty() ? "permission denied." : "permission denied. " + advice;
+    }
     case EBUSY:
     case EWOULDBLOCK:
         return "the port is in use by another program.";
@@ -132,14 +136,25 @@ std::string TermiosPort::open(const std::string& device)
     close();
     // Only a character device can be a serial port: anything else (a
     // regular file, a FIFO, a directory) is named as such, and is not opened.
+    // The user's own terminal is refused before anything is sent to it or
+    // changed on it; a link to it is seen through, and the descriptor is
+    // looked at again in case the name changed meanwhile.
     struct stat st;
-    if (::stat(device.c_str(), &st) == 0 && !S_ISCHR(st.st_mode)) return open_reason(ENOTTY);
+    if (::stat(device.c_str(), &st) == 0) {
+        if (!S_ISCHR(st.st_mode)) return open_reason(ENOTTY, device);
+        if (is_own_terminal(st.st_rdev)) return OWN_TERMINAL;
+    }
     int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return open_reason(errno);
-    auto fail = [fd](int err) {
+    if (fd < 0) return open_reason(errno, device);
+    auto fail = [fd, &device](int err) {
         ::close(fd);
-        return open_reason(err);
+        return open_reason(err, device);
     };
+    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return fail(ENOTTY);
+    if (is_own_terminal(st.st_rdev)) {
+        ::close(fd);
+        return OWN_TERMINAL;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(errno);
     termios old{};
     if (::tcgetattr(fd, &old) != 0) return fail(errno);

@@ -3,6 +3,8 @@
 // with its reason; Ctrl-C stops them all with their ports closed.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
@@ -266,6 +268,8 @@ TEST_F(CliFleet, ABadFleetCommandLineIsRefusedBeforeAnyRadioIsAsked)
         std::string message;
     } cases[] = {
         {{"write", "--port", "/dev/a", "--port", "/dev/a", at("in.eep")}, 2, "eep: the port /dev/a is given twice"},
+        {{"write", "--port", "/dev/a\x1b[2J", "--port", "/dev/a\x1b[2J", at("in.eep")}, 2,
+         "eep: the port /dev/a\\x1b[2J is given twice"},
         {{"write", "--port", "/dev/a", "--port", "/dev/b", "--com1", "/dev/c", at("in.eep")}, 2,
          "eep: --com1 and --com2 name one radio"},
         {{"write", "--diff", "--port", "/dev/a", "--port", "/dev/b", at("in.eep")}, 2,
@@ -293,6 +297,37 @@ TEST_F(CliFleet, ABadFleetCommandLineIsRefusedBeforeAnyRadioIsAsked)
     std::filesystem::create_directory(at("there"));
     EXPECT_EQ(eep({"read", "--port", at("no-a"), "--port", at("no-b"), at("there")}).status, 1);
     EXPECT_TRUE(std::filesystem::is_directory(at("there")));
+}
+
+TEST_F(CliFleet, AReadRefusesADirectoryOrOutputsItCannotUseBeforeAnyRadioIsAsked)
+{
+    test::write_bytes(at("file"), "kept\n");
+    ASSERT_EQ(::mkfifo(at("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(at("fifo-inside"));
+    ASSERT_EQ(::mkfifo(at("fifo-inside/ttyUSB7.EEP").c_str(), 0600), 0);
+    std::filesystem::create_directory(at("dir-inside"));
+    std::filesystem::create_directory(at("dir-inside/ttyUSB7.EEP"));
+    struct Case {
+        std::string dir;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"-", 2, "eep read: several radios are read into a directory, one file each; '-' (standard output) is none\n"},
+        {at("file"), 1, "eep: " + at("file") + ": it is not a directory\n"},
+        {at("fifo"), 1, "eep: " + at("fifo") + ": it is not a directory\n"},
+        {at("file/sub"), 1, "eep: " + at("file/sub") + ": Not a directory\n"},
+        {at("fifo-inside"), 1, "eep: " + at("fifo-inside/ttyUSB7.EEP") + ": it is not a regular file\n"},
+        {at("dir-inside"), 1, "eep: " + at("dir-inside/ttyUSB7.EEP") + ": Is a directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir);
+        test::Outcome o = eep({"read", "--port", "/dev/ttyUSB7", "--port", "/dev/ttyUSB8", c.dir});
+        EXPECT_EQ(o.status, c.status);
+        EXPECT_EQ(o.err, c.message);
+    }
+    EXPECT_FALSE(std::filesystem::exists(at("-"))) << "no directory named -";
+    EXPECT_EQ(test::read_bytes(at("file")), "kept\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(at("fifo-inside/ttyUSB7.EEP")));
 }
 
 }  // namespace

@@ -83,12 +83,50 @@ TEST_F(PortsCommand, SetKeepsTheDeviceInEepCfgForTheNextStart)
     EXPECT_EQ(o.status, 0);
     EXPECT_TRUE(o.err.starts_with("eep ports: /dev/ttyUSB7 is not there now; kept all the same\n")) << o.err;
     EXPECT_EQ(cfg(), "Default Com Port : COM2\r\nCOM2 Device : /dev/ttyUSB7\r\n");
+    // a name that is there but no character device: kept, with a warning
+    std::filesystem::create_directories(dir.path / "root/etc");
+    test::write_bytes(dir.path / "root/etc/passwd", "root:x:0:0::/root:/bin/sh\n");
+    for (const std::string full : {"/etc/passwd", "/dev"}) {
+        o = eep({"ports", "--set", "com2", full});
+        EXPECT_EQ(o.status, 0);
+        EXPECT_TRUE(o.err.starts_with("eep ports: " + full +
+                                      " is not a character device, so no serial port now; kept all the same\n"))
+            << o.err;
+        EXPECT_EQ(cfg(), "Default Com Port : COM2\r\nCOM2 Device : " + full + "\r\n");
+    }
+    o = eep({"ports", "--set", "com2", "ttyUSB7"});
 
     // the next transfer opens the kept device
     env["EEP_COM1"] = "";
     o = eep({"read", "--timeout", "1", "out.eep"});
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.err.find("/dev/ttyUSB7"), std::string::npos) << o.err;
+}
+
+TEST_F(PortsCommand, DeviceNamesAreShownWithTheirControlCharactersWrittenOut)
+{
+    // A name EEP.CFG or the command line gives, with a clear-screen and a
+    // window-title sequence in it.
+    const std::string name = "/dev/x\x1b[2J\x1b]0;pwned\x07y";
+    const std::string shown = "/dev/x\\x1b[2J\\x1b]0;pwned\\x07y";
+    test::write_bytes(dir.path / "EEP.CFG", "Default Com Port : COM1\r\nCOM1 Device : " + name + "\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;  // a line of standard error
+    } cases[] = {
+        {{"ports"}, "COM1 is " + shown + " (EEP.CFG), which is not among them\n"},
+        {{"read", "--timeout", "1", "out.eep"}, "Cannot open " + shown + ": no such device.\n"},
+        {{"read", "--timeout", "1", "out.eep"}, "Reading the radio on " + shown + " (COM1) into out.eep\n"},
+        {{"read", "--port", name, "out.eep"}, "Cannot open " + shown + ": no such device.\n"},
+        {{"ports", "--set", "com2", name}, "COM2 is now " + shown + ", kept in "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        test::Outcome o = eep(c.args);
+        EXPECT_NE(o.err.find(c.line), std::string::npos) << o.err;
+        EXPECT_EQ(o.err.find('\x1b'), std::string::npos) << o.err;
+        EXPECT_EQ(o.out.find('\x1b'), std::string::npos) << o.out;
+    }
 }
 
 TEST_F(PortsCommand, BadUsesOfSet)

@@ -50,6 +50,9 @@ TEST(ScreenArgs, WordsAndOptions)
         {{"-"}, "", "-"},
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
         {{"-x"}, "unknown option '-x'"},
+        {{"--vresion"}, "unknown option '--vresion' (did you mean '--version'?)"},
+        {{"--com"}, "unknown option '--com' (did you mean '--com1'?)"},
+        {{"-help"}, "unknown option '-help' (did you mean '--help'?)"},
         {{"radio", "--frobnicate"}, "unknown option '--frobnicate'"},
         {{"--com1"}, "--com1 needs a device"},
         {{"--com2="}, "--com2 needs a device"},
@@ -88,6 +91,32 @@ TEST(CommandLine, UsageErrorsEndWithStatusTwoAndTheUsageLine)
         EXPECT_EQ(o.status, 2) << c.first_line;
         EXPECT_EQ(o.err, c.first_line + USAGE);
         EXPECT_EQ(o.out, "");
+    }
+}
+
+TEST(CommandLine, AMistypedOptionGetsTheNearestOptionOfItsCommand)
+{
+    test::TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        std::string first_line;
+    } cases[] = {
+        {{"write", "--verfy", "a.eep"}, "eep write: unknown option '--verfy' (did you mean '--verify'?)\n"},
+        {{"write", "--ys", "a.eep"}, "eep write: unknown option '--ys' (did you mean '--yes'?)\n"},
+        {{"read", "--skip", "a.eep"}, "eep read: unknown option '--skip' (did you mean '--skip-bad'?)\n"},
+        {{"read", "--timout=3", "a.eep"}, "eep read: unknown option '--timout' (did you mean '--timeout'?)\n"},
+        {{"read", "--ports-form", "f", "d"}, "eep read: unknown option '--ports-form' (did you mean '--ports-from'?)\n"},
+        {{"read", "--hlep"}, "eep read: unknown option '--hlep' (did you mean '--help'?)\n"},
+        // an option of another command is no option of this one
+        {{"read", "--verify", "a.eep"}, "eep read: unknown option '--verify'\n"},
+        {{"ports", "--frobnicate"}, "eep ports: unknown option '--frobnicate'\n"},
+        {{"sort", "-x", "a.eep"}, "eep sort: unknown option '-x'\n"},
+        {{"sort", "-b", "a.eep"}, "eep sort: unknown option '-b' (did you mean '--by'?)\n"},
+    };
+    for (const Case& c : cases) {
+        test::Outcome o = test::run_program(EEP, c.args);
+        EXPECT_EQ(o.status, 2) << c.first_line;
+        EXPECT_EQ(o.err.substr(0, o.err.find('\n') + 1), c.first_line);
     }
 }
 

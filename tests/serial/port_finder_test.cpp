@@ -46,7 +46,8 @@ TEST_F(PortFinder, EverySerialDeviceWithWhatIsKnownOfIt)
         {"/dev/ttyACM0", "", "cdc_acm", "2341:0043", "Arduino Uno", true, "", "minicom (pid 4242)"},
         {"/dev/ttyS0", "", "serial", "", "", true, "", ""},
         {"/dev/ttyS2", "", "serial8250", "", "", false, "join the group " + group_name(devices.group_of("ttyS2")), ""},
-        {"/dev/ttyS10", "", "serial8250", "", "", false, "its mode is 0600", ""},
+        {"/dev/ttyS10", "", "serial8250", "", "", false,
+         ::getuid() == 0 ? "only root may open it (its mode is 0600)" : "its mode is 0600", ""},
         {"/dev/ttyUSB0", test::FakeDevices::FTDI_ID, "ftdi_sio", "0403:6001", "FT232R USB UART", true, "", ""},
     };
     std::vector<serial::SerialDevice> found = serial::find_serial_devices(stranger);
@@ -94,6 +95,38 @@ TEST_F(PortFinder, WhoMayOpenANode)
         EXPECT_EQ(found[2].may_open, c.s2);
         EXPECT_EQ(found[3].may_open, c.s10);
         EXPECT_EQ(found[2].access.empty(), c.s2);
+    }
+}
+
+TEST_F(PortFinder, ThePermissionAdviceSaysWhatWouldLetTheUserOpenIt)
+{
+    // A device of st_mode, st_uid and st_gid, asked for by the stranger.
+    struct Case {
+        mode_t mode;
+        uid_t owner;
+        gid_t group;
+        std::vector<gid_t> user_groups;
+        std::string advice;
+    } cases[] = {
+        {0660, 0, 20, {54321},
+         "Your user must be in the " + group_name(20) + " group (sudo adduser $USER " + group_name(20) +
+             ", then log in again)."},
+        {0600, 0, 0, {54321}, "Only root may open it (its mode is 0600)."},
+        {0640, 0, 20, {54321}, "Only root may open it (its mode is 0640)."},
+        {0600, 1000, 1000, {54321}, "Its mode is 0600."},
+        {0640, 0, 20, {54321, 20}, "Only root may open it (its mode is 0640)."},
+        {0620, 1000, 20, {20}, "Its mode is 0620."},
+        {0666, 0, 0, {54321}, ""},
+        {0660, 0, 20, {20}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.advice);
+        struct stat st{};
+        st.st_mode = S_IFCHR | c.mode;
+        st.st_uid = c.owner;
+        st.st_gid = c.group;
+        serial::User who{54321, "nobody-here", c.user_groups};
+        EXPECT_EQ(serial::access_advice(st, who), c.advice);
     }
 }
 
