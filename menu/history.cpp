@@ -27,15 +27,19 @@ bool same_content(const Snapshot& a, const Snapshot& b)
     return a.table == b.table && a.settings == b.settings && a.filename == b.filename;
 }
 
-void put_back(const Snapshot& s)
+// Puts back the table and the settings of s; the file name too when the
+// step changed it (an open), never for a step that did not: a save or a
+// Save as since is no step, and the name it gave stays the target of F2.
+void put_back(const Step& step, const Snapshot& s)
 {
     channel::channel_list = s.table;
     std::int16_t com_port = program::settings.com_port;
     program::settings = s.settings;
     program::settings.com_port = com_port;
-    program::state.filename = s.filename;
-    if (s.saves == saves) program::state.is_saved = s.is_saved;
-    else program::state.is_saved = on_disk && same_content(s, *on_disk) ? 1 : 0;
+    if (step.before.filename != step.after.filename) program::state.filename = s.filename;
+    Snapshot now = take_snapshot();
+    if (s.saves == saves && s.filename == now.filename) program::state.is_saved = s.is_saved;
+    else program::state.is_saved = on_disk && same_content(now, *on_disk) ? 1 : 0;
     file::update_title();
     program::update_status();
 }
@@ -118,7 +122,7 @@ std::string undo_step()
     std::optional<std::size_t> i = undoable();
     if (!i) return "";
     done = *i;
-    put_back(steps[*i].before);
+    put_back(steps[*i], steps[*i].before);
     return steps[*i].name;
 }
 
@@ -127,7 +131,7 @@ std::string redo_step()
     std::optional<std::size_t> i = redoable();
     if (!i) return "";
     done = *i + 1;
-    put_back(steps[*i].after);
+    put_back(steps[*i], steps[*i].after);
     return steps[*i].name;
 }
 

@@ -4,6 +4,7 @@
 // command did.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "channel/record.h"
@@ -115,6 +116,32 @@ TEST_F(UndoTest, TheTitleComesBackWithTheTableOfAnUndoneOpen)
         EXPECT_EQ(row(1).find("GOOD.EEP"), std::string::npos);
     });
     run();
+}
+
+TEST_F(UndoTest, UndoAndRedoAfterSaveAsLeaveF2WritingTheSavedAsFile)
+{
+    rec.push(key::DOWN).push(key::ENTER).type("455.0000").push(key::ENTER);  // edit channel 001
+    rec.push(ui::alt_key('f')).type("a").type("club.eep").push(key::ENTER);
+    rec.then([] { EXPECT_NE(row(1).find("club.eep"), std::string::npos); });
+    // The undo takes back the edit, not the name; the redo brings the edit
+    // back under the same name.
+    rec.push(key::CTRL_Z).then([] {
+        EXPECT_NE(row(1).find("club.eep"), std::string::npos);
+        EXPECT_EQ(program::state.filename, "club.eep");
+        EXPECT_EQ(program::state.is_saved, 0);
+    });
+    rec.push(key::CTRL_Y).then([] {
+        EXPECT_NE(row(1).find("club.eep"), std::string::npos);
+        EXPECT_EQ(row(1).find("UNTITLED"), std::string::npos);
+        EXPECT_EQ(program::state.is_saved, 1);
+    });
+    rec.push(key::CTRL_Z);
+    rec.push(key::F2).type("y").then([] { EXPECT_EQ(ui::shown_message(), "Saved club.eep (0 channels)"); });
+    run();
+    EXPECT_FALSE(std::filesystem::exists("UNTITLED"));
+    std::array<std::string, channel::CHANNELS> blank;
+    for (int n = 0; n < channel::CHANNELS; ++n) blank[static_cast<std::size_t>(n)] = channel::blank_record(n);
+    EXPECT_EQ(test::read_bytes("club.eep"), file::eep_text(blank, program::Settings{}));
 }
 
 TEST_F(UndoTest, AFileNameInAStepIsShownInCodePage437AsTheTitleShowsIt)
