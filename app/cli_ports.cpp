@@ -55,9 +55,11 @@ int set_device(const CliArgs& args)
         std::string under = serial::devices_root() + device.substr(1);
         if (::stat(under.c_str(), &st) != 0) say("eep ports: " + device + " is not there now; kept all the same");
     }
-    program::read_config();
+    // The port the file names stays as it is.
+    std::int16_t com_port = 1;
+    program::read_config(com_port);
     program::remember_device(port, device);
-    if (std::string why = program::save_config(); !why.empty()) {
+    if (std::string why = program::save_config(com_port); !why.empty()) {
         say("eep ports: " + why);
         return EXIT_FAILED;
     }
@@ -76,7 +78,8 @@ int cli_ports(const CliArgs& args)
 {
     if (args.has("--set")) return set_device(args);
     if (!args.operands.empty()) return usage_error(find_command("ports"), "a DEVICE is taken only with --set");
-    program::read_config();
+    std::int16_t com_port = 1;
+    program::read_config(com_port);
     std::vector<serial::SerialDevice> found = serial::find_serial_devices();
     for (const serial::SerialDevice& d : found) {
         std::string line = d.path();

@@ -12,7 +12,6 @@
 #include "app/cli.h"
 #include "app/screen_args.h"
 #include "app/shell.h"
-#include "channel/record.h"
 #include "program/paths.h"
 #include "program/state.h"
 #include "ui/colors.h"
@@ -80,13 +79,13 @@ int main_program(int argc, char** argv)
 
     run_startup_command();
     ui::help_file = program::find_help_file("TALVIR.R70", ui::help_looked_in);
-    channel::reset_channels();
     try {
+        menu::Session session;
         ui::CursesTerminal term(ui::colour_wanted());
         ui::use_colour(term.has_colour());
         std::uint16_t shape = ui::my_getcursor();
-        paint_main_screen();
-        run_app(args.file);
+        paint_main_screen(session);
+        run_app(session, args.file);
         ui::my_setcursor(shape);
         term.restore();
     } catch (const std::bad_alloc&) {

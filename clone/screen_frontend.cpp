@@ -130,7 +130,7 @@ int ScreenFrontend::stop_fd() const { return ui::terminal().input_fd(); }
 bool ScreenFrontend::read_done(const image::Image& img, const image::PageList& pages)
 {
     if (!finish_read(img, pages)) return false;
-    program::update_status();
+    program::update_status(program::settings, program::settings.com_port);
     return true;
 }
 
