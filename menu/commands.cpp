@@ -77,29 +77,28 @@ int save_as(Session& s)
     return 1;
 }
 
-// The clone transfer still reads into and writes from a table and settings
-// of its own: the document goes in before, and what a read brought comes
-// back after.
-void to_transfer(const Session& s)
-{
-    channel::channel_list = s.doc.channels;
-    program::settings = s.doc.settings;
-    program::settings.com_port = s.com_port;
-}
+// The clone transfer opens the COM port of the transfer's settings.
+void use_port(const Session& s) { program::settings.com_port = s.com_port; }
 
+// A read replaces the table and the settings by the radio's and keeps its
+// image; the file name and the saved flag stay as they were. What the radio
+// held that could not be taken arrives blank (a channel) or as no code (an
+// IF frequency, written back as the radio had it), and the message counts
+// only what was taken.
 int read(Session& s)
 {
-    cloning::TransferResult r;
+    cloning::ReadResult r;
     as_step(s, "Read from radio", [&] {
-        to_transfer(s);
+        use_port(s);
         r = cloning::read_all();
-        if (r.end != cloning::TransferResult::DONE) return;
-        s.doc.channels = channel::channel_list;
-        s.doc.settings = program::settings;
-        s.doc.settings.com_port = program::Settings{}.com_port;
+        if (!r.radio) return;
+        const channel::Document& radio = r.radio->document;
+        s.doc.channels = radio.channels;
+        s.doc.settings = radio.settings;
+        s.doc.radio_image = radio.radio_image;
     });
-    if (r.end == cloning::TransferResult::DONE)
-        ui::show_message("Read " + channel_count(s) + " from the radio on " + radio_device(s));
+    if (r.end == cloning::TransferResult::DONE && r.radio)
+        ui::show_message("Read " + channel::count_text(r.radio->taken) + " from the radio on " + radio_device(s));
     else if (r.end == cloning::TransferResult::CUT_SHORT)
         ui::show_message("Read stopped: the channel table is unchanged");
     return 1;
@@ -107,8 +106,8 @@ int read(Session& s)
 
 int write(Session& s)
 {
-    to_transfer(s);
-    cloning::TransferResult r = cloning::write_all();
+    use_port(s);
+    cloning::TransferResult r = cloning::write_all(s.doc);
     if (r.end == cloning::TransferResult::DECLINED) return 1;
     if (r.end == cloning::TransferResult::DONE) {
         note_step(s, "Write to radio");
