@@ -68,7 +68,7 @@ int cli_check(const CliArgs& args)
     const std::string& name = args.operands[0];
     std::optional<file::Loaded> loaded = load_or_say(name);
     if (!loaded) return EXIT_FAILED;
-    say(name + ": an EEP Type File with " + channel::count_text(channel::channels_in_use(loaded->records)));
+    say(name + ": an EEP Type File with " + channel::count_text(channel::channels_in_use(loaded->document.channels)));
     return EXIT_DONE;
 }
 
@@ -78,9 +78,9 @@ int cli_export_csv(const CliArgs& args)
     if (!distinct_files(in, out) || !can_write(out)) return EXIT_FAILED;
     std::optional<file::Loaded> loaded = load_or_say(in);
     if (!loaded) return EXIT_FAILED;
-    say("Exporting " + channel::count_text(channel::channels_in_use(loaded->records)) + " of " + in + " to " +
+    say("Exporting " + channel::count_text(channel::channels_in_use(loaded->document.channels)) + " of " + in + " to " +
         (out == "-" ? std::string("standard output") : out));
-    return write_outputs({{out, file::csv_text(loaded->records)}}) ? EXIT_DONE : EXIT_FAILED;
+    return write_outputs({{out, file::csv_text(loaded->document.channels)}}) ? EXIT_DONE : EXIT_FAILED;
 }
 
 int cli_import_csv(const CliArgs& args)

@@ -27,7 +27,7 @@ int organise_file(const CliArgs& args, channel::SortKey key, std::string_view le
     if (!loaded) return EXIT_FAILED;
     program::Settings settings;
     file::apply_staging(loaded->staging, settings);
-    channel::Table table = loaded->records;
+    channel::Table table = loaded->document.channels;
     std::string to = out == in ? "" : ", written to " + (out == "-" ? std::string("standard output") : out);
     if (std::optional<channel::Range> r = channel::in_use_range(table)) {
         channel::sort_channels(table, *r, key);
@@ -38,7 +38,7 @@ int organise_file(const CliArgs& args, channel::SortKey key, std::string_view le
     } else {
         say(in + " holds no channel in use" + to);
     }
-    if (out == in && table == loaded->records) {
+    if (out == in && table == loaded->document.channels) {
         say(in + " is in order already; it was not written");
         return EXIT_DONE;
     }

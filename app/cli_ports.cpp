@@ -67,9 +67,11 @@ int set_device(const CliArgs& args)
         else if (!S_ISCHR(st.st_mode) && !among_serial_devices(device))
             say("eep ports: " + shown + " is not a character device, so no serial port now; kept all the same");
     }
-    program::read_config();
+    // The port the file names stays as it is.
+    std::int16_t com_port = 1;
+    program::read_config(com_port);
     program::remember_device(port, device);
-    if (std::string why = program::save_config(); !why.empty()) {
+    if (std::string why = program::save_config(com_port); !why.empty()) {
         say("eep ports: " + why);
         return EXIT_FAILED;
     }
@@ -88,7 +90,8 @@ int cli_ports(const CliArgs& args)
 {
     if (args.has("--set")) return set_device(args);
     if (!args.operands.empty()) return usage_error(find_command("ports"), "a DEVICE is taken only with --set");
-    program::read_config();
+    std::int16_t com_port = 1;
+    program::read_config(com_port);
     std::vector<serial::SerialDevice> found = serial::find_serial_devices();
     for (const serial::SerialDevice& d : found) {
         std::string line = os::printable(d.path());

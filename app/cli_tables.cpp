@@ -44,7 +44,7 @@ bool load_eep_file(const std::string& path)
 {
     std::optional<file::Loaded> loaded = load_or_say(path);
     if (!loaded) return false;
-    channel::channel_list = std::move(loaded->records);
+    channel::channel_list = std::move(loaded->document.channels);
     file::apply_staging(loaded->staging, program::settings);
     return true;
 }

@@ -42,7 +42,7 @@ bool choose_port(const CliArgs& args, int& status)
     }
     if (args.has("--com2")) use_port(2, args.get("--com2"));
     else if (args.has("--com1") || args.has("--port")) use_port(1, args.get(args.has("--com1") ? "--com1" : "--port"));
-    else program::read_config();
+    else program::read_config(program::settings.com_port);
     return true;
 }
 
@@ -196,7 +196,7 @@ int read_one(const CliArgs& args, const std::string& out, int timeout_s)
     std::vector<CliOutput> outputs = {{out, file::eep_text(channel::channel_list, program::settings)}};
     if (args.has("--image")) outputs.push_back({image_out, std::string(bytes_of(img))});
     if (!write_outputs(outputs)) return EXIT_FAILED;
-    say("Wrote " + out + ": " + std::to_string(channel::channels_in_use()) + " channels" +
+    say("Wrote " + out + ": " + std::to_string(channel::channels_in_use(channel::channel_list)) + " channels" +
         (args.has("--image") ? ", and the image to " + image_out : ""));
     return EXIT_DONE;
 }
@@ -264,7 +264,7 @@ int cli_write(const CliArgs& args)
     std::string source = from_image ? args.get("--image") : args.operands[0];
     if (!load_table(args, source)) return EXIT_FAILED;
     if (fleet) {
-        say("Writing " + source + " (" + std::to_string(channel::channels_in_use()) + " channels) into " +
+        say("Writing " + source + " (" + std::to_string(channel::channels_in_use(channel::channel_list)) + " channels) into " +
             std::to_string(devices.size()) + " radios at once");
         bool verify_pages = args.has("--verify");
         return run_fleet(devices, [&](const std::string& device) {
@@ -281,7 +281,7 @@ int cli_write(const CliArgs& args)
         }
         if (!args.has("--yes") && !write_wanted(source)) return EXIT_FAILED;
     }
-    say("Writing " + source + " (" + std::to_string(channel::channels_in_use()) + " channels) into the radio on " +
+    say("Writing " + source + " (" + std::to_string(channel::channels_in_use(channel::channel_list)) + " channels) into the radio on " +
         port_name());
     return write_one(timeout_s, args.has("--verify"));
 }

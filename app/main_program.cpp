@@ -9,7 +9,6 @@
 #include "app/screen_args.h"
 #include "app/shell.h"
 #include "app/startup_command.h"
-#include "channel/record.h"
 #include "hypertext/viewer.h"
 #include "program/paths.h"
 #include "program/state.h"
@@ -50,13 +49,13 @@ int main_program(int argc, char** argv)
     hypertext::Help help;
     help.file = program::find_help_file("TALVIR.R70", help.looked_in);
     hypertext::install_help(std::move(help));
-    channel::reset_channels();
     try {
+        menu::Session session;
         ui::CursesTerminal term(ui::colour_wanted());
         ui::use_colour(term.has_colour());
         std::uint16_t shape = ui::my_getcursor();
-        paint_main_screen();
-        run_app(args.file);
+        paint_main_screen(session);
+        run_app(session, args.file);
         ui::my_setcursor(shape);
         term.restore();
     } catch (const std::bad_alloc&) {

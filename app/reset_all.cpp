@@ -5,7 +5,6 @@
 #include "file/eep_file.h"
 #include "hypertext/viewer.h"
 #include "image/layout.h"
-#include "menu/history.h"
 #include "os/atomic_write.h"
 #include "program/paths.h"
 #include "program/state.h"
@@ -31,9 +30,7 @@ void reset_all()
     channel::reset_channels();
     serial::reset_serial();
     serial::reset_frame();
-    file::reset_staging();
     cloning::reset_clone();
-    menu::reset_history();
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "file/unsaved_question.h"
 #include "menu/commands.h"
 #include "menu/menus.h"
+#include "menu/session.h"
 #include "program/config.h"
 #include "program/paths.h"
 #include "program/state.h"
@@ -24,19 +25,6 @@ namespace app {
 
 namespace {
 
-// The keys that run a command of the menus' table at once.
-struct KeyCommand {
-    ui::Key key;
-    int command;
-};
-constexpr KeyCommand key_commands[] = {
-    {ui::key::ENTER, menu::EDIT_CHANNEL}, {ui::key::DEL, menu::BLANK_CHANNEL}, {ui::key::F3, menu::OPEN},
-    {ui::key::F2, menu::SAVE},            {ui::key::CTRL_C, menu::COPY},        {ui::key::CTRL_V, menu::PASTE},
-    {ui::key::CTRL_D, menu::DELETE_CLIP}, {ui::key::CTRL_Z, menu::UNDO},        {ui::key::CTRL_Y, menu::REDO},
-    {ui::key::INS, menu::INSERT},         {ui::key::ALT_DEL, menu::REMOVE},     {ui::key::CTRL_K, menu::REMOVE},
-    {ui::key::ALT_UP, menu::MOVE_UP},     {ui::key::ALT_DOWN, menu::MOVE_DOWN},
-};
-
 // The keys that open the menu bar (F10) or one of its pull-downs.
 struct KeyMenu {
     ui::Key key;
@@ -48,11 +36,14 @@ constexpr KeyMenu key_menus[] = {
 };
 
 // The keys that end the channel list and come back to the main loop: those
-// of the two tables, and Help, Exit and Esc (which takes the mark away).
+// of the commands and of the menus, and Help and Esc (which takes the mark
+// away).
 std::vector<ui::Key> list_keys()
 {
-    std::vector<ui::Key> keys = {ui::key::F1, ui::alt_key('x'), ui::key::ESC};
-    for (const KeyCommand& c : key_commands) keys.push_back(c.key);
+    std::vector<ui::Key> keys = {ui::key::F1, ui::key::ESC};
+    for (const menu::Command& c : menu::commands)
+        for (ui::Key k : c.keys)
+            if (k != 0) keys.push_back(k);
     for (const KeyMenu& m : key_menus) keys.push_back(m.key);
     return keys;
 }
@@ -89,53 +80,52 @@ void heading()
     ui::put_text(21, 14, "Copyright (C) Talvir Co., Ltd.", a, a);
 }
 
-void paint_main_screen()
+void paint_main_screen(menu::Session& s)
 {
     ui::put_area(0, 0, ui::ROWS, ui::COLS, ui::AREA_CHARS | ui::AREA_ATTRS, 0xB0, ui::background_attr());
     display_menu_bar();
     display_status_line();
     heading();
-    program::status();
+    program::status(s.doc.settings, s.com_port);
 }
 
-void run_app(const std::optional<std::string>& file)
+void run_app(menu::Session& s, const std::optional<std::string>& file)
 {
-    ui::Dialog d = ui::create_dialog(1, 1, 11, 68, program::state.filename, list_keys());
+    ui::Dialog d = ui::create_dialog(1, 1, 11, 68, s.doc.filename, list_keys());
     ui::put_text(2, 2, COLUMN_HEADER, ui::role(ui::MENU_TEXT), ui::role(ui::MENU_TEXT));
     ui::ListBox list = ui::create_list(
-        d, 2, 1, 8, 66,
-        [](int i) -> std::string_view { return channel::channel_list[static_cast<std::size_t>(i)]; },
-        channel::CHANNELS, program::state.channel_start, program::state.channel_select);
+        d, 2, 1, 8, 66, [&s](int i) -> std::string_view { return s.doc.channels[static_cast<std::size_t>(i)]; },
+        channel::CHANNELS, s.view.channel_start, s.view.channel_select);
     list.markable = true;
-    list.moved = [&list](int start, int select) {
-        program::state.channel_start = start;
-        program::state.channel_select = select;
-        program::state.channel_mark = list.anchor;
+    list.moved = [&](int start, int select) {
+        s.view.channel_start = start;
+        s.view.channel_select = select;
+        s.view.channel_mark = list.anchor;
     };
-    if (file) file::open_file(*file);
+    if (file && file::open_file(s.doc, s.clip, s.view, *file)) program::update_status(s.doc.settings, s.com_port);
 
     for (;;) {
-        list.start = program::state.channel_start;
-        list.select = program::state.channel_select;
-        list.anchor = program::state.channel_mark;
+        list.start = s.view.channel_start;
+        list.select = s.view.channel_select;
+        list.anchor = s.view.channel_mark;
         ui::Key k = ui::dialog_list(d, list);
         bool quit = false;
-        for (const KeyCommand& c : key_commands)
-            if (k == c.key) menu::run_command(c.command);
+        for (const menu::Command& c : menu::commands)
+            for (ui::Key key : c.keys)
+                if (key != 0 && k == key) quit = c.run(s) == 0;
         for (const KeyMenu& m : key_menus)
-            if (k == m.key) quit = menu::menu_system(m.menu) == 0;
+            if (k == m.key) quit = menu::menu_system(s, m.menu) == 0;
         switch (k) {
         case ui::key::F1: ui::help_system(""); break;
-        case ui::alt_key('x'): quit = true; break;
-        case ui::key::ESC: program::state.channel_mark = 0; break;
+        case ui::key::ESC: s.view.channel_mark = 0; break;
         case ui::key::MOUSE:
             // A click on the menu bar opens that entry's pull-down.
             if (int i = menu::bar_entry_at(ui::mouse_event().row, ui::mouse_event().col); i >= 0 && ui::clicked())
-                quit = menu::menu_system(i + 1) == 0;
+                quit = menu::menu_system(s, i + 1) == 0;
             break;
         default: break;
         }
-        if (quit && file::are_you_sure_dialog()) break;
+        if (quit && file::are_you_sure_dialog(s.doc)) break;
     }
     ui::remove_dialog(d);
 }

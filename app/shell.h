@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "menu/session.h"
+
 namespace app {
 
 // The program: start-up, main loop, farewell. Returns the exit status.
@@ -11,11 +13,12 @@ int main_program(int argc, char** argv);
 
 // Paints the fixed main screen: background, menu bar, key-hint line,
 // heading box and STATUS box (reading EEP.CFG).
-void paint_main_screen();
+void paint_main_screen(menu::Session& s);
 
-// Builds the main dialog over the channel list and runs the main loop until
-// the user quits; file is opened first when given.
-void run_app(const std::optional<std::string>& file);
+// Builds the main dialog over the channel list of the session's document
+// and runs the main loop on the session until the user quits; file is
+// opened first when given.
+void run_app(menu::Session& s, const std::optional<std::string>& file);
 
 // Draws the fixed parts of the main screen.
 void display_menu_bar();

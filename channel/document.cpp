@@ -11,7 +11,10 @@ Table blank_table()
 
 Document current_document()
 {
-    return Document{channel_list, program::settings, program::state.filename, program::state.is_saved, std::nullopt};
+    Document d;
+    d.channels = channel_list;
+    d.settings = program::settings;
+    return d;
 }
 
 }  // namespace channel

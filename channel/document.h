@@ -37,7 +37,8 @@ struct Document {
     bool operator==(const Document&) const = default;
 };
 
-// The program's table, settings, file name and saved flag as a document.
+// The table and the settings a clone transfer reads into and writes from,
+// as a document, until the transfer takes one.
 Document current_document();
 
 }  // namespace channel

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "channel/frequency.h"
-#include "program/state.h"
 #include "ui/field_loop.h"
 #include "ui/panels.h"
 
@@ -94,10 +93,10 @@ int channel_panel(int number, Fields& f)
     return confirmed ? 1 : 0;
 }
 
-void edit_channel(int number)
+void edit_channel(Document& d, int number)
 {
     if (number < 0 || number >= CHANNELS) return;
-    auto& record = channel_list[static_cast<std::size_t>(number)];
+    auto& record = d.channels[static_cast<std::size_t>(number)];
     Fields f;  // the start values
     split_channel(record, f);
     if (!channel_panel(number, f)) return;
@@ -106,7 +105,7 @@ void edit_channel(int number)
     } catch (const std::bad_alloc&) {
         ui::tcua_assertfail("CHANNEL", __FILE__, __LINE__);
     }
-    program::state.is_saved = 0;
+    d.is_saved = 0;
 }
 
 }  // namespace channel

@@ -1,17 +1,11 @@
 #include "channel/record.h"
 
 #include <cstdio>
-#include <new>
 
-#include "channel/clip.h"
-#include "program/state.h"
-#include "ui/panels.h"
 
 namespace channel {
 
 std::array<std::string, CHANNELS> channel_list;
-std::string channel_clip;
-bool clip_full = false;
 
 const std::array<std::string_view, 38> tone_list = {
     " 67.0", " 71.9", " 74.4", " 77.0", " 79.7", " 82.5", " 85.4", " 88.5",
@@ -26,21 +20,6 @@ const std::array<std::string_view, 8> step_list = {
     "5.0 ", "10.0", "12.5", "15.0", "20.0", "25.0", "30.0", "50.0"};
 
 namespace {
-
-// The empty cut-buffer text: never shown or pasted while clip_full is 0.
-std::string empty_clip()
-{
-    std::string s(8, ' ');
-    s += BAR;
-    s += std::string(11, ' ');
-    s += BAR;
-    s += std::string(10, ' ');
-    s += BAR;
-    s += std::string(7, ' ');
-    s += BAR;
-    s += std::string(6, ' ');
-    return s;
-}
 
 std::string_view at(std::string_view s, std::size_t pos, std::size_t n)
 {
@@ -162,22 +141,6 @@ std::string merge_channel(int number, const Fields& f)
 void reset_channels()
 {
     for (int n = 0; n < CHANNELS; ++n) channel_list[static_cast<std::size_t>(n)] = blank_record(n);
-    channel_clip = empty_clip();
-    clip_full = false;
-    clip_more.clear();
-}
-
-void new_channel_list()
-{
-    try {
-        channel_clip = empty_clip();
-        delete_clip();
-        for (int n = 0; n < CHANNELS; ++n)
-            channel_list[static_cast<std::size_t>(n)] = blank_record(n);
-    } catch (const std::bad_alloc&) {
-        ui::tcua_assertfail("CHANNEL", __FILE__, __LINE__);
-    }
-    program::state.is_saved = 1;
 }
 
 int channels_in_use(const std::array<std::string, CHANNELS>& table)
@@ -187,9 +150,9 @@ int channels_in_use(const std::array<std::string, CHANNELS>& table)
     return n;
 }
 
-int is_blank_channel_list()
+int is_blank_channel_list(const std::array<std::string, CHANNELS>& table)
 {
-    for (const auto& rec : channel_list)
+    for (const auto& rec : table)
         if (!is_blank_record(rec)) return 0;
     return 1;
 }

@@ -11,13 +11,10 @@ namespace channel {
 constexpr int CHANNELS = 244;
 constexpr char BAR = '\xB3';  // vertical line of code page 437
 
-// The channel table: record of channel n at index n. A record is always
-// replaced whole, never edited in place.
+// The table a clone transfer reads into and writes from, until the transfer
+// takes a document (channel/document.h holds the table everything else
+// works on). A record is always replaced whole, never edited in place.
 extern std::array<std::string, CHANNELS> channel_list;
-
-// The cut buffer and its flag (operations in clip.h).
-extern std::string channel_clip;
-extern bool clip_full;
 
 // The 38 CTCSS tone texts, five characters each; tone index i (1..38) names
 // tone_list[i - 1].
@@ -72,18 +69,12 @@ void split_channel(std::string_view record, Fields& f);
 // The 62-character record of channel number from the field values.
 std::string merge_channel(int number, const Fields& f);
 
-// Resets the table to 244 blank records, empties the cut buffer (repainting
-// its line) and marks the table saved.
-void new_channel_list();
+// 1 when every record of the table is blank.
+int is_blank_channel_list(const std::array<std::string, CHANNELS>& table);
+// How many records of a table are not blank: the channels in use.
+int channels_in_use(const std::array<std::string, CHANNELS>& table);
 
-// 1 when every record is blank.
-int is_blank_channel_list();
-// How many records of a table (the channel table when none is named) are
-// not blank: the channels in use.
-int channels_in_use(const std::array<std::string, CHANNELS>& table = channel_list);
-
-// Puts the table, the cut buffer and the shared selections back to their
-// start values without touching the screen (for tests and start-up).
+// Puts the transfer's table back to 244 blank records (for tests and start-up).
 void reset_channels();
 
 }  // namespace channel

@@ -4,7 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "channel/document.h"
+#include "image/decode.h"
 
 namespace cloning {
 
@@ -19,9 +23,17 @@ struct TransferResult {
     std::string part_written;
 };
 
-// Reads the radio into the channel table and the settings.
-TransferResult read_all();
-// Writes the channel table and the settings into the radio.
+// A read from the screens and what it brought: the radio decoded, set when
+// every page came and the check code passed (its findings already shown).
+struct ReadResult : TransferResult {
+    std::optional<image::Decoded> radio;
+};
+
+// Reads the radio on the COM port of the settings.
+ReadResult read_all();
+// Writes doc's write image into the radio on the COM port of the settings.
+TransferResult write_all(const channel::Document& doc);
+// The transfer's own table and settings written (channel::current_document).
 TransferResult write_all();
 
 // Replies accepted by the current or last read; the index of its next page.

@@ -45,14 +45,26 @@ TransferResult on_screen(const std::function<bool(Frontend&, image::Image&)>& tr
 
 }  // namespace
 
-TransferResult read_all()
+ReadResult read_all()
 {
-    return on_screen(read_image, [] { return static_cast<int>(read_count); });
+    image::Image read{};
+    ReadResult r;
+    static_cast<TransferResult&>(r) = on_screen(
+        [&](Frontend& fe, image::Image& img) {
+            bool complete = read_image(fe, img);
+            read = img;
+            return complete;
+        },
+        [] { return static_cast<int>(read_count); });
+    // Decoding is pure: the findings were shown when the read was done.
+    if (r.end == TransferResult::DONE) r.radio = image::decode_image(read);
+    return r;
 }
 
-TransferResult write_all()
+TransferResult write_all() { return write_all(channel::current_document()); }
+
+TransferResult write_all(const channel::Document& doc)
 {
-    channel::Document doc = channel::current_document();
     image::PageList pages;
     return on_screen([&](Frontend& fe, image::Image& img) { return write_image(fe, doc, img, pages); },
                      [] { return static_cast<int>(serial::write_count); });
@@ -131,7 +143,7 @@ int ScreenFrontend::stop_fd() const { return ui::terminal().input_fd(); }
 bool ScreenFrontend::read_done(const image::Image& img, const image::PageList& pages)
 {
     if (!finish_read(img, pages)) return false;
-    program::update_status();
+    program::update_status(program::settings, program::settings.com_port);
     return true;
 }
 

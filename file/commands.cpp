@@ -11,8 +11,6 @@
 #include "file/unsaved_question.h"
 #include "file/output_file.h"
 #include "os/files.h"
-#include "program/state.h"
-#include "program/status_box.h"
 #include "ui/colors.h"
 #include "ui/file_panel.h"
 #include "ui/panels.h"
@@ -62,6 +60,7 @@ Loaded load_file(const std::string& name, os::Special special)
     LineReader in(fp);
     Loaded r = read_eep(in);
     std::fclose(fp);
+    if (r.ok()) r.document.filename = name;
     for (Message& m : r.errors)
         if (!m.detail.empty()) m.detail = name_and_reason(name, m.detail);
     return r;
@@ -75,18 +74,19 @@ int is_directory(const std::string& name)
 
 std::string title_text(const std::string& name) { return ui::shown_name(name, 66); }
 
-void update_title()
+void update_title(const std::string& filename)
 {
     ui::put_box(1, 1, 11, 68, 3, ui::role(ui::MENU_BORDER));
-    std::string t = title_text(program::state.filename);
+    std::string t = title_text(filename);
     ui::put_plain(1, 1 + (68 - static_cast<int>(t.size())) / 2, t, ui::role(ui::MENU_TEXT));
 }
 
-int open_file(const std::optional<std::string>& name, std::string* tried)
+int open_file(channel::Document& d, channel::Clip& clip, program::ProgramState& view,
+              const std::optional<std::string>& name, std::string* tried)
 {
-    if (!are_you_sure_dialog()) return 0;
-    std::string new_filename = program::state.filename;
-    std::string new_filespec = program::state.filespec;
+    if (!are_you_sure_dialog(d)) return 0;
+    std::string new_filename = d.filename;
+    std::string new_filespec = view.filespec;
     ui::Key outcome;
     {
         FieldHintLine hint;
@@ -94,58 +94,58 @@ int open_file(const std::optional<std::string>& name, std::string* tried)
             new_filename = *name;
             outcome = ui::key::ENTER;
         } else {
-            outcome = ui::file_panel("OPEN FILE", new_filename, new_filespec, program::state.filename_history.entries);
+            outcome = ui::file_panel("OPEN FILE", new_filename, new_filespec, view.filename_history.entries);
         }
     }
     if (outcome == ui::key::ESC) return 0;
     if (tried) *tried = new_filename;
 
-    channel::new_channel_list();
+    channel::new_channel_list(d, clip);
     Loaded loaded = load_file(new_filename, os::Special::refuse);
     if (!loaded.ok()) {
         show_messages(loaded.errors);
-        channel::new_channel_list();
+        channel::new_channel_list(d, clip);
         return 0;
     }
-    channel::channel_list = std::move(loaded.records);
-    staging = loaded.staging;
-    program::state.filename = new_filename;
-    program::state.filespec = new_filespec;
-    update_title();
-    apply_staging(staging, program::settings);
-    // The file has no line for expansion: it keeps what the radio last gave.
-    if (program::settings.expansion < 1) program::settings.expansion = 1;
-    program::update_status();
+    // The file has no line for bs and expansion: they keep what the radio
+    // last gave.
+    program::Settings kept = d.settings;
+    d = std::move(loaded.document);
+    d.settings.com_port = kept.com_port;
+    d.settings.bs = kept.bs;
+    d.settings.expansion = kept.expansion < 1 ? 1 : kept.expansion;
+    view.filespec = new_filespec;
+    update_title(d.filename);
     return 1;
 }
 
-int save_file()
+int save_file(channel::Document& d)
 {
-    const std::string& name = program::state.filename;
-    if (!exists(name) || is_directory(name) || ui::confirmation_panel(8, OVERWRITE)) return save_it();
+    const std::string& name = d.filename;
+    if (!exists(name) || is_directory(name) || ui::confirmation_panel(8, OVERWRITE)) return save_it(d);
     return 0;
 }
 
-int saveas_file()
+int saveas_file(channel::Document& d, program::ProgramState& view)
 {
-    std::string new_filename = program::state.filename;
-    std::string new_filespec = program::state.filespec;
+    std::string new_filename = d.filename;
+    std::string new_filespec = view.filespec;
     ui::Key outcome;
     {
         FieldHintLine hint;
-        outcome = ui::file_panel("SAVE FILE AS", new_filename, new_filespec, program::state.filename_history.entries);
+        outcome = ui::file_panel("SAVE FILE AS", new_filename, new_filespec, view.filename_history.entries);
     }
     if (outcome == ui::key::ESC) return 0;
     if (exists(new_filename) && !is_directory(new_filename) && !ui::confirmation_panel(8, OVERWRITE)) return 0;
     // The name and the title change only once the file could be created;
     // the old file is not emptied first, so a save that fails loses nothing.
     bool opened = false;
-    int saved = save_text(new_filename, eep_text(channel::channel_list, program::settings), &opened);
+    int saved = save_text(new_filename, eep_text(d), &opened);
     if (!opened) return 0;
-    program::state.filename = new_filename;
-    program::state.filespec = new_filespec;
-    update_title();
-    if (saved) program::state.is_saved = 1;
+    d.filename = new_filename;
+    view.filespec = new_filespec;
+    update_title(d.filename);
+    if (saved) d.is_saved = 1;
     return saved;
 }
 

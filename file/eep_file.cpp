@@ -14,10 +14,6 @@ namespace file {
 const std::string_view column_header =
     " number \xB3 Frequency \xB3  Offset  \xB3 CTCSS \xB3  TSQ  \xB3  ENC  \xB3 STEP  ";
 
-Staging staging;
-
-void reset_staging() { staging = Staging{}; }
-
 namespace {
 
 constexpr const char* NOT_EEP = "File Is Not An EEP Type File";
@@ -302,11 +298,6 @@ int parse_channel_line(std::string_view line, int line_no, int previous, int& nu
 
 namespace {
 
-void blank(std::array<std::string, channel::CHANNELS>& records)
-{
-    for (int n = 0; n < channel::CHANNELS; ++n) records[static_cast<std::size_t>(n)] = channel::blank_record(n);
-}
-
 // The channel lines up to the end of the file or the first bad one.
 void read_channels(LineReader& in, Loaded& r)
 {
@@ -316,7 +307,7 @@ void read_channels(LineReader& in, Loaded& r)
         int number = 0;
         std::string record;
         if (!parse_channel_line(line, in.line, previous, number, record, r.errors)) return;
-        r.records[static_cast<std::size_t>(number)] = std::move(record);
+        r.document.channels[static_cast<std::size_t>(number)] = std::move(record);
         previous = number;
     }
 }
@@ -326,14 +317,15 @@ void read_channels(LineReader& in, Loaded& r)
 Loaded read_eep(LineReader& in)
 {
     Loaded r;
-    blank(r.records);
     if (parse_header(in, r.staging, r.errors) && parse_user_data(in, r.staging, r.errors)) read_channels(in, r);
     // A failed read is not the end of the file: whatever was read counts for
     // nothing.
     if (in.failed()) r.errors = {{"Cannot Read File", 0, std::strerror(in.error)}};
     if (!r.ok()) {
-        blank(r.records);
+        r.document = channel::Document{};
         r.staging = Staging{};
+    } else {
+        apply_staging(r.staging, r.document.settings);
     }
     return r;
 }
@@ -388,10 +380,12 @@ std::string eep_text(const std::array<std::string, channel::CHANNELS>& table, co
     return out;
 }
 
-int save_it()
+std::string eep_text(const channel::Document& d) { return eep_text(d.channels, d.settings); }
+
+int save_it(channel::Document& d)
 {
-    if (!save_text(program::state.filename, eep_text(channel::channel_list, program::settings))) return 0;
-    program::state.is_saved = 1;
+    if (!save_text(d.filename, eep_text(d))) return 0;
+    d.is_saved = 1;
     return 1;
 }
 

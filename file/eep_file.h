@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "channel/record.h"
+#include "channel/document.h"
 #include "program/state.h"
 
 namespace file {
@@ -40,10 +40,6 @@ struct Staging {
 
     bool operator==(const Staging&) const = default;
 };
-
-// The staging values of the last load.
-extern Staging staging;
-void reset_staging();
 
 // Copies the staged values into the settings they stand for (com_port, bs
 // and expansion are not in the file and are left alone).
@@ -95,10 +91,12 @@ int parse_user_data(LineReader& in, Staging& s, std::vector<Message>& errors);
 int parse_channel_line(std::string_view line, int line_no, int previous, int& number,
                        std::string& record, std::vector<Message>& errors);
 
-// The outcome of reading a whole file. A refused file gives a blank table and
+// The outcome of reading a whole file: the document it holds (its settings
+// the start values where the file has no line: bs and expansion), and the
+// staging values its lines gave. A refused file gives a blank document and
 // empty staging values beside its messages.
 struct Loaded {
-    std::array<std::string, channel::CHANNELS> records;  // blank where no line
+    channel::Document document;  // channels blank where no line; no file name
     Staging staging;
     std::vector<Message> errors;  // empty when the file was accepted
     bool ok() const { return errors.empty(); }
@@ -121,11 +119,12 @@ std::vector<SettingText> setting_texts(const program::Settings& settings);
 // The whole file for a table and its settings, byte for byte: CP437, CR LF.
 std::string eep_text(const std::array<std::string, channel::CHANNELS>& table,
                      const program::Settings& settings);
+std::string eep_text(const channel::Document& d);
 
-// Writes the current table and settings to program::state.filename and marks the
-// table saved. On failure the error panel says why, the file on disk stays
-// as it was, and is_saved is unchanged; returns 0 then.
-int save_it();
+// Writes the document to its file name and marks it saved. On failure the
+// error panel says why, the file on disk stays as it was, and is_saved is
+// unchanged; returns 0 then.
+int save_it(channel::Document& d);
 
 // Writes a file the way save_it does (a file it replaces is kept in
 // backups/files/ first; anything but a regular file is refused): 1 when it

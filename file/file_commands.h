@@ -4,18 +4,24 @@
 #include <optional>
 #include <string>
 
+#include "channel/clip.h"
 #include "file/eep_file.h"
 #include "os/files.h"
+#include "program/state.h"
 
 namespace file {
 
-// Opens a channel-table file (name, or one chosen in the file panel): 1
-// when it was read; tried, when given, is set to the name of the file read
-// or tried. Saves under the current name; saves under a name chosen in the
-// panel: 1 when the file was written.
-int open_file(const std::optional<std::string>& name, std::string* tried = nullptr);
-int save_file();
-int saveas_file();
+// Opens a channel-table file (name, or one chosen in the file panel with
+// the pattern and names of view) into the document, emptying the cut
+// buffer: 1 when it was read; tried, when given, is set to the name of the
+// file read or tried. The document's settings take the file's, but for what
+// the file has no line for (bs, expansion), kept as they were. Saves under
+// the document's name; saves under a name chosen in the panel: 1 when the
+// file was written. The caller redraws the STATUS box.
+int open_file(channel::Document& d, channel::Clip& clip, program::ProgramState& view,
+              const std::optional<std::string>& name, std::string* tried = nullptr);
+int save_file(channel::Document& d);
+int saveas_file(channel::Document& d, program::ProgramState& view);
 
 // Reads the channel-table file name; nothing outside the result changes. A
 // file that cannot be opened gives the one message for that, with the name
@@ -26,8 +32,8 @@ Loaded load_file(const std::string& name, os::Special special);
 // 1 when name exists and is a directory, else 0.
 int is_directory(const std::string& name);
 
-// Redraws the frame and the title of the main dialog from program::state.filename.
-void update_title();
+// Redraws the frame and the title of the main dialog from the file name.
+void update_title(const std::string& filename);
 
 // The file name as the title shows it: shortened when it does not fit.
 std::string title_text(const std::string& name);

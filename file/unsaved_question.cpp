@@ -1,14 +1,12 @@
 #include "file/unsaved_question.h"
 
-#include "channel/record.h"
-#include "program/state.h"
 #include "ui/panels.h"
 
 namespace file {
 
-int are_you_sure_dialog()
+int are_you_sure_dialog(const channel::Document& d)
 {
-    if (channel::is_blank_channel_list() || program::state.is_saved) return 1;
+    if (channel::is_blank_channel_list(d.channels) || d.is_saved) return 1;
     // A yes lets the command go on; it does not count as saving: when the
     // command is then cancelled the edits are still unsaved, and the next
     // quit asks again. A command that goes on replaces the table and marks

@@ -16,16 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (port != 1 && port != 2 && port != 7) std::abort();
     if (line.substr(0, 22) != "Default Com Port : COM" && port != 7) std::abort();
 
-    program::settings.com_port = 1;
-    program::read_config_text(text);
+    std::int16_t com = 1;
+    program::read_config_text(text, com);
     std::string devices[2] = {program::remembered_device(1), program::remembered_device(2)};
     for (const std::string& d : devices)
         if (!d.empty() && !program::device_problem(d).empty()) std::abort();
-    std::int16_t com = program::settings.com_port;
-    std::string written = program::config_text();
-    program::settings.com_port = 1;
-    program::read_config_text(written);
-    if (program::settings.com_port != com || program::remembered_device(1) != devices[0] ||
+    std::string written = program::config_text(com);
+    std::int16_t again = 1;
+    program::read_config_text(written, again);
+    if (again != com || program::remembered_device(1) != devices[0] ||
         program::remembered_device(2) != devices[1])
         std::abort();
     return 0;

@@ -50,17 +50,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view text(reinterpret_cast<const char*>(data), size);
 
     file::Loaded loaded = file::read_eep(text);
-    for (int n = 0; n < channel::CHANNELS; ++n) check_layout(loaded.records[static_cast<std::size_t>(n)], n);
+    for (int n = 0; n < channel::CHANNELS; ++n) check_layout(loaded.document.channels[static_cast<std::size_t>(n)], n);
 
     app::reset_all();
-    program::settings.expansion = 7;  // not in the file: must survive a load
+    channel::Document doc;
+    channel::Clip clip;
+    program::ProgramState view;
+    doc.settings.expansion = 7;  // not in the file: must survive a load
     if (loaded.ok()) {
-        program::Settings written = program::settings;
+        program::Settings written = doc.settings;
         file::apply_staging(loaded.staging, written);
         check(written.last_mem >= 1 && written.last_mem <= channel::CHANNELS);
-        file::Loaded again = file::read_eep(file::eep_text(loaded.records, written));
+        file::Loaded again = file::read_eep(file::eep_text(loaded.document.channels, written));
         check(again.ok());
-        check(again.records == loaded.records);
+        check(again.document.channels == loaded.document.channels);
         check(again.staging == loaded.staging);
     }
 
@@ -69,25 +72,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(f != nullptr);
     check(std::fwrite(data, 1, size, f) == size);
     check(std::fclose(f) == 0);
-    program::state.filename = "BEFORE.EEP";
-    program::Settings before = program::settings;
-    int opened = file::open_file(scratch_path());
+    doc.filename = "BEFORE.EEP";
+    program::Settings before = doc.settings;
+    int opened = file::open_file(doc, clip, view, scratch_path());
     check(opened == (loaded.ok() ? 1 : 0));
-    check(program::state.is_saved == 1);
+    check(doc.is_saved == 1);
     if (opened) {
-        check(channel::channel_list == loaded.records);
-        check(program::state.filename == scratch_path());
-        check(program::settings.expansion == 7 && program::settings.com_port == before.com_port &&
-              program::settings.bs == before.bs);
+        check(doc.channels == loaded.document.channels);
+        check(doc.filename == scratch_path());
+        check(doc.settings.expansion == 7 && doc.settings.com_port == before.com_port &&
+              doc.settings.bs == before.bs);
     } else {
         static const auto blank = [] {
             std::array<std::string, channel::CHANNELS> t;
             for (int n = 0; n < channel::CHANNELS; ++n) t[static_cast<std::size_t>(n)] = channel::blank_record(n);
             return t;
         }();
-        check(channel::channel_list == blank);
-        check(program::settings == before);
-        check(program::state.filename == "BEFORE.EEP");
+        check(doc.channels == blank);
+        check(doc.settings == before);
+        check(doc.filename == "BEFORE.EEP");
     }
     return 0;
 }

@@ -135,17 +135,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     channel::channel_list[3] = " 003 ch \xB3 446.0125  \xB3 +10.0000 \xB3 Enc   \xB3 123.0 \xB3 250.3 \xB3  5.0 ";
     program::settings.beep = 2;
     program::settings.last_mem = 99;
-    program::state.filename = "MINE.EEP";
-    program::state.is_saved = 0;
     const auto table = channel::channel_list;
     const program::Settings settings = program::settings;
-    const program::ProgramState state = program::state;
 
     bool write = data[0] & 1;
     cloning::TransferResult result = write ? cloning::write_all() : cloning::read_all();
 
     check(r.opens == 1 && r.closes == 1 && !serial::port_open());
-    check(program::state == state);
     // Each request is for a page inside the image, and never more of them go
     // out than a page list holds; a write counts every one it sent, a read the
     // replies it took (one request more may be under way).

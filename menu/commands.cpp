@@ -6,15 +6,16 @@
 #include "channel/clip.h"
 #include "channel/edit_panel.h"
 #include "channel/organise.h"
-#include "channel/record.h"
 #include "clone/clone.h"
 #include "file/file_commands.h"
 #include "file/unsaved_question.h"
 #include "menu/history.h"
 #include "menu/organise_commands.h"
 #include "menu/panels.h"
+#include "menu/session.h"
 #include "program/paths.h"
 #include "program/state.h"
+#include "program/status_box.h"
 #include "ui/file_panel.h"
 #include "ui/help.h"
 #include "ui/message_line.h"
@@ -24,106 +25,203 @@ namespace menu {
 
 namespace {
 
+namespace key = ui::key;
+using ui::alt_key;
+
 // A file name as a message can hold it beside its other words.
 std::string shown_name(const std::string& name) { return ui::shown_name(name, 48); }
 
-std::string channel_count() { return channel::count_text(channel::channels_in_use()); }
+std::string channel_count(const Session& s) { return channel::count_text(channel::channels_in_use(s.doc.channels)); }
 
-std::string radio_device() { return ui::shorten(program::com_device(program::settings.com_port), 30); }
+std::string radio_device(const Session& s) { return ui::shorten(program::com_device(s.com_port), 30); }
 
-void open()
+int selected(const Session& s) { return s.view.channel_select - 1; }
+
+int new_table(Session& s)
+{
+    as_step(s, "New", [&] {
+        if (file::are_you_sure_dialog(s.doc)) channel::new_channel_list(s.doc, s.clip);
+    });
+    return 1;
+}
+
+int open(Session& s)
 {
     std::string tried;
     bool opened = false;
-    bool kept = as_step([&] { return "Open " + ui::shown_name(tried); },
-                        [&] { opened = file::open_file(std::nullopt, &tried) == 1; });
-    if (tried.empty()) return;  // nothing was read
-    if (opened) ui::show_message("Opened " + shown_name(tried) + " (" + channel_count() + ")");
+    bool kept = as_step(s, [&] { return "Open " + ui::shown_name(tried); },
+                        [&] { opened = file::open_file(s.doc, s.clip, s.view, std::nullopt, &tried) == 1; });
+    if (opened) program::update_status(s.doc.settings, s.com_port);
+    if (tried.empty()) return 1;  // nothing was read
+    if (opened) ui::show_message("Opened " + shown_name(tried) + " (" + channel_count(s) + ")");
     else if (kept) ui::show_message("Not opened: " + shown_name(tried) + "; Ctrl-Z brings back the table");
     else ui::show_message("Not opened: " + shown_name(tried));
+    return 1;
 }
 
-void save(int (*how)())
+void saved(Session& s)
 {
-    if (!how()) return;
-    note_save("Save " + ui::shown_name(program::state.filename));
-    ui::show_message("Saved " + shown_name(program::state.filename) + " (" + channel_count() + ")");
+    note_save(s, "Save " + ui::shown_name(s.doc.filename));
+    ui::show_message("Saved " + shown_name(s.doc.filename) + " (" + channel_count(s) + ")");
 }
 
-void read()
+int save(Session& s)
 {
-    cloning::TransferResult r;
-    as_step("Read from radio", [&] { r = cloning::read_all(); });
-    if (r.end == cloning::TransferResult::DONE)
-        ui::show_message("Read " + channel_count() + " from the radio on " + radio_device());
+    if (file::save_file(s.doc)) saved(s);
+    return 1;
+}
+
+int save_as(Session& s)
+{
+    if (file::saveas_file(s.doc, s.view)) saved(s);
+    return 1;
+}
+
+// The clone transfer opens the COM port of the transfer's settings.
+void use_port(const Session& s) { program::settings.com_port = s.com_port; }
+
+// A read replaces the table and the settings by the radio's and keeps its
+// image; the file name and the saved flag stay as they were. What the radio
+// held that could not be taken arrives blank (a channel) or as no code (an
+// IF frequency, written back as the radio had it), and the message counts
+// only what was taken.
+int read(Session& s)
+{
+    cloning::ReadResult r;
+    as_step(s, "Read from radio", [&] {
+        use_port(s);
+        r = cloning::read_all();
+        if (!r.radio) return;
+        const channel::Document& radio = r.radio->document;
+        s.doc.channels = radio.channels;
+        s.doc.settings = radio.settings;
+        s.doc.radio_image = radio.radio_image;
+    });
+    if (r.end == cloning::TransferResult::DONE && r.radio)
+        ui::show_message("Read " + channel::count_text(r.radio->taken) + " from the radio on " + radio_device(s));
     else if (r.end == cloning::TransferResult::CUT_SHORT)
         ui::show_message("Read stopped: the channel table is unchanged");
+    return 1;
 }
 
-void write()
+int write(Session& s)
 {
-    cloning::TransferResult r = cloning::write_all();
-    if (r.end == cloning::TransferResult::DECLINED) return;
+    use_port(s);
+    cloning::TransferResult r = cloning::write_all(s.doc);
+    if (r.end == cloning::TransferResult::DECLINED) return 1;
     if (r.end == cloning::TransferResult::DONE) {
-        note_step("Write to radio");
-        ui::show_message("Wrote " + channel_count() + " to the radio on " + radio_device());
+        note_step(s, "Write to radio");
+        ui::show_message("Wrote " + channel_count(s) + " to the radio on " + radio_device(s));
     } else if (!r.part_written.empty()) {
-        note_step("Write to radio, stopped");
+        note_step(s, "Write to radio, stopped");
         ui::show_message(r.part_written);
     } else if (r.sent > 0) {
-        note_step("Write to radio, stopped");
+        note_step(s, "Write to radio, stopped");
         ui::show_message("Write stopped: the radio holds part of the new table");
     }
+    return 1;
 }
 
-void undo()
+int undo(Session& s)
 {
-    std::string name = undo_step();
+    std::string name = undo_step(s);
     ui::show_message(name.empty() ? "Nothing to undo" : "Undid: " + name);
+    return 1;
 }
 
-void redo()
+int redo(Session& s)
 {
-    std::string name = redo_step();
+    std::string name = redo_step(s);
     ui::show_message(name.empty() ? "Nothing to redo" : "Redid: " + name);
+    return 1;
 }
+
+int edit(Session& s)
+{
+    int n = selected(s);
+    as_step(s, ui::format("Edit channel %3.3d", n), [&s, n] { channel::edit_channel(s.doc, n); });
+    return 1;
+}
+
+// A settings dialog as one step.
+int settings_step(Session& s, std::string_view name, void (*panel)(Session&))
+{
+    as_step(s, name, [&] { panel(s); });
+    return 1;
+}
+
+int help(std::string_view context)
+{
+    ui::help_system(std::string(context));
+    return 1;
+}
+
+constexpr Command table[] = {
+    {10, 1, false, "|N|ew", "", alt_key('n'), {}, "Create a new channel table.", nullptr, new_table},
+    {11, 1, false, "|O|pen...", "<F3>", alt_key('o'), {key::F3}, "Locate and open a channel table.", nullptr, open},
+    {12, 1, false, "|S|ave", "<F2>", alt_key('s'), {key::F2}, "Save the current channel table.", nullptr, save},
+    {13, 1, false, "Save |a|s...", "", alt_key('a'), {}, "Save the current channel table under a new name.", nullptr,
+     save_as},
+    {14, 1, true, "E|x|it", "<ALT-X>", alt_key('x'), {alt_key('x')}, "Exit the EEP software package and return to DOS.",
+     nullptr, [](Session&) { return 0; }},
+
+    {50, 2, false, "|C|opy", "<Ctrl-C>", alt_key('c'), {key::CTRL_C}, "Copy the channel data to the Cut Buffer.",
+     nullptr, [](Session& s) { return copy_selection(s), 1; }},
+    {51, 2, false, "|P|aste", "<Ctrl-V>", alt_key('p'), {key::CTRL_V},
+     "Copy the Cut Buffer data to the selected channel.", nullptr, [](Session& s) { return paste_selection(s), 1; }},
+    {52, 2, false, "|D|elete", "<Ctrl-D>", alt_key('d'), {key::CTRL_D}, "Clear the Cut Buffer.", nullptr,
+     [](Session& s) { return channel::delete_clip(s.clip), 1; }},
+    {53, 2, true, "|U|ndo", "<Ctrl-Z>", alt_key('u'), {key::CTRL_Z},
+     "Undo the last change to the channel table or the settings.", undo_name, undo},
+    {54, 2, false, "|R|edo", "<Ctrl-Y>", alt_key('r'), {key::CTRL_Y}, "Redo the change last undone.", redo_name, redo},
+    {55, 2, true, "|I|nsert", "<Ins>", alt_key('i'), {key::INS},
+     "Insert a blank channel here; the channels below move down.", nullptr, [](Session& s) { return insert_here(s), 1; }},
+    {56, 2, false, "Re|m|ove", "<Alt-Del/Ctrl-K>", alt_key('m'), {key::ALT_DEL, key::CTRL_K},
+     "Remove the channel or the marked ones; the channels below move up.", nullptr,
+     [](Session& s) { return remove_selection(s), 1; }},
+    {57, 2, false, "Mo|v|e up", "<Alt-Up>", alt_key('v'), {key::ALT_UP},
+     "Move the channel or the marked ones up one place.", nullptr, [](Session& s) { return move_selection(s, -1), 1; }},
+    {58, 2, false, "Move do|w|n", "<Alt-Down>", alt_key('w'), {key::ALT_DOWN},
+     "Move the channel or the marked ones down one place.", nullptr, [](Session& s) { return move_selection(s, 1), 1; }},
+    {59, 2, false, "|S|ort...", "", alt_key('s'), {}, "Sort the channels in use or the marked ones by frequency.",
+     nullptr, [](Session& s) { return sort_selection(s), 1; }},
+
+    {20, 3, false, "|R|ead", "", alt_key('r'), {}, "Read all channels from the radio into the channel table.", nullptr,
+     read},
+    {21, 3, false, "|W|rite", "", alt_key('w'), {}, "Write all channels from the channel table to the radio.", nullptr,
+     write},
+
+    {30, 4, false, "|C|om port...", "", alt_key('c'), {}, "Specify the com port that the LNK-7 is connected to.",
+     nullptr, [](Session& s) { return settings_step(s, "COM port", com_port_panel); }},
+    {31, 4, false, "|L|CD Display...", "", alt_key('l'), {}, "Specify channel or frequency display for the radio.",
+     nullptr, [](Session& s) { return settings_step(s, "LCD display", lcd_display_panel); }},
+    {32, 4, false, "|D|isplay mode...", "", alt_key('d'), {}, "Specify VFO, MR or CALL.", nullptr,
+     [](Session& s) { return settings_step(s, "Display mode", display_mode_panel); }},
+    {33, 4, false, "|U|ser's settings...", "", alt_key('u'), {}, "Specify user settings.", nullptr,
+     [](Session& s) { return settings_step(s, "User's settings", [](Session& t) { setting_panel(t.doc.settings); }); }},
+    {34, 4, true, "|F|actory options...", "", alt_key('f'), {}, "Specify factory options.", nullptr,
+     [](Session& s) { return settings_step(s, "Factory options", [](Session& t) { factory_panel(t.doc.settings); }); }},
+
+    {40, 5, false, "|H|elp on Help", "", alt_key('h'), {}, "Explain the online help system.", nullptr,
+     [](Session&) { return help("HYPE^*"); }},
+    {41, 5, false, "|T|able of Contents", "", alt_key('t'), {}, "Show the table of contents for the online help.",
+     nullptr, [](Session&) { return help("*"); }},
+    {42, 5, false, "|I|ndex", "", alt_key('i'), {}, "Show the index for the online help.", nullptr,
+     [](Session&) { return help("INDEX"); }},
+
+    // The channel list's own keys.
+    {60, 0, false, "", "", 0, {key::ENTER}, "", nullptr, edit},
+    {61, 0, false, "", "", 0, {key::DEL}, "", nullptr, [](Session& s) { return blank_selection(s), 1; }},
+};
 
 }  // namespace
 
-int run_command(int command)
+constinit const std::span<const Command> commands = table;
+
+int run_command(Session& s, int value)
 {
-    int n = program::state.channel_select - 1;
-    std::string number = ui::format("%3.3d", n);
-    switch (command) {
-    case NEW: as_step("New", [] { if (file::are_you_sure_dialog()) channel::new_channel_list(); }); break;
-    case OPEN: open(); break;
-    case SAVE: save(file::save_file); break;
-    case SAVE_AS: save(file::saveas_file); break;
-    case EXIT: return 0;
-    case READ: read(); break;
-    case WRITE: write(); break;
-    case COM_PORT: as_step("COM port", com_port_panel); break;
-    case LCD_DISPLAY: as_step("LCD display", lcd_display_panel); break;
-    case DISPLAY_MODE: as_step("Display mode", display_mode_panel); break;
-    case USER_SETTINGS: as_step("User's settings", [] { setting_panel(); }); break;
-    case FACTORY_OPTIONS: as_step("Factory options", [] { factory_panel(); }); break;
-    case HELP_ON_HELP: ui::help_system("HYPE^*"); break;
-    case CONTENTS: ui::help_system("*"); break;
-    case INDEX: ui::help_system("INDEX"); break;
-    case COPY: copy_selection(); break;
-    case PASTE: paste_selection(); break;
-    case DELETE_CLIP: channel::delete_clip(); break;
-    case UNDO: undo(); break;
-    case REDO: redo(); break;
-    case EDIT_CHANNEL: as_step("Edit channel " + number, [n] { channel::edit_channel(n); }); break;
-    case BLANK_CHANNEL: blank_selection(); break;
-    case INSERT: insert_here(); break;
-    case REMOVE: remove_selection(); break;
-    case MOVE_UP: move_selection(-1); break;
-    case MOVE_DOWN: move_selection(1); break;
-    case SORT: sort_selection(); break;
-    default: break;
-    }
+    for (const Command& c : commands)
+        if (c.value == value) return c.run(s);
     return 1;
 }
 

@@ -1,154 +1,137 @@
 #include "menu/history.h"
 
 #include <algorithm>
-#include <optional>
-#include <vector>
 
 #include "file/file_commands.h"
+#include "menu/session.h"
 #include "program/status_box.h"
 
 namespace menu {
 
 namespace {
 
-struct Step {
-    std::string name;
-    bool changes = true;  // false for a save or a write
-    Snapshot before, after;
-};
-
-std::vector<Step> steps;
-std::size_t done = 0;    // steps[0, done) are in effect
-unsigned saves = 0;
-std::optional<Snapshot> on_disk;  // what the last save wrote
-
-bool same_content(const Snapshot& a, const Snapshot& b)
+bool same_content(const channel::Document& a, const channel::Document& b)
 {
-    return a.table == b.table && a.settings == b.settings && a.filename == b.filename;
+    return a.channels == b.channels && a.settings == b.settings && a.filename == b.filename &&
+           a.radio_image == b.radio_image;
 }
 
-void put_back(const Snapshot& s)
+// Puts back the document of snap; the file name only when the step changed
+// it (an open), never for one that did not: a save or a Save as since is no
+// step, and the name it gave stays the target of F2.
+void put_back(Session& s, const Step& step, const Snapshot& snap)
 {
-    channel::channel_list = s.table;
-    std::int16_t com_port = program::settings.com_port;
-    program::settings = s.settings;
-    program::settings.com_port = com_port;
-    program::state.filename = s.filename;
-    if (s.saves == saves) program::state.is_saved = s.is_saved;
-    else program::state.is_saved = on_disk && same_content(s, *on_disk) ? 1 : 0;
-    file::update_title();
-    program::update_status();
+    History& h = s.history;
+    std::string name = s.doc.filename;
+    s.doc = snap.doc;
+    if (step.before.doc.filename == step.after.doc.filename) s.doc.filename = name;
+    if (snap.saves == h.saves && snap.doc.filename == s.doc.filename) s.doc.is_saved = snap.doc.is_saved;
+    else s.doc.is_saved = h.on_disk && same_content(s.doc, h.on_disk->doc) ? 1 : 0;
+    file::update_title(s.doc.filename);
+    program::update_status(s.doc.settings, s.com_port);
 }
 
-void push(Step step)
+void push(History& h, Step step)
 {
-    steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(done), steps.end());
+    auto& steps = h.steps;
+    steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(h.done), steps.end());
     steps.push_back(std::move(step));
     // Forget the oldest changes beyond the limit, with the steps before them.
-    auto changes = [] { return std::count_if(steps.begin(), steps.end(), [](const Step& s) { return s.changes; }); };
+    auto changes = [&] { return std::count_if(steps.begin(), steps.end(), [](const Step& s) { return s.changes; }); };
     while (static_cast<std::size_t>(changes()) > HISTORY_STEPS) {
         auto first = std::find_if(steps.begin(), steps.end(), [](const Step& s) { return s.changes; });
         steps.erase(steps.begin(), first + 1);
     }
-    done = steps.size();
+    h.done = steps.size();
 }
 
 // The change that undo would undo, or redo redo.
-std::optional<std::size_t> undoable()
+std::optional<std::size_t> undoable(const History& h)
 {
-    for (std::size_t i = done; i-- > 0;)
-        if (steps[i].changes) return i;
+    for (std::size_t i = h.done; i-- > 0;)
+        if (h.steps[i].changes) return i;
     return std::nullopt;
 }
 
-std::optional<std::size_t> redoable()
+std::optional<std::size_t> redoable(const History& h)
 {
-    for (std::size_t i = done; i < steps.size(); ++i)
-        if (steps[i].changes) return i;
+    for (std::size_t i = h.done; i < h.steps.size(); ++i)
+        if (h.steps[i].changes) return i;
     return std::nullopt;
 }
 
 }  // namespace
 
-Snapshot take_snapshot()
-{
-    Snapshot s{channel::channel_list, program::settings, program::state.filename, program::state.is_saved, saves};
-    s.settings.com_port = 0;
-    return s;
-}
+Snapshot take_snapshot(const Session& s) { return {s.doc, s.history.saves}; }
 
-bool as_step(const std::function<std::string()>& name, const std::function<void()>& command)
+bool as_step(Session& s, const std::function<std::string()>& name, const std::function<void()>& command)
 {
-    Snapshot before = take_snapshot();
+    Snapshot before = take_snapshot(s);
     command();
-    Snapshot after = take_snapshot();
-    if (same_content(before, after)) return false;
-    push(Step{name(), true, std::move(before), std::move(after)});
+    Snapshot after = take_snapshot(s);
+    if (same_content(before.doc, after.doc)) return false;
+    push(s.history, Step{name(), true, std::move(before), std::move(after)});
     return true;
 }
 
-bool as_step(std::string_view name, const std::function<void()>& command)
+bool as_step(Session& s, std::string_view name, const std::function<void()>& command)
 {
-    return as_step([name] { return std::string(name); }, command);
+    return as_step(s, [name] { return std::string(name); }, command);
 }
 
-void note_save(std::string_view name)
+void note_save(Session& s, std::string_view name)
 {
-    ++saves;
-    on_disk = take_snapshot();
-    note_step(name);
+    ++s.history.saves;
+    s.history.on_disk = take_snapshot(s);
+    note_step(s, name);
 }
 
-void note_step(std::string_view name)
+void note_step(Session& s, std::string_view name)
 {
+    History& h = s.history;
+    auto& steps = h.steps;
     // It is kept in place: what was undone can still be redone after it.
-    steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(done), Step{std::string(name), false, {}, {}});
-    ++done;
+    steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(h.done), Step{std::string(name), false, {}, {}});
+    ++h.done;
     // Saves and writes without changes between them are not kept for ever.
     while (steps.size() > 2 * HISTORY_STEPS) {
-        auto oldest = std::find_if(steps.begin(), steps.end(), [](const Step& s) { return !s.changes; });
+        auto oldest = std::find_if(steps.begin(), steps.end(), [](const Step& st) { return !st.changes; });
         if (oldest == steps.end()) break;
-        if (static_cast<std::size_t>(oldest - steps.begin()) < done) --done;
+        if (static_cast<std::size_t>(oldest - steps.begin()) < h.done) --h.done;
         steps.erase(oldest);
     }
 }
 
-std::string undo_step()
+std::string undo_step(Session& s)
 {
-    std::optional<std::size_t> i = undoable();
+    std::optional<std::size_t> i = undoable(s.history);
     if (!i) return "";
-    done = *i;
-    put_back(steps[*i].before);
-    return steps[*i].name;
+    s.history.done = *i;
+    const Step& step = s.history.steps[*i];
+    put_back(s, step, step.before);
+    return step.name;
 }
 
-std::string redo_step()
+std::string redo_step(Session& s)
 {
-    std::optional<std::size_t> i = redoable();
+    std::optional<std::size_t> i = redoable(s.history);
     if (!i) return "";
-    done = *i + 1;
-    put_back(steps[*i].after);
-    return steps[*i].name;
+    s.history.done = *i + 1;
+    const Step& step = s.history.steps[*i];
+    put_back(s, step, step.after);
+    return step.name;
 }
 
-std::string undo_name()
+std::string undo_name(const Session& s)
 {
-    std::optional<std::size_t> i = undoable();
-    return i ? steps[*i].name : "";
+    std::optional<std::size_t> i = undoable(s.history);
+    return i ? s.history.steps[*i].name : "";
 }
 
-std::string redo_name()
+std::string redo_name(const Session& s)
 {
-    std::optional<std::size_t> i = redoable();
-    return i ? steps[*i].name : "";
-}
-
-void reset_history()
-{
-    steps.clear();
-    done = 0;
-    saves = 0;
-    on_disk.reset();
+    std::optional<std::size_t> i = redoable(s.history);
+    return i ? s.history.steps[*i].name : "";
 }
 
 }  // namespace menu

@@ -4,54 +4,66 @@
 // redo pass over them.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "channel/record.h"
-#include "program/state.h"
+#include "channel/document.h"
 
 namespace menu {
+
+struct Session;
 
 // The changes kept; older ones are forgotten.
 constexpr std::size_t HISTORY_STEPS = 100;
 
-// What a step puts back: the table, the settings (the PC's COM port aside,
-// which belongs to EEP.CFG), the file name and the saved flag.
+// What a step puts back: the document, and how many saves had been made
+// when it was taken.
 struct Snapshot {
-    std::array<std::string, channel::CHANNELS> table;
-    program::Settings settings;
-    std::string filename;
-    int is_saved = 1;
-    unsigned saves = 0;  // how many saves had been made when it was taken
+    channel::Document doc;
+    unsigned saves = 0;
 };
-Snapshot take_snapshot();
+
+struct Step {
+    std::string name;
+    bool changes = true;  // false for a save or a write
+    Snapshot before, after;
+};
+
+struct History {
+    std::vector<Step> steps;
+    std::size_t done = 0;             // steps[0, done) are in effect
+    unsigned saves = 0;
+    std::optional<Snapshot> on_disk;  // what the last save wrote
+};
+
+Snapshot take_snapshot(const Session& s);
 
 // Runs command as one step; name is asked for afterwards (an open names the
 // file it read). Names are screen text, in code page 437, as the Edit menu
 // and the message line show them. When the command changed nothing, no step
 // is kept: true when one was.
-bool as_step(const std::function<std::string()>& name, const std::function<void()>& command);
-bool as_step(std::string_view name, const std::function<void()>& command);
+bool as_step(Session& s, const std::function<std::string()>& name, const std::function<void()>& command);
+bool as_step(Session& s, std::string_view name, const std::function<void()>& command);
 
-// A save of the table under the current file name has been made.
-void note_save(std::string_view name);
-// A step that changes nothing in the table (a clone write).
-void note_step(std::string_view name);
+// A save of the document under its file name has been made.
+void note_save(Session& s, std::string_view name);
+// A step that changes nothing in the document (a clone write).
+void note_step(Session& s, std::string_view name);
 
 // Undoes the last change, or redoes the last one undone: the name of the
-// step, "" when there was none. The title and the STATUS box are redrawn;
-// the saved flag is as it was then, unless a save has written another table
-// to the file since, in which case it says whether the table is the one
-// saved.
-std::string undo_step();
-std::string redo_step();
+// step, "" when there was none. What the step changed comes back: the table
+// and the settings, and the file name only when the step changed it (an
+// open). The title and the STATUS box are redrawn; the saved flag is as it
+// was then, unless a save has written another table to the file since, in
+// which case it says whether the table is the one saved.
+std::string undo_step(Session& s);
+std::string redo_step(Session& s);
 // What undo and redo would do next, "" for nothing.
-std::string undo_name();
-std::string redo_name();
-
-void reset_history();
+std::string undo_name(const Session& s);
+std::string redo_name(const Session& s);
 
 }  // namespace menu

@@ -1,7 +1,10 @@
 #include "menu/menus.h"
 
+#include <vector>
+
 #include "menu/commands.h"
 #include "menu/history.h"
+#include "menu/session.h"
 #include "ui/colors.h"
 #include "ui/file_panel.h"
 #include "ui/help.h"
@@ -20,50 +23,25 @@ const std::array<menu_handle, 5> bar = {{
 
 namespace {
 
-const menu_handle file_items[] = {
-    {2, 2, "|N|ew", "", ui::alt_key('n'), 0, NEW, "Create a new channel table."},
-    {3, 2, "|O|pen...", "<F3>", ui::alt_key('o'), ui::key::F3, OPEN, "Locate and open a channel table."},
-    {4, 2, "|S|ave", "<F2>", ui::alt_key('s'), ui::key::F2, SAVE, "Save the current channel table."},
-    {5, 2, "Save |a|s...", "", ui::alt_key('a'), 0, SAVE_AS, "Save the current channel table under a new name."},
-    {6, 2, "", "", 0, 0, 0, ""},
-    {7, 2, "E|x|it", "<ALT-X>", ui::alt_key('x'), ui::alt_key('x'), EXIT, "Exit the EEP software package and return to DOS."},
-};
-const menu_handle edit_items[] = {
-    {2, 8, "|C|opy", "<Ctrl-C>", ui::alt_key('c'), ui::key::CTRL_C, COPY, "Copy the channel data to the Cut Buffer."},
-    {3, 8, "|P|aste", "<Ctrl-V>", ui::alt_key('p'), ui::key::CTRL_V, PASTE, "Copy the Cut Buffer data to the selected channel."},
-    {4, 8, "|D|elete", "<Ctrl-D>", ui::alt_key('d'), ui::key::CTRL_D, DELETE_CLIP, "Clear the Cut Buffer."},
-    {5, 8, "", "", 0, 0, 0, ""},
-    {6, 8, "|U|ndo", "<Ctrl-Z>", ui::alt_key('u'), ui::key::CTRL_Z, UNDO,
-     "Undo the last change to the channel table or the settings.", undo_name},
-    {7, 8, "|R|edo", "<Ctrl-Y>", ui::alt_key('r'), ui::key::CTRL_Y, REDO, "Redo the change last undone.", redo_name},
-    {8, 8, "", "", 0, 0, 0, ""},
-    {9, 8, "|I|nsert", "<Ins>", ui::alt_key('i'), ui::key::INS, INSERT,
-     "Insert a blank channel here; the channels below move down."},
-    {10, 8, "Re|m|ove", "<Alt-Del/Ctrl-K>", ui::alt_key('m'), ui::key::ALT_DEL, REMOVE,
-     "Remove the channel or the marked ones; the channels below move up."},
-    {11, 8, "Mo|v|e up", "<Alt-Up>", ui::alt_key('v'), ui::key::ALT_UP, MOVE_UP,
-     "Move the channel or the marked ones up one place."},
-    {12, 8, "Move do|w|n", "<Alt-Down>", ui::alt_key('w'), ui::key::ALT_DOWN, MOVE_DOWN,
-     "Move the channel or the marked ones down one place."},
-    {13, 8, "|S|ort...", "", ui::alt_key('s'), 0, SORT, "Sort the channels in use or the marked ones by frequency."},
-};
-const menu_handle radio_items[] = {
-    {2, 14, "|R|ead", "", ui::alt_key('r'), 0, READ, "Read all channels from the radio into the channel table."},
-    {3, 14, "|W|rite", "", ui::alt_key('w'), 0, WRITE, "Write all channels from the channel table to the radio."},
-};
-const menu_handle option_items[] = {
-    {2, 21, "|C|om port...", "", ui::alt_key('c'), 0, COM_PORT, "Specify the com port that the LNK-7 is connected to."},
-    {3, 21, "|L|CD Display...", "", ui::alt_key('l'), 0, LCD_DISPLAY, "Specify channel or frequency display for the radio."},
-    {4, 21, "|D|isplay mode...", "", ui::alt_key('d'), 0, DISPLAY_MODE, "Specify VFO, MR or CALL."},
-    {5, 21, "|U|ser's settings...", "", ui::alt_key('u'), 0, USER_SETTINGS, "Specify user settings."},
-    {6, 21, "", "", 0, 0, 0, ""},
-    {7, 21, "|F|actory options...", "", ui::alt_key('f'), 0, FACTORY_OPTIONS, "Specify factory options."},
-};
-const menu_handle help_items[] = {
-    {2, 27, "|H|elp on Help", "", ui::alt_key('h'), 0, HELP_ON_HELP, "Explain the online help system."},
-    {3, 27, "|T|able of Contents", "", ui::alt_key('t'), 0, CONTENTS, "Show the table of contents for the online help."},
-    {4, 27, "|I|ndex", "", ui::alt_key('i'), 0, INDEX, "Show the index for the online help."},
-};
+// The items of pull-down n (1..5) from the commands' table: one a row from
+// row 2 down at the item column, a separator taking a row of its own.
+std::vector<menu_handle> items_of(int n, int item_column)
+{
+    std::vector<menu_handle> items;
+    int y = 2;
+    for (const Command& c : commands) {
+        if (c.menu != n) continue;
+        if (c.after_separator) items.push_back({y++, item_column, "", "", 0, 0, 0, "", nullptr});
+        items.push_back({y++, item_column, c.text, c.hot_key, c.letter, c.keys[0], c.value, c.status_line, c.detail});
+    }
+    return items;
+}
+
+const std::vector<menu_handle> file_items = items_of(1, 2);
+const std::vector<menu_handle> edit_items = items_of(2, 8);
+const std::vector<menu_handle> radio_items = items_of(3, 14);
+const std::vector<menu_handle> option_items = items_of(4, 21);
+const std::vector<menu_handle> help_items = items_of(5, 27);
 
 }  // namespace
 
@@ -88,11 +66,11 @@ namespace {
 
 // Writes an item's text and the words of its detail after it, as far as
 // they fit before its key hint.
-void put_item_text(const menu_handle& m, int width, std::uint8_t normal, std::uint8_t marked)
+void put_item_text(const Session& s, const menu_handle& m, int width, std::uint8_t normal, std::uint8_t marked)
 {
     int n = ui::put_text(m.y, m.x, m.text, normal, marked);
     if (!m.detail) return;
-    std::string detail = m.detail();
+    std::string detail = m.detail(s);
     int room = width - n - 1 - (m.hot_key.empty() ? 0 : static_cast<int>(m.hot_key.size()) + 1);
     if (!detail.empty() && room > 0)
         ui::put_plain(m.y, m.x + n + 1, ui::shorten(detail, static_cast<std::size_t>(room)), normal);
@@ -100,25 +78,25 @@ void put_item_text(const menu_handle& m, int width, std::uint8_t normal, std::ui
 
 // Draws an item plain: its text with the hot letter in bold, and its key
 // hint right-aligned in bold.
-void put_menu_item(const menu_handle& m, int width)
+void put_menu_item(const Session& s, const menu_handle& m, int width)
 {
-    put_item_text(m, width, ui::role(ui::MENU_TEXT), ui::role(ui::MENU_BOLD));
+    put_item_text(s, m, width, ui::role(ui::MENU_TEXT), ui::role(ui::MENU_BOLD));
     if (!m.hot_key.empty()) {
         int len = static_cast<int>(m.hot_key.size());
         ui::put_text(m.y, m.x + width - len, m.hot_key, ui::role(ui::MENU_BOLD), ui::role(ui::MENU_BOLD));
     }
 }
 
-void select_menu_item(int row, int col, int len, const menu_handle& m)
+void select_menu_item(const Session& s, int row, int col, int len, const menu_handle& m)
 {
     ui::put_area(row, col, 1, len, ui::AREA_ATTRS, 0, ui::role(ui::MENU_HIGHLIGHT));
-    put_item_text(m, len - 2, ui::role(ui::MENU_HIGHLIGHT), ui::role(ui::MENU_HIGHLIGHT_BOLD));
+    put_item_text(s, m, len - 2, ui::role(ui::MENU_HIGHLIGHT), ui::role(ui::MENU_HIGHLIGHT_BOLD));
 }
 
 bool is_separator(const menu_handle& m) { return m.text.empty(); }
 
 // A window for a pull-down: single border, shadow, its items drawn plain.
-ui::Window create_menu(const PullDown& p)
+ui::Window create_menu(const Session& s, const PullDown& p)
 {
     int w = p.width + 4;
     ui::Window win = ui::create_window(1, p.column, p.height, w, 1, ui::role(ui::MENU_BORDER),
@@ -130,7 +108,7 @@ ui::Window create_menu(const PullDown& p)
                          ui::role(ui::MENU_BORDER));
             ui::put_cell(m.y, p.column + w - 1, 0xB4, ui::role(ui::MENU_BORDER));
         } else {
-            put_menu_item(m, p.width);
+            put_menu_item(s, m, p.width);
         }
     }
     return win;
@@ -165,18 +143,18 @@ int bar_entry_at(int row, int col)
     return -1;
 }
 
-int dialog_selector(std::span<const menu_handle> items, int width, std::string_view prefix)
+int dialog_selector(const Session& s, std::span<const menu_handle> items, int width, std::string_view prefix)
 {
     int n = static_cast<int>(items.size());
     int cur = 0;
     for (;;) {
         const menu_handle& m = items[static_cast<std::size_t>(cur)];
-        select_menu_item(m.y, m.x - 1, width + 2, m);
+        select_menu_item(s, m.y, m.x - 1, width + 2, m);
         put_menu_status_line(m.status_line);
         ui::move_cursor(m.y, m.x);
         ui::Key k = ui::get_key();
         ui::put_area(m.y, m.x - 1, 1, width + 2, ui::AREA_ATTRS, 0, ui::role(ui::MENU_TEXT));
-        put_menu_item(m, width);
+        put_menu_item(s, m, width);
         if (k == ui::key::ESC) return -1;
         if (k == ui::key::ENTER) return m.return_value;
         if (ui::is_left(k)) return -2;
@@ -202,15 +180,15 @@ int dialog_selector(std::span<const menu_handle> items, int width, std::string_v
     }
 }
 
-int dialog_pull_down(const PullDown& p)
+int dialog_pull_down(const Session& s, const PullDown& p)
 {
-    ui::Window win = create_menu(p);
-    int r = dialog_selector(p.items, p.width, p.help_prefix);
+    ui::Window win = create_menu(s, p);
+    int r = dialog_selector(s, p.items, p.width, p.help_prefix);
     ui::remove_window(win);
     return r;
 }
 
-int dialog_menu_bar(int n)
+int dialog_menu_bar(const Session& s, int n)
 {
     int cur = 0;
     if (n >= 1 && n <= 5) {
@@ -218,12 +196,12 @@ int dialog_menu_bar(int n)
     } else {
         for (;;) {
             const menu_handle& m = bar[static_cast<std::size_t>(cur)];
-            select_menu_item(m.y, m.x, ui::text_length(m.text), m);
+            select_menu_item(s, m.y, m.x, ui::text_length(m.text), m);
             put_menu_status_line(m.status_line);
             ui::move_cursor(m.y, m.x);
             ui::Key k = ui::get_key();
             ui::put_area(m.y, m.x, 1, ui::text_length(m.text), ui::AREA_ATTRS, 0, ui::role(ui::MENU_TEXT));
-            put_menu_item(m, 0);
+            put_menu_item(s, m, 0);
             if (k == ui::key::ESC) return -1;
             if (k == ui::key::ENTER || ui::is_down(k)) break;
             if (k == ui::key::F1) {
@@ -252,10 +230,10 @@ int dialog_menu_bar(int n)
     }
     for (;;) {
         const menu_handle& m = bar[static_cast<std::size_t>(cur)];
-        select_menu_item(m.y, m.x, ui::text_length(m.text), m);
-        int r = dialog_pull_down(pull_downs[static_cast<std::size_t>(cur)]);
+        select_menu_item(s, m.y, m.x, ui::text_length(m.text), m);
+        int r = dialog_pull_down(s, pull_downs[static_cast<std::size_t>(cur)]);
         ui::put_area(m.y, m.x, 1, ui::text_length(m.text), ui::AREA_ATTRS, 0, ui::role(ui::MENU_TEXT));
-        put_menu_item(m, 0);
+        put_menu_item(s, m, 0);
         if (r == -1) return -1;
         if (r <= open_entry(0)) {
             // A click on the open menu's own entry closes the menus.
@@ -269,12 +247,12 @@ int dialog_menu_bar(int n)
     }
 }
 
-int menu_system(int n)
+int menu_system(Session& s, int n)
 {
     ui::SavedArea row24 = ui::get_screen(24, 0, 1, 80);
-    int r = dialog_menu_bar(n);
+    int r = dialog_menu_bar(s, n);
     ui::put_screen(row24);
-    return run_command(r);
+    return run_command(s, r);
 }
 
 }  // namespace menu

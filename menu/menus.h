@@ -1,6 +1,7 @@
 // The menu bar on row 0 and its five pull-down menus.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -8,6 +9,8 @@
 #include "ui/keys.h"
 
 namespace menu {
+
+struct Session;
 
 // One bar entry or pull-down item; an empty text makes a separator.
 struct menu_handle {
@@ -21,7 +24,7 @@ struct menu_handle {
     std::string_view status_line;  // shown on row 24 while highlighted
     // Words shown after the text, as they are when the menu opens ("Read
     // from radio" after Undo); none when it gives "".
-    std::string (*detail)() = nullptr;
+    std::string (*detail)(const Session&) = nullptr;
 };
 
 struct PullDown {
@@ -34,20 +37,22 @@ struct PullDown {
 };
 
 extern const std::array<menu_handle, 5> bar;
+// The pull-downs, their items those of the commands' table.
 extern const std::array<PullDown, 5> pull_downs;
 
 // Runs the bar (n 0) or pull-down n (1..5), then the chosen command; 0 when
 // Exit was chosen, else 1.
-int menu_system(int n);
+int menu_system(Session& s, int n);
 
-// The chosen item's return value, or -1 when the user left the menus.
-int dialog_menu_bar(int n);
+// The chosen item's return value, or -1 when the user left the menus. The
+// session gives the words some items show after their text.
+int dialog_menu_bar(const Session& s, int n);
 
 // Opens one pull-down and runs it: the chosen item's return value, -1 for
 // Esc (or a click outside the menus), -2 for Left, -3 for Right, and
 // open_entry(i) for a click on bar entry i.
-int dialog_pull_down(const PullDown& p);
-int dialog_selector(std::span<const menu_handle> items, int width, std::string_view prefix);
+int dialog_pull_down(const Session& s, const PullDown& p);
+int dialog_selector(const Session& s, std::span<const menu_handle> items, int width, std::string_view prefix);
 constexpr int open_entry(int i) { return -10 - i; }
 
 // The bar entry whose text covers the cell, -1 for none.

@@ -9,7 +9,7 @@
 #include "channel/record.h"
 #include "channel/sort_panel.h"
 #include "menu/history.h"
-#include "program/state.h"
+#include "menu/session.h"
 #include "ui/message_line.h"
 #include "ui/panels.h"
 
@@ -20,10 +20,10 @@ namespace {
 using channel::Outcome;
 using channel::Range;
 
-int selected() { return program::state.channel_select - 1; }
+int selected(const Session& s) { return s.view.channel_select - 1; }
 
 // The marked channels, else the selected one.
-Range selection() { return marked_range().value_or(Range{selected(), selected()}); }
+Range selection(const Session& s) { return marked_range(s).value_or(Range{selected(s), selected(s)}); }
 
 std::string channels_text(Range r)
 {
@@ -32,16 +32,16 @@ std::string channels_text(Range r)
 
 // Runs a table operation on the channel table as one step named name; the
 // message line gets done_text when it did its work, else refused and why.
-bool organise(const std::string& name, const std::function<Outcome(channel::Table&)>& op,
+bool organise(Session& s, const std::string& name, const std::function<Outcome(channel::Table&)>& op,
               const std::string& done_text, const std::string& refused)
 {
     Outcome o;
-    as_step(name, [&] {
-        channel::Table before = channel::channel_list;
-        o = op(channel::channel_list);
+    as_step(s, name, [&] {
+        channel::Table before = s.doc.channels;
+        o = op(s.doc.channels);
         // Blank channels moved past blank ones leave the table as it was,
         // and as the file holds it.
-        if (o && channel::channel_list != before) program::state.is_saved = 0;
+        if (o && s.doc.channels != before) s.doc.is_saved = 0;
     });
     ui::show_message(o ? done_text : refused + ": " + o.why);
     return o.done;
@@ -49,115 +49,115 @@ bool organise(const std::string& name, const std::function<Outcome(channel::Tabl
 
 }  // namespace
 
-std::optional<Range> marked_range()
+std::optional<Range> marked_range(const Session& s)
 {
-    int mark = program::state.channel_mark, select = program::state.channel_select;
+    int mark = s.view.channel_mark, select = s.view.channel_select;
     if (mark < 1 || mark > channel::CHANNELS || mark == select) return std::nullopt;
     return Range{std::min(mark, select) - 1, std::max(mark, select) - 1};
 }
 
-void copy_selection()
+void copy_selection(Session& s)
 {
-    std::optional<Range> r = marked_range();
+    std::optional<Range> r = marked_range(s);
     if (!r) {
-        channel::copy_channel(selected());
+        channel::copy_channel(s.doc.channels, selected(s), s.clip);
         return;
     }
-    channel::copy_channels(*r);
+    channel::copy_channels(s.doc.channels, *r, s.clip);
     ui::show_message("Copied " + channels_text(*r) + " to the cut buffer");
 }
 
-void paste_selection()
+void paste_selection(Session& s)
 {
-    std::optional<Range> mark = marked_range();
-    std::vector<std::string> records = channel::clip_records();
+    std::optional<Range> mark = marked_range(s);
+    std::vector<std::string> records = s.clip.records;
     if (records.size() <= 1 && !mark) {
-        as_step("Paste", [] { channel::paste_channel(selected()); });
+        as_step(s, "Paste", [&] { channel::paste_channel(s.doc, s.clip, selected(s)); });
         return;
     }
     if (records.empty()) {
-        channel::paste_channel(selected());  // the bell of an empty cut buffer
+        channel::paste_channel(s.doc, s.clip, selected(s));  // the bell of an empty cut buffer
         return;
     }
-    Range to = selection();
+    Range to = selection(s);
     if (records.size() == 1) {
         // One channel onto every marked one.
         records.assign(static_cast<std::size_t>(to.size()), records.front());
-        organise("Paste onto " + channel::range_text(to),
+        organise(s, "Paste onto " + channel::range_text(to),
                  [&](channel::Table& t) { return channel::paste_channels(t, to.first, records); },
                  "Pasted onto " + channels_text(to), "Not pasted");
         return;
     }
     int n = static_cast<int>(records.size());
     Range pasted{to.first, to.first + n - 1};
-    organise(ui::format("Paste %d channels at %s", n, channel::range_text({to.first, to.first}).c_str()),
+    organise(s, ui::format("Paste %d channels at %s", n, channel::range_text({to.first, to.first}).c_str()),
              [&](channel::Table& t) { return channel::paste_channels(t, to.first, records); },
              "Pasted " + channel::count_text(n) + " at " + channel::range_text(pasted), "Not pasted");
 }
 
-void blank_selection()
+void blank_selection(Session& s)
 {
-    std::optional<Range> r = marked_range();
+    std::optional<Range> r = marked_range(s);
     if (!r) {
-        int n = selected();
-        as_step(ui::format("Blank channel %3.3d", n), [n] { channel::blank_channel(n); });
+        int n = selected(s);
+        as_step(s, ui::format("Blank channel %3.3d", n), [&s, n] { channel::blank_channel(s.doc, n); });
         return;
     }
     bool blanked = false;
-    as_step("Blank " + channels_text(*r), [&] { blanked = channel::blank_channels(*r); });
+    as_step(s, "Blank " + channels_text(*r), [&] { blanked = channel::blank_channels(s.doc, *r); });
     if (blanked) ui::show_message("Blanked " + channels_text(*r));
 }
 
-void insert_here()
+void insert_here(Session& s)
 {
-    int n = selected();
-    if (organise(ui::format("Insert at %3.3d", n), [n](channel::Table& t) { return channel::insert_channel(t, n); },
+    int n = selected(s);
+    if (organise(s, ui::format("Insert at %3.3d", n), [n](channel::Table& t) { return channel::insert_channel(t, n); },
                  ui::format("Inserted a blank channel at %3.3d", n), "Not inserted"))
-        program::state.channel_mark = 0;
+        s.view.channel_mark = 0;
 }
 
-void remove_selection()
+void remove_selection(Session& s)
 {
-    Range r = selection();
-    if (organise("Remove " + channel::range_text(r), [r](channel::Table& t) { return channel::remove_channels(t, r); },
+    Range r = selection(s);
+    if (organise(s, "Remove " + channel::range_text(r), [r](channel::Table& t) { return channel::remove_channels(t, r); },
                  "Removed " + channels_text(r), "Not removed")) {
-        program::state.channel_mark = 0;
-        program::state.channel_select = r.first + 1;
+        s.view.channel_mark = 0;
+        s.view.channel_select = r.first + 1;
     }
 }
 
-void move_selection(int by)
+void move_selection(Session& s, int by)
 {
-    Range r = selection();
+    Range r = selection(s);
     Range to{r.first + by, r.last + by};
-    if (!organise("Move " + channel::range_text(r) + (by < 0 ? " up" : " down"),
+    if (!organise(s, "Move " + channel::range_text(r) + (by < 0 ? " up" : " down"),
                   [r, by](channel::Table& t) { return channel::move_channels(t, r, by); },
                   "Moved " + channels_text(r) + " to " + channel::range_text(to), "Not moved"))
         return;
-    program::state.channel_select += by;
-    if (program::state.channel_mark >= 1) program::state.channel_mark += by;
+    s.view.channel_select += by;
+    if (s.view.channel_mark >= 1) s.view.channel_mark += by;
 }
 
-void sort_selection()
+void sort_selection(Session& s)
 {
-    std::optional<Range> all = channel::in_use_range(channel::channel_list);
+    std::optional<Range> all = channel::in_use_range(s.doc.channels);
     if (!all) {
         ui::show_message("Not sorted: no channel is in use");
         return;
     }
-    std::optional<channel::SortChoice> c = channel::sort_panel(*all, marked_range());
+    std::optional<channel::SortChoice> c = channel::sort_panel(*all, marked_range(s));
     if (!c) return;
     Range r = c->range;
     std::string what = c->key == channel::SortKey::FREQUENCY        ? "by frequency"
                        : c->key == channel::SortKey::FREQUENCY_TONE ? "by frequency and tone"
                                                                     : "";
-    int n = channel::channels_in_use(channel::channel_list, r);
+    int n = channel::channels_in_use(s.doc.channels, r);
     Range filled{r.first, r.first + (n > 0 ? n : 1) - 1};
     std::string name = what.empty() ? "Close the gaps in " + channel::range_text(r)
                                     : "Sort " + channel::range_text(r) + " " + what;
     std::string done = what.empty() ? "Closed the gaps: " + channel::count_text(n) + " in " + channel::range_text(filled)
                                     : "Sorted " + channel::count_text(n) + " " + what + " into " + channel::range_text(filled);
-    organise(name, [&](channel::Table& t) { return channel::sort_channels(t, r, c->key); }, done, "Not sorted");
+    organise(s, name, [&](channel::Table& t) { return channel::sort_channels(t, r, c->key); }, done, "Not sorted");
 }
 
 }  // namespace menu

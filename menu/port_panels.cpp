@@ -7,6 +7,7 @@
 #include "menu/panels.h"
 #include "program/config.h"
 #include "program/paths.h"
+#include "menu/session.h"
 #include "program/state.h"
 #include "program/status_box.h"
 #include "ui/colors.h"
@@ -74,12 +75,12 @@ int port_of(int selection) { return selection == 1 ? 1 : 2; }
 
 }  // namespace
 
-void com_port_panel()
+void com_port_panel(Session& s)
 {
     // The dialog's copies of each port's device, and which were picked.
     std::array<std::string, 2> device = {program::com_device(1), program::com_device(2)};
     std::array<bool, 2> picked = {false, false};
-    ui::Panel p = one_choice(COM_PORT, program::settings.com_port);
+    ui::Panel p = one_choice(COM_PORT, s.com_port);
     p.fields.push_back(ui::action_button(DEVICE_BUTTON_ROW, DEVICE_BUTTON_COL, "|D|evice...", ui::alt_key('d'),
                                          [&](ui::Panel& panel) {
                                              int port = port_of(panel.fields[0].selection);
@@ -99,7 +100,7 @@ void com_port_panel()
                       ui::shorten(path, DEVICE_WIDTH - DEVICE_LABEL.size()), t);
     };
     if (!ui::run_fields(p)) return;
-    program::settings.com_port = static_cast<std::int16_t>(p.fields[0].selection);
+    s.com_port = static_cast<std::int16_t>(p.fields[0].selection);
     for (int port : {1, 2}) {
         auto i = static_cast<std::size_t>(port - 1);
         if (!picked[i]) continue;
@@ -108,24 +109,24 @@ void com_port_panel()
         program::remember_device(port, device[i]);
         program::set_com_device(port, device[i]);
     }
-    program::write_config();  // silent on failure: the new port still applies for this run
-    program::update_status();
+    program::write_config(s.com_port);  // silent on failure: the new port still applies for this run
+    program::update_status(s.doc.settings, s.com_port);
 }
 
-void lcd_display_panel()
+void lcd_display_panel(Session& s)
 {
-    auto lcd = choose_one(LCD_DISPLAY, program::settings.lcd_display);
+    auto lcd = choose_one(LCD_DISPLAY, s.doc.settings.lcd_display);
     if (!lcd) return;
-    program::settings.lcd_display = *lcd;
-    program::update_status();
+    s.doc.settings.lcd_display = *lcd;
+    program::update_status(s.doc.settings, s.com_port);
 }
 
-void display_mode_panel()
+void display_mode_panel(Session& s)
 {
-    auto mode = choose_one(DISPLAY_MODE, program::settings.disp_mode);
+    auto mode = choose_one(DISPLAY_MODE, s.doc.settings.disp_mode);
     if (!mode) return;
-    program::settings.disp_mode = *mode;
-    program::update_status();
+    s.doc.settings.disp_mode = *mode;
+    program::update_status(s.doc.settings, s.com_port);
 }
 
 }  // namespace menu

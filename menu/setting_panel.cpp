@@ -45,9 +45,9 @@ constexpr ui::Label START_MEM_LABEL = {8, 40, "|S|tart mem:"};
 constexpr ui::Key START_MEM_KEY = ui::alt_key('s');
 constexpr std::size_t START_MEM_FIELD = 8;  // its index among the fields
 
-ui::Field set_field(const SettingSet& s)
+ui::Field set_field(const SettingSet& s, const program::Settings& settings)
 {
-    return ui::radio_field(s.row, s.col, s.h, s.w, s.options, program::settings.*s.value, s.key);
+    return ui::radio_field(s.row, s.col, s.h, s.w, s.options, settings.*s.value, s.key);
 }
 
 // The value of the leading digits of text, held at 1000 once it is beyond
@@ -77,21 +77,21 @@ int check_mem(std::string_view text)
     return 0;
 }
 
-int setting_panel()
+int setting_panel(program::Settings& settings)
 {
     ui::Panel p{2, 2, 16, 65, "User's settings specify", {}, {}, "U_SET", false};
     for (const SettingSet& s : SETS) {
         p.labels.push_back(s.label);
-        p.fields.push_back(set_field(s));
+        p.fields.push_back(set_field(s, settings));
     }
-    std::string start_text = std::to_string(program::settings.last_mem - 1).substr(0, 3);
+    std::string start_text = std::to_string(settings.last_mem - 1).substr(0, 3);
     p.labels.push_back(START_MEM_LABEL);
     p.fields.push_back(ui::string_field(9, 41, 3, 3, start_text, START_MEM_KEY, [](const ui::Panel& q) {
         const std::string& text = q.fields[START_MEM_FIELD].text;
         return check_mem(text) ? std::optional(text) : std::nullopt;
     }));
     p.labels.push_back(APO.label);
-    p.fields.push_back(set_field(APO));
+    p.fields.push_back(set_field(APO, settings));
     p.fields.push_back(ui::ok_button(9, 52));
     p.fields.push_back(ui::cancel_button(11, 52));
     p.fields.push_back(ui::help_button(13, 52));
@@ -99,12 +99,12 @@ int setting_panel()
     if (!ui::run_fields(p)) return 0;
 
     for (std::size_t i = 0; i < std::size(SETS); ++i)
-        program::settings.*SETS[i].value = static_cast<std::int16_t>(p.fields[i].selection);
-    program::settings.*APO.value = static_cast<std::int16_t>(p.fields[START_MEM_FIELD + 1].selection);
+        settings.*SETS[i].value = static_cast<std::int16_t>(p.fields[i].selection);
+    settings.*APO.value = static_cast<std::int16_t>(p.fields[START_MEM_FIELD + 1].selection);
     // A start channel the user changed has passed check_mem; one left as it
     // was keeps the setting exactly, even a value too wide for the field.
     const std::string& text = p.fields[START_MEM_FIELD].text;
-    if (text != start_text) program::settings.last_mem = static_cast<std::int16_t>(leading_number(text) + 1);
+    if (text != start_text) settings.last_mem = static_cast<std::int16_t>(leading_number(text) + 1);
     return 1;
 }
 

@@ -6,7 +6,6 @@
 #include "os/atomic_write.h"
 #include "os/files.h"
 #include "program/paths.h"
-#include "program/state.h"
 
 namespace program {
 
@@ -45,13 +44,13 @@ std::string device_from_line(std::string_view line, int port)
     return std::string(line);
 }
 
-void read_config_text(std::string_view text)
+void read_config_text(std::string_view text, std::int16_t& com_port)
 {
     for (int port : {1, 2}) remember_device(port, "");
     if (text.empty()) return;
     std::size_t end = text.find('\n');
     std::string_view first = text.substr(0, end);
-    settings.com_port = com_port_from_line(first.substr(0, FIRST_LINE_MAX), settings.com_port);
+    com_port = com_port_from_line(first.substr(0, FIRST_LINE_MAX), com_port);
     while (end != std::string_view::npos) {
         text.remove_prefix(end + 1);
         end = text.find('\n');
@@ -62,7 +61,7 @@ void read_config_text(std::string_view text)
     }
 }
 
-void read_config()
+void read_config(std::int16_t& com_port)
 {
     // Anything but a regular file (a FIFO would block the start) is ignored
     // as a missing file is: read as an empty one, keeping the port.
@@ -70,22 +69,22 @@ void read_config()
     bool more = false;
     os::Fd fd = os::open_for_reading(config_path(), os::Special::refuse, reason);
     if (!fd || !os::read_all(fd.get(), text, CONFIG_MAX, more, reason)) text.clear();
-    read_config_text(text);
+    read_config_text(text, com_port);
 }
 
-std::string config_text()
+std::string config_text(std::int16_t com_port)
 {
     std::string text = "Default Com Port : ";
-    text += settings.com_port == 2 ? "COM2" : "COM1";
+    text += com_port == 2 ? "COM2" : "COM1";
     text += "\r\n";
     for (int port : {1, 2})
         if (!remembered_device(port).empty()) text += device_prefix(port) + remembered_device(port) + "\r\n";
     return text;
 }
 
-std::string save_config()
+std::string save_config(std::int16_t com_port)
 {
-    std::string text = config_text();
+    std::string text = config_text(com_port);
     bool made_on_write;
     std::string dir = config_dir(made_on_write);
     if (made_on_write && !make_dirs(dir, 0700)) return "cannot create the directory " + dir;
@@ -96,6 +95,6 @@ std::string save_config()
     return "";
 }
 
-bool write_config() { return save_config().empty(); }
+bool write_config(std::int16_t com_port) { return save_config(com_port).empty(); }
 
 }  // namespace program

@@ -3,12 +3,10 @@
 namespace program {
 
 Settings settings;
-ProgramState state;
 
 void reset_state()
 {
     settings = Settings{};
-    state = ProgramState{};
 }
 
 }  // namespace program

@@ -38,11 +38,11 @@ struct History {
     bool operator==(const History&) const = default;
 };
 
+// What the full screen keeps beside the document: the file panel's pattern
+// and names, and the list position.
 struct ProgramState {
-    std::string filename = "UNTITLED";  // title of the main dialog, target of Save
     std::string filespec = "*.*";       // pattern of the file panel
     History filename_history;
-    int is_saved = 1;        // 0 while the table holds edits the user may lose
     int channel_start = 1;   // first list row shown, 1-based
     int channel_select = 1;  // selected list row, 1-based
     int channel_mark = 0;    // the other end of the marked rows, 1-based; 0 for no mark
@@ -50,10 +50,11 @@ struct ProgramState {
     bool operator==(const ProgramState&) const = default;
 };
 
+// The settings a clone transfer reads into and writes from, with the port it
+// opens, until the transfer takes a document and a port.
 extern Settings settings;
-extern ProgramState state;
 
-// Puts every setting and every program-state variable back to its start value.
+// Puts the transfer's settings back to their start values.
 void reset_state();
 
 }  // namespace program

@@ -10,9 +10,9 @@
 
 namespace program {
 
-void status()
+void status(const Settings& s, std::int16_t& com_port)
 {
-    read_config();
+    read_config(com_port);
     ui::create_window(15, 55, 5, 24, 1, ui::role(ui::MENU_BORDER), ui::role(ui::MENU_TEXT), "", false,
                       false);
     ui::center_text(15, 55, 24, "STATUS", ui::role(ui::MENU_BORDER));
@@ -20,14 +20,13 @@ void status()
     ui::put_text(16, 56, "COM Port: ", t, t);
     ui::put_text(17, 56, "LCD Display: ", t, t);
     ui::put_text(18, 56, "Display Mode: ", t, t);
-    update_status();
+    update_status(s, com_port);
 }
 
-void update_status()
+void update_status(const Settings& s, std::int16_t com_port)
 {
     std::uint8_t b = ui::role(ui::MENU_BOLD);
-    const auto& s = settings;
-    ui::put_text(16, 66, s.com_port == 1 ? "com1" : s.com_port == 2 ? "com2" : "???", b, b);
+    ui::put_text(16, 66, com_port == 1 ? "com1" : com_port == 2 ? "com2" : "???", b, b);
     ui::put_text(17, 69, s.lcd_display == 1 ? "Frequency" : s.lcd_display == 2 ? "Channel  " : "???      ",
                  b, b);
     ui::put_text(18, 70, s.disp_mode == 1 ? "VFO " : s.disp_mode == 2 ? "MR  " : s.disp_mode == 3 ? "CALL " : "????",

@@ -2,12 +2,17 @@
 // display mode, drawn from the settings.
 #pragma once
 
+#include <cstdint>
+
+#include "program/state.h"
+
 namespace program {
 
-// Reads EEP.CFG, draws the box with its labels and then its values.
-void status();
+// Reads EEP.CFG into com_port, draws the box with its labels and then its
+// values.
+void status(const Settings& s, std::int16_t& com_port);
 
 // Redraws the three values of the STATUS box.
-void update_status();
+void update_status(const Settings& s, std::int16_t com_port);
 
 }  // namespace program

@@ -39,7 +39,7 @@ const std::string SETTINGS =
 std::string image_of(const std::string& eep)
 {
     file::Loaded l = file::read_eep(eep);
-    channel::channel_list = l.records;
+    channel::channel_list = l.document.channels;
     program::Settings s;
     file::apply_staging(l.staging, s);
     program::settings = s;

@@ -33,9 +33,9 @@ struct MainScreen : ScreenTest {
     // the loop first waits on, then Alt-X quits.
     void run(std::function<void()> check)
     {
-        app::paint_main_screen();
+        app::paint_main_screen(session);
         term.then(std::move(check)).push(0x2D00);
-        app::run_app(std::nullopt);
+        app::run_app(session, std::nullopt);
     }
 };
 
@@ -57,7 +57,7 @@ void expect_cells(const Expect& e)
 
 TEST_F(MainScreen, StartUpScreenCellByCell)
 {
-    run([] {
+    run([&] {
         // Menu bar: the marked letters in bold, the rest of row 0 in menu text.
         expect_cells({0, 0, "  ", TEXT});
         for (auto [col, word] : {std::pair{2, "File"}, {8, "Edit"}, {14, "Radio"}, {21, "Menu"}, {27, "Help"}}) {
@@ -138,10 +138,10 @@ TEST_F(MainScreen, StatusValuesForEveryCode)
     };
     for (const auto& c : cases) {
         ui::reset_screen();
-        program::settings.com_port = c.com;
-        program::settings.lcd_display = c.lcd;
-        program::settings.disp_mode = c.mode;
-        program::update_status();
+        session.com_port = c.com;
+        session.doc.settings.lcd_display = c.lcd;
+        session.doc.settings.disp_mode = c.mode;
+        program::update_status(session.doc.settings, session.com_port);
         EXPECT_EQ(row(16, 66, static_cast<int>(c.com_text.size())), c.com_text);
         EXPECT_EQ(row(17, 69, static_cast<int>(c.lcd_text.size())), c.lcd_text);
         EXPECT_EQ(row(18, 70, static_cast<int>(c.mode_text.size())), c.mode_text);
@@ -159,7 +159,7 @@ TEST_F(MainScreen, StatusReadsTheComPortFromTheConfigFile)
     ASSERT_NE(f, nullptr);
     fputs("Default Com Port : COM2\r\n", f);
     fclose(f);
-    app::paint_main_screen();
+    app::paint_main_screen(session);
     EXPECT_EQ(row(16, 66, 4), "com2");
     unlink(cfg.c_str());
     rmdir(dir);
@@ -167,49 +167,49 @@ TEST_F(MainScreen, StatusReadsTheComPortFromTheConfigFile)
 
 TEST_F(MainScreen, ListMovesWithArrowsPagesAndTypedPrefix)
 {
-    app::paint_main_screen();
+    app::paint_main_screen(session);
     term.push(ui::key::DOWN).push(ui::key::DOWN);
-    term.then([] { EXPECT_EQ(program::state.channel_select, 3); });
+    term.then([&] { EXPECT_EQ(session.view.channel_select, 3); });
     term.push(ui::key::PGDN);
-    term.then([] {
-        EXPECT_EQ(program::state.channel_select, 11);
+    term.then([&] {
+        EXPECT_EQ(session.view.channel_select, 11);
         EXPECT_EQ(ui::row_text(3, 3, 5), " 008 ");
     });
     term.push(ui::key::END);
-    term.then([] {
-        EXPECT_EQ(program::state.channel_select, 244);
-        EXPECT_EQ(program::state.channel_start, 237);
+    term.then([&] {
+        EXPECT_EQ(session.view.channel_select, 244);
+        EXPECT_EQ(session.view.channel_start, 237);
         EXPECT_EQ(ui::row_text(10, 3, 5), " 243 ");
     });
     term.type("12");
-    term.then([] { EXPECT_EQ(program::state.channel_select, 121); });  // channel 120
+    term.then([&] { EXPECT_EQ(session.view.channel_select, 121); });  // channel 120
     term.push(ui::key::HOME).type("0");
-    term.then([] { EXPECT_EQ(program::state.channel_select, 1); });
+    term.then([&] { EXPECT_EQ(session.view.channel_select, 1); });
     term.type("05");
-    term.then([] { EXPECT_EQ(program::state.channel_select, 6); });
+    term.then([&] { EXPECT_EQ(session.view.channel_select, 6); });
     // Esc does nothing in the main list.
     term.push(ui::key::ESC);
-    term.then([] { EXPECT_EQ(program::state.channel_select, 6); });
+    term.then([&] { EXPECT_EQ(session.view.channel_select, 6); });
     term.push(0x2D00);
-    app::run_app(std::nullopt);
+    app::run_app(session, std::nullopt);
     EXPECT_TRUE(term.script_empty());
 }
 
 TEST_F(MainScreen, QuitAsksOnlyWhenAnEditCouldBeLost)
 {
     // A blank table whose saved flag is 0 quits at once.
-    program::state.is_saved = 0;
-    run([] {});
+    session.doc.is_saved = 0;
+    run([&] {});
     EXPECT_FALSE(term.saw("Are You Sure?"));
 
     // A filled, unsaved table asks; No keeps running, Yes quits.
-    channel::channel_list[4] = channel::merge_channel(4, channel::Fields{});
-    program::state.is_saved = 0;
-    app::paint_main_screen();
+    session.doc.channels[4] = channel::merge_channel(4, channel::Fields{});
+    session.doc.is_saved = 0;
+    app::paint_main_screen(session);
     term.push(0x2D00).push(ui::alt_key('n'));
-    term.then([] { EXPECT_EQ(program::state.is_saved, 0); });
+    term.then([&] { EXPECT_EQ(session.doc.is_saved, 0); });
     term.push(0x2D00).push(ui::alt_key('y'));
-    app::run_app(std::nullopt);
+    app::run_app(session, std::nullopt);
     EXPECT_EQ(term.count_saw("Channel Table Not Saved.  Are You Sure?"), 2);
     EXPECT_TRUE(term.script_empty());
 }
@@ -218,17 +218,17 @@ TEST_F(MainScreen, AQuestionAnsweredForACancelledOpenIsAskedAgainOnQuit)
 {
     // Edit, F3, yes, Esc in the file panel: the edits are still unsaved, so
     // Alt-X asks again (No keeps the program running, then Yes quits).
-    channel::channel_list[4] = channel::merge_channel(4, channel::Fields{});
-    program::state.is_saved = 0;
-    app::paint_main_screen();
+    session.doc.channels[4] = channel::merge_channel(4, channel::Fields{});
+    session.doc.is_saved = 0;
+    app::paint_main_screen(session);
     term.push(ui::key::F3).push(ui::alt_key('y')).push(ui::key::ESC);
-    term.then([] { EXPECT_EQ(program::state.is_saved, 0); });
+    term.then([&] { EXPECT_EQ(session.doc.is_saved, 0); });
     term.push(0x2D00).push(ui::alt_key('n'));
     term.push(0x2D00).push(ui::alt_key('y'));
-    app::run_app(std::nullopt);
+    app::run_app(session, std::nullopt);
     EXPECT_TRUE(term.saw("OPEN FILE"));
     EXPECT_EQ(term.count_saw("Channel Table Not Saved.  Are You Sure?"), 3);
-    EXPECT_FALSE(channel::is_blank_channel_list());
+    EXPECT_FALSE(channel::is_blank_channel_list(session.doc.channels));
     EXPECT_TRUE(term.script_empty());
 }
 

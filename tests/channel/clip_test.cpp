@@ -13,8 +13,15 @@ using namespace channel;
 namespace {
 
 struct CutBuffer : test::ScreenTest {
-    static std::string& record(int n) { return channel_list[static_cast<std::size_t>(n)]; }
-    static void fill(int n, const char* freq, int ctcss)
+    std::string& record(int n) { return session.doc.channels[static_cast<std::size_t>(n)]; }
+    // The operations on the session's document and cut buffer.
+    void copy_channel(int n) { channel::copy_channel(session.doc.channels, n, session.clip); }
+    void paste_channel(int n) { channel::paste_channel(session.doc, session.clip, n); }
+    void blank_channel(int n) { channel::blank_channel(session.doc, n); }
+    void delete_clip() { channel::delete_clip(session.clip); }
+    void new_channel_list() { channel::new_channel_list(session.doc, session.clip); }
+    const std::string& channel_clip() const { return session.clip.records.at(0); }
+    void fill(int n, const char* freq, int ctcss)
     {
         Fields f;
         f.freq = freq;
@@ -41,15 +48,15 @@ struct CutBuffer : test::ScreenTest {
 TEST_F(CutBuffer, CopyThenPasteRenumbers)
 {
     fill(3, "450.1250", 3);
-    program::state.is_saved = 1;
+    session.doc.is_saved = 1;
     std::string three = record(3);
     copy_channel(3);
-    EXPECT_EQ(program::state.is_saved, 1) << "copying is no edit";
+    EXPECT_EQ(session.doc.is_saved, 1) << "copying is no edit";
     expect_clip_line(three);
     paste_channel(10);
     EXPECT_EQ(record(10), " 010" + three.substr(4));
     EXPECT_EQ(record(3), three);
-    EXPECT_EQ(program::state.is_saved, 0);
+    EXPECT_EQ(session.doc.is_saved, 0);
     expect_clip_line(three);  // still 003
     // The buffer stays full: it pastes again, over a filled channel too.
     fill(11, "470.0000", 1);
@@ -64,7 +71,7 @@ TEST_F(CutBuffer, CopyingAgainReplacesTheShownRecord)
     copy_channel(0);
     copy_channel(200);  // a blank one: 63 characters, one more than a filled one
     expect_clip_line(record(200));
-    EXPECT_EQ(channel_clip, record(200));
+    EXPECT_EQ(channel_clip(), record(200));
     copy_channel(0);
     expect_clip_line(record(0));
 }
@@ -83,13 +90,13 @@ TEST_F(CutBuffer, PasteFromAnEmptyBufferOnlyRings)
             new_channel_list();
             fill(4, "450.0000", 2);
         }
-        program::state.is_saved = 1;
+        session.doc.is_saved = 1;
         std::string before = record(5);
         int bells = term.bells;
         paste_channel(5);
         EXPECT_EQ(term.bells, bells + 1) << when;
         EXPECT_EQ(record(5), before) << when;
-        EXPECT_EQ(program::state.is_saved, 1) << when;
+        EXPECT_EQ(session.doc.is_saved, 1) << when;
     }
 }
 
@@ -108,7 +115,7 @@ TEST_F(CutBuffer, BlankingAsksOnlyForAFilledChannel)
     // A blank channel: no question.
     blank_channel(7);
     EXPECT_TRUE(term.waits.empty());
-    EXPECT_EQ(program::state.is_saved, 1);
+    EXPECT_EQ(session.doc.is_saved, 1);
 
     struct Case {
         ui::Key answer;
@@ -119,14 +126,14 @@ TEST_F(CutBuffer, BlankingAsksOnlyForAFilledChannel)
     };
     for (const Case& c : cases) {
         fill(7, "450.5000", 1);
-        program::state.is_saved = 1;
+        session.doc.is_saved = 1;
         std::string before = record(7);
         term.waits.clear();
         term.push(c.answer);
         blank_channel(7);
         EXPECT_TRUE(term.saw("Blank Channel?")) << std::hex << c.answer;
         EXPECT_EQ(record(7), c.blanked ? blank_record(7) : before) << std::hex << c.answer;
-        EXPECT_EQ(program::state.is_saved, c.blanked ? 0 : 1) << std::hex << c.answer;
+        EXPECT_EQ(session.doc.is_saved, c.blanked ? 0 : 1) << std::hex << c.answer;
     }
 }
 
@@ -139,9 +146,9 @@ TEST_F(CutBuffer, ChannelNumbersOutsideTheTableAreIgnored)
         paste_channel(n);
         blank_channel(n);
     }
-    EXPECT_EQ(channel_clip, record(0));
+    EXPECT_EQ(channel_clip(), record(0));
     EXPECT_TRUE(term.waits.empty());
-    EXPECT_EQ(program::state.is_saved, 1);
+    EXPECT_EQ(session.doc.is_saved, 1);
 }
 
 }  // namespace

@@ -22,13 +22,13 @@ constexpr int TSQ_ROW = TOP + 1, TSQ_COL = LEFT + 26;      // first row of the T
 constexpr int BUTTON_COL = LEFT + 52, OK_ROW = TOP + 2, CANCEL_ROW = TOP + 4;
 
 struct EditPanelMouse : test::ScreenTest {
-    static const std::string& record(int n) { return channel_list[static_cast<std::size_t>(n)]; }
+    const std::string& record(int n) { return session.doc.channels[static_cast<std::size_t>(n)]; }
     void edit(int n)
     {
-        edit_channel(n);
+        edit_channel(session.doc, n);
         EXPECT_TRUE(term.script_empty()) << "events left over";
     }
-    static Fields fields_of(int n)
+    Fields fields_of(int n)
     {
         Fields f;
         split_channel(record(n), f);
@@ -42,7 +42,7 @@ TEST_F(EditPanelMouse, ClicksSetTheFieldsAndOkStoresThem)
     term.click(FREQ_ROW, FIELD_COL + 1).push(key::DEL).type("7");
     // The CTCSS set's third option, TSQ: the set becomes current and shows it.
     term.click(CTCSS_ROW + 2, CTCSS_COL + 6);
-    term.then([] {
+    term.then([&] {
         EXPECT_EQ(row(CTCSS_ROW + 2, CTCSS_COL, 3), "(\x07)");
         EXPECT_EQ(attr(CTCSS_ROW + 2, CTCSS_COL), ui::role(ui::MENU_HIGHLIGHT));
         EXPECT_EQ(row(FREQ_ROW, FIELD_COL, 8), "470.0000");
@@ -55,7 +55,7 @@ TEST_F(EditPanelMouse, ClicksSetTheFieldsAndOkStoresThem)
     EXPECT_EQ(f.freq, "470.0000");
     EXPECT_EQ(f.ctcss_select, 3);
     EXPECT_EQ(f.tsq_select, 7);
-    EXPECT_EQ(program::state.is_saved, 0);
+    EXPECT_EQ(session.doc.is_saved, 0);
 }
 
 TEST_F(EditPanelMouse, CancelClickedChangesNothingAndClicksOnNoFieldAreIgnored)
@@ -64,11 +64,11 @@ TEST_F(EditPanelMouse, CancelClickedChangesNothingAndClicksOnNoFieldAreIgnored)
     term.click(CTCSS_ROW + 1, CTCSS_COL + 5);
     // On a label, on the frame, outside the dialog: the set stays current.
     term.click(TOP + 4, LEFT + 12).click(TOP, LEFT + 20).click(2, 2);
-    term.then([] { EXPECT_EQ(attr(CTCSS_ROW + 1, CTCSS_COL), ui::role(ui::MENU_HIGHLIGHT)); });
+    term.then([&] { EXPECT_EQ(attr(CTCSS_ROW + 1, CTCSS_COL), ui::role(ui::MENU_HIGHLIGHT)); });
     term.click(CANCEL_ROW, BUTTON_COL + 3);
     edit(4);
     EXPECT_EQ(record(4), before);
-    EXPECT_EQ(program::state.is_saved, 1);
+    EXPECT_EQ(session.doc.is_saved, 1);
 }
 
 TEST_F(EditPanelMouse, AFieldThatFailsItsCheckStaysCurrentWhenAnotherIsClicked)
@@ -78,9 +78,9 @@ TEST_F(EditPanelMouse, AFieldThatFailsItsCheckStaysCurrentWhenAnotherIsClicked)
     term.push(ui::alt_key('o')).type("99.0000");
     term.click(TOP + 7, LEFT + 3);  // shift +
     term.click(OK_ROW, BUTTON_COL);
-    term.then([] { EXPECT_NE(row(10).find("Frequency/Offset Combination Invalid"), std::string::npos); });
+    term.then([&] { EXPECT_NE(row(10).find("Frequency/Offset Combination Invalid"), std::string::npos); });
     term.push(key::ESC);
-    term.then([] { EXPECT_EQ(attr(TOP + 7, LEFT + 2), ui::role(ui::MENU_HIGHLIGHT)); });
+    term.then([&] { EXPECT_EQ(attr(TOP + 7, LEFT + 2), ui::role(ui::MENU_HIGHLIGHT)); });
     term.push(key::ESC);
     edit(4);
     EXPECT_TRUE(is_blank_record(record(4)));

@@ -46,18 +46,18 @@ Fields filled(std::string freq, std::string offset, int shift)
 
 struct EditPanel : test::ScreenTest {
     // Puts a filled record on channel n.
-    static void set_channel(int n, const Fields& f) { channel_list[static_cast<std::size_t>(n)] = merge_channel(n, f); }
-    static const std::string& record(int n) { return channel_list[static_cast<std::size_t>(n)]; }
+    void set_channel(int n, const Fields& f) { session.doc.channels[static_cast<std::size_t>(n)] = merge_channel(n, f); }
+    const std::string& record(int n) { return session.doc.channels[static_cast<std::size_t>(n)]; }
 
     // Runs the dialog on channel n with the keys queued so far; every key
     // must have been used.
     void edit(int n)
     {
-        edit_channel(n);
+        edit_channel(session.doc, n);
         EXPECT_TRUE(term.script_empty()) << "keys left over";
     }
     // Which button shows as the current one: 8 OK, 9 Cancel, 10 Help, 0 none.
-    static int current_button()
+    int current_button()
     {
         for (int i = 0; i < 3; ++i)
             if (attr(TOP + 2 + 2 * i, BUTTON_COL) == ui::role(ui::BUTTON_ACTIVE)) return 8 + i;
@@ -69,7 +69,7 @@ TEST_F(EditPanel, DrawnAtItsPlaceWithItsItemsAndHint)
 {
     ui::put_text(24, 0, "row 24 before the dialog", 0x1E, 0x1E);
     ui::SavedArea before = ui::get_screen(0, 0, ui::ROWS, ui::COLS);
-    term.then([] {
+    term.then([&] {
         // Frame and shadow.
         EXPECT_EQ(ui::screen[TOP][LEFT].ch, 0xDA);
         EXPECT_EQ(ui::screen[TOP + 10][LEFT + 64].ch, 0xBC);
@@ -113,7 +113,7 @@ TEST_F(EditPanel, DrawnAtItsPlaceWithItsItemsAndHint)
 
 TEST_F(EditPanel, TypedFrequencyIsNormalisedWhenLeft)
 {
-    term.type("450.125").push(key::TAB).then([] {
+    term.type("450.125").push(key::TAB).then([&] {
         EXPECT_EQ(row(FREQ_ROW, FIELD_COL, 8), "450.1250");
         EXPECT_EQ(ui::cursor.row, OFFSET_ROW) << "focus moves on to the offset";
     });
@@ -124,14 +124,14 @@ TEST_F(EditPanel, TypedFrequencyIsNormalisedWhenLeft)
     EXPECT_EQ(f.freq, "450.1250");
     EXPECT_EQ(f.freq_select, 3);
     EXPECT_EQ(f.offset, "05.0000");
-    EXPECT_EQ(program::state.is_saved, 0);
+    EXPECT_EQ(session.doc.is_saved, 0);
 }
 
 TEST_F(EditPanel, OffRasterFrequencyIsRefusedAndKeepsTheFocus)
 {
     term.type("450.0075").push(key::TAB);
     term.push(key::ENTER);  // dismisses the error
-    term.then([] {
+    term.then([&] {
         EXPECT_EQ(row(FREQ_ROW, FIELD_COL, 8), "450.0075") << "the text stays as typed";
         EXPECT_EQ(ui::cursor.row, FREQ_ROW);
     });
@@ -147,7 +147,7 @@ TEST_F(EditPanel, ShiftChangeIsRefusedWhenTheCombinationFails)
     set_channel(3, filled("499.9950", "00.0050", 1));
     term.push(alt_key('s')).push(key::DOWN).push(key::DOWN).push(key::TAB);
     term.push(key::ENTER);  // dismisses the error
-    term.then([] {
+    term.then([&] {
         EXPECT_EQ(ui::cursor.row, SHIFT_ROW + 2) << "focus stays on the + option";
         EXPECT_EQ(row(SHIFT_ROW + 2, LEFT + 2, 5), "(\x07) +");
     });
@@ -167,12 +167,12 @@ TEST_F(EditPanel, ChecksSeeTheOtherFieldsAsTheyStand)
     // key too.
     term.push(key::DOWN).push(key::DOWN).push(alt_key('s'));
     term.push(key::ENTER);  // dismisses the error
-    term.then([] { EXPECT_EQ(ui::cursor.row, SHIFT_ROW + 2) << "focus stays on the + option"; });
+    term.then([&] { EXPECT_EQ(ui::cursor.row, SHIFT_ROW + 2) << "focus stays on the + option"; });
     // Shift - passes; the frequency is then checked against offset and shift
     // as they now stand: 435 - 40 leaves the band, 470 - 40 does not.
     term.push(key::UP).push(alt_key('f')).type("435").push(key::TAB);
     term.push(key::ENTER);  // dismisses the error
-    term.then([] { EXPECT_EQ(ui::cursor.row, FREQ_ROW); });
+    term.then([&] { EXPECT_EQ(ui::cursor.row, FREQ_ROW); });
     term.type("470").push(key::ENTER);
     edit(4);
     EXPECT_EQ(term.count_saw("Frequency/Offset Combination Invalid"), 2);
@@ -198,13 +198,13 @@ TEST_F(EditPanel, ConfirmingABlankChannelGivesTheStartValues)
     };
     for (const Case& c : cases) {
         reset_channels();
-        program::reset_state();
+        session = menu::Session{};
         c.keys(term);
         edit(9);
         EXPECT_EQ(record(9), merge_channel(9, Fields{})) << c.how;
         EXPECT_EQ(record(9).substr(9), std::string(" 450.0000  \xB3  00.0000 \xB3 None  \xB3  88.5 \xB3  88.5 \xB3 5.0  "))
             << c.how;
-        EXPECT_EQ(program::state.is_saved, 0) << c.how;
+        EXPECT_EQ(session.doc.is_saved, 0) << c.how;
     }
 }
 
@@ -220,7 +220,7 @@ TEST_F(EditPanel, OkWithoutChangesStillMarksTheTableUnsaved)
     term.push(key::ENTER);
     edit(40);
     EXPECT_EQ(record(40), before);
-    EXPECT_EQ(program::state.is_saved, 0);
+    EXPECT_EQ(session.doc.is_saved, 0);
 }
 
 TEST_F(EditPanel, CancelChangesNothing)
@@ -235,7 +235,7 @@ TEST_F(EditPanel, CancelChangesNothing)
     };
     for (const Case& c : cases) {
         set_channel(2, filled("450.1000", "01.0000", 2));
-        program::state.is_saved = 1;
+        session.doc.is_saved = 1;
         std::string before = record(2);
         term.type("470.5").push(key::TAB).type("2.5").push(key::TAB);
         term.push(key::DOWN).push(alt_key('p')).push(key::DOWN).push(alt_key('t')).push(key::END);
@@ -243,7 +243,7 @@ TEST_F(EditPanel, CancelChangesNothing)
         for (ui::Key k : c.last) term.push(k);
         edit(2);
         EXPECT_EQ(record(2), before) << c.how;
-        EXPECT_EQ(program::state.is_saved, 1) << c.how;
+        EXPECT_EQ(session.doc.is_saved, 1) << c.how;
     }
 }
 
@@ -318,7 +318,7 @@ TEST_F(EditPanel, HelpButtonKeepsTheDialogAndTheFocus)
     term.push(key::UP).push(key::SPACE);
     edit(0);
     EXPECT_TRUE(is_blank_record(record(0)));
-    EXPECT_EQ(program::state.is_saved, 1);
+    EXPECT_EQ(session.doc.is_saved, 1);
 }
 
 TEST_F(EditPanel, ArrowsMoveAmongTheButtons)

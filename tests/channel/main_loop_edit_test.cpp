@@ -22,17 +22,17 @@ constexpr const char* NOT_SAVED = "Channel Table Not Saved.  Are You Sure?";
 constexpr int LIST_ROW = 3, LIST_COL = 3;  // first list row on the screen, text column
 
 struct MainLoopEdit : test::MainScreenTest {
-    static std::string& record(int n) { return channel_list[static_cast<std::size_t>(n)]; }
-    static void fill(int n, const char* freq)
+    std::string& record(int n) { return session.doc.channels[static_cast<std::size_t>(n)]; }
+    void fill(int n, const char* freq)
     {
         Fields f;
         f.freq = freq;
         record(n) = merge_channel(n, f);
     }
     // The list row of channel n, which must be in view.
-    static std::string list_row(int n)
+    std::string list_row(int n)
     {
-        int r = n - (program::state.channel_start - 1);
+        int r = n - (session.view.channel_start - 1);
         EXPECT_TRUE(r >= 0 && r < 8) << "channel " << n << " is not in view";
         return row(LIST_ROW + r, LIST_COL, 63);
     }
@@ -43,7 +43,7 @@ struct MainLoopEdit : test::MainScreenTest {
     // Runs the main loop on the queued keys; they must all be used.
     void run()
     {
-        app::run_app(std::nullopt);
+        app::run_app(session, std::nullopt);
         EXPECT_TRUE(term.script_empty()) << "keys left over";
     }
 };
@@ -52,7 +52,7 @@ TEST_F(MainLoopEdit, EnterEditsTheSelectedChannelAndTheListShowsIt)
 {
     down(2);
     term.push(key::ENTER).type("433.5").push(key::TAB).type("5").push(key::ENTER);
-    term.then([] {
+    term.then([&] {
         EXPECT_EQ(list_row(2), record(2) + " ");
         EXPECT_EQ(row(24, 0, 12), " F1 Help  F2") << "the main key hints are back";
     });
@@ -67,7 +67,7 @@ TEST_F(MainLoopEdit, QuitAfterAnEditCanBeRefused)
 {
     term.push(key::ENTER).push(key::ENTER);  // OK on the start values
     term.push(ALT_X).push(alt_key('n'));
-    term.then([] { EXPECT_EQ(program::state.is_saved, 0); });
+    term.then([&] { EXPECT_EQ(session.doc.is_saved, 0); });
     term.push(ALT_X).push(alt_key('y'));
     run();
     EXPECT_EQ(term.count_saw(NOT_SAVED), 2);
@@ -91,12 +91,12 @@ TEST_F(MainLoopEdit, CopyAndPasteKeys)
     down(3);
     term.push(key::CTRL_C);
     down(7);
-    term.push(key::CTRL_V).then([] {
+    term.push(key::CTRL_V).then([&] {
         EXPECT_EQ(row(CLIP_ROW, 3, 13), " Cut Buffer: ");
         EXPECT_EQ(row(CLIP_ROW, 16, 62), record(3));
         EXPECT_EQ(list_row(10), record(10) + " ");
     });
-    term.push(key::CTRL_D).then([] { EXPECT_EQ(row(CLIP_ROW, 3, 3), "\xB0\xB0\xB0"); });
+    term.push(key::CTRL_D).then([&] { EXPECT_EQ(row(CLIP_ROW, 3, 3), "\xB0\xB0\xB0"); });
     term.push(key::CTRL_V);  // empty again: only the bell
     term.push(ALT_X).push(alt_key('y'));
     run();
@@ -109,12 +109,12 @@ TEST_F(MainLoopEdit, EditMenuWorksTheCutBuffer)
     fill(1, "452.0000");
     down(1);
     term.push(alt_key('e')).type("c");
-    term.then([] { EXPECT_EQ(row(CLIP_ROW, 16, 62), record(1)); });
+    term.then([&] { EXPECT_EQ(row(CLIP_ROW, 16, 62), record(1)); });
     down(4);
     term.push(alt_key('e')).type("p");
     term.push(alt_key('e')).type("d");
-    term.then([] {
-        EXPECT_FALSE(clip_full);
+    term.then([&] {
+        EXPECT_FALSE(session.clip.full());
         EXPECT_EQ(row(CLIP_ROW, 3, 3), "\xB0\xB0\xB0");
     });
     term.push(ALT_X).push(alt_key('y'));
@@ -129,7 +129,7 @@ TEST_F(MainLoopEdit, DelBlanksAfterTheQuestion)
     term.push(key::DOWN).push(key::DEL);  // blank channel 1: no question
     term.push(key::DOWN).push(key::DEL).push(alt_key('n'));
     term.push(key::UP).push(key::UP).push(key::DEL).push(alt_key('y'));
-    term.then([] { EXPECT_EQ(list_row(0), record(0)); });
+    term.then([&] { EXPECT_EQ(list_row(0), record(0)); });
     term.push(ALT_X).push(alt_key('y'));
     run();
     EXPECT_EQ(term.count_saw("Blank Channel?"), 2);

@@ -1,33 +1,32 @@
 #include <gtest/gtest.h>
 
+#include "channel/clip.h"
 #include "channel/record.h"
-#include "program/state.h"
 
 using namespace channel;
 
 namespace {
 
 struct RecordTest : ::testing::Test {
-    void SetUp() override
-    {
-        program::reset_state();
-        reset_channels();
-    }
+    Document doc;
+    Clip clip;
+    void SetUp() override { doc.is_saved = 0; }
 };
 
 TEST_F(RecordTest, BlankRecordsHaveTheirBarsInTheRecordColumns)
 {
-    new_channel_list();
+    doc.channels[7] = merge_channel(7, Fields{});
+    new_channel_list(doc, clip);
     for (int n : {0, 7, 243}) {
-        const std::string& r = channel_list[static_cast<std::size_t>(n)];
+        const std::string& r = doc.channels[static_cast<std::size_t>(n)];
         ASSERT_EQ(r.size(), 63u) << n;
         for (std::size_t c : {8, 20, 31, 39, 47, 55}) EXPECT_EQ(r[c], BAR) << n << " col " << c;
         EXPECT_TRUE(is_blank_record(r));
     }
-    EXPECT_EQ(channel_list[0].substr(0, 8), " 000 ch ");
-    EXPECT_EQ(channel_list[243].substr(0, 8), " 243 ch ");
-    EXPECT_EQ(is_blank_channel_list(), 1);
-    EXPECT_EQ(program::state.is_saved, 1);
+    EXPECT_EQ(doc.channels[0].substr(0, 8), " 000 ch ");
+    EXPECT_EQ(doc.channels[243].substr(0, 8), " 243 ch ");
+    EXPECT_EQ(is_blank_channel_list(doc.channels), 1);
+    EXPECT_EQ(doc.is_saved, 1);
 }
 
 TEST_F(RecordTest, MergeWritesTheDocumentedExample)
@@ -113,10 +112,10 @@ TEST_F(RecordTest, MergeAndSplitRoundTripOverAllSelections)
 
 TEST_F(RecordTest, ALastFilledChannelMakesTheTableNonBlank)
 {
-    new_channel_list();
-    channel_list[243] = merge_channel(243, Fields{});
-    EXPECT_EQ(is_blank_channel_list(), 0);
-    EXPECT_EQ(channel_list[243].size() + 1, blank_record(243).size());
+    new_channel_list(doc, clip);
+    doc.channels[243] = merge_channel(243, Fields{});
+    EXPECT_EQ(is_blank_channel_list(doc.channels), 0);
+    EXPECT_EQ(doc.channels[243].size() + 1, blank_record(243).size());
 }
 
 }  // namespace

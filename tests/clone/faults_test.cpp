@@ -98,13 +98,12 @@ TEST_F(FaultTest, TheFaultMatrix)
             ASSERT_TRUE(sim.running());
             connect(sim.device, sim.dir);
             fill_table();
-            program::state.filename = "MINE.EEP";
-            program::state.is_saved = 0;
-            app::paint_main_screen();
-            file::update_title();
+            session.doc.filename = "MINE.EEP";
+            session.doc.is_saved = 0;
+            app::paint_main_screen(session);
+            file::update_title(session.doc.filename);
             const auto table = channel::channel_list;
             const program::Settings settings = program::settings;
-            const program::ProgramState state = program::state;
             const ui::Screen screen = ui::screen;
 
             rec.push(ui::key::ENTER);
@@ -144,7 +143,6 @@ TEST_F(FaultTest, TheFaultMatrix)
             // Below the message; for the message line when a key stopped the write.
             EXPECT_EQ(rec.saw(PART_WRITTEN), want.part_written && want.is == Outcome::MESSAGE);
             EXPECT_EQ(result.part_written, want.part_written ? PART_WRITTEN : "");
-            EXPECT_EQ(program::state, state);
             EXPECT_EQ(row(1, 1, 68), ui::screen_row(screen, 1, 1, 68));  // the title
             if (want.is == Outcome::DONE && kind == Kind::READ) {
                 EXPECT_EQ(channel::channel_list, radio_table);

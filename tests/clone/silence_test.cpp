@@ -130,7 +130,7 @@ TEST_F(SilenceTest, ThePercentageDoesNotGoBackWhenThePageListGrows)
     EXPECT_EQ(rec.percents(), (std::vector<std::string>{"  0%", " 71%", " 80%", " 89%"}));
     for (std::size_t i = 1; i < rec.progress.size(); ++i)
         EXPECT_GE(rec.progress[i].cells, rec.progress[i - 1].cells) << i;
-    EXPECT_EQ(channel::channels_in_use(), 3);
+    EXPECT_EQ(channel::channels_in_use(channel::channel_list), 3);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST_F(TransferTest, ARadioWithNoChannelIsReadInSevenPages)
     EXPECT_EQ(sim.requests(), read_pages({0, 8, 16, 24, 32, 40, 48}));
     EXPECT_EQ(rec.percents(), (std::vector<std::string>{"  0%", " 71%", " 85%"}));
     EXPECT_TRUE(rec.showed({"     Reading Page 006 ...     ", " 71%", 24}));
-    EXPECT_EQ(channel::is_blank_channel_list(), 1);
+    EXPECT_EQ(channel::is_blank_channel_list(channel::channel_list), 1);
     EXPECT_EQ(program::settings, program::Settings{});  // the factory radio's settings are the start values
     EXPECT_EQ(rec.waits.size(), 1u);  // the confirmation only: no panel
     EXPECT_TRUE(std::filesystem::exists(sim.dir + "/" + image::dump_name(image::Dump::READ_IMAGE)));
@@ -61,7 +61,6 @@ TEST_F(TransferTest, ThreeChannelsMakeTenPagesAndSixtyNinePercentAtTheEighth)
               read_pages({96 + 8 * 5, 96 + 8 * 17, 96 + 8 * 200}));
     EXPECT_TRUE(rec.showed({"     Reading Page 008 ...     ", " 69%", 23}));
     EXPECT_EQ(channel::channel_list, expected);
-    EXPECT_EQ(program::state.is_saved, 1);
 }
 
 TEST_F(TransferTest, AllChannelsAreRead)

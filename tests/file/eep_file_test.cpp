@@ -45,12 +45,12 @@ struct EepFile : ScreenTest {
 
 TEST_F(EepFile, SaveWritesTheExampleByteForByteAndItLoadsBack)
 {
-    channel::channel_list[0] = REC_000;
-    channel::channel_list[5] = REC_005;
-    program::state.filename = "EXAMPLE.EEP";
-    program::state.is_saved = 0;
-    ASSERT_EQ(file::save_it(), 1);
-    EXPECT_EQ(program::state.is_saved, 1);
+    session.doc.channels[0] = REC_000;
+    session.doc.channels[5] = REC_005;
+    session.doc.filename = "EXAMPLE.EEP";
+    session.doc.is_saved = 0;
+    ASSERT_EQ(file::save_it(session.doc), 1);
+    EXPECT_EQ(session.doc.is_saved, 1);
     const std::string golden = join(example_lines());
     EXPECT_EQ(read_bytes("EXAMPLE.EEP"), golden);
 
@@ -59,7 +59,7 @@ TEST_F(EepFile, SaveWritesTheExampleByteForByteAndItLoadsBack)
     auto expected = blank_table();
     expected[0] = REC_000;
     expected[5] = REC_005;
-    EXPECT_EQ(back.records, expected);
+    EXPECT_EQ(back.document.channels, expected);
     program::Settings s = loaded_into(back.staging);
     program::Settings defaults;
     defaults.com_port = 2;
@@ -103,7 +103,7 @@ program::Settings round_trip(const program::Settings& s, const std::array<std::s
 {
     file::Loaded back = file::read_eep(file::eep_text(table, s));
     EXPECT_TRUE(back.ok()) << (back.errors.empty() ? "" : back.errors[0].text);
-    EXPECT_EQ(back.records, table);
+    EXPECT_EQ(back.document.channels, table);
     program::Settings out = s;  // com_port, bs and expansion as they were
     file::apply_staging(back.staging, out);
     return out;
@@ -203,12 +203,12 @@ TEST(EepFormat, FilesTheReaderAccepts)
     auto settings_of = [](const file::Loaded& l) { return loaded_into(l.staging); };
     const Accepted rows[] = {
         {"LF-only lines load like CR LF", join(example_lines(), "\n"),
-         [](const file::Loaded& l) { EXPECT_EQ(l.records, file::read_eep(join(example_lines())).records); }},
+         [](const file::Loaded& l) { EXPECT_EQ(l.document.channels, file::read_eep(join(example_lines())).document.channels); }},
         {"only the value word's own length counts", join(with_line(9, "Beep: one")),
          [&](const file::Loaded& l) { EXPECT_EQ(settings_of(l).beep, 1); }},
         {"text after a value word", join(with_line(2, "Display mode: Memory and more")),
          [&](const file::Loaded& l) { EXPECT_EQ(settings_of(l).disp_mode, 2); }},
-        {"any content on lines 5 and 16", [] {
+        {"any content on lines 5 and 16", [&] {
              auto lines = with_line(5, "anything");
              lines[15] = "at all";
              return join(lines);
@@ -219,15 +219,15 @@ TEST(EepFormat, FilesTheReaderAccepts)
         {"starting memory 243", join(with_line(15, "Starting memory number: 243 ch")),
          [&](const file::Loaded& l) { EXPECT_EQ(settings_of(l).last_mem, 244); }},
         {"17 lines are an empty table", join(first_lines(17)),
-         [](const file::Loaded& l) { EXPECT_EQ(l.records, blank_table()); }},
+         [](const file::Loaded& l) { EXPECT_EQ(l.document.channels, blank_table()); }},
         {"the last line without its line end", join(example_lines()).substr(0, join(example_lines()).size() - 2),
-         [](const file::Loaded& l) { EXPECT_EQ(l.records[5], REC_005); }},
+         [](const file::Loaded& l) { EXPECT_EQ(l.document.channels[5], REC_005); }},
         {"TSQ None loads as tone code 1", join(with_line(19, rec_with(41, "None ", REC_005))),
-         [](const file::Loaded& l) { EXPECT_EQ(l.records[5], rec_with(41, " 67.0", REC_005)); }},
+         [](const file::Loaded& l) { EXPECT_EQ(l.document.channels[5], rec_with(41, " 67.0", REC_005)); }},
         {"extra text after the record is not kept", join(with_line(18, REC_000 + "junk")),
-         [](const file::Loaded& l) { EXPECT_EQ(l.records[0], REC_000); }},
+         [](const file::Loaded& l) { EXPECT_EQ(l.document.channels[0], REC_000); }},
         {"channel 243", join(with_line(19, rec_with(1, "243", REC_005))),
-         [](const file::Loaded& l) { EXPECT_EQ(l.records[243], rec_with(1, "243", REC_005)); }},
+         [](const file::Loaded& l) { EXPECT_EQ(l.document.channels[243], rec_with(1, "243", REC_005)); }},
     };
     for (const Accepted& row : rows) {
         SCOPED_TRACE(row.what);
@@ -390,13 +390,13 @@ TEST_F(EepFile, OpeningARefusedFileShowsEachMessageAndChangesNothingButTheTable)
 {
     for (const Refused& row : refused_files()) {
         SCOPED_TRACE(row.what);
-        program::reset_state();
-        program::state.filename = "OLD.EEP";
-        program::settings.apo = 3;
-        program::settings.lcd_display = 2;
-        program::settings.last_mem = 100;
-        const program::Settings before = program::settings;
-        channel::channel_list[7] = rec_with(1, "007");
+        session = menu::Session{};
+        session.doc.filename = "OLD.EEP";
+        session.doc.settings.apo = 3;
+        session.doc.settings.lcd_display = 2;
+        session.doc.settings.last_mem = 100;
+        const program::Settings before = session.doc.settings;
+        session.doc.channels[7] = rec_with(1, "007");
         write_bytes("BAD.EEP", join(lines_of(row)));
 
         std::vector<std::string> shown;
@@ -407,17 +407,17 @@ TEST_F(EepFile, OpeningARefusedFileShowsEachMessageAndChangesNothingButTheTable)
                 shown.push_back(text);
             }).push(ui::key::ESC);
         }
-        EXPECT_EQ(file::open_file(std::string("BAD.EEP")), 0);
+        EXPECT_EQ(file::open_file(session.doc, session.clip, session.view, std::string("BAD.EEP")), 0);
         EXPECT_TRUE(term.script_empty()) << "fewer panels than messages";
         ASSERT_EQ(shown.size(), errors_of(row).size());
         for (std::size_t i = 0; i < shown.size(); ++i) {
             EXPECT_NE(shown[i].find("ERROR"), std::string::npos);
             EXPECT_NE(shown[i].find(errors_of(row)[i].text), std::string::npos) << errors_of(row)[i].text;
         }
-        EXPECT_EQ(channel::is_blank_channel_list(), 1);
-        EXPECT_EQ(program::settings, before);
-        EXPECT_EQ(program::state.filename, "OLD.EEP");
-        EXPECT_EQ(program::state.is_saved, 1);
+        EXPECT_EQ(channel::is_blank_channel_list(session.doc.channels), 1);
+        EXPECT_EQ(session.doc.settings, before);
+        EXPECT_EQ(session.doc.filename, "OLD.EEP");
+        EXPECT_EQ(session.doc.is_saved, 1);
     }
 }
 
@@ -448,15 +448,15 @@ TEST(EepFormat, DamagedFilesAreRefusedWholeOrReadConsistently)
         }
         file::Loaded l = file::read_eep(text);
         if (!l.ok()) {
-            ASSERT_EQ(l.records, blank_table()) << text;
+            ASSERT_EQ(l.document.channels, blank_table()) << text;
             ASSERT_EQ(l.staging, file::Staging{});
             continue;
         }
         ++accepted;
         program::Settings s = loaded_into(l.staging);
-        file::Loaded again = file::read_eep(file::eep_text(l.records, s));
+        file::Loaded again = file::read_eep(file::eep_text(l.document.channels, s));
         ASSERT_TRUE(again.ok()) << text;
-        ASSERT_EQ(again.records, l.records);
+        ASSERT_EQ(again.document.channels, l.document.channels);
         ASSERT_EQ(again.staging, l.staging);
     }
     EXPECT_GT(accepted, 0);  // some damage (lines 5 and 16, trailing text) is harmless

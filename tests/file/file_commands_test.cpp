@@ -31,80 +31,80 @@ struct FileCommands : ScreenTest {
         ScreenTest::TearDown();
     }
     // A table with one channel that differs from the example file.
-    static void edit_table()
+    void edit_table()
     {
-        channel::channel_list[9] = rec_with(1, "009");
-        program::state.is_saved = 0;
+        session.doc.channels[9] = rec_with(1, "009");
+        session.doc.is_saved = 0;
     }
-    static std::string table_file() { return file::eep_text(channel::channel_list, program::settings); }
+    std::string table_file() { return file::eep_text(session.doc.channels, session.doc.settings); }
 };
 
 TEST_F(FileCommands, SaveOnANewTableWritesUntitledAndAsksTheSecondTime)
 {
     edit_table();
-    file::save_file();  // no question: the script is empty and would throw
+    file::save_file(session.doc);  // no question: the script is empty and would throw
     EXPECT_EQ(read_bytes("UNTITLED"), table_file());
-    EXPECT_EQ(program::state.is_saved, 1);
+    EXPECT_EQ(session.doc.is_saved, 1);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"UNTITLED"});
 
     const std::string first = read_bytes("UNTITLED");
-    channel::channel_list[9] = channel::blank_record(9);
-    program::state.is_saved = 0;
+    session.doc.channels[9] = channel::blank_record(9);
+    session.doc.is_saved = 0;
     term.push(char_key('n'));
-    file::save_file();
+    file::save_file(session.doc);
     EXPECT_TRUE(term.saw(OVERWRITE));
     EXPECT_EQ(read_bytes("UNTITLED"), first);
-    EXPECT_EQ(program::state.is_saved, 0);
+    EXPECT_EQ(session.doc.is_saved, 0);
 
     term.push(char_key('y'));
-    file::save_file();
+    file::save_file(session.doc);
     EXPECT_EQ(read_bytes("UNTITLED"), table_file());
-    EXPECT_EQ(program::state.is_saved, 1);
+    EXPECT_EQ(session.doc.is_saved, 1);
 }
 
 TEST_F(FileCommands, SaveOntoADirectoryAsksNothingAndCannotOpen)
 {
     std::filesystem::create_directory("SUBDIR");
-    program::state.filename = "SUBDIR";
+    session.doc.filename = "SUBDIR";
     edit_table();
     term.push(ui::key::ESC);
-    file::save_file();
+    file::save_file(session.doc);
     EXPECT_TRUE(term.saw("Cannot Open File For Output"));
     EXPECT_FALSE(term.saw(OVERWRITE));
-    EXPECT_EQ(program::state.is_saved, 0);
+    EXPECT_EQ(session.doc.is_saved, 0);
     EXPECT_TRUE(std::filesystem::is_directory("SUBDIR"));
 }
 
 TEST_F(FileCommands, SaveAsOntoItsOwnNameAsks)
 {
     write_bytes("MINE.EEP", "old");
-    program::state.filename = "MINE.EEP";
+    session.doc.filename = "MINE.EEP";
     edit_table();
     // The panel starts with the current name: Enter takes it; then No.
     term.push(ui::key::ENTER).push(char_key('n'));
-    file::saveas_file();
+    file::saveas_file(session.doc, session.view);
     EXPECT_TRUE(term.saw("SAVE FILE AS"));
     EXPECT_TRUE(term.saw(OVERWRITE));
     EXPECT_EQ(read_bytes("MINE.EEP"), "old");
-    EXPECT_EQ(program::state.is_saved, 0);
+    EXPECT_EQ(session.doc.is_saved, 0);
 
     term.push(ui::key::ENTER).push(char_key('y'));
-    file::saveas_file();
+    file::saveas_file(session.doc, session.view);
     EXPECT_EQ(read_bytes("MINE.EEP"), table_file());
-    EXPECT_EQ(program::state.is_saved, 1);
+    EXPECT_EQ(session.doc.is_saved, 1);
 }
 
 TEST_F(FileCommands, SaveAsToANewNameKeepsItsCaseAndRetitles)
 {
-    program::state.filespec = "*.EEP";
+    session.view.filespec = "*.EEP";
     edit_table();
     term.type("new.eep").push(ui::key::ENTER);
-    file::saveas_file();
-    EXPECT_EQ(program::state.filename, "new.eep");
-    EXPECT_EQ(program::state.filespec, "*.EEP");
+    file::saveas_file(session.doc, session.view);
+    EXPECT_EQ(session.doc.filename, "new.eep");
+    EXPECT_EQ(session.view.filespec, "*.EEP");
     EXPECT_EQ(read_bytes("new.eep"), table_file());
     EXPECT_EQ(row(1, 1 + (68 - 7) / 2, 7), "new.eep");
-    EXPECT_EQ(program::state.filename_history.entries, std::vector<std::string>{"new.eep"});
+    EXPECT_EQ(session.view.filename_history.entries, std::vector<std::string>{"new.eep"});
 }
 
 TEST_F(FileCommands, ANameTypedInUtf8IsThatNameOnTheDisk)
@@ -113,28 +113,28 @@ TEST_F(FileCommands, ANameTypedInUtf8IsThatNameOnTheDisk)
     // UTF-8 typed, and the title shows é and a '?'.
     edit_table();
     term.type("n\xc3\xa9\xc5\x82.eep").push(ui::key::ENTER);
-    file::saveas_file();
-    EXPECT_EQ(program::state.filename, "n\xc3\xa9\xc5\x82.eep");
+    file::saveas_file(session.doc, session.view);
+    EXPECT_EQ(session.doc.filename, "n\xc3\xa9\xc5\x82.eep");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"n\xc3\xa9\xc5\x82.eep"});
     EXPECT_EQ(read_bytes("n\xc3\xa9\xc5\x82.eep"), table_file());
     EXPECT_EQ(row(1, 1 + (68 - 7) / 2, 7), "n\x82?.eep");
 
     // Opened again by typing the same name.
-    channel::new_channel_list();
+    channel::new_channel_list(session.doc, session.clip);
     term.type("n\xc3\xa9\xc5\x82.eep").push(ui::key::ENTER);
-    EXPECT_EQ(file::open_file(std::nullopt), 1);
-    EXPECT_EQ(channel::channel_list[9], rec_with(1, "009"));
+    EXPECT_EQ(file::open_file(session.doc, session.clip, session.view, std::nullopt), 1);
+    EXPECT_EQ(session.doc.channels[9], rec_with(1, "009"));
 }
 
 TEST_F(FileCommands, SaveAsWhereNoFileCanBeMadeKeepsTheName)
 {
-    program::state.filename = "KEEP.EEP";
+    session.doc.filename = "KEEP.EEP";
     edit_table();
     term.type("nodir/NEW.EEP").push(ui::key::ENTER).push(ui::key::ESC);
-    file::saveas_file();
+    file::saveas_file(session.doc, session.view);
     EXPECT_TRUE(term.saw("Cannot Open File For Output"));
-    EXPECT_EQ(program::state.filename, "KEEP.EEP");
-    EXPECT_EQ(program::state.is_saved, 0);
+    EXPECT_EQ(session.doc.filename, "KEEP.EEP");
+    EXPECT_EQ(session.doc.is_saved, 0);
     EXPECT_TRUE(dir.names().empty());
 }
 
@@ -142,28 +142,28 @@ TEST_F(FileCommands, SaveAsWhoseFileCannotBeCreatedKeepsTheTitleAndTheName)
 {
     // Not even root can create a file in /proc: the check of the directory
     // alone would let it pass.
-    program::state.filename = "KEEP.EEP";
-    file::update_title();
+    session.doc.filename = "KEEP.EEP";
+    file::update_title(session.doc.filename);
     const std::string title = row(1);
     edit_table();
     term.type("/proc/x.eep").push(ui::key::ENTER).push(ui::key::ESC);
-    file::saveas_file();
+    file::saveas_file(session.doc, session.view);
     EXPECT_TRUE(term.saw("Cannot Open File For Output"));
     EXPECT_TRUE(term.saw("/proc/x.eep: "));
-    EXPECT_EQ(program::state.filename, "KEEP.EEP");
+    EXPECT_EQ(session.doc.filename, "KEEP.EEP");
     EXPECT_EQ(row(1), title);
-    EXPECT_EQ(program::state.is_saved, 0);
+    EXPECT_EQ(session.doc.is_saved, 0);
     EXPECT_TRUE(term.script_empty());
 }
 
 TEST_F(FileCommands, SaveOverAFileKeepsTheOldOneInTheBackups)
 {
     write_bytes("MINE.EEP", "the old table\r\n");
-    program::state.filename = "MINE.EEP";
+    session.doc.filename = "MINE.EEP";
     edit_table();
     std::vector<std::string> before = program::list_backups(program::BackupFolder::FILES);
     term.push(char_key('y'));
-    file::save_file();
+    file::save_file(session.doc);
     EXPECT_TRUE(term.saw(OVERWRITE));
     EXPECT_EQ(read_bytes("MINE.EEP"), table_file());
     std::vector<std::string> after = program::list_backups(program::BackupFolder::FILES);
@@ -174,7 +174,7 @@ TEST_F(FileCommands, SaveOverAFileKeepsTheOldOneInTheBackups)
 
     // A new file replaces nothing and keeps nothing.
     term.type("NEW.EEP").push(ui::key::ENTER);
-    file::saveas_file();
+    file::saveas_file(session.doc, session.view);
     EXPECT_EQ(program::list_backups(program::BackupFolder::FILES).size(), after.size());
 }
 
@@ -184,12 +184,12 @@ TEST_F(FileCommands, AFifoOrADeviceIsNeverOpenedToSaveOrWaitedFor)
     edit_table();
     for (const char* name : {"PIPE.EEP", "/dev/null"}) {
         SCOPED_TRACE(name);
-        program::state.filename = name;
+        session.doc.filename = name;
         term.push(char_key('y')).push(ui::key::ESC);
-        file::save_file();
+        file::save_file(session.doc);
         EXPECT_TRUE(term.saw("Cannot Open File For Output"));
         EXPECT_TRUE(term.saw(std::string(name) + ": it is not a regular file"));
-        EXPECT_EQ(program::state.is_saved, 0);
+        EXPECT_EQ(session.doc.is_saved, 0);
         EXPECT_TRUE(term.script_empty());
     }
     EXPECT_TRUE(std::filesystem::is_fifo("PIPE.EEP"));
@@ -199,9 +199,9 @@ TEST_F(FileCommands, SaveAsCancelledChangesNothing)
 {
     edit_table();
     term.type("OTHER.EEP").push(ui::key::ESC);
-    file::saveas_file();
-    EXPECT_EQ(program::state.filename, "UNTITLED");
-    EXPECT_EQ(program::state.is_saved, 0);
+    file::saveas_file(session.doc, session.view);
+    EXPECT_EQ(session.doc.filename, "UNTITLED");
+    EXPECT_EQ(session.doc.is_saved, 0);
     EXPECT_TRUE(dir.names().empty());
 }
 
@@ -223,21 +223,21 @@ TEST_F(FileCommands, AWriteFailingAtAnyStepLeavesThePreviousFileWhole)
     for (const Row& r : rows) {
         SCOPED_TRACE(static_cast<int>(r.step));
         write_bytes("TABLE.EEP", old);
-        program::state.filename = "TABLE.EEP";
+        session.doc.filename = "TABLE.EEP";
         edit_table();
         os::inject_write_failure(r.step, ENOSPC);
         term.push(char_key('y')).push(ui::key::ESC);
-        file::save_file();
+        file::save_file(session.doc);
         EXPECT_TRUE(term.saw(r.message));
         EXPECT_TRUE(term.saw("TABLE.EEP: No space left on device"));
         EXPECT_EQ(read_bytes("TABLE.EEP"), old);
         EXPECT_EQ(dir.names(), std::vector<std::string>{"TABLE.EEP"});
-        EXPECT_EQ(program::state.is_saved, 0);
+        EXPECT_EQ(session.doc.is_saved, 0);
         EXPECT_TRUE(term.script_empty());
     }
     os::inject_write_failure(os::WriteStep::none, 0);
     term.push(char_key('y'));
-    file::save_file();
+    file::save_file(session.doc);
     EXPECT_EQ(read_bytes("TABLE.EEP"), table_file());
 }
 
@@ -247,24 +247,24 @@ TEST_F(FileCommands, OpenLoadsTableSettingsAndTitleAndKeepsTheListPosition)
     lines[5] = "Auto Power Off: 90min";
     lines[14] = "Starting memory number: 42 ch";
     write_bytes("Radio.eep", join(lines));
-    program::state.channel_start = 50;
-    program::state.channel_select = 55;
-    program::settings.expansion = 9;
-    program::settings.bs = 2;
+    session.view.channel_start = 50;
+    session.view.channel_select = 55;
+    session.doc.settings.expansion = 9;
+    session.doc.settings.bs = 2;
     term.type("Radio.eep").push(ui::key::ENTER);
-    EXPECT_EQ(file::open_file(std::nullopt), 1);
+    EXPECT_EQ(file::open_file(session.doc, session.clip, session.view, std::nullopt), 1);
     EXPECT_TRUE(term.saw("OPEN FILE"));
-    EXPECT_EQ(channel::channel_list[0], REC_000);
-    EXPECT_EQ(channel::channel_list[5], REC_005);
-    EXPECT_EQ(program::settings.lcd_display, 2);
-    EXPECT_EQ(program::settings.apo, 4);
-    EXPECT_EQ(program::settings.last_mem, 43);
-    EXPECT_EQ(program::settings.expansion, 9);
-    EXPECT_EQ(program::settings.bs, 2);
-    EXPECT_EQ(program::state.filename, "Radio.eep");
-    EXPECT_EQ(program::state.is_saved, 1);
-    EXPECT_EQ(program::state.channel_start, 50);
-    EXPECT_EQ(program::state.channel_select, 55);
+    EXPECT_EQ(session.doc.channels[0], REC_000);
+    EXPECT_EQ(session.doc.channels[5], REC_005);
+    EXPECT_EQ(session.doc.settings.lcd_display, 2);
+    EXPECT_EQ(session.doc.settings.apo, 4);
+    EXPECT_EQ(session.doc.settings.last_mem, 43);
+    EXPECT_EQ(session.doc.settings.expansion, 9);
+    EXPECT_EQ(session.doc.settings.bs, 2);
+    EXPECT_EQ(session.doc.filename, "Radio.eep");
+    EXPECT_EQ(session.doc.is_saved, 1);
+    EXPECT_EQ(session.view.channel_start, 50);
+    EXPECT_EQ(session.view.channel_select, 55);
     EXPECT_EQ(row(1, 1 + (68 - 9) / 2, 9), "Radio.eep");
     EXPECT_EQ(row(1, 1, 1), "\xDA");
     EXPECT_EQ(row(1, 68, 1), "\xB7");
@@ -274,17 +274,17 @@ TEST_F(FileCommands, ThePatternChangesOnlyWithASuccessfulOpen)
 {
     write_bytes("GOOD.TXT", join(example_lines()));
     term.type("*.TXT").push(ui::key::ENTER).type("MISSING.TXT").push(ui::key::ENTER).push(ui::key::ESC);
-    EXPECT_EQ(file::open_file(std::nullopt), 0);
-    EXPECT_EQ(program::state.filespec, "*.*");
-    EXPECT_EQ(program::state.filename, "UNTITLED");
+    EXPECT_EQ(file::open_file(session.doc, session.clip, session.view, std::nullopt), 0);
+    EXPECT_EQ(session.view.filespec, "*.*");
+    EXPECT_EQ(session.doc.filename, "UNTITLED");
 
     term.type("*.TXT").push(ui::key::ENTER).type("GOOD.TXT").push(ui::key::ENTER);
-    EXPECT_EQ(file::open_file(std::nullopt), 1);
-    EXPECT_EQ(program::state.filespec, "*.TXT");
-    EXPECT_EQ(program::state.filename, "GOOD.TXT");
+    EXPECT_EQ(file::open_file(session.doc, session.clip, session.view, std::nullopt), 1);
+    EXPECT_EQ(session.view.filespec, "*.TXT");
+    EXPECT_EQ(session.doc.filename, "GOOD.TXT");
     // Both names went into the history, the latest first.
     std::vector<std::string> want = {"GOOD.TXT", "MISSING.TXT"};
-    EXPECT_EQ(program::state.filename_history.entries, want);
+    EXPECT_EQ(session.view.filename_history.entries, want);
 }
 
 TEST_F(FileCommands, OpenOfWhatCannotBeReadBlanksTheTableAndKeepsTheTitle)
@@ -302,16 +302,16 @@ TEST_F(FileCommands, OpenOfWhatCannotBeReadBlanksTheTableAndKeepsTheTitle)
                  {"/dev/null", "it is not a regular file"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        program::state.filename = "OLD.EEP";
-        channel::channel_list[9] = rec_with(1, "009");
-        program::state.is_saved = 1;
+        session.doc.filename = "OLD.EEP";
+        session.doc.channels[9] = rec_with(1, "009");
+        session.doc.is_saved = 1;
         term.push(ui::key::ESC);
-        EXPECT_EQ(file::open_file(std::string(c.name)), 0);
+        EXPECT_EQ(file::open_file(session.doc, session.clip, session.view, std::string(c.name)), 0);
         EXPECT_TRUE(term.saw("File Not Found or Cannot Open File"));
         EXPECT_TRUE(term.saw(std::string(c.name) + ": " + c.reason));
         EXPECT_TRUE(term.script_empty());
-        EXPECT_EQ(channel::is_blank_channel_list(), 1);
-        EXPECT_EQ(program::state.filename, "OLD.EEP");
+        EXPECT_EQ(channel::is_blank_channel_list(session.doc.channels), 1);
+        EXPECT_EQ(session.doc.filename, "OLD.EEP");
     }
 }
 
@@ -319,17 +319,17 @@ TEST_F(FileCommands, OpenCancelledAfterTheUnsavedQuestionKeepsTheEditsUnsaved)
 {
     edit_table();
     term.push(char_key('y')).push(ui::key::ESC);
-    EXPECT_EQ(file::open_file(std::nullopt), 0);
+    EXPECT_EQ(file::open_file(session.doc, session.clip, session.view, std::nullopt), 0);
     EXPECT_TRUE(term.saw("Channel Table Not Saved.  Are You Sure?"));
-    EXPECT_EQ(channel::channel_list[9], rec_with(1, "009"));
-    EXPECT_EQ(program::state.is_saved, 0);  // a yes is no save: the next command asks again
+    EXPECT_EQ(session.doc.channels[9], rec_with(1, "009"));
+    EXPECT_EQ(session.doc.is_saved, 0);  // a yes is no save: the next command asks again
 
     // Refusing the question stops before the panel.
     edit_table();
     term.push(char_key('n'));
-    EXPECT_EQ(file::open_file(std::nullopt), 0);
-    EXPECT_EQ(channel::channel_list[9], rec_with(1, "009"));
-    EXPECT_EQ(program::state.is_saved, 0);
+    EXPECT_EQ(file::open_file(session.doc, session.clip, session.view, std::nullopt), 0);
+    EXPECT_EQ(session.doc.channels[9], rec_with(1, "009"));
+    EXPECT_EQ(session.doc.is_saved, 0);
     EXPECT_TRUE(term.script_empty());
 }
 
@@ -337,27 +337,27 @@ TEST_F(FileCommands, TheFieldHintLineShowsWhileThePanelIsUpAndGoesAfter)
 {
     app::display_status_line();
     const std::string before = row(24);
-    term.then([] {
+    term.then([&] {
         std::string hint = " F1 Help  Tab Next Field  Shift-Tab Previous Field";
         EXPECT_EQ(row(24), hint + std::string(80 - hint.size(), ' '));
         EXPECT_EQ(attr(24, 1), ui::role(ui::MENU_BOLD));
         EXPECT_EQ(attr(24, 3), ui::role(ui::MENU_TEXT));
     }).push(ui::key::ESC);
-    file::saveas_file();
+    file::saveas_file(session.doc, session.view);
     EXPECT_EQ(row(24), before);
 }
 
 TEST_F(FileCommands, ALongFileNameIsShortenedInTheTitleOnly)
 {
     std::string name = "/very/long/path/" + std::string(80, 'd') + "/TABLE.EEP";
-    program::state.filename = name;
-    file::update_title();
+    session.doc.filename = name;
+    file::update_title(session.doc.filename);
     std::string title = row(1, 2, 66);
     EXPECT_EQ(title.substr(0, 3), "...");
     EXPECT_EQ(title.substr(title.size() - 10), "/TABLE.EEP");
     EXPECT_EQ(row(1, 1, 1), "\xDA");
     EXPECT_EQ(row(1, 68, 1), "\xB7");
-    EXPECT_EQ(program::state.filename, name);
+    EXPECT_EQ(session.doc.filename, name);
 }
 
 // The File menu and F3 reach open through the main loop.
@@ -367,7 +367,7 @@ struct FileMenu : FileCommands {
         FileCommands::SetUp();
         setenv("EEP_HOME", dir.path.c_str(), 1);
         write_bytes("A.EEP", join(example_lines()));
-        app::paint_main_screen();
+        app::paint_main_screen(session);
     }
     void TearDown() override
     {
@@ -380,26 +380,26 @@ TEST_F(FileMenu, F3AndFileOpenOpenAFile)
 {
     for (bool menu : {false, true}) {
         SCOPED_TRACE(menu ? "Alt-F O" : "F3");
-        channel::reset_channels();
-        program::state.filename = "UNTITLED";
+        session.doc.channels = channel::blank_table();
+        session.doc.filename = "UNTITLED";
         if (menu) term.push(ui::alt_key('f')).push(char_key('o'));
         else term.push(ui::key::F3);
         term.type("A.EEP").push(ui::key::ENTER);
-        term.then([] {
+        term.then([&] {
             EXPECT_EQ(row(1, 1 + (68 - 5) / 2, 5), "A.EEP");
-            EXPECT_EQ(channel::channel_list[5], REC_005);
+            EXPECT_EQ(session.doc.channels[5], REC_005);
         }).push(0x2D00);
-        app::run_app(std::nullopt);
-        EXPECT_EQ(program::state.filename, "A.EEP");
+        app::run_app(session, std::nullopt);
+        EXPECT_EQ(session.doc.filename, "A.EEP");
         EXPECT_TRUE(term.script_empty());
     }
 }
 
 TEST_F(FileMenu, TheFileOnTheCommandLineIsOpenedAtStart)
 {
-    term.then([] { EXPECT_EQ(channel::channel_list[0], REC_000); }).push(0x2D00);
-    app::run_app(std::string("A.EEP"));
-    EXPECT_EQ(program::state.filename, "A.EEP");
+    term.then([&] { EXPECT_EQ(session.doc.channels[0], REC_000); }).push(0x2D00);
+    app::run_app(session, std::string("A.EEP"));
+    EXPECT_EQ(session.doc.filename, "A.EEP");
 }
 
 }  // namespace

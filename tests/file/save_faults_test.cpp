@@ -36,22 +36,22 @@ struct SaveFaults : ScreenTest {
         ScreenTest::SetUp();
         old_file = join(example_lines());
         write_bytes(OLD_NAME, old_file);
-        program::state.filename = OLD_NAME;
-        file::update_title();
+        session.doc.filename = OLD_NAME;
+        file::update_title(session.doc.filename);
         // Every channel filled, so that the file takes several blocks.
         for (int n = 0; n < channel::CHANNELS; ++n) {
             char number[4];
             std::snprintf(number, sizeof number, "%03d", n);
-            channel::channel_list[static_cast<std::size_t>(n)] = rec_with(1, number);
+            session.doc.channels[static_cast<std::size_t>(n)] = rec_with(1, number);
         }
-        program::state.is_saved = 0;
+        session.doc.is_saved = 0;
     }
     void TearDown() override
     {
         os::set_write_hook({});
         ScreenTest::TearDown();
     }
-    static std::string new_file() { return file::eep_text(channel::channel_list, program::settings); }
+    std::string new_file() { return file::eep_text(session.doc.channels, session.doc.settings); }
 
     // The old file is there as it was, alone, and the table is still unsaved
     // under its old name.
@@ -59,8 +59,8 @@ struct SaveFaults : ScreenTest {
     {
         EXPECT_EQ(read_bytes(OLD_NAME), old_file);
         EXPECT_EQ(dir.names(), std::vector<std::string>{OLD_NAME});
-        EXPECT_EQ(program::state.is_saved, 0);
-        EXPECT_EQ(program::state.filename, OLD_NAME);
+        EXPECT_EQ(session.doc.is_saved, 0);
+        EXPECT_EQ(session.doc.filename, OLD_NAME);
         EXPECT_EQ(row(1), title_row);
     }
 };
@@ -90,7 +90,7 @@ TEST_F(SaveFaults, AFailureAtEveryStepAndEveryBlockIsReportedAndChangesNothing)
             return ENOSPC;
         });
         term.push(ui::key::ESC);
-        EXPECT_EQ(file::save_it(), 0);
+        EXPECT_EQ(file::save_it(session.doc), 0);
         EXPECT_TRUE(reached);
         EXPECT_TRUE(term.saw(c.message));
         EXPECT_TRUE(term.saw(std::string(OLD_NAME) + ": No space left on device"));  // the name and the reason below
@@ -98,7 +98,7 @@ TEST_F(SaveFaults, AFailureAtEveryStepAndEveryBlockIsReportedAndChangesNothing)
         expect_untouched(title_row);
     }
     os::set_write_hook({});
-    EXPECT_EQ(file::save_it(), 1);
+    EXPECT_EQ(file::save_it(session.doc), 1);
     EXPECT_EQ(read_bytes(OLD_NAME), new_file());
     EXPECT_EQ(dir.names(), std::vector<std::string>{OLD_NAME});
 }
@@ -116,7 +116,7 @@ TEST_F(SaveFaults, AFileThatCannotGrowIsReportedAndChangesNothing)
     small.rlim_cur = os::WRITE_BLOCK + os::WRITE_BLOCK / 4;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     term.push(ui::key::ESC);
-    int saved = file::save_it();
+    int saved = file::save_it(session.doc);
     ::setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, old_handler);
 

@@ -30,10 +30,10 @@ TEST_F(SaveKill, TheFullScreensSaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
 {
     const std::string old_file = test::join(test::example_lines());
     test::write_bytes("TABLE.EEP", old_file);
-    program::state.filename = "TABLE.EEP";
+    session.doc.filename = "TABLE.EEP";
     for (int n = 0; n < channel::CHANNELS; ++n)
-        channel::channel_list[static_cast<std::size_t>(n)] = test::rec_with(1, ui::format("%03d", n));
-    const std::string new_file = file::eep_text(channel::channel_list, program::settings);
+        session.doc.channels[static_cast<std::size_t>(n)] = test::rec_with(1, ui::format("%03d", n));
+    const std::string new_file = file::eep_text(session.doc.channels, session.doc.settings);
 
     std::mt19937 random(14);
     std::uniform_int_distribution<int> delay_us(0, 3000);
@@ -43,7 +43,7 @@ TEST_F(SaveKill, TheFullScreensSaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            file::save_it();
+            file::save_it(session.doc);
             ::pause();  // the kill comes here at the latest
             ::_exit(0);
         }
@@ -56,7 +56,7 @@ TEST_F(SaveKill, TheFullScreensSaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
         test::write_bytes("TABLE.EEP", old_file);
     }
     // One more save that is not killed removes what the killed ones left.
-    EXPECT_EQ(file::save_it(), 1);
+    EXPECT_EQ(file::save_it(session.doc), 1);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"TABLE.EEP"});
     EXPECT_EQ(test::read_bytes("TABLE.EEP"), new_file);
     // Nor in the folder of the backups, where a kill may have come while the

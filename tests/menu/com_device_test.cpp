@@ -32,7 +32,7 @@ struct ComDevice : test::PanelTest {
         ::unsetenv("EEP_COM1");
         ::unsetenv("EEP_COM2");
         std::ofstream(cfg(), std::ios::binary) << KEPT;
-        program::read_config();
+        program::read_config(session.com_port);
         ASSERT_EQ(program::com_device(1), test::FakeDevices::FTDI_ID);
     }
     // EEP.CFG as the dialog finds it: COM1 on the USB adapter's by-id name.
@@ -68,17 +68,17 @@ TEST_F(ComDevice, TheLineShowsTheDeviceOfTheHighlightedPort)
     keys({k::ALT_1});
     term.then([&] { expect_at({12, 24, line1}); });
     keys({k::TAB, k::ESC});  // from OK: Esc
-    menu::com_port_panel();
+    menu::com_port_panel(session);
     EXPECT_TRUE(term.script_empty());
-    EXPECT_EQ(program::settings.com_port, 1);
+    EXPECT_EQ(session.com_port, 1);
     EXPECT_EQ(cfg_content(), KEPT);
 }
 
 TEST_F(ComDevice, DeviceListsTheMachinesDevicesAndPicksOneForTheHighlightedPort)
 {
-    app::paint_main_screen();
+    app::paint_main_screen(session);
     keys({k::ALT_2, ALT_D});
-    term.then([] {
+    term.then([&] {
         EXPECT_NE(ui::row_text(4, 4, 72).find("SERIAL DEVICES"), std::string::npos);
         expect_at({5, 6, "Select the device of COM2:"});
         expect_at({7, 7, "/dev/ttyACM0"});
@@ -92,13 +92,13 @@ TEST_F(ComDevice, DeviceListsTheMachinesDevicesAndPicksOneForTheHighlightedPort)
                               .substr(0, 68)});
     });
     keys({k::END});
-    term.then([] { expect_at({14, 6, "/dev/ttyUSB0  ftdi_sio  0403:6001 \"FT232R USB UART\"  you may open it"}); });
+    term.then([&] { expect_at({14, 6, "/dev/ttyUSB0  ftdi_sio  0403:6001 \"FT232R USB UART\"  you may open it"}); });
     keys({k::UP, k::UP, k::UP, k::ENTER});  // /dev/ttyS0
-    term.then([] { expect_layout("Device: /dev/ttyS0             "); });
+    term.then([&] { expect_layout("Device: /dev/ttyS0             "); });
     keys({k::TAB, k::SPACE});  // OK
-    menu::com_port_panel();
+    menu::com_port_panel(session);
     EXPECT_TRUE(term.script_empty());
-    EXPECT_EQ(program::settings.com_port, 2);
+    EXPECT_EQ(session.com_port, 2);
     EXPECT_EQ(row(16, 66, 4), "com2");
     EXPECT_EQ(cfg_content(), std::string("Default Com Port : COM2\r\nCOM1 Device : ") + test::FakeDevices::FTDI_ID +
                                  "\r\nCOM2 Device : /dev/ttyS0\r\n");
@@ -107,7 +107,7 @@ TEST_F(ComDevice, DeviceListsTheMachinesDevicesAndPicksOneForTheHighlightedPort)
     // the next start reads it back
     program::reset_state();
     program::reset_com_devices();
-    program::read_config();
+    program::read_config(session.com_port);
     EXPECT_EQ(program::com_device(2), "/dev/ttyS0");
     EXPECT_EQ(program::com_device(1), test::FakeDevices::FTDI_ID);
 }
@@ -115,14 +115,14 @@ TEST_F(ComDevice, DeviceListsTheMachinesDevicesAndPicksOneForTheHighlightedPort)
 TEST_F(ComDevice, APickWinsOverTheEnvironmentForThisRun)
 {
     ::setenv("EEP_COM1", "/dev/ttyS10", 1);
-    term.then([] { expect_at({12, 24, "Device: /dev/ttyS10"}); });
+    term.then([&] { expect_at({12, 24, "Device: /dev/ttyS10"}); });
     keys({ch('d')});  // a letter counts as its Alt key
     term.then([this] {  // the current device is highlighted
         expect_at({10, 7, "/dev/ttyS10"});
         EXPECT_EQ(attr(10, 7), ui::role(ui::LIST_SELECT));
     });
     keys({k::DOWN, k::ENTER, k::ENTER});
-    menu::com_port_panel();
+    menu::com_port_panel(session);
     EXPECT_TRUE(term.script_empty());
     EXPECT_EQ(program::com_device(1), test::FakeDevices::FTDI_ID);
     EXPECT_EQ(program::remembered_device(1), test::FakeDevices::FTDI_ID);
@@ -132,12 +132,12 @@ TEST_F(ComDevice, APickWinsOverTheEnvironmentForThisRun)
 TEST_F(ComDevice, AClickOnDeviceOpensTheListAndTheSetStaysCurrent)
 {
     term.click(13, 48);  // on "Device..."
-    term.then([] { EXPECT_NE(ui::row_text(4, 4, 72).find("SERIAL DEVICES"), std::string::npos); });
+    term.then([&] { EXPECT_NE(ui::row_text(4, 4, 72).find("SERIAL DEVICES"), std::string::npos); });
     keys({k::ESC});
     keys({k::SPACE, k::ENTER});  // the radio set is current again: Space moves it to COM2
-    menu::com_port_panel();
+    menu::com_port_panel(session);
     EXPECT_TRUE(term.script_empty());
-    EXPECT_EQ(program::settings.com_port, 2);
+    EXPECT_EQ(session.com_port, 2);
 }
 
 TEST_F(ComDevice, EscapeInTheListOrCancelInTheDialogKeepsEverything)
@@ -155,7 +155,7 @@ TEST_F(ComDevice, EscapeInTheListOrCancelInTheDialogKeepsEverything)
         std::filesystem::remove(cfg());
         program::set_com_device(1, "");
         for (ui::Key key : c.keys) term.push(key);
-        menu::com_port_panel();
+        menu::com_port_panel(session);
         EXPECT_TRUE(term.script_empty());
         EXPECT_EQ(program::com_device(1), test::FakeDevices::FTDI_ID);
         EXPECT_EQ(program::remembered_device(1), test::FakeDevices::FTDI_ID);
@@ -172,15 +172,15 @@ TEST_F(ComDevice, NoDevicesIsSaidAndTheDialogGoesOn)
 {
     ::setenv("EEP_PORTS_ROOT", (home / "nothing").c_str(), 1);
     keys({ALT_D});
-    term.then([] {
+    term.then([&] {
         bool shown = false;
         for (int r = 0; r < ui::ROWS; ++r) shown = shown || ui::row_text(r, 0, ui::COLS).find("No serial devices found") != std::string::npos;
         EXPECT_TRUE(shown);
     });
     keys({k::SPACE});  // the message's key
-    term.then([] { expect_at({7, 35, "COM PORT"}); });
+    term.then([&] { expect_at({7, 35, "COM PORT"}); });
     keys({k::ENTER});
-    menu::com_port_panel();
+    menu::com_port_panel(session);
     EXPECT_TRUE(term.script_empty());
     EXPECT_EQ(program::com_device(1), test::FakeDevices::FTDI_ID);
 }

@@ -35,16 +35,16 @@ TEST_F(PanelTest, FactoryOptionsFollowTheirKeys)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        program::reset_state();
-        program::state.is_saved = 0;
-        program::Settings expected = program::settings;
+        session = menu::Session{};
+        session.doc.is_saved = 0;
+        program::Settings expected = session.doc.settings;
         expected.ifreq = c.ifreq;
         expected.hetero = c.hetero;
         for (Key key : c.keys) term.push(key);
-        EXPECT_EQ(menu::factory_panel(), c.ok);
+        EXPECT_EQ(menu::factory_panel(session.doc.settings), c.ok);
         EXPECT_TRUE(term.script_empty());
-        EXPECT_EQ(program::settings, expected);
-        EXPECT_EQ(program::state.is_saved, 0);
+        EXPECT_EQ(session.doc.settings, expected);
+        EXPECT_EQ(session.doc.is_saved, 0);
     }
 }
 

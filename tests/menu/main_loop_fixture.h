@@ -28,7 +28,7 @@ struct MainLoopTest : CloneTest {
         CloneTest::SetUp();
         setenv("EEP_HOME", dir.path.c_str(), 1);
         connect("/dev/fake-radio", dir.path.string());
-        app::paint_main_screen();
+        app::paint_main_screen(session);
     }
     void TearDown() override
     {
@@ -39,8 +39,8 @@ struct MainLoopTest : CloneTest {
     // it asks); every key must be used.
     void run()
     {
-        rec.then([] { program::state.is_saved = 1; }).push(ui::alt_key('x'));
-        app::run_app(std::nullopt);
+        rec.then([&] { session.doc.is_saved = 1; }).push(ui::alt_key('x'));
+        app::run_app(session, std::nullopt);
         EXPECT_TRUE(rec.script_empty()) << "keys left over";
     }
 };

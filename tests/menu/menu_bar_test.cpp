@@ -18,7 +18,7 @@ struct MenuBar : test::ScreenTest {
     void SetUp() override
     {
         ScreenTest::SetUp();
-        app::paint_main_screen();
+        app::paint_main_screen(session);
     }
 };
 
@@ -63,7 +63,7 @@ TEST_F(MenuBar, KeysChooseTheItemsTheyName)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (Key key : c.keys) term.push(key);
-        EXPECT_EQ(menu::dialog_menu_bar(c.n), c.expected);
+        EXPECT_EQ(menu::dialog_menu_bar(session, c.n), c.expected);
         EXPECT_TRUE(term.script_empty());
     }
 }
@@ -71,7 +71,7 @@ TEST_F(MenuBar, KeysChooseTheItemsTheyName)
 TEST_F(MenuBar, PullDownShowsItsItemsHintsAndStatusText)
 {
     auto before = ui::screen;
-    term.then([] {
+    term.then([&] {
         // The File pull-down: window at column 0, items from row 2, hints
         // right-aligned, the separator joined to both borders.
         EXPECT_EQ(ui::row_text(2, 1, 14), " New          ");
@@ -87,9 +87,9 @@ TEST_F(MenuBar, PullDownShowsItsItemsHintsAndStatusText)
         EXPECT_EQ(ui::row_text(24, 0, static_cast<int>(status.size())), status);
     });
     term.push(k::DOWN);
-    term.then([] { EXPECT_NE(ui::row_text(24).find("Locate and open a channel table."), std::string::npos); });
+    term.then([&] { EXPECT_NE(ui::row_text(24).find("Locate and open a channel table."), std::string::npos); });
     term.push(k::ESC);
-    EXPECT_EQ(menu::menu_system(1), 1);
+    EXPECT_EQ(menu::menu_system(session, 1), 1);
     // Everything the menus covered, row 24 included, is back.
     EXPECT_TRUE(ui::screen == before);
 }
@@ -97,38 +97,38 @@ TEST_F(MenuBar, PullDownShowsItsItemsHintsAndStatusText)
 TEST_F(MenuBar, ExitReturnsZeroAndNewAsksBeforeDroppingATable)
 {
     term.type("x");
-    EXPECT_EQ(menu::menu_system(1), 0);
+    EXPECT_EQ(menu::menu_system(session, 1), 0);
 
-    channel::channel_list[3] = channel::merge_channel(3, channel::Fields{});
-    program::state.is_saved = 0;
+    session.doc.channels[3] = channel::merge_channel(3, channel::Fields{});
+    session.doc.is_saved = 0;
     term.type("n").push(ui::alt_key('n'));  // New, then No
-    EXPECT_EQ(menu::menu_system(1), 1);
+    EXPECT_EQ(menu::menu_system(session, 1), 1);
     EXPECT_TRUE(term.saw("Channel Table Not Saved.  Are You Sure?"));
-    EXPECT_FALSE(channel::is_blank_record(channel::channel_list[3]));
+    EXPECT_FALSE(channel::is_blank_record(session.doc.channels[3]));
 
     term.type("n").push(ui::alt_key('y'));  // New, then Yes
-    EXPECT_EQ(menu::menu_system(1), 1);
-    EXPECT_EQ(channel::is_blank_channel_list(), 1);
-    EXPECT_EQ(program::state.is_saved, 1);
+    EXPECT_EQ(menu::menu_system(session, 1), 1);
+    EXPECT_EQ(channel::is_blank_channel_list(session.doc.channels), 1);
+    EXPECT_EQ(session.doc.is_saved, 1);
 }
 
 TEST_F(MenuBar, EditMenuWorksTheCutBufferOnTheSelectedChannel)
 {
-    channel::channel_list[2] = channel::merge_channel(2, channel::Fields{});
-    program::state.channel_select = 3;
+    session.doc.channels[2] = channel::merge_channel(2, channel::Fields{});
+    session.view.channel_select = 3;
     term.type("c");
-    menu::menu_system(2);
-    EXPECT_TRUE(channel::clip_full);
+    menu::menu_system(session, 2);
+    EXPECT_TRUE(session.clip.full());
     EXPECT_EQ(ui::row_text(14, 3, 13), " Cut Buffer: ");
-    program::state.channel_select = 8;
+    session.view.channel_select = 8;
     term.type("p");
-    menu::menu_system(2);
-    EXPECT_EQ(channel::channel_list[7].substr(0, 4), " 007");
-    EXPECT_EQ(channel::channel_list[7].substr(4), channel::channel_list[2].substr(4));
-    EXPECT_EQ(program::state.is_saved, 0);
+    menu::menu_system(session, 2);
+    EXPECT_EQ(session.doc.channels[7].substr(0, 4), " 007");
+    EXPECT_EQ(session.doc.channels[7].substr(4), session.doc.channels[2].substr(4));
+    EXPECT_EQ(session.doc.is_saved, 0);
     term.type("d");
-    menu::menu_system(2);
-    EXPECT_FALSE(channel::clip_full);
+    menu::menu_system(session, 2);
+    EXPECT_FALSE(session.clip.full());
     EXPECT_EQ(ui::row_text(14, 3, 76), std::string(76, '\xB0'));
 }
 
@@ -137,7 +137,7 @@ TEST_F(MenuBar, MainLoopOpensTheMenusAndQuitsThroughFileExit)
     term.push(0x2100).push(k::ESC);   // Alt-F, Esc: nothing runs
     term.push(k::F10).push(k::ESC);   // F10, Esc
     term.push(0x2100).type("x");      // File Exit quits
-    app::run_app(std::nullopt);
+    app::run_app(session, std::nullopt);
     EXPECT_TRUE(term.script_empty());
 }
 

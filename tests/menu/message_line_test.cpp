@@ -44,23 +44,23 @@ TEST_F(MessageLine, EachCommandSaysWhatItDid)
 {
     const MessageCase cases[] = {
         {"a save", [](MessageLine& t) {
-             channel::channel_list[3] = some_channel(3);
-             channel::channel_list[9] = some_channel(9);
-             program::state.filename = "MINE.EEP";
+             t.session.doc.channels[3] = some_channel(3);
+             t.session.doc.channels[9] = some_channel(9);
+             t.session.doc.filename = "MINE.EEP";
              t.rec.push(key::F2);
          }, "Saved MINE.EEP (2 channels)"},
         {"a save that failed", [](MessageLine& t) {
-             program::state.filename = "no-such-dir/MINE.EEP";
+             t.session.doc.filename = "no-such-dir/MINE.EEP";
              t.rec.push(key::F2).push(key::ENTER);
          }, ""},
         {"an open", [](MessageLine& t) {
-             channel::channel_list[3] = some_channel(3);
-             test::write_bytes("GOOD.EEP", file::eep_text(channel::channel_list, program::Settings{}));
-             channel::reset_channels();
+             t.session.doc.channels[3] = some_channel(3);
+             test::write_bytes("GOOD.EEP", file::eep_text(t.session.doc.channels, program::Settings{}));
+             t.session.doc.channels = channel::blank_table();
              t.rec.push(key::F3).type("GOOD.EEP").push(key::ENTER);
          }, "Opened GOOD.EEP (1 channel)"},
         {"an open of a refused file", [](MessageLine& t) {
-             channel::channel_list[3] = some_channel(3);
+             t.session.doc.channels[3] = some_channel(3);
              t.rec.push(key::F3).type("NONE.EEP").push(key::ENTER).push(key::ENTER);
          }, "Not opened: NONE.EEP; Ctrl-Z brings back the table"},
         {"a read from a blank radio", [](MessageLine& t) {
@@ -76,7 +76,7 @@ TEST_F(MessageLine, EachCommandSaysWhatItDid)
          }, "Read stopped: the channel table is unchanged"},
         {"a read declined", [](MessageLine& t) { t.rec.push(ui::alt_key('r')).type("r").type("n"); }, ""},
         {"a write", [](MessageLine& t) {
-             channel::channel_list[3] = some_channel(3);
+             t.session.doc.channels[3] = some_channel(3);
              t.rec.push(ui::alt_key('r')).type("w").type("y");
          }, "Wrote 1 channel to the radio on /dev/fake-radio"},
         {"a write stopped by a key", [](MessageLine& t) {

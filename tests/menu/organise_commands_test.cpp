@@ -34,15 +34,15 @@ struct Organise : test::MainScreenTest {
     {
         MainScreenTest::SetUp();
         for (std::size_t n = 0; n < FREQS.size(); ++n) fill(static_cast<int>(n), FREQS[n]);
-        original = channel::channel_list;
+        original = session.doc.channels;
     }
-    static void fill(int n, const std::string& freq, int ctcss = 1, int tone = 8)
+    void fill(int n, const std::string& freq, int ctcss = 1, int tone = 8)
     {
         channel::Fields f;
         f.freq = freq;
         f.ctcss_select = ctcss;
         f.tsq_select = f.enc_select = tone;
-        channel::channel_list[static_cast<std::size_t>(n)] = channel::merge_channel(n, f);
+        session.doc.channels[static_cast<std::size_t>(n)] = channel::merge_channel(n, f);
     }
     // The frequency cells of the list rows of channels 000 to count - 1
     // (all in view).
@@ -67,7 +67,7 @@ struct Organise : test::MainScreenTest {
             if (attr(LIST_ROW + n, LIST_COL + 5) == ui::role(ui::LIST_MARK)) out.push_back(n);
         return out;
     }
-    static int selected_row()
+    int selected_row()
     {
         for (int n = 0; n < 8; ++n)
             if (attr(LIST_ROW + n, LIST_COL + 5) == ui::role(ui::LIST_SELECT)) return n;
@@ -81,8 +81,8 @@ struct Organise : test::MainScreenTest {
     // be used.
     void run()
     {
-        term.then([] { program::state.is_saved = 1; }).push(ALT_X);
-        app::run_app(std::nullopt);
+        term.then([&] { session.doc.is_saved = 1; }).push(ALT_X);
+        app::run_app(session, std::nullopt);
         EXPECT_TRUE(term.script_empty()) << "keys left over";
     }
 };
@@ -97,25 +97,25 @@ TEST_F(Organise, ShiftMarksRowsInTheirOwnColourAndAPlainMoveTakesTheMarkAway)
         EXPECT_NE(ui::role(ui::LIST_MARK), ui::role(ui::LIST_TEXT));
         EXPECT_NE(ui::role(ui::LIST_MARK), ui::role(ui::LIST_SELECT));
         keys({key::DOWN, key::SHIFT_DOWN, key::SHIFT_DOWN});
-        term.then([] {
+        term.then([&] {
             EXPECT_EQ(marked_rows(), (std::vector<int>{1, 2}));
             EXPECT_EQ(selected_row(), 3);
-            EXPECT_EQ(program::state.channel_mark, 2);
+            EXPECT_EQ(session.view.channel_mark, 2);
         });
         keys({key::SHIFT_UP});
-        term.then([] { EXPECT_EQ(marked_rows(), (std::vector<int>{1})); });
+        term.then([&] { EXPECT_EQ(marked_rows(), (std::vector<int>{1})); });
         keys({key::DOWN});
-        term.then([] {
+        term.then([&] {
             EXPECT_EQ(marked_rows(), std::vector<int>{});
-            EXPECT_EQ(program::state.channel_mark, 0);
+            EXPECT_EQ(session.view.channel_mark, 0);
         });
         keys({key::SHIFT_END});
-        term.then([] {
-            EXPECT_EQ(program::state.channel_select, channel::CHANNELS);
-            EXPECT_EQ(program::state.channel_mark, 4);
+        term.then([&] {
+            EXPECT_EQ(session.view.channel_select, channel::CHANNELS);
+            EXPECT_EQ(session.view.channel_mark, 4);
         });
         keys({key::SHIFT_HOME, key::ESC});
-        term.then([] {
+        term.then([&] {
             EXPECT_EQ(marked_rows(), std::vector<int>{});
             EXPECT_EQ(selected_row(), 0);
         });
@@ -127,9 +127,9 @@ TEST_F(Organise, ShiftMarksRowsInTheirOwnColourAndAPlainMoveTakesTheMarkAway)
 TEST_F(Organise, ThreeChannelsGoThroughTheCutBufferAndNeverPastTheEnd)
 {
     keys({key::DOWN, key::SHIFT_DOWN, key::SHIFT_DOWN, key::CTRL_C});
-    term.then([] {
+    term.then([&] {
         EXPECT_EQ(row(channel::CLIP_ROW, 3, 13), " Cut Buffer: ");
-        EXPECT_EQ(row(channel::CLIP_ROW, 16, 48), channel::channel_list[1].substr(0, 48));
+        EXPECT_EQ(row(channel::CLIP_ROW, 16, 48), session.doc.channels[1].substr(0, 48));
         EXPECT_EQ(row(channel::CLIP_ROW, 64, 15), " + 2 more      ");
         EXPECT_EQ(attr(channel::CLIP_ROW, 66), 0x2F);
         EXPECT_EQ(attr(channel::CLIP_ROW, 76), 0x20);
@@ -141,20 +141,20 @@ TEST_F(Organise, ThreeChannelsGoThroughTheCutBufferAndNeverPastTheEnd)
     term.then([this] {
         EXPECT_EQ(ui::shown_message(), "Pasted 3 channels at 010-012");
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(channel::channel_list[static_cast<std::size_t>(10 + i)],
+            EXPECT_EQ(session.doc.channels[static_cast<std::size_t>(10 + i)],
                       channel::renumbered(original[static_cast<std::size_t>(1 + i)], 10 + i));
-        EXPECT_EQ(program::state.is_saved, 0);
+        EXPECT_EQ(session.doc.is_saved, 0);
     });
     keys({key::CTRL_Z});
     term.then([this] {
         EXPECT_EQ(ui::shown_message(), "Undid: Paste 3 channels at 010");
-        EXPECT_EQ(channel::channel_list, original);
+        EXPECT_EQ(session.doc.channels, original);
     });
     keys({key::END, key::UP, key::CTRL_V});
     term.then([this] {
         EXPECT_EQ(ui::shown_message(), "Not pasted: 3 channels from 242 would run past 243");
-        EXPECT_EQ(channel::channel_list, original);
-        EXPECT_EQ(menu::undo_name(), "") << "a refusal is no step";
+        EXPECT_EQ(session.doc.channels, original);
+        EXPECT_EQ(menu::undo_name(session), "") << "a refusal is no step";
     });
     // One channel pasted over marked ones goes onto each of them.
     keys({key::HOME, key::CTRL_C, key::DOWN, key::DOWN, key::SHIFT_DOWN, key::SHIFT_DOWN, key::CTRL_V});
@@ -162,7 +162,7 @@ TEST_F(Organise, ThreeChannelsGoThroughTheCutBufferAndNeverPastTheEnd)
         EXPECT_EQ(ui::shown_message(), "Pasted onto channels 002-004");
         EXPECT_EQ(row(channel::CLIP_ROW, 16, 62), original[0]) << "one record as the line always showed it";
         for (int n = 2; n <= 4; ++n)
-            EXPECT_EQ(channel::channel_list[static_cast<std::size_t>(n)], channel::renumbered(original[0], n));
+            EXPECT_EQ(session.doc.channels[static_cast<std::size_t>(n)], channel::renumbered(original[0], n));
     });
     run();
 }
@@ -170,17 +170,17 @@ TEST_F(Organise, ThreeChannelsGoThroughTheCutBufferAndNeverPastTheEnd)
 TEST_F(Organise, DelOnMarkedChannelsAsksOnceNamingTheCount)
 {
     keys({key::SHIFT_DOWN, key::SHIFT_DOWN, key::DEL});
-    term.then([] { EXPECT_NE(row(10).find("Blank 3 Channels?"), std::string::npos); });
+    term.then([&] { EXPECT_NE(row(10).find("Blank 3 Channels?"), std::string::npos); });
     term.push(ui::alt_key('n'));
-    term.then([this] { EXPECT_EQ(channel::channel_list, original); });
+    term.then([this] { EXPECT_EQ(session.doc.channels, original); });
     keys({key::DEL});
     term.push(ui::alt_key('y'));
-    term.then([] {
+    term.then([&] {
         EXPECT_EQ(ui::shown_message(), "Blanked channels 000-002");
         EXPECT_EQ(shown_freqs(4), (std::vector<std::string>{NONE, NONE, NONE, FREQS[3]}));
     });
     keys({key::CTRL_Z});
-    term.then([this] { EXPECT_EQ(channel::channel_list, original); });
+    term.then([this] { EXPECT_EQ(session.doc.channels, original); });
     run();
 }
 
@@ -229,11 +229,11 @@ TEST_F(Organise, InsertRemoveAndMoveShowInTheListAndCtrlZTakesThemBack)
             EXPECT_EQ(selected_row(), c.selected);
             EXPECT_EQ(marked_rows(), c.marked);
             EXPECT_EQ(ui::shown_message(), c.message);
-            EXPECT_EQ(menu::undo_name(), c.step);
+            EXPECT_EQ(menu::undo_name(session), c.step);
         });
         term.push(key::CTRL_Z);
         term.then([&] {
-            EXPECT_EQ(channel::channel_list, original);
+            EXPECT_EQ(session.doc.channels, original);
             EXPECT_EQ(shown_freqs(6), FREQS);
         });
         run();
@@ -262,11 +262,11 @@ TEST_F(Organise, ACommandThatChangesNothingLeavesTheTableSaved)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        program::state.is_saved = 1;
+        session.doc.is_saved = 1;
         for (ui::Key k : c.keys) term.push(k);
         term.then([&] {
-            EXPECT_EQ(program::state.is_saved, c.is_saved);
-            EXPECT_EQ(menu::undo_name(), c.step);
+            EXPECT_EQ(session.doc.is_saved, c.is_saved);
+            EXPECT_EQ(menu::undo_name(session), c.step);
         });
         run();
     }
@@ -286,10 +286,10 @@ TEST_F(Organise, TheMarkOutlivesAClickOnTheMenusAndGoesWithAClickOnARow)
     // A click on the background beside the list keeps the mark too.
     keys({key::SHIFT_DOWN});
     term.click(13, 40);
-    term.then([] { EXPECT_EQ(marked_rows(), (std::vector<int>{0})); });
+    term.then([&] { EXPECT_EQ(marked_rows(), (std::vector<int>{0})); });
     // A click on a row selects it alone.
     term.click(LIST_ROW + 5, 20);
-    term.then([] {
+    term.then([&] {
         EXPECT_EQ(marked_rows(), std::vector<int>{});
         EXPECT_EQ(selected_row(), 5);
     });
@@ -299,25 +299,25 @@ TEST_F(Organise, TheMarkOutlivesAClickOnTheMenusAndGoesWithAClickOnARow)
 TEST_F(Organise, InsertIsRefusedWhileChannel243IsInUse)
 {
     fill(243, "460.0000");
-    channel::Table before = channel::channel_list;
+    channel::Table before = session.doc.channels;
     keys({key::INS});
     term.then([&] {
         EXPECT_EQ(ui::shown_message(), "Not inserted: channel 243 is in use");
-        EXPECT_EQ(channel::channel_list, before);
+        EXPECT_EQ(session.doc.channels, before);
     });
     run();
 }
 
 TEST_F(Organise, TheSortDialogSortsTheChannelsInUseOrTheMarkedOnes)
 {
-    channel::reset_channels();
+    session.doc.channels = channel::blank_table();
     fill(3, "455.0000");
     fill(5, "450.0000", 3, 12);  // TSQ 100.0
     fill(6, "452.0000");
     fill(9, "450.0000", 2, 1);   // Enc 67.0
-    channel::Table before = channel::channel_list;
+    channel::Table before = session.doc.channels;
     term.push(ui::alt_key('e')).type("s");
-    term.then([] {
+    term.then([&] {
         EXPECT_NE(row(5).find("Sort channels"), std::string::npos);
         EXPECT_NE(row(8).find("(\x07) All in use, 003-009"), std::string::npos);
         EXPECT_EQ(row(9).find("Marked"), std::string::npos) << "no mark, no such option";
@@ -326,40 +326,40 @@ TEST_F(Organise, TheSortDialogSortsTheChannelsInUseOrTheMarkedOnes)
         EXPECT_NE(row(14).find("( ) Keep it, close the gaps"), std::string::npos);
     });
     term.push(key::ENTER);
-    term.then([] {
+    term.then([&] {
         EXPECT_EQ(ui::shown_message(), "Sorted 4 channels by frequency into 003-006");
         EXPECT_EQ(shown_freqs(8), (std::vector<std::string>{NONE, NONE, NONE, "450.0000", "450.0000", "452.0000",
                                                              "455.0000", NONE}));
         EXPECT_EQ(row(LIST_ROW + 3, LIST_COL + channel::COL_CTCSS, 3), "TSQ") << "equal frequencies keep their order";
     });
     term.push(key::CTRL_Z);
-    term.then([&] { EXPECT_EQ(channel::channel_list, before); });
+    term.then([&] { EXPECT_EQ(session.doc.channels, before); });
     // With a mark the dialog proposes it; Alt-T sorts by tone as well.
     for (int i = 0; i < 5; ++i) term.push(key::DOWN);
     keys({key::SHIFT_DOWN, key::SHIFT_DOWN, key::SHIFT_DOWN, key::SHIFT_DOWN});  // 005-009
     term.push(ui::alt_key('e')).type("s");
-    term.then([] { EXPECT_NE(row(9).find("(\x07) Marked, 005-009"), std::string::npos); });
+    term.then([&] { EXPECT_NE(row(9).find("(\x07) Marked, 005-009"), std::string::npos); });
     term.push(ui::alt_key('t')).push(key::ENTER);
-    term.then([] {
+    term.then([&] {
         EXPECT_EQ(ui::shown_message(), "Sorted 3 channels by frequency and tone into 005-007");
-        EXPECT_EQ(menu::undo_name(), "Sort 005-009 by frequency and tone");
-        EXPECT_EQ(channel::channel_list[3].substr(channel::COL_FREQ, 8), "455.0000") << "outside the mark";
-        EXPECT_EQ(channel::channel_list[5].substr(channel::COL_CTCSS, 3), "Enc");
-        EXPECT_EQ(channel::channel_list[6].substr(channel::COL_CTCSS, 3), "TSQ");
-        EXPECT_EQ(channel::channel_list[7].substr(channel::COL_FREQ, 8), "452.0000");
-        EXPECT_TRUE(channel::is_blank_record(channel::channel_list[9]));
+        EXPECT_EQ(menu::undo_name(session), "Sort 005-009 by frequency and tone");
+        EXPECT_EQ(session.doc.channels[3].substr(channel::COL_FREQ, 8), "455.0000") << "outside the mark";
+        EXPECT_EQ(session.doc.channels[5].substr(channel::COL_CTCSS, 3), "Enc");
+        EXPECT_EQ(session.doc.channels[6].substr(channel::COL_CTCSS, 3), "TSQ");
+        EXPECT_EQ(session.doc.channels[7].substr(channel::COL_FREQ, 8), "452.0000");
+        EXPECT_TRUE(channel::is_blank_record(session.doc.channels[9]));
     });
     // Esc leaves the dialog and the table alone.
     term.push(ui::alt_key('e')).type("s").push(key::ESC);
-    term.then([] { EXPECT_EQ(menu::undo_name(), "Sort 005-009 by frequency and tone"); });
+    term.then([&] { EXPECT_EQ(menu::undo_name(session), "Sort 005-009 by frequency and tone"); });
     run();
 }
 
 TEST_F(Organise, SortOfAnEmptyTableSaysSoWithoutADialog)
 {
-    channel::reset_channels();
+    session.doc.channels = channel::blank_table();
     term.push(ui::alt_key('e')).type("s");
-    term.then([] {
+    term.then([&] {
         EXPECT_EQ(ui::shown_message(), "Not sorted: no channel is in use");
         EXPECT_EQ(row(5).find("Sort channels"), std::string::npos);
     });
@@ -369,7 +369,7 @@ TEST_F(Organise, SortOfAnEmptyTableSaysSoWithoutADialog)
 TEST_F(Organise, TheEditMenuNamesTheCommandsAndTheirKeys)
 {
     term.push(ui::alt_key('e'));
-    term.then([] {
+    term.then([&] {
         auto item = [](int r) { return row(r, 8, 31); };
         EXPECT_EQ(item(9), "Insert                    <Ins>");
         EXPECT_EQ(item(10), "Remove         <Alt-Del/Ctrl-K>");
@@ -379,7 +379,7 @@ TEST_F(Organise, TheEditMenuNamesTheCommandsAndTheirKeys)
         EXPECT_EQ(row(14, 6, 35), "\xC0" + std::string(33, '\xC4') + "\xD9");
     });
     // Up from the first item wraps to Sort..., whose status text shows.
-    term.push(key::UP).then([] { EXPECT_NE(row(24).find("Sort the channels in use or the marked ones"), std::string::npos); });
+    term.push(key::UP).then([&] { EXPECT_NE(row(24).find("Sort the channels in use or the marked ones"), std::string::npos); });
     term.push(key::ESC);
     run();
 }

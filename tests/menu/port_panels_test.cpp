@@ -1,6 +1,7 @@
 // The COM port, LCD display and display mode dialogs: option keys, the
 // arrows among the buttons, storing on OK and EEP.CFG.
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "app/shell.h"
@@ -18,7 +19,7 @@ namespace k = ui::key;
 
 struct Case {
     const char* what;
-    void (*open)();
+    void (*open)(menu::Session&);
     std::int16_t program::Settings::*value;
     std::int16_t start;
     std::vector<Key> keys;
@@ -71,49 +72,54 @@ TEST_F(PanelTest, OneChoiceDialogsFollowTheirKeys)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        program::reset_state();
-        program::settings.*c.value = c.start;
-        program::state.is_saved = 0;
-        program::Settings expected = program::settings;
+        session = menu::Session{};
+        session.doc.settings.*c.value = c.start;
+        session.doc.is_saved = 0;
+        program::Settings expected = session.doc.settings;
         expected.*c.value = c.expected;
         for (Key key : c.keys) term.push(key);
-        c.open();
+        // The COM port is the session's, beside the document: the table
+        // names it by the field it had among the settings.
+        session.com_port = session.doc.settings.com_port;
+        session.doc.settings.com_port = program::Settings{}.com_port;
+        c.open(session);
+        if (c.value == &S::com_port) std::swap(session.com_port, session.doc.settings.com_port);
         EXPECT_TRUE(term.script_empty());
-        EXPECT_EQ(program::settings, expected);
-        EXPECT_EQ(program::state.is_saved, 0);
+        EXPECT_EQ(session.doc.settings, expected);
+        EXPECT_EQ(session.doc.is_saved, 0);
     }
 }
 
 TEST_F(PanelTest, DisplayDialogsRedrawTheStatusBox)
 {
-    app::paint_main_screen();
+    app::paint_main_screen(session);
     keys({ch('c'), k::ENTER});
-    menu::lcd_display_panel();
+    menu::lcd_display_panel(session);
     EXPECT_EQ(row(17, 69, 9), "Channel  ");
     keys({ch('c'), k::ENTER});
-    menu::display_mode_panel();
+    menu::display_mode_panel(session);
     EXPECT_EQ(row(18, 70, 5), "CALL ");
     keys({ch('m'), k::TAB, k::SPACE});
-    menu::display_mode_panel();
+    menu::display_mode_panel(session);
     EXPECT_EQ(row(18, 70, 5), "MR   ");
 }
 
 TEST_F(PanelTest, Com2WithOkIsWrittenToEepCfgAndReadBackAfterARestart)
 {
-    app::paint_main_screen();
+    app::paint_main_screen(session);
     keys({k::ALT_2, k::TAB, k::SPACE});
-    menu::com_port_panel();
-    EXPECT_EQ(program::settings.com_port, 2);
+    menu::com_port_panel(session);
+    EXPECT_EQ(session.com_port, 2);
     EXPECT_EQ(cfg_content(), "Default Com Port : COM2\r\n");
     EXPECT_EQ(row(16, 66, 4), "com2");
 
-    program::reset_state();
-    ASSERT_EQ(program::settings.com_port, 1);
-    program::read_config();
-    EXPECT_EQ(program::settings.com_port, 2);
+    session = menu::Session{};
+    ASSERT_EQ(session.com_port, 1);
+    program::read_config(session.com_port);
+    EXPECT_EQ(session.com_port, 2);
 
     keys({k::ALT_1, k::ENTER});
-    menu::com_port_panel();
+    menu::com_port_panel(session);
     EXPECT_EQ(cfg_content(), "Default Com Port : COM1\r\n");
     EXPECT_EQ(row(16, 66, 4), "com1");
 }
@@ -121,29 +127,29 @@ TEST_F(PanelTest, Com2WithOkIsWrittenToEepCfgAndReadBackAfterARestart)
 TEST_F(PanelTest, AFailedEepCfgWriteIsSilentAndThePortStillApplies)
 {
     std::filesystem::create_directory(cfg());  // EEP.CFG cannot be replaced by a file
-    app::paint_main_screen();
+    app::paint_main_screen(session);
     keys({k::ALT_2, k::ENTER});
-    menu::com_port_panel();
+    menu::com_port_panel(session);
     EXPECT_TRUE(term.script_empty()) << "no panel waited for a key";
-    EXPECT_EQ(program::settings.com_port, 2);
+    EXPECT_EQ(session.com_port, 2);
     EXPECT_EQ(row(16, 66, 4), "com2");
     EXPECT_TRUE(std::filesystem::is_directory(cfg()));
 }
 
 TEST_F(PanelTest, MainLoopReachesTheDialogsThroughTheMenu)
 {
-    app::paint_main_screen();
+    app::paint_main_screen(session);
     keys({0x3200, ch('l')});  // Alt-M, then LCD Display...
-    term.then([] { test::expect_at({8, 34, "LCD DISPLAY"}); });
+    term.then([&] { test::expect_at({8, 34, "LCD DISPLAY"}); });
     keys({ch('c'), k::ENTER});
     keys({0x3200, ch('c')});  // Alt-M, then Com port...
-    term.then([] { test::expect_at({7, 35, "COM PORT"}); });
+    term.then([&] { test::expect_at({7, 35, "COM PORT"}); });
     keys({k::ALT_2, k::ENTER});
     term.push(0x2D00);  // Alt-X
-    app::run_app(std::nullopt);
+    app::run_app(session, std::nullopt);
     EXPECT_TRUE(term.script_empty());
-    EXPECT_EQ(program::settings.lcd_display, 2);
-    EXPECT_EQ(program::settings.com_port, 2);
+    EXPECT_EQ(session.doc.settings.lcd_display, 2);
+    EXPECT_EQ(session.com_port, 2);
     EXPECT_EQ(row(17, 69, 9), "Channel  ");
     EXPECT_EQ(row(16, 66, 4), "com2");
     EXPECT_EQ(cfg_content(), "Default Com Port : COM2\r\n");

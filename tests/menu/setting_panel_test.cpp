@@ -47,13 +47,13 @@ TEST_F(PanelTest, CheckMemAcceptsChannelsAndNamesTheFirstFault)
 
 TEST_F(PanelTest, UserSettingsOkStoresEveryField)
 {
-    program::state.is_saved = 0;
+    session.doc.is_saved = 0;
     // Each set moved on by one (T-Burst 1750 -> 2100, APO to 120min), start
     // memory 243; Tab from APO reaches OK.
     for (int i = 0; i < 8; ++i) keys({k::SPACE, k::TAB});
     term.type("243");
     keys({k::TAB, k::SPACE, k::SPACE, k::SPACE, k::SPACE, k::TAB, k::SPACE});
-    program::Settings expected = program::settings;
+    program::Settings expected = session.doc.settings;
     expected.bell = 1;
     expected.funclock = 1;
     expected.beep = 2;
@@ -64,10 +64,10 @@ TEST_F(PanelTest, UserSettingsOkStoresEveryField)
     expected.tbst = 4;
     expected.last_mem = 244;
     expected.apo = 5;
-    EXPECT_EQ(menu::setting_panel(), 1);
+    EXPECT_EQ(menu::setting_panel(session.doc.settings), 1);
     EXPECT_TRUE(term.script_empty());
-    EXPECT_EQ(program::settings, expected);
-    EXPECT_EQ(program::state.is_saved, 0);
+    EXPECT_EQ(session.doc.settings, expected);
+    EXPECT_EQ(session.doc.is_saved, 0);
 }
 
 struct Case {
@@ -103,15 +103,15 @@ TEST_F(PanelTest, UserSettingsMoveByTheirRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        program::reset_state();
-        program::Settings expected = program::settings;
+        session = menu::Session{};
+        program::Settings expected = session.doc.settings;
         expected.*c.value = c.expected;
         for (Key key : c.keys) term.push(key);
         term.type(c.typed);
         for (Key key : c.then) term.push(key);
-        menu::setting_panel();
+        menu::setting_panel(session.doc.settings);
         EXPECT_TRUE(term.script_empty());
-        EXPECT_EQ(program::settings, expected);
+        EXPECT_EQ(session.doc.settings, expected);
         EXPECT_FALSE(term.saw("digit error"));
     }
 }
@@ -129,35 +129,35 @@ TEST_F(PanelTest, AnInvalidStartChannelKeepsItsFieldUntilCorrected)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        program::reset_state();
+        session = menu::Session{};
         term.waits.clear();
         keys({ch('s')});
         if (c.typed.empty()) keys({k::BACKSPACE});
         term.type(c.typed);
         keys({k::TAB});      // refused: the error panel
         keys({k::SPACE});    // dismisses it
-        term.then([] {
+        term.then([&] {
             // Back in the field with the text as typed.
             EXPECT_EQ(ui::cursor.row, 11);
         });
         keys({ch('1'), ch('2'), k::TAB, k::ENTER});
-        EXPECT_EQ(menu::setting_panel(), 1);
+        EXPECT_EQ(menu::setting_panel(session.doc.settings), 1);
         EXPECT_TRUE(term.script_empty());
         EXPECT_EQ(term.count_saw(c.message), 1);
-        EXPECT_EQ(program::settings.last_mem, 13);
+        EXPECT_EQ(session.doc.settings.last_mem, 13);
     }
 }
 
 TEST_F(PanelTest, EscWithAnInvalidStartChannelClosesWithoutAMessage)
 {
-    program::Settings before = program::settings;
+    program::Settings before = session.doc.settings;
     keys({ch('s')});
     term.type("9x");
     keys({k::ESC});
-    EXPECT_EQ(menu::setting_panel(), 0);
+    EXPECT_EQ(menu::setting_panel(session.doc.settings), 0);
     EXPECT_TRUE(term.script_empty());
     EXPECT_FALSE(term.saw("ERROR"));
-    EXPECT_EQ(program::settings, before);
+    EXPECT_EQ(session.doc.settings, before);
 }
 
 TEST_F(PanelTest, AnUntouchedStartChannelKeepsItsValue)
@@ -166,11 +166,11 @@ TEST_F(PanelTest, AnUntouchedStartChannelKeepsItsValue)
     // without a visit to the field leaves the setting as it was.
     for (std::int16_t last_mem : {std::int16_t{1}, std::int16_t{244}, std::int16_t{2000}}) {
         SCOPED_TRACE(last_mem);
-        program::reset_state();
-        program::settings.last_mem = last_mem;
+        session = menu::Session{};
+        session.doc.settings.last_mem = last_mem;
         keys({k::ENTER});
-        EXPECT_EQ(menu::setting_panel(), 1);
-        EXPECT_EQ(program::settings.last_mem, last_mem);
+        EXPECT_EQ(menu::setting_panel(session.doc.settings), 1);
+        EXPECT_EQ(session.doc.settings.last_mem, last_mem);
     }
 }
 

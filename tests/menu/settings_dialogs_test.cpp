@@ -20,7 +20,7 @@ namespace k = ui::key;
 
 struct Dialog {
     const char* name;
-    std::function<void()> open;
+    std::function<void(menu::Session&)> open;
     int row, col, h, w;  // frame
     At title;
     std::vector<At> texts;  // labels, options, fields and buttons
@@ -44,7 +44,7 @@ const std::vector<Dialog>& dialogs()
          {{9, 28, "Select display mode:"}, {11, 35, "(\x07) VFO"}, {12, 35, "( ) MR"}, {13, 35, "( ) CALL"},
           {15, 23, "OK<ENTER>"}},
          {15, 34, "Cancel<ESC>"}, {15, 47, "Help<F1>"}, {k::SPACE, k::SPACE}, {k::SHIFT_TAB, k::LEFT}},
-        {"User's settings", [] { menu::setting_panel(); }, 2, 2, 16, 65, {2, 23, "User's settings specify"},
+        {"User's settings", [](menu::Session& s) { menu::setting_panel(s.doc.settings); }, 2, 2, 16, 65, {2, 23, "User's settings specify"},
          {{8, 4, "Bell:"}, {9, 5, "( ) On"}, {10, 5, "(\x07) Off"},
           {12, 4, "LOCK:"}, {13, 5, "( ) On"}, {14, 5, "(\x07) Off"},
           {4, 14, "Beep:"}, {5, 15, "(\x07) On"}, {6, 15, "( ) Off"},
@@ -59,7 +59,7 @@ const std::vector<Dialog>& dialogs()
           {11, 54, "OK<ENTER>"}},
          {13, 54, "Cancel<ESC>"}, {15, 54, "Help<F1>"}, {k::SPACE, ch('s'), ch('9'), k::TAB, k::SPACE},
          {k::TAB, k::TAB}},
-        {"Factory options", [] { menu::factory_panel(); }, 2, 2, 15, 36, {2, 8, "Factory options specify"},
+        {"Factory options", [](menu::Session& s) { menu::factory_panel(s.doc.settings); }, 2, 2, 15, 36, {2, 8, "Factory options specify"},
          {{4, 4, "IF Frequency:"}, {5, 5, "(\x07) 21.7"}, {6, 5, "( ) 30.85"},
           {8, 4, "Heterodyne:"}, {9, 5, "(\x07) Lower"}, {10, 5, "( ) Upper"},
           {5, 24, "OK<ENTER>"}},
@@ -78,8 +78,8 @@ TEST_F(PanelTest, DialogsStandAtTheirPlacesWithTheirTexts)
 {
     for (const Dialog& d : dialogs()) {
         SCOPED_TRACE(d.name);
-        program::reset_state();
-        app::paint_main_screen();
+        session = menu::Session{};
+        app::paint_main_screen(session);
         ui::Screen before = ui::screen;
         term.then([&] {
             std::uint8_t border = ui::role(ui::MENU_BORDER);
@@ -108,7 +108,7 @@ TEST_F(PanelTest, DialogsStandAtTheirPlacesWithTheirTexts)
             EXPECT_EQ(ui::screen[24][11].attr, ui::role(ui::MENU_BOLD));
         });
         term.push(k::ESC);
-        d.open();
+        d.open(session);
         EXPECT_TRUE(term.script_empty());
         EXPECT_TRUE(ui::screen == before) << "the screen and row 24 are put back";
     }
@@ -121,11 +121,11 @@ TEST_F(PanelTest, EscAndCancelChangeNothing)
             for (Key push : {k::SPACE, k::ENTER}) {
                 if (!cancel_button && push == k::ENTER) continue;
                 SCOPED_TRACE(std::string(d.name) + (cancel_button ? " Cancel pushed" : " Esc"));
-                program::reset_state();
-                program::state.is_saved = 0;
-                app::paint_main_screen();
+                session = menu::Session{};
+                session.doc.is_saved = 0;
+                app::paint_main_screen(session);
                 ui::Screen before = ui::screen;
-                program::Settings settings = program::settings;
+                program::Settings settings = session.doc.settings;
                 for (Key key : d.change) term.push(key);
                 if (cancel_button) {
                     for (Key key : d.to_cancel) term.push(key);
@@ -134,10 +134,10 @@ TEST_F(PanelTest, EscAndCancelChangeNothing)
                 } else {
                     term.push(k::ESC);
                 }
-                d.open();
+                d.open(session);
                 EXPECT_TRUE(term.script_empty());
-                EXPECT_EQ(program::settings, settings);
-                EXPECT_EQ(program::state.is_saved, 0);
+                EXPECT_EQ(session.doc.settings, settings);
+                EXPECT_EQ(session.doc.is_saved, 0);
                 EXPECT_TRUE(ui::screen == before) << "STATUS box unchanged";
                 EXPECT_FALSE(cfg_content()) << "no EEP.CFG written";
                 EXPECT_FALSE(term.saw("digit error"));
@@ -150,7 +150,7 @@ TEST_F(PanelTest, HelpButtonShowsTheHelpAndStaysCurrent)
 {
     for (const Dialog& d : dialogs()) {
         SCOPED_TRACE(d.name);
-        program::reset_state();
+        session = menu::Session{};
         ui::reset_screen();
         ui::Screen dialog_screen;
         term.push(k::SHIFT_TAB);  // from the first field back to Help
@@ -163,7 +163,7 @@ TEST_F(PanelTest, HelpButtonShowsTheHelpAndStaysCurrent)
         term.push(k::ESC);  // leaves the help
         term.then([&] { EXPECT_TRUE(ui::screen == dialog_screen) << "back on the Help button"; });
         term.push(k::ESC);
-        d.open();
+        d.open(session);
         EXPECT_TRUE(term.script_empty());
     }
 }

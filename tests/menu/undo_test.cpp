@@ -4,6 +4,7 @@
 // command did.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "channel/record.h"
@@ -30,12 +31,11 @@ struct State {
     int is_saved;
     bool operator==(const State&) const = default;
 };
-State now() { return {channel::channel_list, program::settings, program::state.filename, program::state.is_saved}; }
-
 std::string message_row() { return ui::row_text(ui::MESSAGE_ROW); }
 
 struct UndoTest : test::MainLoopTest {
-    static void fill(int n) { channel::channel_list[static_cast<std::size_t>(n)] = some_channel(n); }
+    void fill(int n) { session.doc.channels[static_cast<std::size_t>(n)] = some_channel(n); }
+    State now() const { return {session.doc.channels, session.doc.settings, session.doc.filename, session.doc.is_saved}; }
 };
 
 struct ChangeCase {
@@ -47,26 +47,26 @@ struct ChangeCase {
 TEST_F(UndoTest, EveryKindOfChangeIsOneStepThatUndoAndRedoRestore)
 {
     const ChangeCase cases[] = {
-        {"Edit channel 003", [](UndoTest&) { fill(1); },
+        {"Edit channel 003", [](UndoTest& t) { t.fill(1); },
          [](UndoTest& t) { t.rec.push(key::DOWN).push(key::DOWN).push(key::DOWN).push(key::ENTER).type("455.0000").push(key::ENTER); }},
-        {"Blank channel 002", [](UndoTest&) { fill(2); },
+        {"Blank channel 002", [](UndoTest& t) { t.fill(2); },
          [](UndoTest& t) { t.rec.push(key::DOWN).push(key::DOWN).push(key::DEL).type("y"); }},
-        {"Paste", [](UndoTest&) { fill(0); },
+        {"Paste", [](UndoTest& t) { t.fill(0); },
          [](UndoTest& t) { t.rec.push(key::CTRL_C).push(key::DOWN).push(key::CTRL_V); }},
-        {"New", [](UndoTest&) { fill(5); program::state.is_saved = 0; },
+        {"New", [](UndoTest& t) { t.fill(5); t.session.doc.is_saved = 0; },
          [](UndoTest& t) { t.rec.push(ui::alt_key('f')).type("n").type("y"); }},
         {"Open GOOD.EEP",
-         [](UndoTest&) {
-             fill(7);
-             test::write_bytes("GOOD.EEP", file::eep_text(channel::channel_list, program::Settings{}));
-             channel::reset_channels();
-             fill(9);
-             program::settings.beep = 2;
+         [](UndoTest& t) {
+             t.fill(7);
+             test::write_bytes("GOOD.EEP", file::eep_text(t.session.doc.channels, program::Settings{}));
+             t.session.doc.channels = channel::blank_table();
+             t.fill(9);
+             t.session.doc.settings.beep = 2;
          },
          [](UndoTest& t) { t.rec.push(key::F3).type("GOOD.EEP").push(key::ENTER); }},
         {"Open BAD.EEP",
-         [](UndoTest&) {
-             fill(9);
+         [](UndoTest& t) {
+             t.fill(9);
              test::write_bytes("BAD.EEP", "not a channel table\r\n");
          },
          [](UndoTest& t) { t.rec.push(key::F3).type("BAD.EEP").push(key::ENTER).push(key::ENTER).push(key::ENTER); }},
@@ -74,7 +74,7 @@ TEST_F(UndoTest, EveryKindOfChangeIsOneStepThatUndoAndRedoRestore)
          [](UndoTest& t) { t.rec.push(ui::alt_key('m')).type("u").push(ui::alt_key('p')).push(key::SPACE).push(key::ENTER); }},
         {"LCD display", [](UndoTest&) {},
          [](UndoTest& t) { t.rec.push(ui::alt_key('m')).type("l").push(key::SPACE).push(key::ENTER); }},
-        {"Read from radio", [](UndoTest&) { fill(3); },
+        {"Read from radio", [](UndoTest& t) { t.fill(3); },
          [](UndoTest& t) { t.rec.push(ui::alt_key('r')).type("r").type("y"); }},
     };
     for (const ChangeCase& c : cases) {
@@ -89,13 +89,13 @@ TEST_F(UndoTest, EveryKindOfChangeIsOneStepThatUndoAndRedoRestore)
         rec.then_when(transfer_over, [&] {
             after = now();
             EXPECT_NE(after, before) << "nothing changed";
-            EXPECT_EQ(menu::undo_name(), c.step);
+            EXPECT_EQ(menu::undo_name(session), c.step);
         });
         rec.push(key::CTRL_Z).then([&] {
             EXPECT_EQ(now(), before);
             EXPECT_EQ(message_row(), " Undid: " + std::string(c.step) + std::string(79 - 7 - std::string(c.step).size(), ' '));
             EXPECT_EQ(attr(ui::MESSAGE_ROW, 1), ui::role(ui::MENU_TEXT));
-            EXPECT_EQ(menu::redo_name(), c.step);
+            EXPECT_EQ(menu::redo_name(session), c.step);
         });
         rec.push(key::CTRL_Y).then([&] {
             EXPECT_EQ(now(), after);
@@ -107,21 +107,47 @@ TEST_F(UndoTest, EveryKindOfChangeIsOneStepThatUndoAndRedoRestore)
 
 TEST_F(UndoTest, TheTitleComesBackWithTheTableOfAnUndoneOpen)
 {
-    test::write_bytes("GOOD.EEP", file::eep_text(channel::channel_list, program::Settings{}));
+    test::write_bytes("GOOD.EEP", file::eep_text(session.doc.channels, program::Settings{}));
     rec.push(key::F3).type("GOOD.EEP").push(key::ENTER);
-    rec.then([] { EXPECT_NE(row(1).find("GOOD.EEP"), std::string::npos); });
-    rec.push(key::CTRL_Z).then([] {
+    rec.then([&] { EXPECT_NE(row(1).find("GOOD.EEP"), std::string::npos); });
+    rec.push(key::CTRL_Z).then([&] {
         EXPECT_NE(row(1).find("UNTITLED"), std::string::npos);
         EXPECT_EQ(row(1).find("GOOD.EEP"), std::string::npos);
     });
     run();
 }
 
+TEST_F(UndoTest, UndoAndRedoAfterSaveAsLeaveF2WritingTheSavedAsFile)
+{
+    rec.push(key::DOWN).push(key::ENTER).type("455.0000").push(key::ENTER);  // edit channel 001
+    rec.push(ui::alt_key('f')).type("a").type("club.eep").push(key::ENTER);
+    rec.then([&] { EXPECT_NE(row(1).find("club.eep"), std::string::npos); });
+    // The undo takes back the edit, not the name; the redo brings the edit
+    // back under the same name.
+    rec.push(key::CTRL_Z).then([&] {
+        EXPECT_NE(row(1).find("club.eep"), std::string::npos);
+        EXPECT_EQ(session.doc.filename, "club.eep");
+        EXPECT_EQ(session.doc.is_saved, 0);
+    });
+    rec.push(key::CTRL_Y).then([&] {
+        EXPECT_NE(row(1).find("club.eep"), std::string::npos);
+        EXPECT_EQ(row(1).find("UNTITLED"), std::string::npos);
+        EXPECT_EQ(session.doc.is_saved, 1);
+    });
+    rec.push(key::CTRL_Z);
+    rec.push(key::F2).type("y").then([&] { EXPECT_EQ(ui::shown_message(), "Saved club.eep (0 channels)"); });
+    run();
+    EXPECT_FALSE(std::filesystem::exists("UNTITLED"));
+    std::array<std::string, channel::CHANNELS> blank;
+    for (int n = 0; n < channel::CHANNELS; ++n) blank[static_cast<std::size_t>(n)] = channel::blank_record(n);
+    EXPECT_EQ(test::read_bytes("club.eep"), file::eep_text(blank, program::Settings{}));
+}
+
 TEST_F(UndoTest, AFileNameInAStepIsShownInCodePage437AsTheTitleShowsIt)
 {
     const std::string name = "\xC3\x84" "BC.EEP";  // "ÄBC.EEP" in UTF-8
     const std::string shown = "\x8E" "BC.EEP";      // its CP437 cells
-    test::write_bytes(name, file::eep_text(channel::channel_list, program::Settings{}));
+    test::write_bytes(name, file::eep_text(session.doc.channels, program::Settings{}));
     rec.push(key::F3).type(name).push(key::ENTER);
     rec.then([&] { EXPECT_NE(row(1).find(shown), std::string::npos); });
     rec.push(ui::alt_key('e')).then([&] { EXPECT_EQ(row(6, 8, 31), "Undo Open " + shown + "      <Ctrl-Z>"); });
@@ -132,29 +158,29 @@ TEST_F(UndoTest, AFileNameInAStepIsShownInCodePage437AsTheTitleShowsIt)
 TEST_F(UndoTest, ASaveAndAWriteStayInTheHistoryAndUndoPassesOverThem)
 {
     test::FakeRadio radio;
-    program::state.filename = "TABLE.EEP";
+    session.doc.filename = "TABLE.EEP";
     rec.push(key::DOWN).push(key::ENTER).type("455.0000").push(key::ENTER);  // edit channel 001
-    rec.push(key::F2).then([] {
+    rec.push(key::F2).then([&] {
         EXPECT_EQ(ui::shown_message(), "Saved TABLE.EEP (1 channel)");
-        EXPECT_EQ(program::state.is_saved, 1);
+        EXPECT_EQ(session.doc.is_saved, 1);
     });
-    rec.push(ui::alt_key('r')).type("w").type("y").then_when(transfer_over, [] {
+    rec.push(ui::alt_key('r')).type("w").type("y").then_when(transfer_over, [&] {
         EXPECT_EQ(ui::shown_message(), "Wrote 1 channel to the radio on /dev/fake-radio");
     });
     // Undo goes past the write and the save to the edit; the table is then
     // no longer the file's, so the saved flag falls; redo brings back the
     // table that the file holds.
-    rec.push(key::CTRL_Z).then([] {
+    rec.push(key::CTRL_Z).then([&] {
         EXPECT_EQ(ui::shown_message(), "Undid: Edit channel 001");
-        EXPECT_TRUE(channel::is_blank_record(channel::channel_list[1]));
-        EXPECT_EQ(program::state.is_saved, 0);
+        EXPECT_TRUE(channel::is_blank_record(session.doc.channels[1]));
+        EXPECT_EQ(session.doc.is_saved, 0);
     });
-    rec.push(key::CTRL_Z).then([] { EXPECT_EQ(ui::shown_message(), "Nothing to undo"); });
-    rec.push(key::CTRL_Y).then([] {
-        EXPECT_FALSE(channel::is_blank_record(channel::channel_list[1]));
-        EXPECT_EQ(program::state.is_saved, 1);
+    rec.push(key::CTRL_Z).then([&] { EXPECT_EQ(ui::shown_message(), "Nothing to undo"); });
+    rec.push(key::CTRL_Y).then([&] {
+        EXPECT_FALSE(channel::is_blank_record(session.doc.channels[1]));
+        EXPECT_EQ(session.doc.is_saved, 1);
     });
-    rec.push(key::CTRL_Y).then([] { EXPECT_EQ(ui::shown_message(), "Nothing to redo"); });
+    rec.push(key::CTRL_Y).then([&] { EXPECT_EQ(ui::shown_message(), "Nothing to redo"); });
     run();
 }
 
@@ -180,22 +206,22 @@ TEST_F(UndoTest, TheEditMenuShowsWhatUndoAndRedoWouldDo)
     });
     rec.push(key::ESC);
     run();
-    EXPECT_TRUE(channel::is_blank_record(channel::channel_list[2]) == false);
+    EXPECT_TRUE(channel::is_blank_record(session.doc.channels[2]) == false);
 }
 
 TEST_F(UndoTest, AHundredStepsAreKept)
 {
     for (int i = 0; i < 105; ++i)
-        menu::as_step(ui::format("step %d", i), [i] { channel::channel_list[0] = some_channel(i); });
+        menu::as_step(session, ui::format("step %d", i), [this, i] { session.doc.channels[0] = some_channel(i); });
     int undone = 0;
-    while (!menu::undo_step().empty()) ++undone;
+    while (!menu::undo_step(session).empty()) ++undone;
     EXPECT_EQ(undone, static_cast<int>(menu::HISTORY_STEPS));
-    EXPECT_EQ(channel::channel_list[0], some_channel(4));
-    EXPECT_EQ(menu::redo_name(), "step 5");
+    EXPECT_EQ(session.doc.channels[0], some_channel(4));
+    EXPECT_EQ(menu::redo_name(session), "step 5");
     // A change after an undo drops what could have been redone.
-    menu::as_step("other", [] { channel::channel_list[1] = some_channel(1); });
-    EXPECT_EQ(menu::redo_name(), "");
-    EXPECT_EQ(menu::undo_name(), "other");
+    menu::as_step(session, "other", [&] { session.doc.channels[1] = some_channel(1); });
+    EXPECT_EQ(menu::redo_name(session), "");
+    EXPECT_EQ(menu::undo_name(session), "other");
 }
 
 TEST_F(UndoTest, ACommandThatChangesNothingIsNoStep)
@@ -206,9 +232,9 @@ TEST_F(UndoTest, ACommandThatChangesNothingIsNoStep)
     rec.push(key::DOWN).push(key::DOWN).push(key::DEL).type("n").push(key::CTRL_C).push(key::CTRL_D);
     rec.push(key::ENTER).push(key::ESC).push(key::F3).push(key::ESC);
     rec.push(ui::alt_key('m')).type("c").push(key::DOWN).push(key::ENTER);
-    rec.then([] {
-        EXPECT_EQ(menu::undo_name(), "");
-        EXPECT_EQ(program::settings.com_port, 2);
+    rec.then([&] {
+        EXPECT_EQ(menu::undo_name(session), "");
+        EXPECT_EQ(session.com_port, 2);
     });
     run();
 }

@@ -17,9 +17,9 @@ namespace {
 
 struct Config : ::testing::Test {
     std::filesystem::path home;
+    std::int16_t com_port = 1;  // the port EEP.CFG is read into and written from
     void SetUp() override
     {
-        program::reset_state();
         std::string tmpl = (std::filesystem::temp_directory_path() / "eep-config-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         home = tmpl;
@@ -30,7 +30,6 @@ struct Config : ::testing::Test {
         unsetenv("EEP_HOME");
         std::error_code ec;
         std::filesystem::remove_all(home, ec);
-        program::reset_state();
     }
 };
 
@@ -65,39 +64,39 @@ TEST_F(Config, FirstLineNamesThePort)
         SCOPED_TRACE(c.what);
         std::filesystem::remove(program::config_path());
         if (c.content) std::ofstream(program::config_path(), std::ios::binary) << *c.content;
-        program::settings.com_port = c.start;
-        program::read_config();
-        EXPECT_EQ(program::settings.com_port, c.expected);
+        com_port = c.start;
+        program::read_config(com_port);
+        EXPECT_EQ(com_port, c.expected);
     }
 }
 
 TEST_F(Config, AnUnreadableConfigKeepsThePort)
 {
     std::filesystem::create_directory(program::config_path());
-    program::settings.com_port = 2;
-    program::read_config();
-    EXPECT_EQ(program::settings.com_port, 2);
+    com_port = 2;
+    program::read_config(com_port);
+    EXPECT_EQ(com_port, 2);
 }
 
 TEST_F(Config, AConfigThatIsNoRegularFileIsIgnoredWithoutWaiting)
 {
     // Nobody writes or reads this FIFO: opening it plainly would wait for ever.
     ASSERT_EQ(::mkfifo(program::config_path().c_str(), 0600), 0);
-    program::settings.com_port = 2;
-    program::read_config();
-    EXPECT_EQ(program::settings.com_port, 2);
-    EXPECT_FALSE(program::write_config());
+    com_port = 2;
+    program::read_config(com_port);
+    EXPECT_EQ(com_port, 2);
+    EXPECT_FALSE(program::write_config(com_port));
     EXPECT_TRUE(std::filesystem::is_fifo(program::config_path()));
 }
 
 TEST_F(Config, WriteReplacesTheWholeFile)
 {
     std::ofstream(program::config_path(), std::ios::binary) << "Default Com Port : COM2\r\nsecond line\r\n";
-    program::settings.com_port = 1;
-    EXPECT_TRUE(program::write_config());
+    com_port = 1;
+    EXPECT_TRUE(program::write_config(com_port));
     EXPECT_EQ(test::read_bytes(program::config_path()), "Default Com Port : COM1\r\n");
-    program::settings.com_port = 7;  // anything but 2 is written as COM1
-    EXPECT_TRUE(program::write_config());
+    com_port = 7;  // anything but 2 is written as COM1
+    EXPECT_TRUE(program::write_config(com_port));
     EXPECT_EQ(test::read_bytes(program::config_path()), "Default Com Port : COM1\r\n");
 }
 
@@ -127,24 +126,24 @@ TEST_F(Config, FurtherLinesRememberTheDevices)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         program::reset_com_devices();
-        program::settings.com_port = 1;
+        com_port = 1;
         std::ofstream(program::config_path(), std::ios::binary | std::ios::trunc) << c.content;
-        program::read_config();
+        program::read_config(com_port);
         EXPECT_EQ(program::remembered_device(1), c.com1);
         EXPECT_EQ(program::remembered_device(2), c.com2);
-        EXPECT_EQ(program::settings.com_port, c.port);
+        EXPECT_EQ(com_port, c.port);
     }
     std::filesystem::remove(program::config_path());
     program::remember_device(1, "/dev/stale");
-    program::read_config();
+    program::read_config(com_port);
     EXPECT_EQ(program::remembered_device(1), "") << "a missing file remembers nothing";
 }
 
 TEST_F(Config, TheFirstLineStaysTheDosLineAndTheDevicesFollow)
 {
-    program::settings.com_port = 2;
+    com_port = 2;
     program::remember_device(2, "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A601-if00-port0");
-    ASSERT_EQ(program::save_config(), "");
+    ASSERT_EQ(program::save_config(com_port), "");
     const std::string written = test::read_bytes(program::config_path());
     EXPECT_EQ(written,
               "Default Com Port : COM2\r\n"
@@ -154,8 +153,8 @@ TEST_F(Config, TheFirstLineStaysTheDosLineAndTheDevicesFollow)
 
     program::reset_state();
     program::reset_com_devices();
-    program::read_config();
-    EXPECT_EQ(program::settings.com_port, 2);
+    program::read_config(com_port);
+    EXPECT_EQ(com_port, 2);
     EXPECT_EQ(program::remembered_device(2), "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A601-if00-port0");
     EXPECT_EQ(program::remembered_device(1), "");
 }
@@ -172,7 +171,7 @@ TEST_F(Config, OnlyAPathWithoutLineEndsIsKept)
 TEST_F(Config, AFailedWriteNamesTheFile)
 {
     std::filesystem::create_directory(program::config_path());
-    std::string why = program::save_config();
+    std::string why = program::save_config(com_port);
     EXPECT_TRUE(why.starts_with("cannot write " + program::config_path() + ": ")) << why;
 }
 

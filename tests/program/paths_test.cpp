@@ -42,6 +42,7 @@ struct Env {
 
 struct Paths : ::testing::Test {
     test::TempDir dir;
+    std::int16_t com_port = 1;
     Env env;
     std::string saved_dir = program::program_dir;
     void SetUp() override
@@ -91,17 +92,17 @@ TEST_F(Paths, TheConfigHomeIsMadeOnTheFirstWriteAndNoOtherDirectory)
 {
     env.set("EEP_HOME", std::nullopt);
     env.set("XDG_CONFIG_HOME", at("config"));
-    program::settings.com_port = 2;
-    program::read_config();  // nothing there yet: nothing is made
+    com_port = 2;
+    program::read_config(com_port);  // nothing there yet: nothing is made
     EXPECT_FALSE(fs::exists(at("config")));
-    ASSERT_EQ(program::save_config(), "");
+    ASSERT_EQ(program::save_config(com_port), "");
     EXPECT_EQ(test::read_bytes(at("config/eep/EEP.CFG")), "Default Com Port : COM2\r\n");
     struct stat st;
     ASSERT_EQ(::stat(at("config/eep").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     env.set("EEP_HOME", at("absent"));
-    EXPECT_NE(program::save_config(), "");
+    EXPECT_NE(program::save_config(com_port), "");
     EXPECT_FALSE(fs::exists(at("absent"))) << "EEP_HOME is never made";
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/reset_all.h"
 #include "app/shell.h"
+#include "menu/session.h"
 #include "ui/headless_terminal.h"
 #include "ui/screen.h"
 
@@ -16,10 +17,12 @@ namespace test {
 
 struct ScreenTest : ::testing::Test {
     ui::HeadlessTerminal term;
+    menu::Session session;  // what the full screen works on
 
     void SetUp() override
     {
         app::reset_all();
+        session = menu::Session{};
         ui::set_terminal(&term);
     }
     void TearDown() override { ui::set_terminal(nullptr); }
@@ -38,7 +41,7 @@ struct MainScreenTest : ScreenTest {
     {
         ScreenTest::SetUp();
         setenv("EEP_HOME", "/nonexistent-eep-home", 1);
-        app::paint_main_screen();
+        app::paint_main_screen(session);
     }
     void TearDown() override
     {

@@ -106,8 +106,8 @@ TEST_F(PlainText, AMessageKeepsItsBars)
 
 TEST_F(PlainText, TheMainTitleKeepsTheBarsOfTheFileName)
 {
-    program::state.filename = "/home/me/a|b.eep";
-    file::update_title();
+    session.doc.filename = "/home/me/a|b.eep";
+    file::update_title(session.doc.filename);
     EXPECT_EQ(ui::row_text(1, 27, 16), "/home/me/a|b.eep");
 }
 

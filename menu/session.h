@@ -1,0 +1,24 @@
+// What the full screen works on: the current document and the cut buffer,
+// the file panel's pattern and names and the list position, the PC's COM
+// port, and the undo history. The shell owns one and passes it to every
+// command.
+#pragma once
+
+#include <cstdint>
+
+#include "channel/clip.h"
+#include "channel/document.h"
+#include "menu/history.h"
+#include "program/state.h"
+
+namespace menu {
+
+struct Session {
+    channel::Document doc;
+    channel::Clip clip;
+    program::ProgramState view;
+    std::int16_t com_port = 1;  // 1 COM1, 2 COM2: kept in EEP.CFG, not in the document
+    History history;
+};
+
+}  // namespace menu
