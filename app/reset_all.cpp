@@ -8,7 +8,6 @@
 #include "os/atomic_write.h"
 #include "program/paths.h"
 #include "program/state.h"
-#include "serial/frame.h"
 #include "serial/port.h"
 #include "ui/colors.h"
 #include "ui/help.h"
@@ -30,7 +29,6 @@ void reset_all()
     program::reset_com_devices();
     channel::reset_channels();
     serial::reset_serial();
-    serial::reset_frame();
     file::reset_staging();
     cloning::reset_clone();
     menu::reset_history();

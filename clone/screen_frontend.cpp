@@ -8,7 +8,8 @@
 #include "program/paths.h"
 #include "program/state.h"
 #include "program/status_box.h"
-#include "serial/frame.h"
+#include "channel/record.h"
+#include "serial/port.h"
 #include "ui/file_panel.h"
 #include "ui/panels.h"
 #include "ui/terminal.h"
@@ -29,38 +30,45 @@ std::function<long()> transfer_clock = steady_ms;
 
 void reset_transfer_clock() { transfer_clock = steady_ms; }
 
+void reset_clone() { reset_transfer_clock(); }
+
 namespace {
 
-// A transfer from the Radio menu: the screens' front end and an image of its
-// own; sent tells how many requests went out.
-TransferResult on_screen(const std::function<bool(Frontend&, image::Image&)>& transfer, int (*sent)())
+// The port of the settings' COM port, as the Radio menu's transfers use it.
+std::string screen_device() { return program::com_device(program::settings.com_port); }
+
+// A transfer from the Radio menu with the screens' front end.
+TransferResult on_screen(ScreenFrontend& fe, Transfer& t, bool started)
 {
-    ScreenFrontend fe;
-    image::Image img{};
-    bool complete = transfer(fe, img);
-    if (!fe.confirmed()) return {};
-    return {complete ? TransferResult::DONE : TransferResult::CUT_SHORT, sent(), fe.note()};
+    bool complete = started && t.run();
+    if (!t.confirmed()) return {};
+    return {complete ? TransferResult::DONE : TransferResult::CUT_SHORT, t.sent(), fe.note()};
 }
 
 }  // namespace
 
-TransferResult read_all()
+ReadResult read_all()
 {
-    return on_screen(read_image, [] { return static_cast<int>(read_count); });
+    ScreenFrontend fe;
+    Transfer t(fe, screen_device(), serial::test_port());
+    ReadResult r;
+    static_cast<TransferResult&>(r) = on_screen(fe, t, t.start_read());
+    if (r.end == TransferResult::DONE) r.radio = std::move(fe.decoded());
+    return r;
 }
 
-TransferResult write_all()
+TransferResult write_all(const channel::Document& doc)
 {
-    channel::Document doc = channel::current_document();
-    image::PageList pages;
-    return on_screen([&](Frontend& fe, image::Image& img) { return write_image(fe, doc, img, pages); },
-                     [] { return static_cast<int>(serial::write_count); });
+    ScreenFrontend fe;
+    Transfer t(fe, screen_device(), serial::test_port());
+    return on_screen(fe, t, t.start_write(doc));
 }
+
+TransferResult write_all() { return write_all(channel::current_document()); }
 
 bool ScreenFrontend::confirm()
 {
-    confirmed_ = ui::confirmation_panel(8, CLONE_CONFIRMATION);
-    return confirmed_;
+    return ui::confirmation_panel(8, CLONE_CONFIRMATION);
 }
 
 void ScreenFrontend::begin(const char* title)
@@ -127,9 +135,18 @@ int ScreenFrontend::turn_limit_ms() const
 
 int ScreenFrontend::stop_fd() const { return ui::terminal().input_fd(); }
 
+void ScreenFrontend::message(const std::string& text) { ui::error_panel(text); }
+
 bool ScreenFrontend::read_done(const image::Image& img, const image::PageList& pages)
 {
-    if (!finish_read(img, pages)) return false;
+    decoded_ = finish_read(*this, img, pages);
+    if (!decoded_) return false;
+    // Until the Radio menu's read puts the document into the session
+    // itself, the table and the settings take it here.
+    channel::channel_list = decoded_->document.channels;
+    std::int16_t com_port = program::settings.com_port;
+    program::settings = decoded_->document.settings;
+    program::settings.com_port = com_port;
     program::update_status();
     return true;
 }

@@ -158,7 +158,6 @@ TEST_F(FaultTest, TheFaultMatrix)
             }
             // The port is free again at once, exclusive mode released (a
             // radio that hung up has taken its line with it).
-            EXPECT_FALSE(serial::port_open());
             if (f.args.empty() || f.args[0] != "--hangup-at") {
                 int fd = ::open(sim.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
                 EXPECT_GE(fd, 0);
@@ -167,8 +166,9 @@ TEST_F(FaultTest, TheFaultMatrix)
                 EXPECT_EQ(excl, 0);
                 EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
                 ::close(fd);
-                EXPECT_TRUE(serial::rs_init(0)) << serial::port_message();
-                serial::rs232c_stop(0);
+                serial::Line line;
+                EXPECT_TRUE(line.rs_init(sim.device)) << line.port_message();
+                line.rs232c_stop();
             }
             if (want.is == Outcome::DONE && kind == Kind::WRITE) {
                 // The radio holds every page sent, but for a bit flipped on the way.
@@ -222,7 +222,8 @@ TEST_F(FaultTest, LockPagesSentTwiceListTheChannelPagesOnce)
     ASSERT_EQ(asked.size(), 10u);
     for (const std::string& r : asked) EXPECT_NE(r, "R FFF");
     EXPECT_EQ(asked[9], "R 7F8");  // channel 243, the first asked after the lock area
-    EXPECT_FALSE(serial::port_open());
+    serial::Line line;  // the port is free again
+    EXPECT_TRUE(line.rs_init(sim.device)) << line.port_message();
 }
 
 // A fake line that answers read requests with a factory radio's page 0 and

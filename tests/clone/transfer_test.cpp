@@ -43,7 +43,8 @@ TEST_F(TransferTest, ARadioWithNoChannelIsReadInSevenPages)
     EXPECT_EQ(program::settings, program::Settings{});  // the factory radio's settings are the start values
     EXPECT_EQ(rec.waits.size(), 1u);  // the confirmation only: no panel
     EXPECT_TRUE(std::filesystem::exists(sim.dir + "/" + image::dump_name(image::Dump::READ_IMAGE)));
-    EXPECT_FALSE(serial::port_open());
+    serial::Line line;  // the port is free again
+    EXPECT_TRUE(line.rs_init(sim.device)) << line.port_message();
     EXPECT_EQ(row(8, 20, 38).find("READ"), std::string::npos);  // the dialog is gone
 }
 
