@@ -162,9 +162,8 @@ int read_fleet(const CliArgs& args, int timeout_s)
             return EXIT_FAILED;
         }
     say("Reading " + std::to_string(devices.size()) + " radios at once into " + in_dir);
-    int outcome = run_fleet(devices, [&](const std::string& device) {
-        use_port(1, device);
-        return read_one(args, out_of[device], timeout_s);
+    int outcome = run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
+        return read_job(args, JobPort{device, 1}, out_of[device], timeout_s, guard, std::move(voice));
     }, "read");
     unmake();
     return outcome;

@@ -32,13 +32,9 @@ void on_signal(int)
 
 constexpr int BAR_CELLS = 30;
 
-bool fleet_member = false;
-
-void say_state(const std::string& text) { say(std::string(1, STATE_MARK) + text); }
-
 }  // namespace
 
-void report_to_fleet() { fleet_member = true; }
+Voice plain_voice() { return Voice{[](std::string_view text) { say(text); }, {}}; }
 
 InterruptGuard::InterruptGuard()
 {
@@ -65,8 +61,8 @@ InterruptGuard::~InterruptGuard()
 int InterruptGuard::fd() const { return wake[0]; }
 bool InterruptGuard::interrupted() const { return got_signal != 0; }
 
-LineFrontend::LineFrontend(const InterruptGuard& guard, int timeout_s, bool decode)
-    : guard_(guard), timeout_s_(timeout_s), decode_(decode), tty_(::isatty(2) == 1),
+LineFrontend::LineFrontend(const InterruptGuard& guard, int timeout_s, bool decode, Voice voice)
+    : guard_(guard), timeout_s_(timeout_s), decode_(decode), voice_(std::move(voice)), tty_(::isatty(2) == 1),
       heard_at_(cloning::transfer_clock())
 {
 }
@@ -77,7 +73,7 @@ void LineFrontend::begin(const char* title)
     shown_count_ = shown_tenth_ = shown_percent_ = -1;
     answered_ = advised_ = false;
     heard_at_ = cloning::transfer_clock();
-    if (fleet_member) say_state("waiting for the radio");
+    if (voice_.state) voice_.state("waiting for the radio");
 }
 
 void LineFrontend::replied()
@@ -94,13 +90,13 @@ void LineFrontend::end()
 void LineFrontend::progress(int count, int last)
 {
     if (count == shown_count_ || last <= 0) return;
-    if (fleet_member) {
+    if (voice_.state) {
         // Until the radio answers, the state stays "waiting".
         if (!answered_) return;
         shown_count_ = count;
         std::string verb = verb_;
         verb[0] = static_cast<char>(verb[0] - 'A' + 'a');
-        say_state(ui::format("%s page %d of %d", verb.c_str(), count, last));
+        voice_.state(ui::format("%s page %d of %d", verb.c_str(), count, last));
         return;
     }
     shown_count_ = count;
@@ -118,7 +114,7 @@ void LineFrontend::progress(int count, int last)
         line_open_ = true;
     } else if (percent / 10 != shown_tenth_ || count == last) {
         shown_tenth_ = percent / 10;
-        say(line);
+        voice_.say(line);
     }
 }
 
@@ -126,14 +122,14 @@ void LineFrontend::backup_kept(const std::string& path, const std::string& reaso
 {
     end();
     backup_ = path;
-    say(path.empty() ? "No image backup: " + reason : "Image backup: " + path);
+    voice_.say(path.empty() ? "No image backup: " + reason : "Image backup: " + path);
 }
 
 bool LineFrontend::advice_due() const
 {
     // A fleet shows "waiting for the radio" instead; a time-out that comes
     // first says all there is to say.
-    return !advised_ && !fleet_member && (timeout_s_ <= 0 || timeout_s_ * 1000L > cloning::NO_ANSWER_MS);
+    return !advised_ && !voice_.state && (timeout_s_ <= 0 || timeout_s_ * 1000L > cloning::NO_ANSWER_MS);
 }
 
 void LineFrontend::line_heard(bool bytes)
@@ -144,10 +140,12 @@ void LineFrontend::line_heard(bool bytes)
     } else if (advice_due() && now - heard_at_ >= cloning::NO_ANSWER_MS) {
         advised_ = true;
         end();
-        say("No answer from the radio on " + os::printable(program::com_device(program::settings.com_port)) +
-            ". Check the cable and the cloning mode; Ctrl-C stops.");
+        voice_.say("No answer from the radio on " + os::printable(program::com_device(program::settings.com_port)) +
+                   ". Check the cable and the cloning mode; Ctrl-C stops.");
     }
 }
+
+void LineFrontend::message(const std::string& text) { voice_.say(text); }
 
 int LineFrontend::turn_limit_ms() const
 {
@@ -162,16 +160,16 @@ int LineFrontend::turn_limit_ms() const
     return static_cast<int>(limit);
 }
 
-bool LineFrontend::stop(cloning::TransferPort&)
+bool LineFrontend::stop(cloning::Transfer&)
 {
     if (guard_.interrupted()) {
         end();
-        say("Interrupted: the transfer was stopped and the port closed");
+        voice_.say("Interrupted: the transfer was stopped and the port closed");
         return true;
     }
     if (timeout_s_ > 0 && cloning::transfer_clock() - heard_at_ >= timeout_s_ * 1000L) {
         end();
-        say(ui::format("No answer from the radio in %d second%s", timeout_s_, timeout_s_ == 1 ? "" : "s"));
+        voice_.say(ui::format("No answer from the radio in %d second%s", timeout_s_, timeout_s_ == 1 ? "" : "s"));
         return true;
     }
     return false;
@@ -180,7 +178,9 @@ bool LineFrontend::stop(cloning::TransferPort&)
 bool LineFrontend::read_done(const image::Image& img, const image::PageList& pages)
 {
     end();
-    return decode_ ? cloning::finish_read(img, pages) : true;
+    if (!decode_) return true;
+    decoded_ = cloning::finish_read(*this, img, pages);
+    return decoded_.has_value();
 }
 
 }  // namespace app

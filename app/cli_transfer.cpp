@@ -2,6 +2,7 @@
 // same transfer code as the Radio menu.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -98,17 +99,14 @@ bool write_wanted(const std::string& source)
     return yes;
 }
 
-// Reads back every page that was written and compares it byte for byte.
-int verify(const InterruptGuard& guard, int timeout_s, const image::Image& sent, const image::PageList& written)
+// The pages of a write that read back otherwise than they were sent, as
+// messages; the exit status.
+int compare_pages(const Voice& voice, const image::Image& sent, const image::PageList& written,
+                  const image::Image& back)
 {
-    std::vector<std::uint16_t> pages(written.ACCESS_ADDRESS.begin(),
-                                     written.ACCESS_ADDRESS.begin() + written.write_last);
-    say("Verifying: reading back the " + std::to_string(pages.size()) + " pages written");
-    LineFrontend fe(guard, timeout_s, false);
-    image::Image back{};
-    if (!cloning::read_image(fe, back)) return EXIT_FAILED;
     int differ = 0;
-    for (std::uint16_t p : pages) {
+    for (int k = 0; k < written.write_last; ++k) {
+        std::uint16_t p = written.ACCESS_ADDRESS[static_cast<std::size_t>(k)];
         if (std::memcmp(&sent[p], &back[p], image::PAGE_SIZE) == 0) continue;
         ++differ;
         std::string wrote, read;
@@ -116,15 +114,123 @@ int verify(const InterruptGuard& guard, int timeout_s, const image::Image& sent,
             wrote += ui::format("%02X", sent[p + i]);
             read += ui::format("%02X", back[p + i]);
         }
-        say(ui::format("Page %04X differs: wrote %s, the radio holds %s", p, wrote.c_str(), read.c_str()));
+        voice.say(ui::format("Page %04X differs: wrote %s, the radio holds %s", p, wrote.c_str(), read.c_str()));
     }
     if (differ) {
-        say(ui::format("Verify failed: %d of %d pages differ", differ, static_cast<int>(pages.size())));
+        voice.say(ui::format("Verify failed: %d of %d pages differ", differ, static_cast<int>(written.write_last)));
         return EXIT_FAILED;
     }
-    say("Verified: every page written reads back the same");
+    voice.say("Verified: every page written reads back the same");
     return EXIT_DONE;
 }
+
+// The refused findings of a read: the channels and settings it lost.
+int refused_of(const image::Decoded& d)
+{
+    return static_cast<int>(std::count_if(d.findings.begin(), d.findings.end(),
+                                          [](const image::Finding& f) { return f.refused; }));
+}
+
+class ReadJob : public PortJob {
+public:
+    ReadJob(const CliArgs& args, JobPort port, std::string out, int timeout_s, const InterruptGuard& guard,
+            Voice voice)
+        : args_(args), port_(std::move(port)), out_(std::move(out)), voice_(std::move(voice)),
+          fe_(guard, timeout_s, true, voice_), transfer_(fe_, port_.device)
+    {
+    }
+
+    cloning::Transfer* next() override
+    {
+        if (started_) {
+            status_ = finish();
+            return nullptr;
+        }
+        started_ = true;
+        voice_.say("Reading the radio on " + port_.name() + " into " + out_);
+        if (!transfer_.start_read()) return nullptr;
+        return &transfer_;
+    }
+
+private:
+    int finish()
+    {
+        if (!transfer_.complete() || !fe_.decoded()) return EXIT_FAILED;
+        const image::Decoded& d = *fe_.decoded();
+        std::string image_out = args_.get("--image");
+        if (int refused = refused_of(d); refused > 0 && !args_.has("--skip-bad")) {
+            const std::string& backup = fe_.backup();
+            std::string kept = backup.empty() ? "no image backup could be kept"
+                                              : "the image the radio sent is kept in " + backup;
+            voice_.say("eep: " + out_ + ": not written, " + std::to_string(refused) + " channel or setting " +
+                       (refused == 1 ? "block was" : "blocks were") + " refused (" + kept +
+                       "); --skip-bad writes the rest");
+            return EXIT_FAILED;
+        }
+        std::vector<CliOutput> outputs = {{out_, file::eep_text(d.document.channels, d.document.settings)}};
+        if (args_.has("--image")) outputs.push_back({image_out, std::string(bytes_of(transfer_.REV_BUFF))});
+        if (!write_outputs(outputs)) return EXIT_FAILED;
+        voice_.say("Wrote " + out_ + ": " + std::to_string(channel::channels_in_use(d.document.channels)) +
+                   " channels" + (args_.has("--image") ? ", and the image to " + image_out : ""));
+        return EXIT_DONE;
+    }
+
+    const CliArgs& args_;
+    JobPort port_;
+    std::string out_;
+    Voice voice_;
+    LineFrontend fe_;
+    cloning::Transfer transfer_;
+    bool started_ = false;
+};
+
+class WriteJob : public PortJob {
+public:
+    WriteJob(const channel::Document& doc, JobPort port, int timeout_s, bool verify, const InterruptGuard& guard,
+             Voice voice)
+        : doc_(doc), port_(std::move(port)), timeout_s_(timeout_s), verify_(verify), guard_(guard),
+          voice_(std::move(voice)), write_fe_(guard, timeout_s, false, voice_), write_(write_fe_, port_.device)
+    {
+    }
+
+    cloning::Transfer* next() override
+    {
+        switch (phase_++) {
+        case 0:
+            return write_.start_write(doc_) ? &write_ : nullptr;
+        case 1:
+            if (!write_.complete()) return nullptr;
+            voice_.say("Written: " + std::to_string(write_.pages.write_last) + " pages");
+            if (!verify_) {
+                status_ = EXIT_DONE;
+                return nullptr;
+            }
+            voice_.say("Verifying: reading back the " + std::to_string(write_.pages.write_last) + " pages written");
+            verify_fe_.emplace(guard_, timeout_s_, false, voice_);
+            verify_read_.emplace(*verify_fe_, port_.device);
+            return verify_read_->start_read() ? &*verify_read_ : nullptr;
+        case 2:
+            if (verify_read_->complete())
+                status_ = compare_pages(voice_, write_.SEND_BUFF, write_.pages, verify_read_->REV_BUFF);
+            return nullptr;
+        default:
+            return nullptr;
+        }
+    }
+
+private:
+    channel::Document doc_;
+    JobPort port_;
+    int timeout_s_;
+    bool verify_;
+    const InterruptGuard& guard_;
+    Voice voice_;
+    LineFrontend write_fe_;
+    cloning::Transfer write_;
+    std::optional<LineFrontend> verify_fe_;
+    std::optional<cloning::Transfer> verify_read_;
+    int phase_ = 0;
+};
 
 }  // namespace
 
@@ -133,6 +239,8 @@ void use_port(int com, const std::string& device)
     program::settings.com_port = static_cast<std::int16_t>(com);
     program::set_com_device(com, device);
 }
+
+std::string chosen_device() { return program::com_device(program::settings.com_port); }
 
 std::string port_name()
 {
@@ -155,63 +263,39 @@ bool timeout_of(const CliArgs& args, int& seconds)
     return true;
 }
 
-bool read_radio(int timeout_s, image::Image& img, std::string& backup)
+bool read_radio_table(int timeout_s, Table& held, int& refused)
 {
     InterruptGuard guard;
     LineFrontend fe(guard, timeout_s, true);
-    bool read = cloning::read_image(fe, img);
-    backup = fe.backup();
-    return read;
+    cloning::Transfer t(fe, chosen_device());
+    bool read = t.start_read() && t.run() && fe.decoded();
+    refused = 0;
+    if (!read) return false;
+    const image::Decoded& d = *fe.decoded();
+    held = Table{"the radio on " + port_name(), d.document.channels, d.document.settings};
+    held.settings.com_port = program::settings.com_port;
+    refused = refused_of(d);
+    return true;
 }
 
-bool read_radio_table(int timeout_s, Table& held, int& refused)
+std::string JobPort::name() const { return ui::format("%s (COM%d)", os::printable(device).c_str(), com); }
+
+std::unique_ptr<PortJob> read_job(const CliArgs& args, const JobPort& port, const std::string& out, int timeout_s,
+                                  const InterruptGuard& guard, Voice voice)
 {
-    Table kept = current_table("");
-    image::Image img{};
-    std::string backup;
-    MessageCount messages;
-    bool read = read_radio(timeout_s, img, backup);
-    held = current_table("the radio on " + port_name());
-    channel::channel_list = kept.records;
-    program::settings = kept.settings;
-    refused = messages.count;
-    return read;
+    return std::make_unique<ReadJob>(args, port, out, timeout_s, guard, std::move(voice));
 }
 
-int read_one(const CliArgs& args, const std::string& out, int timeout_s)
+std::unique_ptr<PortJob> write_job(const channel::Document& doc, const JobPort& port, int timeout_s, bool verify,
+                                   const InterruptGuard& guard, Voice voice)
 {
-    std::string image_out = args.get("--image");
-    say("Reading the radio on " + port_name() + " into " + out);
-    image::Image img{};
-    MessageCount messages;
-    std::string backup;
-    if (!read_radio(timeout_s, img, backup)) return EXIT_FAILED;
-    if (int refused = messages.count; refused > 0 && !args.has("--skip-bad")) {
-        std::string kept = backup.empty() ? "no image backup could be kept" : "the image the radio sent is kept in " + backup;
-        say("eep: " + out + ": not written, " + std::to_string(refused) + " channel or setting " +
-            (refused == 1 ? "block was" : "blocks were") + " refused (" + kept +
-            "); --skip-bad writes the rest");
-        return EXIT_FAILED;
-    }
-    std::vector<CliOutput> outputs = {{out, file::eep_text(channel::channel_list, program::settings)}};
-    if (args.has("--image")) outputs.push_back({image_out, std::string(bytes_of(img))});
-    if (!write_outputs(outputs)) return EXIT_FAILED;
-    say("Wrote " + out + ": " + std::to_string(channel::channels_in_use(channel::channel_list)) + " channels" +
-        (args.has("--image") ? ", and the image to " + image_out : ""));
-    return EXIT_DONE;
+    return std::make_unique<WriteJob>(doc, port, timeout_s, verify, guard, std::move(voice));
 }
 
-int write_one(int timeout_s, bool verify_pages)
+int run_job(PortJob& job)
 {
-    InterruptGuard guard;
-    image::Image sent{};
-    image::PageList pages;
-    {
-        LineFrontend fe(guard, timeout_s, false);
-        if (!cloning::write_image(fe, channel::current_document(), sent, pages)) return EXIT_FAILED;
-    }
-    say("Written: " + std::to_string(pages.write_last) + " pages");
-    return verify_pages ? verify(guard, timeout_s, sent, pages) : EXIT_DONE;
+    while (cloning::Transfer* t = job.next()) t->run();
+    return job.status();
 }
 
 int cli_read(const CliArgs& args)
@@ -237,7 +321,9 @@ int cli_read(const CliArgs& args)
     }
     // What cannot be written is known before the radio is asked for anything.
     if (!can_write(out) || (args.has("--image") && !can_write(image_out))) return EXIT_FAILED;
-    return read_one(args, out, timeout_s);
+    InterruptGuard guard;
+    auto job = read_job(args, JobPort{port, program::settings.com_port}, out, timeout_s, guard, plain_voice());
+    return run_job(*job);
 }
 
 int cli_write(const CliArgs& args)
@@ -267,9 +353,9 @@ int cli_write(const CliArgs& args)
         say("Writing " + source + " (" + std::to_string(channel::channels_in_use(channel::channel_list)) + " channels) into " +
             std::to_string(devices.size()) + " radios at once");
         bool verify_pages = args.has("--verify");
-        return run_fleet(devices, [&](const std::string& device) {
-            use_port(1, device);
-            return write_one(timeout_s, verify_pages);
+        channel::Document doc = channel::current_document();
+        return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
+            return write_job(doc, JobPort{device, 1}, timeout_s, verify_pages, guard, std::move(voice));
         }, verify_pages ? "written and verified" : "written");
     }
     if (args.has("--diff")) {
@@ -283,7 +369,10 @@ int cli_write(const CliArgs& args)
     }
     say("Writing " + source + " (" + std::to_string(channel::channels_in_use(channel::channel_list)) + " channels) into the radio on " +
         port_name());
-    return write_one(timeout_s, args.has("--verify"));
+    InterruptGuard guard;
+    auto job = write_job(channel::current_document(), JobPort{chosen_device(), program::settings.com_port}, timeout_s,
+                         args.has("--verify"), guard, plain_voice());
+    return run_job(*job);
 }
 
 }  // namespace app

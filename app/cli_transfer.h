@@ -1,9 +1,17 @@
 // The command line's side of a clone transfer: a progress line on standard
-// error, Ctrl-C and an optional time-out to end it.
+// error, Ctrl-C and an optional time-out to end it, and the work of one
+// port (eep read, eep write) as a job of transfers that runs alone or as
+// one port of a fleet.
 #pragma once
 
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "channel/document.h"
 #include "clone/transfer.h"
 
 namespace app {
@@ -26,43 +34,35 @@ struct Table;
 
 // Points the next transfer at COM port com (1 or 2) on device.
 void use_port(int com, const std::string& device);
+// The device of the chosen port.
+std::string chosen_device();
 // The port of the next transfer as the messages name it: "DEVICE (COM1)".
 std::string port_name();
 // The --timeout in seconds (0 when not given); false after a usage message.
 bool timeout_of(const CliArgs& args, int& seconds);
-// Reads the radio on the chosen port into the program's table and settings,
-// img and the path of its image backup; false after the messages. Ctrl-C
-// stops it.
-bool read_radio(int timeout_s, image::Image& img, std::string& backup);
-// Reads the radio on the chosen port into held, named after the port, and
-// puts the program's table and settings back as they were; false after the
-// messages of a read that failed. refused counts the channels and settings
-// of the radio that were refused (held shows them blank or at their
-// defaults).
+// Reads the radio on the chosen port into held, named after the port;
+// false after the messages of a read that failed. refused counts the
+// channels and settings of the radio that were refused (held shows them
+// blank, or at what the radio's own bytes give).
 bool read_radio_table(int timeout_s, Table& held, int& refused);
 
-// The work of one port, as eep read and eep write do it and each port of
-// a fleet: the radio on the chosen port read into the channel-table file out
-// (and --image, as args give it), or the program's table and settings
-// written into it (then read back and compared with verify). The exit
-// status, after the messages.
-int read_one(const CliArgs& args, const std::string& out, int timeout_s);
-int write_one(int timeout_s, bool verify);
-
-// The transfers of one port of a fleet (app/fleet.h) report their state
-// on standard error as lines of their own after STATE_MARK ("waiting for the
-// radio", "writing page 3 of 12") instead of a progress line; every other
-// line is a message.
-constexpr char STATE_MARK = '\x1f';
-void report_to_fleet();
+// Where the transfers of one port tell what happens: by default message
+// lines and a progress line on standard error; a port of a fleet gives each
+// message to the fleet's display and its state ("waiting for the radio",
+// "writing page 3 of 12") instead of a progress line.
+struct Voice {
+    std::function<void(std::string_view)> say;
+    std::function<void(const std::string&)> state;  // empty: not a fleet's
+};
+// Standard error.
+Voice plain_voice();
 
 class LineFrontend : public cloning::Frontend {
 public:
     // timeout_s: give up when no byte came from the radio for so long (0:
-    // wait for ever). decode: a read goes into the table and the settings
-    // (else only the image is kept, for a verify, and its progress says
-    // "Verifying").
-    LineFrontend(const InterruptGuard& guard, int timeout_s, bool decode);
+    // wait for ever). decode: a read is decoded (else only the image is
+    // kept, for a verify, and its progress says "Verifying").
+    LineFrontend(const InterruptGuard& guard, int timeout_s, bool decode, Voice voice = plain_voice());
 
     bool confirm() override { return true; }
     void begin(const char* title) override;
@@ -70,9 +70,10 @@ public:
     void read_page(int count, int last) override { progress(count, last); }
     void write_page(int count, int last) override { progress(count, last); }
     void backup_kept(const std::string& path, const std::string& reason) override;
+    void message(const std::string& text) override;
     int stop_fd() const override { return guard_.fd(); }
     int turn_limit_ms() const override;
-    bool stop(cloning::TransferPort& port) override;
+    bool stop(cloning::Transfer& transfer) override;
     void replied() override;
     // After NO_ANSWER_MS without a byte the line says once what to check
     // and how to stop, and the wait goes on.
@@ -81,6 +82,8 @@ public:
 
     // Where the image backup of the transfer was kept ("" when none was).
     const std::string& backup() const { return backup_; }
+    // What a decoding read brought.
+    std::optional<image::Decoded>& decoded() { return decoded_; }
 
 private:
     void progress(int count, int last);
@@ -89,6 +92,7 @@ private:
     const InterruptGuard& guard_;
     int timeout_s_;
     bool decode_;
+    Voice voice_;
     bool tty_;
     std::string verb_;       // "Reading" or "Writing"
     int shown_count_ = -1;   // the page count last shown
@@ -99,6 +103,44 @@ private:
     bool advised_ = false;   // the advice for a silent radio was given
     long heard_at_ = 0;      // cloning::transfer_clock at the last byte: the advice and the time-out count from it
     std::string backup_;
+    std::optional<image::Decoded> decoded_;
 };
+
+// The work of one port as a row of transfers, each started by next(): the
+// job runs them one after another, alone (run_job) or among the ports of a
+// fleet, and takes each one's outcome before it starts the next.
+class PortJob {
+public:
+    virtual ~PortJob() = default;
+    // The next transfer, started; nullptr when the job is over (status()
+    // then tells how it ended). The transfer before it has finished.
+    virtual cloning::Transfer* next() = 0;
+    // The exit status, after the messages.
+    int status() const { return status_; }
+
+protected:
+    int status_ = 1;
+};
+
+// Runs every transfer of job alone, each waiting on its own line; the exit
+// status.
+int run_job(PortJob& job);
+
+// The port of a job: its device, and the COM port it stands for.
+struct JobPort {
+    std::string device;
+    int com = 1;
+    // As the messages name it: "DEVICE (COM1)".
+    std::string name() const;
+};
+
+// eep read and eep write on one port, alone or in a fleet: the radio on
+// port read into the channel-table file out (and --image, as args give it),
+// or doc written into it (then read back and compared with verify). Each
+// tells what happens through voice.
+std::unique_ptr<PortJob> read_job(const CliArgs& args, const JobPort& port, const std::string& out, int timeout_s,
+                                  const InterruptGuard& guard, Voice voice);
+std::unique_ptr<PortJob> write_job(const channel::Document& doc, const JobPort& port, int timeout_s, bool verify,
+                                   const InterruptGuard& guard, Voice voice);
 
 }  // namespace app

@@ -1,11 +1,7 @@
 #include "app/fleet.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,7 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
+#include <string_view>
 
 #include "app/cli.h"
 #include "app/cli_transfer.h"
@@ -26,22 +22,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The shortest time between two looks at the ports' reports, and between
-// two draws of the table on a terminal: what comes meanwhile waits in the
-// pipes, so that eight ports cost a few wake-ups a second, not one a page.
-constexpr auto LOOK_GAP = std::chrono::milliseconds(50);
+// The shortest time between two draws of the table on a terminal.
 constexpr auto DRAW_GAP = std::chrono::milliseconds(100);
 
-// One port and its process.
+// One port and its job.
 struct Member {
     std::string device;
     std::string shown;        // the device as the lines name it, control characters written out
-    pid_t pid = -1;
-    int fd = -1;              // the read end of its report pipe, -1 once it ended
-    std::string partial;      // a report line not yet complete
+    std::unique_ptr<PortJob> job;
+    cloning::Transfer* transfer = nullptr;  // the job's transfer under way
+    bool polled = false;                    // its line is in this turn's poll
     std::string state = "starting";
     std::string last_message;
-    int wait_status = 0;
     bool running = false;
     std::string printed_kind; // what the plain lines last said of it
     int printed_tenth = -1;
@@ -67,10 +59,20 @@ public:
         for (const Member& m : members_) width_ = std::max(width_, m.shown.size());
     }
 
-    void message(const Member& m, const std::string& text)
+    // A message of a port: each of its lines with the device in front.
+    void message(Member& m, std::string_view text)
     {
         clear_table();
-        put(m.shown + ": " + text + "\n");
+        std::string out;
+        for (std::size_t pos = 0; pos <= text.size();) {
+            std::size_t nl = std::min(text.find('\n', pos), text.size());
+            std::string line(text.substr(pos, nl - pos));
+            pos = nl + 1;
+            if (line.empty()) continue;
+            m.last_message = line;
+            out += m.shown + ": " + line + "\n";
+        }
+        put(out);
         dirty_ = true;
     }
 
@@ -149,107 +151,43 @@ private:
     Clock::time_point drawn_at_{};
 };
 
-// Starts the process of member i; false when it could not be.
-bool start(std::vector<Member>& members, std::size_t i, const PortJob& job)
+// Takes the next transfer of m's job, as long as the job has one; when it
+// has none, the port's outcome.
+void next_transfer(Member& m, Display& display)
 {
-    Member& m = members[i];
-    int report[2];
-    if (::pipe(report) != 0) return false;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    pid_t parent = ::getpid();
-    pid_t pid = ::fork();
-    if (pid < 0) {
-        ::close(report[0]);
-        ::close(report[1]);
-        return false;
+    try {
+        m.transfer = m.job->next();
+    } catch (const std::exception& e) {
+        display.message(m, std::string("the transfer stopped: ") + e.what());
+        m.transfer = nullptr;
+        m.running = false;
+        m.state = "failed: " + m.last_message;
+        display.state_changed(m);
+        return;
     }
-    if (pid == 0) {
-        // The port's process: its reports go to the pipe, and it stops its
-        // transfer cleanly when the parent goes.
-        for (const Member& other : members)
-            if (other.fd >= 0) ::close(other.fd);
-        ::close(report[0]);
-        ::dup2(report[1], 2);
-        ::close(report[1]);
-        ::signal(SIGPIPE, SIG_IGN);
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        int status = EXIT_FAILED;
-        if (::getppid() == parent) {
-            report_to_fleet();
-            try {
-                status = job(m.device);
-            } catch (const std::exception& e) {
-                say(std::string("the transfer stopped: ") + e.what());
-            }
-        }
-        std::fflush(stdout);
-        std::fflush(stderr);
-        ::_exit(status);
-    }
-    ::close(report[1]);
-    ::fcntl(report[0], F_SETFL, ::fcntl(report[0], F_GETFL) | O_NONBLOCK);
-    ::fcntl(report[0], F_SETFD, FD_CLOEXEC);
-    m.pid = pid;
-    m.fd = report[0];
-    m.running = true;
-    m.state = "waiting for the radio";
-    return true;
-}
-
-// Takes what member's process reported; false at the end of its reports.
-bool take_reports(Member& m, Display& display)
-{
-    char buf[4096];
-    for (;;) {
-        ssize_t n = ::read(m.fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno == EAGAIN;
-        if (n == 0) return false;
-        m.partial.append(buf, static_cast<std::size_t>(n));
-        for (std::size_t nl; (nl = m.partial.find('\n')) != std::string::npos;) {
-            std::string line = m.partial.substr(0, nl);
-            m.partial.erase(0, nl + 1);
-            if (!line.empty() && line[0] == STATE_MARK) {
-                m.state = line.substr(1);
-                display.state_changed(m);
-            } else if (!line.empty()) {
-                m.last_message = line;
-                display.message(m, line);
-            }
-        }
-    }
-}
-
-void finish(Member& m, Display& display)
-{
-    if (!m.partial.empty()) {
-        m.last_message = m.partial;
-        display.message(m, m.partial);
-        m.partial.clear();
-    }
-    ::close(m.fd);
-    m.fd = -1;
-    while (::waitpid(m.pid, &m.wait_status, 0) < 0 && errno == EINTR) {
-    }
+    if (m.transfer) return;
     m.running = false;
-    m.state = port_outcome(m.wait_status, m.last_message);
+    m.state = port_outcome(m.job->status(), m.last_message);
     display.state_changed(m);
+}
+
+// The transfer of m has ended: it finishes, and the job goes on.
+void transfer_ended(Member& m, Display& display)
+{
+    m.transfer->finish();
+    next_transfer(m, display);
 }
 
 }  // namespace
 
-std::string port_outcome(int wait_status, const std::string& last_message)
+std::string port_outcome(int status, const std::string& last_message)
 {
-    if (WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) return "done";
-    if (WIFSIGNALED(wait_status))
-        return ui::format("failed: its process ended by signal %d (%s)", WTERMSIG(wait_status),
-                          ::strsignal(WTERMSIG(wait_status)));
+    if (status == 0) return "done";
     if (!last_message.empty()) return "failed: " + last_message;
-    return ui::format("failed with exit status %d", WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1);
+    return ui::format("failed with exit status %d", status);
 }
 
-int run_fleet(const std::vector<std::string>& devices, const PortJob& job, const std::string& done_text)
+int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const std::string& done_text)
 {
     std::vector<Member> members(devices.size());
     for (std::size_t i = 0; i < devices.size(); ++i) {
@@ -258,44 +196,64 @@ int run_fleet(const std::vector<std::string>& devices, const PortJob& job, const
     }
     InterruptGuard guard;
     Display display(members);
-    for (std::size_t i = 0; i < members.size(); ++i)
-        if (!start(members, i, job)) {
-            members[i].state = ui::format("failed: its process could not be started (%s)", std::strerror(errno));
-            members[i].wait_status = -1;
-        }
+    for (Member& m : members) {
+        Voice voice{[&display, &m](std::string_view text) { display.message(m, text); },
+                    [&display, &m](const std::string& state) {
+                        m.state = state;
+                        display.state_changed(m);
+                    }};
+        m.job = job(m.device, guard, std::move(voice));
+        m.running = true;
+        m.state = "waiting for the radio";
+    }
     display.draw(true);
+    for (Member& m : members) next_transfer(m, display);
 
-    bool forwarded = false;
+    std::vector<pollfd> fds;
     for (;;) {
-        std::vector<pollfd> fds;
-        std::vector<Member*> of;
-        for (Member& m : members)
-            if (m.fd >= 0) {
-                fds.push_back({m.fd, POLLIN, 0});
-                of.push_back(&m);
+        // Each transfer's request goes out and says how long it may wait.
+        fds.clear();
+        int timeout = -1;
+        for (Member& m : members) {
+            m.polled = false;
+            while (m.transfer) {
+                pollfd line{};
+                int wait = -1;
+                if (m.transfer->before_poll(line, wait)) {
+                    if (wait >= 0 && (timeout < 0 || wait < timeout)) timeout = wait;
+                    fds.push_back(line);
+                    m.polled = true;
+                    break;
+                }
+                transfer_ended(m, display);
             }
-        if (fds.empty()) break;
+        }
+        if (std::none_of(members.begin(), members.end(), [](const Member& m) { return m.polled; })) break;
         fds.push_back({guard.fd(), POLLIN, 0});
-        auto wait = display.draw(false);
-        int timeout = wait == Clock::duration::max()
-                          ? -1
-                          : static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()) + 1;
-        if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
-        if (guard.interrupted() && !forwarded) {
-            // Each port's process stops its transfer and closes its port.
-            forwarded = true;
-            for (const Member& m : members)
-                if (m.running) ::kill(m.pid, SIGTERM);
+        auto draw_wait = display.draw(false);
+        if (draw_wait != Clock::duration::max()) {
+            int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(draw_wait).count()) + 1;
+            if (timeout < 0 || ms < timeout) timeout = ms;
         }
-        if (fds.back().revents & POLLIN) {
-            char drain[64];
-            while (::read(guard.fd(), drain, sizeof drain) > 0) {
-            }
+        int r = ::poll(fds.data(), fds.size(), timeout);
+        if (r < 0 && errno != EINTR) {
+            std::string reason = std::string("poll: ") + std::strerror(errno);
+            for (Member& m : members)
+                if (m.polled) {
+                    m.transfer->link.lose_line(reason);
+                    m.transfer->report(m.transfer->link.port_message());
+                    transfer_ended(m, display);
+                }
+            continue;
         }
-        for (std::size_t k = 0; k + 1 < fds.size(); ++k)
-            if (fds[k].revents & (POLLIN | POLLHUP | POLLERR))
-                if (!take_reports(*of[k], display)) finish(*of[k], display);
-        std::this_thread::sleep_for(LOOK_GAP);
+        bool stop_ready = r > 0 && (fds.back().revents & (POLLIN | POLLHUP | POLLERR));
+        std::size_t k = 0;
+        for (Member& m : members) {
+            if (!m.polled) continue;
+            short revents = r > 0 ? fds[k].revents : 0;
+            ++k;
+            if (m.transfer->after_poll(revents, stop_ready) != cloning::Step::GOING) transfer_ended(m, display);
+        }
     }
     display.summary(done_text);
     for (const Member& m : members)

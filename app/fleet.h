@@ -1,32 +1,36 @@
-// Several radios at once. The serial port, the frame codec, the page list
-// and the lock area are the state of one transfer, so each port's transfer
-// runs in a process of its own with the single-port engine unchanged; it
-// tells its state and messages over a pipe (its standard error, see
-// report_to_fleet). The parent's one poll() loop shows a live table, one line
-// a port, and collects the results: a port that fails, even by crashing,
-// never stops the others.
+// Several radios at once, in one process: each port has a job of its own
+// (its transfers, each with its own serial link and page list), and one
+// poll() loop waits on every port's line and on the signal descriptor at
+// once, turning each transfer whose line stirred. Standard error shows a
+// live table, one line a port, and the results: a port that fails never
+// stops the others.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/cli_transfer.h"
+
 namespace app {
 
-// What one port's process does: its job with the port's device, the exit
-// status its process ends with.
-using PortJob = std::function<int(const std::string& device)>;
+// The job of one port: made for its device, telling what happens through
+// voice, stopped by guard's signals.
+using JobFor = std::function<std::unique_ptr<PortJob>(const std::string& device, const InterruptGuard& guard,
+                                                      Voice voice)>;
 
-// Runs job for every device at once and waits for all of them. While they
-// run, standard error shows a table of their states, redrawn in place on a
-// terminal and as plain lines otherwise, and each message with its device;
-// then a summary with each port's outcome. done_text says what a port that
-// succeeded did ("written and verified"). Ctrl-C (or SIGTERM) stops every
-// transfer with its port closed. 0 only when every job ended with 0.
-int run_fleet(const std::vector<std::string>& devices, const PortJob& job, const std::string& done_text);
+// Runs the jobs of every device at once and waits for all of them. While
+// they run, standard error shows a table of their states, redrawn in place
+// on a terminal and as plain lines otherwise, and each message with its
+// device; then a summary with each port's outcome. done_text says what a
+// port that succeeded did ("written and verified"). Ctrl-C (or SIGTERM)
+// stops every transfer with its port closed. 0 only when every job ended
+// with 0.
+int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const std::string& done_text);
 
 // What one port came to, as the summary shows it: "done", or "failed: "
-// with the reason (its last message, or how its process ended).
-std::string port_outcome(int wait_status, const std::string& last_message);
+// with the reason (its last message, or its exit status).
+std::string port_outcome(int status, const std::string& last_message);
 
 }  // namespace app

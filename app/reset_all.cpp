@@ -8,7 +8,6 @@
 #include "os/atomic_write.h"
 #include "program/paths.h"
 #include "program/state.h"
-#include "serial/frame.h"
 #include "serial/port.h"
 #include "ui/colors.h"
 #include "ui/message_line.h"
@@ -29,7 +28,6 @@ void reset_all()
     program::reset_com_devices();
     channel::reset_channels();
     serial::reset_serial();
-    serial::reset_frame();
     cloning::reset_clone();
 }
 

@@ -1,9 +1,9 @@
 // Reads and writes a radio with all 244 channels in use through the real
 // serial code against eep-sim paced at 9600 bit/s, and compares the wall
-// time with what the line itself needs. Then the fleet: eep write --verify
-// on one radio, and on 1, 4 and 8 radios at once, with the wall time of each
-// against the single radio's and the processor time of eep with its port
-// processes.
+// time with what the line itself needs. Then the fleet: eep write, and eep
+// write --verify, on one radio, and on 1, 4 and 8 radios at once in one
+// process, with the wall time of each against the single radio's and the
+// processor time of eep.
 //   cmake --build build --target clone_bench eep eep-sim && build/clone_bench
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -79,6 +79,7 @@ void fill_table()
 struct Run {
     double wall = 0, cpu = 0;
     bool panel = false;
+    int pages = 0;
 };
 
 template <typename Transfer>
@@ -88,8 +89,9 @@ Run measure(Transfer transfer, QuietKeyboard& term)
     term.push(ui::key::ENTER);
     double cpu0 = cpu_seconds();
     double t0 = now_seconds();
-    transfer();
+    cloning::TransferResult result = transfer();
     Run r;
+    r.pages = result.sent;
     r.wall = now_seconds() - t0;
     r.cpu = cpu_seconds() - cpu0;
     r.panel = term.waits.size() > 1;
@@ -233,24 +235,35 @@ int main(int, char** argv)
 
     QuietKeyboard term;
     ui::set_terminal(&term);
-    Run read = measure(cloning::read_all, term);
-    report("read", read, image::read_last, 10 + 25);
-    Run write = measure(cloning::write_all, term);
-    report("write", write, image::write_last, 26 + 6);
+    Run read = measure([] { return static_cast<cloning::TransferResult>(cloning::read_all()); }, term);
+    report("read", read, read.pages, 10 + 25);
+    Run write = measure([] { return cloning::write_all(); }, term);
+    report("write", write, write.pages, 26 + 6);
     ui::set_terminal(nullptr);
 
-    std::printf("each radio written (%d pages) and verified (%d pages): eep write --verify\n",
-                static_cast<int>(image::write_last), static_cast<int>(image::read_last));
-    std::string log = dir + "/single.log";
-    Timed single = run_eep({"write", "--verify", "--port", sims[0].device, table_path}, log);
-    report_fleet("one", 1, single, single.wall, log);
-    for (int n : {1, 4, FLEET}) {
-        std::string ports;
-        for (int i = 0; i < n; ++i) ports += sims[static_cast<std::size_t>(i)].device + "\n";
-        std::string list = dir + "/ports" + std::to_string(n);
-        if (!write_file(list, ports)) return 1;
-        log = dir + "/fleet" + std::to_string(n) + ".log";
-        report_fleet("fleet", n, run_eep({"write", "--verify", "--ports-from", list, table_path}, log), single.wall, log);
+    // The fleet in one process: each radio written, then written and
+    // verified, against one radio alone.
+    for (bool verify : {false, true}) {
+        std::printf("each radio written (%d pages)%s: eep write%s\n", write.pages,
+                    verify ? ui::format(" and verified (%d pages)", read.pages).c_str() : "",
+                    verify ? " --verify" : "");
+        std::vector<std::string> how = {"write"};
+        if (verify) how.push_back("--verify");
+        std::string log = dir + "/single.log";
+        std::vector<std::string> one = how;
+        one.insert(one.end(), {"--port", sims[0].device, table_path});
+        Timed single = run_eep(one, log);
+        report_fleet("one", 1, single, single.wall, log);
+        for (int n : {1, 4, FLEET}) {
+            std::string ports;
+            for (int i = 0; i < n; ++i) ports += sims[static_cast<std::size_t>(i)].device + "\n";
+            std::string list = dir + "/ports" + std::to_string(n);
+            if (!write_file(list, ports)) return 1;
+            log = dir + "/fleet" + std::to_string(n) + ".log";
+            std::vector<std::string> fleet = how;
+            fleet.insert(fleet.end(), {"--ports-from", list, table_path});
+            report_fleet("fleet", n, run_eep(fleet, log), single.wall, log);
+        }
     }
 
     double sims_cpu = 0;

@@ -1,8 +1,7 @@
-// The clone transfer: reading the radio's memory into the channel table and
-// the settings (read_all), and writing them back (write_all).
+// The clone transfers of the Radio menu: reading the radio's memory into a
+// decoded document (read_all), and writing a document into it (write_all).
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,11 +32,8 @@ struct ReadResult : TransferResult {
 ReadResult read_all();
 // Writes doc's write image into the radio on the COM port of the settings.
 TransferResult write_all(const channel::Document& doc);
-// The transfer's own table and settings written (channel::current_document).
+// The program's own table and settings written (channel::current_document).
 TransferResult write_all();
-
-// Replies accepted by the current or last read; the index of its next page.
-extern std::uint8_t read_count;
 
 // The clock, in milliseconds, by which a transfer dialog tells that the
 // radio has been silent for long; tests set one of their own.
@@ -47,7 +43,7 @@ void reset_transfer_clock();
 // How long the radio may be silent before the dialog gives advice.
 constexpr long NO_ANSWER_MS = 5000;
 
-// Puts the transfer's module state back to its start values.
+// Puts the transfer clock back to its start value.
 void reset_clone();
 
 }  // namespace cloning

@@ -9,7 +9,8 @@
 #include "program/paths.h"
 #include "program/state.h"
 #include "program/status_box.h"
-#include "serial/frame.h"
+#include "channel/record.h"
+#include "serial/port.h"
 #include "ui/file_panel.h"
 #include "ui/panels.h"
 #include "ui/terminal.h"
@@ -30,50 +31,45 @@ std::function<long()> transfer_clock = steady_ms;
 
 void reset_transfer_clock() { transfer_clock = steady_ms; }
 
+void reset_clone() { reset_transfer_clock(); }
+
 namespace {
 
-// A transfer from the Radio menu: the screens' front end and an image of its
-// own; sent tells how many requests went out.
-TransferResult on_screen(const std::function<bool(Frontend&, image::Image&)>& transfer, int (*sent)())
+// The port of the settings' COM port, as the Radio menu's transfers use it.
+std::string screen_device() { return program::com_device(program::settings.com_port); }
+
+// A transfer from the Radio menu with the screens' front end.
+TransferResult on_screen(ScreenFrontend& fe, Transfer& t, bool started)
 {
-    ScreenFrontend fe;
-    image::Image img{};
-    bool complete = transfer(fe, img);
-    if (!fe.confirmed()) return {};
-    return {complete ? TransferResult::DONE : TransferResult::CUT_SHORT, sent(), fe.note()};
+    bool complete = started && t.run();
+    if (!t.confirmed()) return {};
+    return {complete ? TransferResult::DONE : TransferResult::CUT_SHORT, t.sent(), fe.note()};
 }
 
 }  // namespace
 
 ReadResult read_all()
 {
-    image::Image read{};
+    ScreenFrontend fe;
+    Transfer t(fe, screen_device(), serial::test_port());
     ReadResult r;
-    static_cast<TransferResult&>(r) = on_screen(
-        [&](Frontend& fe, image::Image& img) {
-            bool complete = read_image(fe, img);
-            read = img;
-            return complete;
-        },
-        [] { return static_cast<int>(read_count); });
-    // Decoding is pure: the findings were shown when the read was done.
-    if (r.end == TransferResult::DONE) r.radio = image::decode_image(read);
+    static_cast<TransferResult&>(r) = on_screen(fe, t, t.start_read());
+    if (r.end == TransferResult::DONE) r.radio = std::move(fe.decoded());
     return r;
+}
+
+TransferResult write_all(const channel::Document& doc)
+{
+    ScreenFrontend fe;
+    Transfer t(fe, screen_device(), serial::test_port());
+    return on_screen(fe, t, t.start_write(doc));
 }
 
 TransferResult write_all() { return write_all(channel::current_document()); }
 
-TransferResult write_all(const channel::Document& doc)
-{
-    image::PageList pages;
-    return on_screen([&](Frontend& fe, image::Image& img) { return write_image(fe, doc, img, pages); },
-                     [] { return static_cast<int>(serial::write_count); });
-}
-
 bool ScreenFrontend::confirm()
 {
-    confirmed_ = ui::confirmation_panel(8, CLONE_CONFIRMATION);
-    return confirmed_;
+    return ui::confirmation_panel(8, CLONE_CONFIRMATION);
 }
 
 void ScreenFrontend::begin(const char* title)
@@ -140,10 +136,13 @@ int ScreenFrontend::turn_limit_ms() const
 
 int ScreenFrontend::stop_fd() const { return ui::terminal().input_fd(); }
 
+void ScreenFrontend::message(const std::string& text) { ui::error_panel(text); }
+
 bool ScreenFrontend::read_done(const image::Image& img, const image::PageList& pages)
 {
-    if (!finish_read(img, pages)) return false;
-    program::update_status(program::settings, program::settings.com_port);
+    decoded_ = finish_read(*this, img, pages);
+    if (!decoded_) return false;
+    program::update_status(decoded_->document.settings, program::settings.com_port);
     return true;
 }
 

@@ -1,6 +1,6 @@
 // The screens' side of a clone transfer: the confirmation panel, the
-// progress dialog, and any key to end it. read_all and write_all run the
-// transfers with it.
+// progress dialog, the error panels, and any key to end it. read_all and
+// write_all run the transfers with it.
 #pragma once
 
 #include <optional>
@@ -18,8 +18,11 @@ public:
     void read_page(int count, int last) override;
     void write_page(int count, int last) override;
     void backup_kept(const std::string&, const std::string&) override {}  // silent, as the dumps
+    void message(const std::string& text) override;
     int stop_fd() const override;
-    bool stop(TransferPort& port) override { return port.key_pressed(); }
+    bool stop(Transfer& transfer) override { return transfer.key_pressed(); }
+    // The image decoded (its findings in panels while the dialog is up) and
+    // the STATUS box.
     bool read_done(const image::Image& img, const image::PageList& pages) override;
     // After NO_ANSWER_MS without a byte the dialog says what to check; the
     // advice goes when bytes come again. The transfer waits on either way.
@@ -28,18 +31,18 @@ public:
     // Kept for the message line after the transfer (a key that stopped the
     // write shows no panel).
     void ended_with_note(const std::string& note, bool) override { note_ = note; }
-    // The user answered Yes to the question before the transfer.
-    bool confirmed() const { return confirmed_; }
     const std::string& note() const { return note_; }
+    // What read_done decoded.
+    std::optional<image::Decoded>& decoded() { return decoded_; }
 
 private:
     // The bar and percentage of done / last, never below what was shown.
     void put_progress(int done, int last);
     std::optional<Progress> progress_;
-    bool confirmed_ = false;
     long heard_at_ = 0;  // when the radio last sent a byte (or the transfer began)
     float shown_ = 0;    // the greatest fraction shown
     std::string note_;
+    std::optional<image::Decoded> decoded_;
 };
 
 }  // namespace cloning

@@ -1,12 +1,10 @@
 #include "clone/transfer.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
-#include "clone/clone.h"
 #include "image/backup.h"
-#include "program/state.h"
-#include "serial/frame.h"
-#include "serial/port.h"
 #include "ui/panels.h"
 #include "ui/terminal.h"
 
@@ -14,44 +12,10 @@ namespace cloning {
 
 const char* const CLONE_CONFIRMATION = "Set radio to cloning mode(U/D+PTT+PWR) and connect to PC thru LNK-7.";
 
-std::uint8_t read_count = 0;
-
 namespace {
-
-std::uint8_t port_channel() { return program::settings.com_port == 1 ? 0 : 1; }
-
-// The procedure under way, and whether a message of it was shown.
-const Procedure* running = nullptr;
-bool reported = false;
-
-std::string running_note() { return running && running->ended_note ? running->ended_note() : std::string(); }
 
 // How long to wait for a key sequence the keyboard has begun.
 constexpr int KEY_SEQUENCE_MS = 30;
-
-// One turn: the request when one is due, the wait, the framing of what came,
-// the reply if one is complete, then the line errors and the front end's
-// stop.
-Step run_turn(Frontend& fe, TransferPort& port, const Procedure& p)
-{
-    serial::make_format_s4(p.command, static_cast<std::int16_t>(p.next_page()));
-    if (!port.wait(fe.turn_limit_ms())) return Step::ENDED;
-    fe.line_heard(port.heard());
-    serial::sequence_chk(p.reply);
-    if (serial::receive_ok == 1) {
-        serial::receive_ok = 0;
-        fe.replied();
-        if (Step s = p.on_reply(); s != Step::GOING) return s;
-        standby(p.reply);
-        serial::send_rq = 1;
-    }
-    if (p.each_turn) p.each_turn();
-    if (std::string e = port.line_error(p.name); !e.empty()) {
-        report(e);
-        return Step::ENDED;
-    }
-    return fe.stop(port) ? Step::ENDED : Step::GOING;
-}
 
 }  // namespace
 
@@ -65,98 +29,174 @@ void keep_backup(Frontend& fe, const image::Image& img, image::BackupKind kind)
 void Frontend::ended_with_note(const std::string& note, bool shown)
 {
     // Stopped by a signal or the time-out: the note alone.
-    if (!shown) ui::error_panel(note);
+    if (!shown) message(note);
 }
 
-void report(std::string_view text)
+Transfer::Transfer(Frontend& fe, std::string device, serial::Port* port)
+    : fe_(fe), device_(std::move(device)), port_(port)
 {
-    std::string note = running_note();
-    reported = true;
-    ui::error_panel(note.empty() ? std::string(text) : std::string(text) + "\n" + note);
 }
 
-bool run_transfer(Frontend& fe, const Procedure& p)
+void Transfer::report(std::string_view text)
 {
-    Step last = Step::ENDED;
-    {
-        TransferPort port(fe.stop_fd());
-        if (port.ok()) {
-            running = &p;
-            reported = false;
-            if (p.on_open) p.on_open();
-            standby(p.reply);
-            serial::receive_ok = 0;
-            serial::send_rq = 1;
-            do last = run_turn(fe, port, p);
-            while (last == Step::GOING);
-            if (std::string note = running_note(); last != Step::DONE && !note.empty())
-                fe.ended_with_note(note, reported);
-            running = nullptr;
-        }
-        fe.end();  // the dialog goes before the port closes
-    }
-    return last == Step::DONE;
+    std::string note = ended_note();
+    reported_ = true;
+    fe_.message(note.empty() ? std::string(text) : std::string(text) + "\n" + note);
 }
 
-void standby(std::span<char> buf)
+std::string Transfer::ended_note() const
 {
-    serial::data_receive = 0;
-    serial::length = 0;
-    // The whole reply buffer: the read's is 30 bytes and its last data
-    // character is at 20, so clearing only the first 20 would let a reply
-    // one character short pass with the previous reply's last digit.
-    std::fill(buf.begin(), buf.end(), '\0');
-    serial::rwork_init();
+    // The radio keeps what it stored: a mix of the old and the new table.
+    if (command_ == 'W' && stored_ > 0) return "The radio now holds part of the new table: write it again before use.";
+    return "";
 }
 
-void reset_clone()
+std::span<char> Transfer::reply()
 {
-    read_count = 0;
-    reset_transfer_clock();
-    running = nullptr;
-    reported = false;
+    return std::span<char>(REV_BUFF_WORK.data(), command_ == 'R' ? REV_BUFF_WORK.size() : 20);
 }
 
-TransferPort::TransferPort(int key_fd)
+std::uint16_t Transfer::next_page() const
 {
-    if (!serial::rs_init(port_channel())) {
-        ui::error_panel(serial::port_message());
-        return;
-    }
-    open_ = true;
-    key_fd_ = key_fd;
-    serial::buff_ptr_init();
-    serial::RSINF& inf = serial::RS232C_INF[port_channel()];
-    inf.f_err = inf.o_err = inf.p_err = 0;
+    std::size_t k = command_ == 'R' ? read_count : static_cast<std::size_t>(link.write_count);
+    return pages.ACCESS_ADDRESS[std::min(k, pages.ACCESS_ADDRESS.size() - 1)];
 }
 
-TransferPort::~TransferPort()
+bool Transfer::open_port()
 {
-    if (open_) serial::rs232c_stop(port_channel());
-}
-
-bool TransferPort::wait(int limit_ms)
-{
-    // Asleep until a byte, a key or a signal comes (the front end's
-    // descriptor turns readable at both), or the front end's limit.
-    int timeout = -1;
-    if (!serial::rbuff_empty()) timeout = 0;  // the framing has bytes to take
-    else if (key_soon_) timeout = KEY_SEQUENCE_MS;
-    if (limit_ms >= 0 && (timeout < 0 || timeout > limit_ms)) timeout = limit_ms;
-    std::uint16_t stored = serial::rbuff_wp;
-    serial::Event ev = serial::service_port(key_fd_, timeout);
-    heard_ = serial::rbuff_wp != stored;
-    if (ev == serial::Event::LOST) {
-        report(serial::port_message());
+    if (!link.rs_init(device_, port_)) {
+        fe_.message(link.port_message());
+        fe_.end();
         return false;
     }
-    key_ready_ = ev == serial::Event::KEY;
+    link.buff_ptr_init();
+    link.RS232C_INF.f_err = link.RS232C_INF.o_err = link.RS232C_INF.p_err = 0;
+    running_ = true;
+    reported_ = false;
+    key_ready_ = key_soon_ = false;
     return true;
 }
 
-bool TransferPort::key_pressed()
+void Transfer::standby()
 {
-    if (key_fd_ >= 0 && !key_ready_ && !key_soon_) return false;
+    link.data_receive = 0;
+    link.length = 0;
+    // The whole reply buffer: the read's is 30 bytes and its last data
+    // character is at 20, so clearing only the first 20 would let a reply
+    // one character short pass with the previous reply's last digit.
+    std::span<char> buf = reply();
+    std::fill(buf.begin(), buf.end(), '\0');
+    link.rwork_init();
+}
+
+Step Transfer::on_reply() { return command_ == 'R' ? on_read_reply() : on_write_reply(); }
+
+void Transfer::take_notes()
+{
+    for (const std::string& n : link.notes) fe_.message(n);
+    link.notes.clear();
+}
+
+bool Transfer::before_poll(pollfd& line, int& timeout_ms)
+{
+    line = pollfd{-1, 0, 0};
+    if (!running_) return false;
+    link.make_format_s4(command_, static_cast<std::int16_t>(next_page()));
+    // Asleep until a byte, a key or a signal comes (the front end's
+    // descriptor turns readable at both), or the front end's limit.
+    int timeout = -1;
+    if (!link.rbuff_empty()) timeout = 0;  // the framing has bytes to take
+    else if (key_soon_) timeout = KEY_SEQUENCE_MS;
+    int limit_ms = fe_.turn_limit_ms();
+    if (limit_ms >= 0 && (timeout < 0 || timeout > limit_ms)) timeout = limit_ms;
+    if (!link.before_poll(line, timeout)) {
+        report(link.port_message());
+        last_ = Step::ENDED;
+        running_ = false;
+        return false;
+    }
+    timeout_ms = timeout;
+    return true;
+}
+
+Step Transfer::after_poll(short line_revents, bool stop_ready)
+{
+    if (!running_) return last_;
+    std::uint16_t stored = link.rbuff_wp;
+    serial::Event ev = link.after_poll(line_revents);
+    bool heard = link.rbuff_wp != stored;
+    if (ev == serial::Event::LOST) {
+        report(link.port_message());
+        running_ = false;
+        return last_ = Step::ENDED;
+    }
+    key_ready_ = stop_ready;
+    fe_.line_heard(heard);
+    std::span<char> buf = reply();
+    link.sequence_chk(buf);
+    take_notes();
+    if (link.receive_ok == 1) {
+        link.receive_ok = 0;
+        fe_.replied();
+        if (Step s = on_reply(); s != Step::GOING) {
+            running_ = false;
+            return last_ = s;
+        }
+        standby();
+        link.send_rq = 1;
+    }
+    return end_turn();
+}
+
+Step Transfer::end_turn()
+{
+    if (command_ == 'W') fe_.write_page(link.write_count, pages.write_last);
+    if (std::string e = line_error(); !e.empty()) {
+        report(e);
+        running_ = false;
+        return last_ = Step::ENDED;
+    }
+    if (fe_.stop(*this)) {
+        running_ = false;
+        return last_ = Step::ENDED;
+    }
+    return Step::GOING;
+}
+
+bool Transfer::run()
+{
+    while (running_) {
+        pollfd fds[2];
+        int timeout = -1;
+        if (!before_poll(fds[0], timeout)) break;
+        int stop_fd = fe_.stop_fd();
+        fds[1] = pollfd{stop_fd, POLLIN, 0};
+        int r = ::poll(fds, 2, timeout);  // an entry of fd -1 is passed over
+        if (r < 0 && errno != EINTR) {
+            link.lose_line(std::string("poll: ") + std::strerror(errno));
+            report(link.port_message());
+            running_ = false;
+            last_ = Step::ENDED;
+            break;
+        }
+        bool stop_ready = stop_fd >= 0 && r > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR));
+        after_poll(r > 0 ? fds[0].revents : 0, stop_ready);
+    }
+    return finish();
+}
+
+bool Transfer::finish()
+{
+    running_ = false;
+    if (std::string note = ended_note(); last_ != Step::DONE && !note.empty()) fe_.ended_with_note(note, reported_);
+    fe_.end();  // the dialog goes before the port closes
+    link.rs232c_stop();
+    return last_ == Step::DONE;
+}
+
+bool Transfer::key_pressed()
+{
+    if (fe_.stop_fd() >= 0 && !key_ready_ && !key_soon_) return false;
     // The mouse is no key: a click that brings the window to the front, or
     // the wheel, must not stop a write half-way. Its events are dropped.
     int k;
@@ -167,9 +207,10 @@ bool TransferPort::key_pressed()
     return k >= 0;
 }
 
-std::string TransferPort::line_error(const char* what) const
+std::string Transfer::line_error() const
 {
-    const serial::RSINF& inf = serial::RS232C_INF[port_channel()];
+    const char* what = command_ == 'R' ? "Read" : "Write";
+    const serial::RSINF& inf = link.RS232C_INF;
     if (inf.p_err) return ui::format("%s Failed ( PARITY Error )", what);
     if (inf.o_err) return ui::format("%s Failed ( OVERRUN Error )", what);
     if (inf.f_err) return ui::format("%s Failed ( FLAMING Error )", what);

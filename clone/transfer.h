@@ -1,63 +1,36 @@
-// What the clone read and the clone write share: the confirmation, the
-// port opened and closed around the transfer, every turn of the loop (the
-// request, the wait in poll() on the line and the keyboard, the reply
-// framing, the line-error messages and the stop), and the end.
+// One clone transfer: the confirmation, the port opened and closed around
+// it, every turn of its loop (the request, the wait in poll() on the line
+// and the keyboard, the reply framing, the line-error messages and the
+// stop), and the end. A transfer holds all of its state: its serial link
+// (the rings and the frame receiver), its page list and its counters, so
+// that several run side by side in one loop (the fleet of the command line).
 #pragma once
 
+#include <poll.h>
+
+#include <array>
 #include <cstddef>
-#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "image/backup.h"
-#include "image/layout.h"
 #include "channel/document.h"
+#include "image/backup.h"
+#include "image/decode.h"
+#include "image/layout.h"
+#include "serial/frame.h"
+#include "serial/port.h"
 
 namespace cloning {
 
 extern const char* const CLONE_CONFIRMATION;
 
-// The open port of one transfer: closed again when it goes out of scope.
-class TransferPort {
-public:
-    // Opens the port of com_port, empties the rings and clears the error
-    // flags; on failure its error panel has been shown and ok() is false.
-    // key_fd is the descriptor every turn also waits on (-1: none).
-    explicit TransferPort(int key_fd);
-    ~TransferPort();
-    TransferPort(const TransferPort&) = delete;
-    TransferPort& operator=(const TransferPort&) = delete;
-    bool ok() const { return open_; }
-
-    // The wait of one turn: sends and receives while waiting for the line
-    // or a key, at most limit_ms when that is not -1. False when the line
-    // was lost (its panel has been shown).
-    bool wait(int limit_ms = -1);
-    // Whether a key was pressed since the last turn; the key is discarded,
-    // and so is what the mouse did, which stops nothing.
-    bool key_pressed();
-    // Whether bytes came from the line in the last wait.
-    bool heard() const { return heard_; }
-    // The message of the first line-error flag that is set, parity before
-    // overrun before framing, with "Read" or "Write" in front; "" when none.
-    std::string line_error(const char* what) const;
-
-private:
-    bool open_ = false;
-    int key_fd_ = -1;
-    bool key_ready_ = false;  // the keyboard turned readable in this turn
-    bool key_soon_ = false;   // it stirred without giving a key yet
-    bool heard_ = false;
-};
-
-// Sets up the receiver for the next reply (the standby step of both): buf
-// cleared, data_receive and length 0, RWORK emptied. Nothing is sent.
-void standby(std::span<char> buf);
+class Transfer;
 
 // What a transfer shows and what ends it: the screens' confirmation,
-// progress dialog and any key, or the command line's progress line, Ctrl-C
-// and time-out. Messages go through the error panel either way.
+// progress dialog, error panels and any key, or the command line's progress
+// line, message lines, Ctrl-C and time-out.
 class Frontend {
 public:
     virtual ~Frontend() = default;
@@ -72,74 +45,131 @@ public:
     // A backup of the image was kept at path ("" when it could not be, and
     // reason says why).
     virtual void backup_kept(const std::string& path, const std::string& reason) = 0;
+    // What the transfer tells the user (a line error, a bad reply, a lost
+    // line, a refused block), at the moment it happens; a text may have
+    // several lines.
+    virtual void message(const std::string& text) = 0;
     // The descriptor each turn also waits on, readable at a key or a signal
     // (-1: none; a turn then wakes only for the line), and the longest turn
     // (-1: no limit).
     virtual int stop_fd() const = 0;
     virtual int turn_limit_ms() const { return -1; }
-    // After each turn: true ends the transfer (any message already shown).
-    virtual bool stop(TransferPort& port) = 0;
+    // After each turn: true ends the transfer (any message already given).
+    virtual bool stop(Transfer& transfer) = 0;
     // A whole reply came.
     virtual void replied() {}
     // After the wait of each turn: whether bytes came from the radio in it.
     virtual void line_heard(bool) {}
-    // Every page of a read has come: what is done with the image while the
-    // port is still open (finish_read, the STATUS box). True when it was
-    // taken.
+    // Every page of a read has come and its backup is kept: what is done
+    // with the image while the port is still open (finish_read, the STATUS
+    // box). True when it was taken.
     virtual bool read_done(const image::Image& img, const image::PageList& pages) = 0;
-    // The transfer ended short with the procedure's ended_note; shown tells
-    // whether it already stood under a message. By default a note not yet
-    // shown goes to the error panel.
+    // The transfer ended short with its ended note (a write that left part
+    // of the new table in the radio); shown tells whether it was already
+    // given under a message. By default a note not yet given is a message.
     virtual void ended_with_note(const std::string& note, bool shown);
+};
+
+// What a reply or a turn leaves of a transfer: it goes on with the next
+// page, every page has moved, or it has ended short (any message given).
+enum class Step { GOING, DONE, ENDED };
+
+class Transfer {
+public:
+    // A transfer on device through port (nullptr: the device's own serial
+    // port), shown and ended by fe.
+    Transfer(Frontend& fe, std::string device, serial::Port* port = nullptr);
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    // The start of a read or of a write of doc's write image: the question,
+    // the front end's begin, the port opened. True when it runs; false when
+    // it was declined or has ended already (the port did not open: its
+    // message given, the front end's end done).
+    bool start_read();
+    bool start_write(const channel::Document& doc);
+
+    // Runs the turns to the end, waiting on the line and the front end's
+    // stop_fd; then finish(). True when every page moved.
+    bool run();
+
+    // One turn, for a loop that waits on the lines of several transfers
+    // and on a signal descriptor of its own in one poll(). Before the wait:
+    // the request when one is due, the line's entry and the longest wait
+    // (false: the transfer has ended). After it: the entry's revents and
+    // whether the stop descriptor turned readable.
+    bool before_poll(pollfd& line, int& timeout_ms);
+    Step after_poll(short line_revents, bool stop_ready);
+    // The end of a transfer that ran: the ended note, the front end's end
+    // (the dialog goes before the port closes), the port closed. True when
+    // every page moved.
+    bool finish();
+
+    // Whether the user answered Yes to the question before the transfer.
+    bool confirmed() const { return confirmed_; }
+    // Requests sent: the replies a read accepted, the frames a write sent.
+    int sent() const { return command_ == 'R' ? read_count : link.write_count; }
+    // Whether every page moved (after the end).
+    bool complete() const { return last_ == Step::DONE; }
+    // Pages the radio said "OK" to (a write).
+    int stored() const { return stored_; }
+    const std::string& device() const { return device_; }
+
+    // Whether a key was pressed since the last turn; the key is discarded,
+    // and so is what the mouse did, which stops nothing (the screens).
+    bool key_pressed();
+
+    // The message of the first line-error flag that is set, parity before
+    // overrun before framing, with "Read" or "Write" in front; "" when none.
+    std::string line_error() const;
+
+    // Gives text to the front end with the ended note under it.
+    void report(std::string_view text);
+
+    serial::Link link;
+    image::PageList pages;
+    image::Image REV_BUFF{};   // the image a read brings
+    image::Image SEND_BUFF{};  // the image a write sends
+    // The reply buffer: a read's reply (address, ':', 16 data characters)
+    // in the first 30 bytes, a write's in the first 20.
+    std::array<char, 30> REV_BUFF_WORK{};
+    std::uint8_t read_count = 0;  // replies accepted by the read; the index of its next page
+
+private:
+    bool open_port();
+    // Sets up the receiver for the next reply (the standby step of both):
+    // the reply buffer cleared, data_receive and length 0, RWORK emptied.
+    // Nothing is sent.
+    void standby();
+    std::span<char> reply();
+    std::uint16_t next_page() const;
+    Step on_reply();
+    Step on_read_reply();
+    Step on_write_reply();
+    std::string ended_note() const;
+    void take_notes();
+    Step end_turn();
+
+    Frontend& fe_;
+    std::string device_;
+    serial::Port* port_;
+    char command_ = 'R';
+    bool confirmed_ = false;
+    bool running_ = false;
+    bool reported_ = false;   // a message of this transfer was given
+    Step last_ = Step::ENDED;
+    int stored_ = 0;          // pages the radio said "OK" to
+    bool key_ready_ = false;  // the keyboard turned readable in this turn
+    bool key_soon_ = false;   // it stirred without giving a key yet
 };
 
 // Keeps a backup of img and tells the front end where it went.
 void keep_backup(Frontend& fe, const image::Image& img, image::BackupKind kind);
 
-// What a reply or a turn leaves of a transfer: it goes on with the next
-// page, every page has moved, or it has ended short (any message shown).
-enum class Step { GOING, DONE, ENDED };
-
-// The steps in which the read and the write differ; run_transfer does the
-// rest.
-struct Procedure {
-    char command = 'R';             // the request for each page: 'R' or 'W'
-    const char* name = "Read";      // the line-error messages begin with it
-    std::span<char> reply;          // the reply buffer
-    // The address of the page to ask for (from the transfer's page list).
-    std::function<std::uint16_t()> next_page;
-    // Once the port is open, before the first request (may be empty).
-    std::function<void()> on_open;
-    // A reply is in the buffer: GOING asks for the next page.
-    std::function<Step()> on_reply;
-    // On every turn, after the reply check (may be empty).
-    std::function<void()> each_turn;
-    // When the transfer ends short: a line added under its message, or shown
-    // alone when it ended without one ("" or empty: none).
-    std::function<std::string()> ended_note;
-};
-
-// Shows a message of the transfer under way in the error panel, with the
-// procedure's ended_note under it.
-void report(std::string_view text);
-
-// After the front end's begin: the port opened, the turns until a reply
-// ends the transfer, the line is lost, a line error or the front end stops
-// it; then the front end's end and the port closed. True when a reply said
-// DONE.
-bool run_transfer(Frontend& fe, const Procedure& p);
-
-// The read: every page of the read list into img, the image backup kept,
-// then the front end's read_done. True when every page came and read_done
-// took them.
-bool read_image(Frontend& fe, image::Image& img);
-// After a read: the dump, the check code, then the settings and the table.
-// False after "Bad ROM Check Code!!" (nothing changed then).
-bool finish_read(const image::Image& img, const image::PageList& pages);
-
-// The write: the write image built from doc into img (dumped and backed
-// up), its page list into pages, then sent page by page. True when the
-// radio took every page.
-bool write_image(Frontend& fe, const channel::Document& doc, image::Image& img, image::PageList& pages);
+// After a read: the dump, the check code and the pages of the list, then
+// the image decoded. Its findings are given to the front end as messages,
+// the refused blocks first, then the notes. Nothing after "Bad ROM Check
+// Code!!" or a page that never came (their message given).
+std::optional<image::Decoded> finish_read(Frontend& fe, const image::Image& img, const image::PageList& pages);
 
 }  // namespace cloning

@@ -23,7 +23,8 @@
 
 #include "app/reset_all.h"
 #include "channel/record.h"
-#include "clone/clone.h"
+#include "clone/screen_frontend.h"
+#include "clone/transfer.h"
 #include "fuzz_terminal.h"
 #include "image/layout.h"
 #include "program/state.h"
@@ -44,6 +45,7 @@ struct Radio : serial::Port {
     std::size_t most = 0;
     int opens = 0, closes = 0;
     std::vector<unsigned> asked;  // the page of each request, as its frame names it
+    const serial::Link* link = nullptr;  // the transfer's end of the line
 
     std::string open(const std::string&) override
     {
@@ -86,7 +88,7 @@ struct Radio : serial::Port {
     // Nothing more comes until the next request, and none is due.
     bool silent() const
     {
-        return line.empty() && serial::rbuff_empty() && serial::sbuff_empty() && serial::send_rq == 0;
+        return line.empty() && link && link->rbuff_empty() && link->sbuff_empty() && link->send_rq == 0;
     }
 };
 
@@ -129,7 +131,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     r.script = std::span<const std::uint8_t>(data + 1, size - 1);
     r.most = (data[0] >> 1) & 7;
     radio = &r;
-    serial::set_port(&r);
 
     // A table and settings that no reply is likely to bring.
     channel::channel_list[3] = " 003 ch \xB3 446.0125  \xB3 +10.0000 \xB3 Enc   \xB3 123.0 \xB3 250.3 \xB3  5.0 ";
@@ -139,9 +140,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const program::Settings settings = program::settings;
 
     bool write = data[0] & 1;
-    cloning::TransferResult result = write ? cloning::write_all() : cloning::read_all();
+    cloning::ScreenFrontend fe;
+    cloning::Transfer t(fe, "/dev/fuzz-radio", &r);
+    r.link = &t.link;
+    if (write ? t.start_write(channel::current_document()) : t.start_read()) t.run();
+    struct {
+        bool done;
+        int sent;
+    } result{t.complete(), t.sent()};
 
-    check(r.opens == 1 && r.closes == 1 && !serial::port_open());
+    check(r.opens == 1 && r.closes == 1 && !t.link.port_open());
     // Each request is for a page inside the image, and never more of them go
     // out than a page list holds; a write counts every one it sent, a read the
     // replies it took (one request more may be under way).
@@ -150,9 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else check(result.sent <= static_cast<int>(r.asked.size()) && static_cast<int>(r.asked.size()) <= result.sent + 1);
     for (unsigned page : r.asked) check(page <= image::LAST_PAGE && page % image::PAGE_SIZE == 0);
     check_layout(channel::channel_list);
-    if (write || result.end != cloning::TransferResult::DONE)
+    if (write || !result.done)
         check(channel::channel_list == table && program::settings == settings);
-    serial::set_port(nullptr);
     radio = nullptr;
     return 0;
 }

@@ -2,24 +2,7 @@
 
 #include <algorithm>
 
-#include "program/state.h"
-#include "serial/port.h"
-#include "ui/panels.h"
-
 namespace serial {
-
-std::array<std::uint8_t, SWORK_SIZE> SWORK{};
-std::array<std::uint8_t, RWORK_SIZE> RWORK{};
-std::uint8_t rwork_wptr = 0;
-std::uint8_t send_rq = 0;
-std::uint8_t receive_ok = 0;
-std::uint8_t cr_receive = 0;
-std::uint8_t lf_receive = 0;
-std::uint8_t data_receive = 0;
-std::uint8_t length = 0;
-std::int16_t write_count = 0;
-std::array<char, HEX_BUFF_SIZE> UPPER_BUFF{};
-std::array<char, HEX_BUFF_SIZE> LOWER_BUFF{};
 
 namespace {
 
@@ -29,11 +12,9 @@ char hex_char(unsigned value)
     return static_cast<char>(value < 10 ? value + 0x30 : value + 0x37);
 }
 
-bool rwork_full() { return rwork_wptr >= RWORK_SIZE; }
-
 }  // namespace
 
-void make_format_s4(char rw, std::int16_t ptr)
+void Link::make_format_s4(char rw, std::int16_t ptr)
 {
     if (send_rq != 1) return;
     ++write_count;
@@ -54,10 +35,10 @@ void make_format_s4(char rw, std::int16_t ptr)
     } else {
         SWORK[9] = CR;
     }
-    trans_swork_to_sbuff(size, static_cast<std::uint8_t>(program::settings.com_port == 1 ? 0 : 1));
+    trans_swork_to_sbuff(std::span<const std::uint8_t>(SWORK.data(), size));
 }
 
-std::uint8_t read_1b_rbuff_and_trans_to_rwork()
+std::uint8_t Link::read_1b_rbuff_and_trans_to_rwork()
 {
     std::uint8_t b = RBUFF[rbuff_rp];
     rbuff_rp = ring_next(rbuff_rp);
@@ -65,7 +46,7 @@ std::uint8_t read_1b_rbuff_and_trans_to_rwork()
     return b;
 }
 
-std::uint8_t read_rbuff_and_trans_to_rwork()
+std::uint8_t Link::read_rbuff_and_trans_to_rwork()
 {
     if (rbuff_empty()) return RING_EMPTY;
 
@@ -124,31 +105,31 @@ std::uint8_t read_rbuff_and_trans_to_rwork()
     return IN_PAYLOAD;
 }
 
-void trans_rwork_to_mbuff(std::uint8_t size, std::span<char> dest)
+void Link::trans_rwork_to_mbuff(std::uint8_t size, std::span<char> dest)
 {
     std::size_t n = std::min<std::size_t>({size, dest.size(), RWORK_SIZE - 2});
     std::copy_n(RWORK.begin() + 2, n, dest.begin());
 }
 
-void rwork_init()
+void Link::rwork_init()
 {
     RWORK.fill(0);
     rwork_wptr = 0;
 }
 
-void sequence_chk(std::span<char> buf)
+void Link::sequence_chk(std::span<char> buf)
 {
     std::uint8_t step = read_rbuff_and_trans_to_rwork();
     if (step == LINE_COMPLETE) {
         bool nul = RWORK[2] == 0;
         if (nul) {
-            ui::error_panel("return 5 error");
-            ui::error_panel("error just after return 5");
-            ui::error_panel("trans rwork to mbuff 1");
+            notes.emplace_back("return 5 error");
+            notes.emplace_back("error just after return 5");
+            notes.emplace_back("trans rwork to mbuff 1");
         }
         trans_rwork_to_mbuff(static_cast<std::uint8_t>(length - 2), buf);
-        if (nul) ui::error_panel("trans rwork to mbuff 2");
-        if (buf.empty() || buf[0] == 0) ui::error_panel("error in sequence check");
+        if (nul) notes.emplace_back("trans rwork to mbuff 2");
+        if (buf.empty() || buf[0] == 0) notes.emplace_back("error in sequence check");
         length = 0;
         rwork_init();
         receive_ok = 1;
@@ -157,6 +138,17 @@ void sequence_chk(std::span<char> buf)
         length = 0;
         rwork_init();
     }
+}
+
+void Link::reset_frame()
+{
+    SWORK.fill(0);
+    rwork_init();
+    send_rq = receive_ok = cr_receive = lf_receive = data_receive = length = 0;
+    write_count = 0;
+    UPPER_BUFF.fill(0);
+    LOWER_BUFF.fill(0);
+    notes.clear();
 }
 
 std::uint8_t to_hex(char data)
@@ -170,16 +162,6 @@ void convert_to_char(std::uint8_t bin, char& up, char& low)
 {
     up = hex_char(bin >> 4);
     low = hex_char(bin);
-}
-
-void reset_frame()
-{
-    SWORK.fill(0);
-    rwork_init();
-    send_rq = receive_ok = cr_receive = lf_receive = data_receive = length = 0;
-    write_count = 0;
-    UPPER_BUFF.fill(0);
-    LOWER_BUFF.fill(0);
 }
 
 }  // namespace serial

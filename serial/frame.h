@@ -6,6 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
+
+#include "serial/port.h"
 
 namespace serial {
 
@@ -16,23 +20,6 @@ constexpr std::uint8_t CR = 0x0D;
 constexpr std::uint8_t LF = 0x0A;
 constexpr std::uint8_t READ_FRAME_SIZE = 10;
 constexpr std::uint8_t WRITE_FRAME_SIZE = 26;
-
-extern std::array<std::uint8_t, SWORK_SIZE> SWORK;  // the request frame being sent
-extern std::array<std::uint8_t, RWORK_SIZE> RWORK;  // the reply line being received
-extern std::uint8_t rwork_wptr;                     // next slot of RWORK
-
-extern std::uint8_t send_rq;       // 1 = a request frame is due
-extern std::uint8_t receive_ok;    // 1 = a complete reply was delivered
-extern std::uint8_t cr_receive;    // 0 none, 1 leading CR taken, 2 trailing CR taken
-extern std::uint8_t lf_receive;    // 1 = leading LF taken, then the ring ran empty
-extern std::uint8_t data_receive;  // 1 = payload taken, then the ring ran empty
-extern std::uint8_t length;        // bytes taken after the leading CR LF
-extern std::int16_t write_count;   // request frames sent
-
-// The upper-case hexadecimal characters of the write image's high and low
-// nibbles, one per image byte.
-extern std::array<char, HEX_BUFF_SIZE> UPPER_BUFF;
-extern std::array<char, HEX_BUFF_SIZE> LOWER_BUFF;
 
 // Step codes of read_rbuff_and_trans_to_rwork.
 enum Step : std::uint8_t {
@@ -46,32 +33,61 @@ enum Step : std::uint8_t {
     FRAMING_ERROR = 16,
 };
 
-// Builds the request for page ptr ('R' read, 'W' write with the page's
-// characters from UPPER_BUFF and LOWER_BUFF) and queues it, when send_rq is
-// 1; then write_count goes up and send_rq is cleared.
-void make_format_s4(char rw, std::int16_t ptr);
+// A line with the clone frames on it: the request being sent, the reply
+// being received and the state of its framing.
+struct Link : Line {
+    std::array<std::uint8_t, SWORK_SIZE> SWORK{};  // the request frame being sent
+    std::array<std::uint8_t, RWORK_SIZE> RWORK{};  // the reply line being received
+    std::uint8_t rwork_wptr = 0;                   // next slot of RWORK
 
-// Runs one step of the reply framing; when a line completes, its payload is
-// copied into buf (cut to buf's size) and receive_ok becomes 1. A broken
-// line is dropped without a message.
-void sequence_chk(std::span<char> buf);
+    std::uint8_t send_rq = 0;       // 1 = a request frame is due
+    std::uint8_t receive_ok = 0;    // 1 = a complete reply was delivered
+    std::uint8_t cr_receive = 0;    // 0 none, 1 leading CR taken, 2 trailing CR taken
+    std::uint8_t lf_receive = 0;    // 1 = leading LF taken, then the ring ran empty
+    std::uint8_t data_receive = 0;  // 1 = payload taken, then the ring ran empty
+    std::uint8_t length = 0;        // bytes taken after the leading CR LF
+    std::int16_t write_count = 0;   // request frames sent
 
-// One step of the reply framing state machine. A line that would not fit
-// in RWORK is broken (FRAMING_ERROR).
-std::uint8_t read_rbuff_and_trans_to_rwork();
-// Moves one byte from the receive ring to RWORK and returns it.
-std::uint8_t read_1b_rbuff_and_trans_to_rwork();
-// Copies size bytes of RWORK from index 2 on into dest (at most its size).
-void trans_rwork_to_mbuff(std::uint8_t size, std::span<char> dest);
-// RWORK all 0, its write position back to the start.
-void rwork_init();
+    // The upper-case hexadecimal characters of the write image's high and
+    // low nibbles, one per image byte.
+    std::array<char, HEX_BUFF_SIZE> UPPER_BUFF{};
+    std::array<char, HEX_BUFF_SIZE> LOWER_BUFF{};
+
+    // What the framing has to tell the user about a reply it delivered (a
+    // line without payload), in order, for the transfer's front end; the
+    // transfer takes them after each sequence_chk.
+    std::vector<std::string> notes;
+
+    // Builds the request for page ptr ('R' read, 'W' write with the page's
+    // characters from UPPER_BUFF and LOWER_BUFF) and queues it, when send_rq
+    // is 1; then write_count goes up and send_rq is cleared.
+    void make_format_s4(char rw, std::int16_t ptr);
+
+    // Runs one step of the reply framing; when a line completes, its payload
+    // is copied into buf (cut to buf's size) and receive_ok becomes 1. A
+    // broken line is dropped without a message.
+    void sequence_chk(std::span<char> buf);
+
+    // One step of the reply framing state machine. A line that would not
+    // fit in RWORK is broken (FRAMING_ERROR).
+    std::uint8_t read_rbuff_and_trans_to_rwork();
+    // Moves one byte from the receive ring to RWORK and returns it.
+    std::uint8_t read_1b_rbuff_and_trans_to_rwork();
+    // Copies size bytes of RWORK from index 2 on into dest (at most its size).
+    void trans_rwork_to_mbuff(std::uint8_t size, std::span<char> dest);
+    // RWORK all 0, its write position back to the start.
+    void rwork_init();
+    // Puts the framing state, the flags, the buffers and the notes back to
+    // their start values (the rings stay as they are).
+    void reset_frame();
+
+private:
+    bool rwork_full() const { return rwork_wptr >= RWORK_SIZE; }
+};
 
 // The value of an upper-case hexadecimal digit, 16 for any other character.
 std::uint8_t to_hex(char data);
 // The upper-case hexadecimal characters of bin's high and low nibble.
 void convert_to_char(std::uint8_t bin, char& up, char& low);
-
-// Puts the framing state, the flags and the buffers back to their start values.
-void reset_frame();
 
 }  // namespace serial

@@ -1,101 +1,83 @@
 #include "serial/port.h"
 
-#include <poll.h>
-
 #include <cerrno>
 #include <cstring>
-#include <memory>
 
 #include "os/printable.h"
-#include "program/paths.h"
-#include "serial/frame.h"
 #include "serial/termios_port.h"
 #include "ui/panels.h"
 
 namespace serial {
 
-std::array<RSINF, 2> RS232C_INF{};
-std::array<std::uint8_t, RING_SIZE> SBUFF{};
-std::array<std::uint8_t, RING_SIZE> RBUFF{};
-std::uint16_t sbuff_wp = 0, sbuff_rp = 0, rbuff_wp = 0, rbuff_rp = 0;
-
 namespace {
 
-Port* test_port = nullptr;
-std::unique_ptr<Port> own_port;  // the real device, while open
-Port* open_port = nullptr;
-int open_channel = -1;
-std::string message;
+// The test seam of the screens' transfers (see set_port).
+Port* seam_port = nullptr;
 
-// Where the line-error marks of the received bytes stand between reads: a
-// mark may be split over two reads.
-enum class Mark { NONE, FF, FF00 };
-Mark mark = Mark::NONE;
+}  // namespace
 
-bool have_counters = false;
-LineCounters base_counters;
-
-RSINF& open_record() { return RS232C_INF[static_cast<std::size_t>(open_channel)]; }
+void set_port(Port* port) { seam_port = port; }
+Port* test_port() { return seam_port; }
+void reset_serial() { seam_port = nullptr; }
 
 // Takes one byte as it came off the line: marked bytes are dropped and
 // raise f_err, a doubled 0xFF is one 0xFF.
-void take_raw(std::uint8_t b)
+void Line::take_raw(std::uint8_t b)
 {
-    switch (mark) {
+    switch (mark_) {
     case Mark::NONE:
-        if (b == 0xFF) mark = Mark::FF;
+        if (b == 0xFF) mark_ = Mark::FF;
         else put_rbuff(b);
         return;
     case Mark::FF:
         if (b == 0xFF) {
-            mark = Mark::NONE;
+            mark_ = Mark::NONE;
             put_rbuff(0xFF);
         } else if (b == 0x00) {
-            mark = Mark::FF00;
+            mark_ = Mark::FF00;
         } else {
             // Not a mark after all: the 0xFF stands for itself.
-            mark = Mark::NONE;
+            mark_ = Mark::NONE;
             put_rbuff(0xFF);
             take_raw(b);
         }
         return;
     case Mark::FF00:
-        mark = Mark::NONE;
-        open_record().f_err = 1;
+        mark_ = Mark::NONE;
+        RS232C_INF.f_err = 1;
         return;
     }
 }
 
 // Raises the flags of every counter that grew since opening.
-void check_counters()
+void Line::check_counters()
 {
     LineCounters now;
-    if (!have_counters || !open_port->counters(now)) return;
-    RSINF& inf = open_record();
-    if (now.frame != base_counters.frame) inf.f_err = 1;
-    if (now.parity != base_counters.parity) inf.p_err = 1;
-    if (now.overrun != base_counters.overrun) inf.o_err = 1;
+    if (!have_counters_ || !open_port_->counters(now)) return;
+    if (now.frame != base_counters_.frame) RS232C_INF.f_err = 1;
+    if (now.parity != base_counters_.parity) RS232C_INF.p_err = 1;
+    if (now.overrun != base_counters_.overrun) RS232C_INF.o_err = 1;
 }
 
-std::size_t rbuff_free()
+std::size_t Line::rbuff_free() const
 {
     std::size_t used = (rbuff_wp + RING_SIZE - rbuff_rp) % RING_SIZE;
     return RING_SIZE - 1 - used;
 }
 
-void lose_line(const std::string& reason)
+void Line::lose_line(const std::string& reason)
 {
-    message = ui::format("The connection on %s was lost (%s).", os::printable(open_record().device).c_str(),
-                         reason.c_str());
+    message_ = ui::format("The connection on %s was lost (%s).", os::printable(RS232C_INF.device).c_str(),
+                          reason.c_str());
 }
 
 // Sends what the transmit ring holds, as far as the line takes it now.
-bool send_pending()
+bool Line::send_pending()
 {
     while (!sbuff_empty()) {
         std::size_t end = sbuff_wp > sbuff_rp ? sbuff_wp : RING_SIZE;
         std::string reason;
-        long n = open_port->write(std::span<const std::uint8_t>(SBUFF.data() + sbuff_rp, end - sbuff_rp), reason);
+        long n = open_port_->write(std::span<const std::uint8_t>(SBUFF.data() + sbuff_rp, end - sbuff_rp), reason);
         if (n < 0) {
             lose_line(reason);
             return false;
@@ -108,14 +90,14 @@ bool send_pending()
 
 // Takes what the line brought, as far as the receive ring has room; the
 // rest waits in the operating system.
-bool receive_pending()
+bool Line::receive_pending()
 {
     std::array<std::uint8_t, RING_SIZE> buf{};
     for (;;) {
         std::size_t room = rbuff_free();
         if (room == 0) return true;
         std::string reason;
-        long n = open_port->read(std::span<std::uint8_t>(buf.data(), room), reason);
+        long n = open_port_->read(std::span<std::uint8_t>(buf.data(), room), reason);
         if (n < 0) {
             lose_line(reason);
             return false;
@@ -128,57 +110,47 @@ bool receive_pending()
     return true;
 }
 
-}  // namespace
-
-void set_port(Port* port) { test_port = port; }
-
-bool rs_init(std::uint8_t channel)
+bool Line::rs_init(const std::string& device, Port* port)
 {
-    if (channel > 1) return false;
-    rs232c_stop(static_cast<std::uint8_t>(open_channel < 0 ? 0 : open_channel));
-    RSINF& inf = RS232C_INF[channel];
-    inf.device = program::com_device(channel + 1);
-    Port* port = test_port;
+    rs232c_stop();
+    RS232C_INF = {};
+    RS232C_INF.device = device;
     if (!port) {
-        own_port = std::make_unique<TermiosPort>();
-        port = own_port.get();
+        own_port_ = std::make_unique<TermiosPort>();
+        port = own_port_.get();
     }
-    std::string reason = port->open(inf.device);
+    std::string reason = port->open(device);
     if (!reason.empty()) {
-        own_port.reset();
-        message = ui::format("Cannot open %s: %s", os::printable(inf.device).c_str(), reason.c_str());
+        own_port_.reset();
+        message_ = ui::format("Cannot open %s: %s", os::printable(device).c_str(), reason.c_str());
         return false;
     }
-    open_port = port;
-    open_channel = channel;
-    open_port->set_low_latency();  // a driver that refuses it still works, only slower
-    mark = Mark::NONE;
-    have_counters = open_port->counters(base_counters);
-    baudrate_set(channel, 9600);
-    message.clear();
+    open_port_ = port;
+    open_port_->set_low_latency();  // a driver that refuses it still works, only slower
+    mark_ = Mark::NONE;
+    have_counters_ = open_port_->counters(base_counters_);
+    baudrate_set(9600);
+    message_.clear();
     return true;
 }
 
-void baudrate_set(std::uint8_t channel, std::uint32_t bps)
+void Line::baudrate_set(std::uint32_t bps)
 {
-    if (bps == 0 || !open_port || channel != open_channel) return;
-    open_port->set_speed(bps);
+    if (bps == 0 || !open_port_) return;
+    open_port_->set_speed(bps);
 }
 
-void rs232c_stop(std::uint8_t channel)
+void Line::rs232c_stop()
 {
-    if (!open_port || channel != open_channel) return;
-    open_port->close();
-    open_port = nullptr;
-    own_port.reset();
-    open_channel = -1;
+    if (!open_port_) return;
+    open_port_->close();
+    open_port_ = nullptr;
+    own_port_.reset();
 }
 
-bool port_open() { return open_port != nullptr; }
+void Line::buff_ptr_init() { sbuff_wp = sbuff_rp = rbuff_wp = rbuff_rp = 0; }
 
-void buff_ptr_init() { sbuff_wp = sbuff_rp = rbuff_wp = rbuff_rp = 0; }
-
-void write_sdata_to_sbuff(std::uint8_t sdata)
+void Line::write_sdata_to_sbuff(std::uint8_t sdata)
 {
     std::uint16_t next = ring_next(sbuff_wp);
     if (next == sbuff_rp) return;
@@ -186,13 +158,12 @@ void write_sdata_to_sbuff(std::uint8_t sdata)
     sbuff_wp = next;
 }
 
-void trans_swork_to_sbuff(std::uint8_t size, std::uint8_t channel)
+void Line::trans_swork_to_sbuff(std::span<const std::uint8_t> bytes)
 {
-    (void)channel;  // one port is open at a time; the next service sends
-    for (std::size_t i = 0; i < size && i < SWORK.size(); ++i) write_sdata_to_sbuff(SWORK[i]);
+    for (std::uint8_t b : bytes) write_sdata_to_sbuff(b);
 }
 
-void put_rbuff(std::uint8_t data)
+void Line::put_rbuff(std::uint8_t data)
 {
     std::uint16_t next = ring_next(rbuff_wp);
     if (next == rbuff_rp) return;  // receive_pending never lets it come to this
@@ -200,32 +171,22 @@ void put_rbuff(std::uint8_t data)
     rbuff_wp = next;
 }
 
-Event service_port(int key_fd, int timeout_ms)
+bool Line::before_poll(pollfd& entry, int& timeout_ms)
 {
-    if (!open_port) return Event::NONE;
-    if (!send_pending()) return Event::LOST;
-
-    int port_fd = open_port->fd();
+    entry = pollfd{-1, 0, 0};
+    if (!open_port_) return true;
+    if (!send_pending()) return false;
+    int port_fd = open_port_->fd();
     // A port without a descriptor is asked on every turn: do not sleep long.
     if (port_fd < 0 && (timeout_ms < 0 || timeout_ms > 1)) timeout_ms = 1;
-    pollfd fds[2];
-    nfds_t n = 0;
-    int port_i = -1, key_i = -1;
-    if (port_fd >= 0) {
-        port_i = static_cast<int>(n);
-        fds[n++] = pollfd{port_fd, static_cast<short>(POLLIN | (sbuff_empty() ? 0 : POLLOUT)), 0};
-    }
-    if (key_fd >= 0) {
-        key_i = static_cast<int>(n);
-        fds[n++] = pollfd{key_fd, POLLIN, 0};
-    }
-    int r = ::poll(fds, n, timeout_ms);
-    if (r < 0 && errno != EINTR) {
-        lose_line(std::string("poll: ") + std::strerror(errno));
-        return Event::LOST;
-    }
-    short port_ev = port_i >= 0 && r > 0 ? fds[port_i].revents : 0;
-    if (port_fd < 0 || (port_ev & (POLLIN | POLLHUP | POLLERR))) {
+    if (port_fd >= 0) entry = pollfd{port_fd, static_cast<short>(POLLIN | (sbuff_empty() ? 0 : POLLOUT)), 0};
+    return true;
+}
+
+Event Line::after_poll(short port_ev)
+{
+    if (!open_port_) return Event::NONE;
+    if (open_port_->fd() < 0 || (port_ev & (POLLIN | POLLHUP | POLLERR))) {
         if (!receive_pending()) return Event::LOST;
         if ((port_ev & (POLLHUP | POLLERR | POLLNVAL)) && !(port_ev & POLLIN)) {
             lose_line((port_ev & POLLHUP) ? "hang-up" : "line error");
@@ -237,24 +198,23 @@ Event service_port(int key_fd, int timeout_ms)
         return Event::LOST;
     }
     if (!send_pending()) return Event::LOST;
-    if (key_i >= 0 && r > 0 && (fds[key_i].revents & (POLLIN | POLLHUP | POLLERR))) return Event::KEY;
     return Event::NONE;
 }
 
-const std::string& port_message() { return message; }
-
-void reset_serial()
+Event Line::service_port(int key_fd, int timeout_ms)
 {
-    if (open_port) rs232c_stop(static_cast<std::uint8_t>(open_channel));
-    test_port = nullptr;
-    RS232C_INF = {};
-    SBUFF.fill(0);
-    RBUFF.fill(0);
-    buff_ptr_init();
-    mark = Mark::NONE;
-    have_counters = false;
-    base_counters = {};
-    message.clear();
+    if (!open_port_) return Event::NONE;
+    pollfd fds[2];
+    if (!before_poll(fds[0], timeout_ms)) return Event::LOST;
+    fds[1] = pollfd{key_fd, POLLIN, 0};
+    int r = ::poll(fds, 2, timeout_ms);  // entries of fd -1 are passed over
+    if (r < 0 && errno != EINTR) {
+        lose_line(std::string("poll: ") + std::strerror(errno));
+        return Event::LOST;
+    }
+    if (Event e = after_poll(r > 0 ? fds[0].revents : 0); e != Event::NONE) return e;
+    if (key_fd >= 0 && r > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) return Event::KEY;
+    return Event::NONE;
 }
 
 }  // namespace serial

@@ -6,8 +6,11 @@
 // their sticky flags. Nothing here blocks for longer than the caller asks.
 #pragma once
 
+#include <poll.h>
+
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -15,28 +18,19 @@ namespace serial {
 
 constexpr std::size_t RING_SIZE = 128;
 
-// Port record, one per port: COM1 at index 0, COM2 at index 1.
+// Port record of the line's port.
 struct RSINF {
     std::string device;     // the device path the port was last opened on
     std::uint8_t p_err = 0; // 1 = a byte with a parity error was received
     std::uint8_t o_err = 0; // 1 = a receiver overrun occurred
     std::uint8_t f_err = 0; // 1 = a byte with a framing error was received
 };
-extern std::array<RSINF, 2> RS232C_INF;
-
-// The transmit and the receive ring. A position is the next slot to fill
-// (wp) or to take (rp); a ring is empty when both are equal.
-extern std::array<std::uint8_t, RING_SIZE> SBUFF;
-extern std::array<std::uint8_t, RING_SIZE> RBUFF;
-extern std::uint16_t sbuff_wp, sbuff_rp, rbuff_wp, rbuff_rp;
 
 // The next position after pos, wrapping from the last slot to the first.
 constexpr std::uint16_t ring_next(std::uint16_t pos)
 {
     return static_cast<std::uint16_t>((pos + 1) % RING_SIZE);
 }
-inline bool rbuff_empty() { return rbuff_rp == rbuff_wp; }
-inline bool sbuff_empty() { return sbuff_rp == sbuff_wp; }
 
 // The error counters a driver keeps for its line, where it has them.
 struct LineCounters {
@@ -75,32 +69,13 @@ public:
     virtual bool set_low_latency() = 0;
 };
 
-// Makes rs_init use port instead of the device's own (tests); nullptr goes
-// back to the real serial device. The port stays the caller's.
+// The port the screens' transfers open instead of the device's own, for
+// the tests that drive the full screen; nullptr goes back to the real
+// serial device. The port stays the caller's. A transfer given a port of
+// its own never looks here.
 void set_port(Port* port);
-
-// Opens COM1 (channel 0) or COM2 (channel 1) on program::com_device(channel + 1).
-// False when channel is above 1 or the device cannot be opened: the reason,
-// naming the device, is then in port_message().
-bool rs_init(std::uint8_t channel);
-// Sets the bit rate of the open port; bps 0 leaves it as it is.
-void baudrate_set(std::uint8_t channel, std::uint32_t bps);
-// Closes the port: what is still unsent is dropped and the device gets its
-// earlier settings back. Closing a port that is not open does nothing.
-void rs232c_stop(std::uint8_t channel);
-// Whether a port is open.
-bool port_open();
-
-// Empties both rings.
-void buff_ptr_init();
-// Appends one byte to the transmit ring (dropped when the ring is full,
-// which one request frame never makes it).
-void write_sdata_to_sbuff(std::uint8_t sdata);
-// Appends the first size bytes of SWORK to the transmit ring; they go out
-// with the next service_port().
-void trans_swork_to_sbuff(std::uint8_t size, std::uint8_t channel);
-// The receive side's producer: stores one good byte in RBUFF.
-void put_rbuff(std::uint8_t data);
+// The port set_port gave (nullptr: none).
+Port* test_port();
 
 // What happened while the loop waited.
 enum class Event {
@@ -109,17 +84,86 @@ enum class Event {
     LOST,  // the line hung up or failed; port_message() tells
 };
 
-// One turn of the background: sends what the transmit ring holds, waits up
-// to timeout_ms (-1: until something happens) for the line or key_fd (-1:
-// none), and moves every byte that came into the receive ring.
-Event service_port(int key_fd, int timeout_ms);
+// One serial line of a transfer: its port record, the open port, the two
+// rings and where the line-error marks of the received bytes stand. Every
+// transfer has a line of its own, so several run side by side.
+struct Line {
+    RSINF RS232C_INF;
 
-// The last message of the driver for an error panel: why the port could
-// not be opened, or why the line was lost.
-const std::string& port_message();
+    // The transmit and the receive ring. A position is the next slot to
+    // fill (wp) or to take (rp); a ring is empty when both are equal.
+    std::array<std::uint8_t, RING_SIZE> SBUFF{};
+    std::array<std::uint8_t, RING_SIZE> RBUFF{};
+    std::uint16_t sbuff_wp = 0, sbuff_rp = 0, rbuff_wp = 0, rbuff_rp = 0;
 
-// Puts the rings, the flags and the driver's state back to their start
-// values (closing a port left open).
+    Line() = default;
+    ~Line() { rs232c_stop(); }
+    Line(const Line&) = delete;
+    Line& operator=(const Line&) = delete;
+
+    bool rbuff_empty() const { return rbuff_rp == rbuff_wp; }
+    bool sbuff_empty() const { return sbuff_rp == sbuff_wp; }
+
+    // Opens device on port, or, when port is nullptr, on the real serial
+    // device. False when it cannot be opened: the reason, naming the device,
+    // is then in port_message(). A port given stays the caller's.
+    bool rs_init(const std::string& device, Port* port = nullptr);
+    // Sets the bit rate of the open port; bps 0 leaves it as it is.
+    void baudrate_set(std::uint32_t bps);
+    // Closes the port: what is still unsent is dropped and the device gets
+    // its earlier settings back. Closing a port that is not open does
+    // nothing.
+    void rs232c_stop();
+    bool port_open() const { return open_port_ != nullptr; }
+
+    // Empties both rings.
+    void buff_ptr_init();
+    // Appends one byte to the transmit ring (dropped when the ring is full,
+    // which one request frame never makes it).
+    void write_sdata_to_sbuff(std::uint8_t sdata);
+    // Appends bytes to the transmit ring; they go out with the next
+    // service_port().
+    void trans_swork_to_sbuff(std::span<const std::uint8_t> bytes);
+    // The receive side's producer: stores one good byte in RBUFF.
+    void put_rbuff(std::uint8_t data);
+
+    // One turn of the background: sends what the transmit ring holds, waits
+    // up to timeout_ms (-1: until something happens) for the line or key_fd
+    // (-1: none), and moves every byte that came into the receive ring.
+    Event service_port(int key_fd, int timeout_ms);
+    // The same turn for a loop that waits on several lines in one poll():
+    // before it, the line's entry (fd -1 when the port has none) and the
+    // wait cut to what the line allows (false: the line was lost); after it,
+    // the entry's revents (0 when the wait ran out or failed).
+    bool before_poll(pollfd& entry, int& timeout_ms);
+    Event after_poll(short revents);
+
+    // The last message of the driver: why the port could not be opened, or
+    // why the line was lost.
+    const std::string& port_message() const { return message_; }
+    // Marks the line lost with reason (a failed wait of the caller's).
+    void lose_line(const std::string& reason);
+
+private:
+    enum class Mark { NONE, FF, FF00 };
+
+    void take_raw(std::uint8_t b);
+    void check_counters();
+    std::size_t rbuff_free() const;
+    bool send_pending();
+    bool receive_pending();
+
+    std::unique_ptr<Port> own_port_;  // the real device, while open
+    Port* open_port_ = nullptr;
+    std::string message_;
+    // Where the line-error marks of the received bytes stand between reads:
+    // a mark may be split over two reads.
+    Mark mark_ = Mark::NONE;
+    bool have_counters_ = false;
+    LineCounters base_counters_;
+};
+
+// Puts the test port of set_port back to none.
 void reset_serial();
 
 }  // namespace serial

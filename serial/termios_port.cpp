@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -19,12 +20,17 @@ namespace serial {
 
 namespace {
 
-// What the emergency cleanup needs to put the device back when the program
-// is killed during a transfer: only plain values, read with
-// async-signal-safe calls.
-volatile std::sig_atomic_t emergency_fd = -1;
-volatile std::sig_atomic_t emergency_low_latency = 0;
-termios emergency_settings{};
+// What the emergency cleanup needs to put the devices back when the program
+// is killed during transfers: only plain values, read with async-signal-safe
+// calls. A slot a port holds while it is open; a fleet has one per radio.
+struct Emergency {
+    volatile std::sig_atomic_t fd = -1;
+    volatile std::sig_atomic_t low_latency = 0;
+    termios settings{};
+};
+constexpr std::size_t EMERGENCY_SLOTS = 64;
+std::array<Emergency, EMERGENCY_SLOTS> emergency;
+int emergency_users = 0;  // slots in use (the cleanup is registered while any is)
 
 // Turns the driver's low latency off again (plain ioctls: safe in a signal
 // handler too).
@@ -38,12 +44,37 @@ void clear_low_latency(int fd)
 
 void emergency_restore()
 {
-    int fd = emergency_fd;
-    if (fd < 0) return;
-    ::tcflush(fd, TCIOFLUSH);
-    if (emergency_low_latency) clear_low_latency(fd);
-    ::tcsetattr(fd, TCSANOW, &emergency_settings);
-    ::ioctl(fd, TIOCNXCL);
+    for (Emergency& e : emergency) {
+        int fd = e.fd;
+        if (fd < 0) continue;
+        ::tcflush(fd, TCIOFLUSH);
+        if (e.low_latency) clear_low_latency(fd);
+        ::tcsetattr(fd, TCSANOW, &e.settings);
+        ::ioctl(fd, TIOCNXCL);
+    }
+}
+
+// Takes a slot for fd with the settings to put back; -1 when every slot is
+// taken (the device is then only put back by a close).
+int take_emergency_slot(int fd, const termios& settings)
+{
+    for (std::size_t i = 0; i < emergency.size(); ++i) {
+        if (emergency[i].fd >= 0) continue;
+        emergency[i].settings = settings;
+        emergency[i].low_latency = 0;
+        emergency[i].fd = fd;
+        if (emergency_users++ == 0) ui::add_emergency_cleanup(emergency_restore);
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void give_back_emergency_slot(int slot)
+{
+    if (slot < 0) return;
+    emergency[static_cast<std::size_t>(slot)].fd = -1;
+    emergency[static_cast<std::size_t>(slot)].low_latency = 0;
+    if (--emergency_users == 0) ui::remove_emergency_cleanup(emergency_restore);
 }
 
 std::string open_reason(int err, const std::string& device)
@@ -181,18 +212,15 @@ std::string TermiosPort::open(const std::string& device)
     ::tcflush(fd, TCIFLUSH);
     fd_ = fd;
     old_ = old;
-    emergency_settings = old;
-    emergency_fd = fd;
-    ui::add_emergency_cleanup(emergency_restore);
+    emergency_slot_ = take_emergency_slot(fd, old);
     return "";
 }
 
 void TermiosPort::close()
 {
     if (fd_ < 0) return;
-    ui::remove_emergency_cleanup(emergency_restore);
-    emergency_fd = -1;
-    emergency_low_latency = 0;
+    give_back_emergency_slot(emergency_slot_);
+    emergency_slot_ = -1;
     // Drop what is unsent so that closing never waits on a dead line.
     ::tcflush(fd_, TCIOFLUSH);
     if (low_latency_set_) clear_low_latency(fd_);
@@ -252,7 +280,7 @@ bool TermiosPort::set_low_latency()
     ss.flags |= ASYNC_LOW_LATENCY;
     if (::ioctl(fd_, TIOCSSERIAL, &ss) != 0) return false;
     low_latency_set_ = true;
-    emergency_low_latency = 1;
+    if (emergency_slot_ >= 0) emergency[static_cast<std::size_t>(emergency_slot_)].low_latency = 1;
     return true;
 }
 

@@ -31,6 +31,7 @@ private:
     int fd_ = -1;
     termios old_{};
     bool low_latency_set_ = false;  // this port turned the driver's low latency on
+    int emergency_slot_ = -1;       // its slot in the emergency restore, while open
 };
 
 // The termios settings of the clone line, made from a device's current ones.

@@ -280,6 +280,36 @@ TEST_F(CliFailures, ReadWithSkipBadWritesTheBlocksThatWereTaken)
                        demo_table.substr(demo_table.find("\r\n 001 ch") + 2));
 }
 
+// eep write --diff against a radio whose channel 1 block is refused (shift
+// code 3): the radio's side shows channel 1 blank, so the file's channel 1
+// differs and is written; never "Nothing to write" with the bad block left.
+TEST_F(CliFailures, WriteDiffAgainstARefusedBlockShowsItBlankAndWritesTheFile)
+{
+    image::Image good = refused_channel_memory();
+    good[image::CHANNEL_BLOCKS + 2] = test::read_bytes(at("demo.img"))[image::CHANNEL_BLOCKS + 2];
+    image::Image bad = good;
+    bad[image::channel_offset(1) + 1] |= 0x30;  // shift code 3
+    test::SimRadio refusing({}, &bad);
+    ASSERT_TRUE(refusing.running());
+
+    test::Outcome o =
+        test::run_program(EEP, {"write", "--diff", "--yes", "--port", refusing.device, at("demo.eep")}, env);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.err.find("Invalid Data; Channel 1 / error No."), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find("Nothing to write"), std::string::npos) << o.err;
+    EXPECT_NE(o.out.find("1 channel and 0 settings differ\n"), std::string::npos) << o.out;
+    // Blank on the radio's side: its line is the number and "-".
+    std::size_t radio_line = o.out.find("\n<  001 ch ");
+    ASSERT_NE(radio_line, std::string::npos) << o.out;
+    EXPECT_EQ(o.out.substr(o.out.find('\n', radio_line + 1) - 2, 2), " -") << o.out;
+    // The radio now holds the file's channel 1, as a diff of the two shows.
+    refusing.stop();
+    image::Image now = refusing.memory();
+    EXPECT_TRUE(std::equal(now.begin() + static_cast<std::ptrdiff_t>(image::channel_offset(1)),
+                           now.begin() + static_cast<std::ptrdiff_t>(image::channel_offset(2)),
+                           good.begin() + static_cast<std::ptrdiff_t>(image::channel_offset(1))));
+}
+
 TEST_F(CliFailures, WhenOneOutputCannotKeepItsOldFileNoneIsReplaced)
 {
     // eep read OUT.EEP --image OUT.img replacing both: the backup of the

@@ -1,6 +1,6 @@
-// eep write and eep read on several simulated radios at once: a port that
-// fails, even by crashing, never stops the others, and the summary names it
-// with its reason; Ctrl-C stops them all with their ports closed.
+// eep write and eep read on several simulated radios at once, in one
+// process: a port that fails never stops the others, and the summary names
+// it with its reason; Ctrl-C stops them all with their ports closed.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -144,27 +144,30 @@ bool holds(pid_t pid, const std::string& device)
     return found;
 }
 
-TEST_F(CliFleet, APortWhoseProcessCrashesFailsAloneWithHowItEnded)
+TEST_F(CliFleet, OneProcessHoldsEveryPortAndASilentRadioFailsAlone)
 {
     auto r = radios({"--silent-at", "1"});
     for (const auto& radio : r) ASSERT_TRUE(radio->running());
     std::string in = table_to_write(*r[0]);
-    test::Program p(EEP, {"write", in, "--port", r[0]->device, "--port", r[1]->device, "--port", r[2]->device}, env());
+    test::Program p(EEP, {"write", in, "--port", r[0]->device, "--port", r[1]->device, "--port", r[2]->device,
+                          "--timeout", "2"},
+                    env());
     ASSERT_TRUE(p.wait_err(r[2]->device + ": Image backup: "));  // its port is open, the radio silent
-    pid_t victim = -1;
-    for (int tries = 0; tries < 100 && victim < 0; ++tries) {
-        for (pid_t kid : children_of(p.pid()))
-            if (holds(kid, r[2]->device)) victim = kid;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The fleet forks nothing: eep itself has the silent radio's port open,
+    // and no process of its own.
+    bool held = false;
+    for (int tries = 0; tries < 100 && !held; ++tries) {
+        held = holds(p.pid(), r[2]->device);
+        if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    ASSERT_GT(victim, 0);
-    ::kill(victim, SIGKILL);
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(children_of(p.pid()).empty());
     test::Outcome o = p.finish(30000);
     EXPECT_EQ(o.status, 1) << o.err;
     EXPECT_NE(o.err.find("Summary: 2 of 3 radios written\n"), std::string::npos) << o.err;
     EXPECT_EQ(summary_line(o, r[0]->device), "done");
     EXPECT_EQ(summary_line(o, r[1]->device), "done");
-    EXPECT_EQ(summary_line(o, r[2]->device), "failed: its process ended by signal 9 (Killed)");
+    EXPECT_EQ(summary_line(o, r[2]->device), "failed: No answer from the radio in 2 seconds");
 }
 
 TEST_F(CliFleet, CtrlCOrSigtermStopsEveryRadioWithItsPortClosed)
@@ -179,16 +182,15 @@ TEST_F(CliFleet, CtrlCOrSigtermStopsEveryRadioWithItsPortClosed)
         std::string out = at("out");
         test::Program p(EEP, {"read", "--port", r[0]->device, "--port", r[1]->device, "--port", r[2]->device, out},
                         env());
-        // Each port's process has its port open.
-        std::vector<pid_t> kids;
-        for (int tries = 0; tries < 250 && kids.size() < 3; ++tries) {
-            kids.clear();
-            for (pid_t kid : children_of(p.pid()))
-                for (const auto& radio : r)
-                    if (holds(kid, radio->device)) kids.push_back(kid);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // The fleet's one process has every port open.
+        std::size_t open = 0;
+        for (int tries = 0; tries < 250 && open < 3; ++tries) {
+            open = 0;
+            for (const auto& radio : r) open += holds(p.pid(), radio->device);
+            if (open < 3) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        ASSERT_EQ(kids.size(), 3u);
+        ASSERT_EQ(open, 3u);
+        EXPECT_TRUE(children_of(p.pid()).empty());
         p.signal(sig);
         test::Outcome o = p.finish(10000);
         EXPECT_EQ(o.status, 1) << o.err;
@@ -199,7 +201,6 @@ TEST_F(CliFleet, CtrlCOrSigtermStopsEveryRadioWithItsPortClosed)
                       std::string::npos)
                 << o.err;
         }
-        for (pid_t kid : kids) EXPECT_NE(::kill(kid, 0), 0) << "port process " << kid << " outlived the fleet";
         EXPECT_FALSE(std::filesystem::exists(out)) << "no radio was read into it";
         // Every port is free again: the next read of each works.
         for (const auto& radio : r) {

@@ -94,10 +94,11 @@ TEST_F(CliSilence, AReadOfASilentRadioAdvisesThenEndsAtItsTimeOut)
     // Time passes as the transfer looks at the clock, a tenth of a second a
     // look: the silence lasts for many turns.
     cloning::transfer_clock = [this] { return clock_ms += 100; };
-    image::Image img{};
-    std::string backup;
+    app::InterruptGuard guard;
+    app::LineFrontend fe(guard, 20, true);
+    cloning::Transfer t(fe, "/dev/ttyUSB0", &radio.port);
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(app::read_radio(20, img, backup));
+    EXPECT_FALSE(t.start_read() && t.run() && fe.decoded());
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(count(err, ADVICE), 1u) << err;
     EXPECT_TRUE(err.ends_with(ADVICE + "No answer from the radio in 20 seconds\n")) << err;

@@ -33,7 +33,13 @@ struct FaultTest : test::CloneTest {
         program::settings.ifreq = 2;
         program::settings.last_mem = 17;
     }
-    static cloning::TransferResult run(Kind k) { return k == Kind::READ ? cloning::read_all() : cloning::write_all(); }
+    static cloning::ReadResult run(Kind k)
+    {
+        if (k == Kind::READ) return cloning::read_all();
+        cloning::ReadResult r;
+        static_cast<cloning::TransferResult&>(r) = cloning::write_all();
+        return r;
+    }
 };
 
 // What a transfer does against one fault.
@@ -121,7 +127,7 @@ TEST_F(FaultTest, TheFaultMatrix)
             } else if (want.is == Outcome::MESSAGE) {
                 answer_panel();
             }
-            cloning::TransferResult result = run(kind);
+            cloning::ReadResult result = run(kind);
             EXPECT_TRUE(rec.script_empty());
 
             switch (want.is) {
@@ -144,19 +150,21 @@ TEST_F(FaultTest, TheFaultMatrix)
             EXPECT_EQ(rec.saw(PART_WRITTEN), want.part_written && want.is == Outcome::MESSAGE);
             EXPECT_EQ(result.part_written, want.part_written ? PART_WRITTEN : "");
             EXPECT_EQ(row(1, 1, 68), ui::screen_row(screen, 1, 1, 68));  // the title
+            // What the radio held comes back as a value; the program's own
+            // table and settings stay as they were whatever happened.
             if (want.is == Outcome::DONE && kind == Kind::READ) {
-                EXPECT_EQ(channel::channel_list, radio_table);
+                EXPECT_TRUE(result.radio && result.radio->document.channels == radio_table);
             } else {
-                EXPECT_EQ(channel::channel_list, table);
-                EXPECT_EQ(program::settings, settings);
+                EXPECT_FALSE(result.radio);
             }
+            EXPECT_EQ(channel::channel_list, table);
+            EXPECT_EQ(program::settings, settings);
             if (want.is != Outcome::DONE) {
                 for (int r = 0; r < ui::ROWS; ++r)
                     EXPECT_EQ(row(r), ui::screen_row(screen, r, 0, ui::COLS)) << "row " << r;
             }
             // The port is free again at once, exclusive mode released (a
             // radio that hung up has taken its line with it).
-            EXPECT_FALSE(serial::port_open());
             if (f.args.empty() || f.args[0] != "--hangup-at") {
                 int fd = ::open(sim.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
                 EXPECT_GE(fd, 0);
@@ -165,8 +173,9 @@ TEST_F(FaultTest, TheFaultMatrix)
                 EXPECT_EQ(excl, 0);
                 EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
                 ::close(fd);
-                EXPECT_TRUE(serial::rs_init(0)) << serial::port_message();
-                serial::rs232c_stop(0);
+                serial::Line line;
+                EXPECT_TRUE(line.rs_init(sim.device)) << line.port_message();
+                line.rs232c_stop();
             }
             if (want.is == Outcome::DONE && kind == Kind::WRITE) {
                 // The radio holds every page sent, but for a bit flipped on the way.
@@ -209,7 +218,7 @@ TEST_F(FaultTest, LockPagesSentTwiceListTheChannelPagesOnce)
         return false;
     }, ui::key::ENTER);
     auto table = channel::channel_list;
-    cloning::read_all();
+    EXPECT_FALSE(cloning::read_all().radio);
     EXPECT_TRUE(rec.script_empty());
     // The unasked lines answered later requests early, so the last pages of
     // the list never came: the read says so and the table stays as it was.
@@ -220,7 +229,8 @@ TEST_F(FaultTest, LockPagesSentTwiceListTheChannelPagesOnce)
     ASSERT_EQ(asked.size(), 10u);
     for (const std::string& r : asked) EXPECT_NE(r, "R FFF");
     EXPECT_EQ(asked[9], "R 7F8");  // channel 243, the first asked after the lock area
-    EXPECT_FALSE(serial::port_open());
+    serial::Line line;  // the port is free again
+    EXPECT_TRUE(line.rs_init(sim.device)) << line.port_message();
 }
 
 // A fake line that answers read requests with a factory radio's page 0 and
@@ -255,7 +265,7 @@ TEST_F(FaultTest, LineErrorsAreReportedParityFirst)
         auto settings = program::settings;
         rec.push(ui::key::ENTER);
         answer_panel();
-        run(c.kind);
+        EXPECT_FALSE(run(c.kind).radio);
         EXPECT_TRUE(rec.saw(c.message));
         EXPECT_EQ(rec.waits.size(), 2u);
         EXPECT_EQ(channel::channel_list, table);

@@ -84,7 +84,7 @@ TEST_F(RepliesTest, ReadRepliesAreCheckedAddressThenDataThenFormat)
         rec.push(ui::key::ENTER);
         if (c.replies.back().empty()) answer_panel();  // "error in sequence check"
         answer_panel_or_silence(c.replies.size());
-        cloning::read_all();
+        cloning::ReadResult r = cloning::read_all();
         EXPECT_TRUE(rec.saw(c.message));
         for (const char* other : {BAD_ADDRESS, BAD_DATA, BAD_FORMAT}) {
             if (other != c.message) {
@@ -92,7 +92,8 @@ TEST_F(RepliesTest, ReadRepliesAreCheckedAddressThenDataThenFormat)
             }
         }
         EXPECT_EQ(requests, static_cast<int>(c.replies.size()));
-        EXPECT_EQ(cloning::read_count, c.replies.size() - 1);
+        EXPECT_EQ(r.sent, static_cast<int>(c.replies.size()) - 1);
+        EXPECT_FALSE(r.radio);
         EXPECT_EQ(channel::channel_list, table);
         EXPECT_EQ(program::settings, settings);
         EXPECT_FALSE(port.is_open);

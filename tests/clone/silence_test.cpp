@@ -126,11 +126,13 @@ TEST_F(SilenceTest, ThePercentageDoesNotGoBackWhenThePageListGrows)
     radio.memory = memory_with({1, 2, 3});
     radio.instead = {{6, 48}, {7, 40}};
     rec.push(ui::key::ENTER);
-    EXPECT_EQ(cloning::read_all().end, cloning::TransferResult::DONE);
+    cloning::ReadResult r = cloning::read_all();
+    ASSERT_EQ(r.end, cloning::TransferResult::DONE);
+    ASSERT_TRUE(r.radio);
     EXPECT_EQ(rec.percents(), (std::vector<std::string>{"  0%", " 71%", " 80%", " 89%"}));
     for (std::size_t i = 1; i < rec.progress.size(); ++i)
         EXPECT_GE(rec.progress[i].cells, rec.progress[i - 1].cells) << i;
-    EXPECT_EQ(channel::channels_in_use(channel::channel_list), 3);
+    EXPECT_EQ(channel::channels_in_use(r.radio->document.channels), 3);
 }
 
 }  // namespace

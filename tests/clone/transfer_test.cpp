@@ -34,16 +34,19 @@ TEST_F(TransferTest, ARadioWithNoChannelIsReadInSevenPages)
     channel::channel_list[5] = some_channel(5);
     program::settings.beep = 2;
     rec.push(ui::key::ENTER);
-    cloning::read_all();
+    cloning::ReadResult r = cloning::read_all();
+    ASSERT_TRUE(r.radio);
 
     EXPECT_EQ(sim.requests(), read_pages({0, 8, 16, 24, 32, 40, 48}));
     EXPECT_EQ(rec.percents(), (std::vector<std::string>{"  0%", " 71%", " 85%"}));
     EXPECT_TRUE(rec.showed({"     Reading Page 006 ...     ", " 71%", 24}));
-    EXPECT_EQ(channel::is_blank_channel_list(channel::channel_list), 1);
-    EXPECT_EQ(program::settings, program::Settings{});  // the factory radio's settings are the start values
+    EXPECT_EQ(channel::is_blank_channel_list(r.radio->document.channels), 1);
+    EXPECT_EQ(r.radio->document.settings, program::Settings{});  // the factory radio's settings are the start values
+    EXPECT_EQ(channel::channel_list[5], some_channel(5)) << "the read leaves the program's own table alone";
     EXPECT_EQ(rec.waits.size(), 1u);  // the confirmation only: no panel
     EXPECT_TRUE(std::filesystem::exists(sim.dir + "/" + image::dump_name(image::Dump::READ_IMAGE)));
-    EXPECT_FALSE(serial::port_open());
+    serial::Line line;  // the port is free again
+    EXPECT_TRUE(line.rs_init(sim.device)) << line.port_message();
     EXPECT_EQ(row(8, 20, 38).find("READ"), std::string::npos);  // the dialog is gone
 }
 
@@ -53,14 +56,15 @@ TEST_F(TransferTest, ThreeChannelsMakeTenPagesAndSixtyNinePercentAtTheEighth)
     test::SimRadio sim({}, &memory);
     connect(sim.device, sim.dir);
     rec.push(ui::key::ENTER);
-    cloning::read_all();
+    cloning::ReadResult r = cloning::read_all();
+    ASSERT_TRUE(r.radio);
 
     auto requests = sim.requests();
     ASSERT_EQ(requests.size(), 10u);
     EXPECT_EQ(std::vector<std::string>(requests.begin() + 7, requests.end()),
               read_pages({96 + 8 * 5, 96 + 8 * 17, 96 + 8 * 200}));
     EXPECT_TRUE(rec.showed({"     Reading Page 008 ...     ", " 69%", 23}));
-    EXPECT_EQ(channel::channel_list, expected);
+    EXPECT_EQ(r.radio->document.channels, expected);
 }
 
 TEST_F(TransferTest, AllChannelsAreRead)
@@ -71,9 +75,10 @@ TEST_F(TransferTest, AllChannelsAreRead)
     test::SimRadio sim({}, &memory);
     connect(sim.device, sim.dir);
     rec.push(ui::key::ENTER);
-    cloning::read_all();
+    cloning::ReadResult r = cloning::read_all();
+    ASSERT_TRUE(r.radio);
     EXPECT_EQ(sim.requests().size(), 251u);
-    EXPECT_EQ(channel::channel_list, expected);
+    EXPECT_EQ(r.radio->document.channels, expected);
     EXPECT_EQ(rec.waits.size(), 1u);
 }
 
@@ -146,9 +151,12 @@ TEST_F(TransferTest, AReadAfterAWriteGivesTheTableBack)
     channel::reset_channels();
     program::reset_state();
     rec.push(ui::key::ENTER);
-    cloning::read_all();
-    EXPECT_EQ(channel::channel_list, table);
-    EXPECT_EQ(program::settings, settings);
+    cloning::ReadResult r = cloning::read_all();
+    ASSERT_TRUE(r.radio);
+    EXPECT_EQ(r.radio->document.channels, table);
+    program::Settings back = r.radio->document.settings;
+    back.com_port = settings.com_port;  // the port is the program's, not the radio's
+    EXPECT_EQ(back, settings);
 }
 
 TEST_F(TransferTest, AMissingDeviceIsNamedAndNothingChanges)

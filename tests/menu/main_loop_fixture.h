@@ -11,6 +11,7 @@
 #include "app/shell.h"
 #include "clone/clone_fixture.h"
 #include "program/state.h"
+#include "serial/fake_port.h"
 #include "serial/port.h"
 #include "support/temp_dir.h"
 
@@ -18,7 +19,11 @@ namespace test {
 
 // Checks of the screen after a transfer wait for its end: until then the
 // transfer polls the keyboard and must find no key.
-inline bool transfer_over() { return !serial::port_open(); }
+inline bool transfer_over()
+{
+    auto* port = dynamic_cast<serial::FakePort*>(serial::test_port());
+    return !port || !port->is_open;
+}
 
 struct MainLoopTest : CloneTest {
     TempDir dir;

@@ -14,20 +14,18 @@ using namespace serial;
 
 namespace {
 
-struct FrameTest : test::ScreenTest {
+// The tests work on the link of one transfer: its members by their names.
+struct FrameTest : test::ScreenTest, Link {
     FakePort port;
 
     void SetUp() override
     {
         test::ScreenTest::SetUp();
-        reset_serial();
-        reset_frame();
-        set_port(&port);
-        ASSERT_TRUE(rs_init(0));
+        ASSERT_TRUE(rs_init("/dev/fake", &port));
     }
     void TearDown() override
     {
-        reset_serial();
+        rs232c_stop();  // while the fake port is still there
         test::ScreenTest::TearDown();
     }
 
@@ -39,9 +37,29 @@ struct FrameTest : test::ScreenTest {
         port.sent.clear();
         return s;
     }
-    static void feed(std::string_view bytes)
+    void feed(std::string_view bytes)
     {
         for (char c : bytes) put_rbuff(static_cast<std::uint8_t>(c));
+    }
+
+    // Puts bytes of text from at on into the receive ring while it has room;
+    // returns where it stopped.
+    std::size_t fill_ring(const std::string& text, std::size_t at)
+    {
+        while (at < text.size() && ring_next(rbuff_wp) != rbuff_rp) put_rbuff(static_cast<std::uint8_t>(text[at++]));
+        return at;
+    }
+
+    // Polls until a reply is delivered (or a bound is hit); returns the
+    // number of polls.
+    int deliver(std::span<char> buf, int limit = 200)
+    {
+        int polls = 0;
+        while (polls < limit && receive_ok == 0) {
+            sequence_chk(buf);
+            ++polls;
+        }
+        return polls;
     }
 };
 
@@ -120,26 +138,6 @@ TEST_F(FrameTest, HexCharactersAreUpperCaseOnly)
 }
 
 const std::string READ_REPLY = "\r\n0010:8000000000000000\r\n";
-
-// Puts bytes of text from at on into the receive ring while it has room;
-// returns where it stopped.
-std::size_t fill_ring(const std::string& text, std::size_t at)
-{
-    while (at < text.size() && ring_next(rbuff_wp) != rbuff_rp) put_rbuff(static_cast<std::uint8_t>(text[at++]));
-    return at;
-}
-
-// Polls until a reply is delivered (or a bound is hit); returns the payload.
-// Polls until a reply is delivered; returns the number of polls.
-int deliver(std::span<char> buf, int limit = 200)
-{
-    int polls = 0;
-    while (polls < limit && receive_ok == 0) {
-        sequence_chk(buf);
-        ++polls;
-    }
-    return polls;
-}
 
 TEST_F(FrameTest, ALineByteByBytePassesStepsOneToFour)
 {
@@ -241,34 +239,27 @@ TEST_F(FrameTest, APayloadLongerThanTheReplyBufferIsCut)
     EXPECT_EQ(std::string(buf.data(), buf.size()), "OK" + std::string(18, 'x'));
 }
 
-TEST_F(FrameTest, ANulPayloadShowsFivePanelsAndIsStillDelivered)
+// The framing opens no panel: its notes go to the transfer's front end.
+TEST_F(FrameTest, ANulPayloadGivesFiveNotesInOrderAndIsStillDelivered)
 {
-    for (int i = 0; i < 5; ++i) term.push(ui::key::ENTER);
     std::array<char, 30> buf{};
     feed(std::string("\r\n\0OK\r\n", 7));
     deliver(buf);
     EXPECT_EQ(receive_ok, 1);
-    const char* texts[] = {"return 5 error", "error just after return 5", "trans rwork to mbuff 1",
-                           "trans rwork to mbuff 2", "error in sequence check"};
-    ASSERT_EQ(term.waits.size(), 5u);
-    for (std::size_t i = 0; i < 5; ++i) {
-        bool shown = false;
-        for (int r = 0; r < ui::ROWS; ++r)
-            shown |= ui::screen_row(term.waits[i], r).find(texts[i]) != std::string::npos;
-        EXPECT_TRUE(shown) << texts[i];
-    }
+    EXPECT_EQ(notes, (std::vector<std::string>{"return 5 error", "error just after return 5", "trans rwork to mbuff 1",
+                                                "trans rwork to mbuff 2", "error in sequence check"}));
+    EXPECT_TRUE(term.waits.empty());
     EXPECT_EQ(std::string(buf.data() + 1, 2), "OK");
 }
 
-TEST_F(FrameTest, AnEmptyPayloadShowsOnePanel)
+TEST_F(FrameTest, AnEmptyPayloadGivesOneNote)
 {
-    term.push(ui::key::ENTER);
     std::array<char, 30> buf{};
     feed("\r\n\r\n");
     deliver(buf);
     EXPECT_EQ(receive_ok, 1);
-    EXPECT_EQ(term.waits.size(), 1u);
-    EXPECT_TRUE(term.saw("error in sequence check"));
+    EXPECT_EQ(notes, std::vector<std::string>{"error in sequence check"});
+    EXPECT_TRUE(term.waits.empty());
     EXPECT_EQ(buf[0], 0);
 }
 

@@ -12,7 +12,6 @@
 
 #include <string>
 
-#include "program/paths.h"
 #include "serial/fake_port.h"
 #include "serial/termios_port.h"
 
@@ -20,23 +19,22 @@ using namespace serial;
 
 namespace {
 
-std::string rbuff_text()
+std::string rbuff_text(const Line& l)
 {
+    const auto& rbuff_rp = l.rbuff_rp;
+    const auto& rbuff_wp = l.rbuff_wp;
+    const auto& RBUFF = l.RBUFF;
     std::string s;
     for (auto p = rbuff_rp; p != rbuff_wp; p = ring_next(p)) s += static_cast<char>(RBUFF[p]);
     return s;
 }
 
-struct FakeLineTest : ::testing::Test {
+struct FakeLineTest : ::testing::Test, Line {
     FakePort port;
-    void SetUp() override
-    {
-        reset_serial();
-        set_port(&port);
-        ASSERT_TRUE(rs_init(0));
-    }
-    void TearDown() override { reset_serial(); }
-    const RSINF& inf() const { return RS232C_INF[0]; }
+    void SetUp() override { ASSERT_TRUE(rs_init("/dev/fake", &port)); }
+    void TearDown() override { rs232c_stop(); }
+    const RSINF& inf() const { return RS232C_INF; }
+    std::string rbuff_text() const { return ::rbuff_text(*this); }
 };
 
 TEST_F(FakeLineTest, AParityErrorDropsItsByteAndStaysRaised)
@@ -90,50 +88,41 @@ TEST_F(FakeLineTest, TheReceiveRingNeverOverfills)
 
 TEST_F(FakeLineTest, ALostLineIsReported)
 {
-    program::set_com_device(1, "/dev/fake-line");
-    ASSERT_TRUE(rs_init(0));
+    ASSERT_TRUE(rs_init("/dev/fake-line", &port));
     port.lost = "hang-up";
     EXPECT_EQ(service_port(-1, 0), Event::LOST);
     EXPECT_EQ(port_message(), "The connection on /dev/fake-line was lost (hang-up).");
-    program::set_com_device(1, "");
 }
 
 TEST(PortOpen, LowLatencyIsAskedForAtEveryOpenAndUndoneAtTheClose)
 {
     for (bool takes : {true, false}) {
         SCOPED_TRACE(takes ? "the driver takes it" : "the driver refuses it");
-        reset_serial();
         FakePort port;
         port.takes_low_latency = takes;
-        set_port(&port);
-        program::set_com_device(1, "/dev/fake-usb");
-        ASSERT_TRUE(rs_init(0));
+        Line line;
+        ASSERT_TRUE(line.rs_init("/dev/fake-usb", &port));
         EXPECT_EQ(port.low_latency_requests, 1);
         EXPECT_EQ(port.low_latency, takes);
-        EXPECT_EQ(port_message(), "") << "a refusal is no error";
+        EXPECT_EQ(line.port_message(), "") << "a refusal is no error";
         // the line works all the same
-        write_sdata_to_sbuff('T');
+        line.write_sdata_to_sbuff('T');
         port.arrive("OK\r");
-        service_port(-1, 0);
+        line.service_port(-1, 0);
         EXPECT_EQ(port.sent, "T");
-        EXPECT_EQ(rbuff_text(), "OK\r");
-        rs232c_stop(0);
+        EXPECT_EQ(rbuff_text(line), "OK\r");
+        line.rs232c_stop();
         EXPECT_FALSE(port.low_latency);
         EXPECT_FALSE(port.is_open);
-        reset_serial();
-        program::set_com_device(1, "");
     }
 }
 
 TEST(PortOpen, AMissingDeviceNamesItselfAndTheReason)
 {
-    reset_serial();
-    program::set_com_device(2, "/nonexistent/eep-serial");
-    EXPECT_FALSE(rs_init(1));
-    EXPECT_FALSE(port_open());
-    EXPECT_EQ(port_message(), "Cannot open /nonexistent/eep-serial: no such device.");
-    EXPECT_FALSE(rs_init(2));
-    program::set_com_device(2, "");
+    Line line;
+    EXPECT_FALSE(line.rs_init("/nonexistent/eep-serial"));
+    EXPECT_FALSE(line.port_open());
+    EXPECT_EQ(line.port_message(), "Cannot open /nonexistent/eep-serial: no such device.");
 }
 
 TEST(PortOpen, AFileThatIsNoDeviceIsNoSerialPortWhoeverMayReadIt)
@@ -145,43 +134,39 @@ TEST(PortOpen, AFileThatIsNoDeviceIsNoSerialPortWhoeverMayReadIt)
     std::string file = std::string(dir) + "/not-a-tty";
     for (mode_t mode : {0644, 0000}) {
         SCOPED_TRACE(mode);
-        reset_serial();
+        Line line;
         int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
         ASSERT_GE(fd, 0);
         ::close(fd);
         ::chmod(file.c_str(), mode);
-        program::set_com_device(1, file);
-        EXPECT_FALSE(rs_init(0));
-        EXPECT_EQ(port_message(), "Cannot open " + file + ": it is not a serial port.");
+        EXPECT_FALSE(line.rs_init(file));
+        EXPECT_EQ(line.port_message(), "Cannot open " + file + ": it is not a serial port.");
         ::unlink(file.c_str());
     }
-    program::set_com_device(1, std::string(dir));
-    EXPECT_FALSE(rs_init(0));
-    EXPECT_EQ(port_message(), "Cannot open " + std::string(dir) + ": it is not a serial port.");
-    program::set_com_device(1, "");
+    Line line;
+    EXPECT_FALSE(line.rs_init(std::string(dir)));
+    EXPECT_EQ(line.port_message(), "Cannot open " + std::string(dir) + ": it is not a serial port.");
     ::rmdir(dir);
 }
 
 // A real pseudo-terminal: the termios port's settings, exclusivity, bytes
 // both ways and the hang-up.
-struct PtyTest : ::testing::Test {
+struct PtyTest : ::testing::Test, Line {
     int master = -1, slave = -1;
     std::string path;
     termios before{};
+    std::string rbuff_text() const { return ::rbuff_text(*this); }
     void SetUp() override
     {
-        reset_serial();
         char name[256];
         ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
         path = name;
         ::fcntl(master, F_SETFL, O_NONBLOCK);
         ASSERT_EQ(::tcgetattr(slave, &before), 0);
-        program::set_com_device(1, path);
     }
     void TearDown() override
     {
-        reset_serial();
-        program::set_com_device(1, "");
+        rs232c_stop();
         if (master >= 0) ::close(master);
         ::close(slave);
     }
@@ -202,7 +187,7 @@ struct PtyTest : ::testing::Test {
 
 TEST_F(PtyTest, OpensRawAtTheCloneLineSettingsAndPutsThemBack)
 {
-    ASSERT_TRUE(rs_init(0)) << port_message();
+    ASSERT_TRUE(rs_init(path)) << port_message();
     termios t{};
     ASSERT_EQ(::tcgetattr(slave, &t), 0);
     EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
@@ -219,7 +204,7 @@ TEST_F(PtyTest, OpensRawAtTheCloneLineSettingsAndPutsThemBack)
     EXPECT_EQ(t.c_cc[VTIME], 0);
     EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B9600));
 
-    rs232c_stop(0);
+    rs232c_stop();
     termios after{};
     ASSERT_EQ(::tcgetattr(slave, &after), 0);
     EXPECT_EQ(after.c_iflag, before.c_iflag);
@@ -233,12 +218,12 @@ TEST_F(PtyTest, APseudoTerminalHasNoLowLatencyAndOpensAllTheSame)
     ASSERT_EQ(port.open(path), "");
     EXPECT_FALSE(port.set_low_latency());  // no serial driver behind a pty
     port.close();
-    EXPECT_TRUE(rs_init(0)) << port_message();
+    EXPECT_TRUE(rs_init(path)) << port_message();
 }
 
 TEST_F(PtyTest, TheDeviceIsExclusiveWhileOpenAndFreeAfterwards)
 {
-    ASSERT_TRUE(rs_init(0)) << port_message();
+    ASSERT_TRUE(rs_init(path)) << port_message();
     // The tty's exclusive mode outlives the close while the slave stays
     // open here (as the simulator keeps it): closing must clear it.
     int excl = -1;
@@ -246,17 +231,17 @@ TEST_F(PtyTest, TheDeviceIsExclusiveWhileOpenAndFreeAfterwards)
     EXPECT_EQ(excl, 1);
     TermiosPort other;
     EXPECT_EQ(other.open(path), "the port is in use by another program.");
-    rs232c_stop(0);
+    rs232c_stop();
     ASSERT_EQ(::ioctl(slave, TIOCGEXCL, &excl), 0);
     EXPECT_EQ(excl, 0);
     EXPECT_EQ(other.open(path), "");
     other.close();
-    EXPECT_TRUE(rs_init(0)) << port_message();
+    EXPECT_TRUE(rs_init(path)) << port_message();
 }
 
 TEST_F(PtyTest, BytesGoOutInOrderAndComeInUnchanged)
 {
-    ASSERT_TRUE(rs_init(0)) << port_message();
+    ASSERT_TRUE(rs_init(path)) << port_message();
     for (char c : std::string("TV~F0")) write_sdata_to_sbuff(static_cast<std::uint8_t>(c));
     service_port(-1, 0);
     EXPECT_TRUE(sbuff_empty());
@@ -266,7 +251,7 @@ TEST_F(PtyTest, BytesGoOutInOrderAndComeInUnchanged)
     ASSERT_EQ(::write(master, in, 7), 7);
     for (int i = 0; i < 50 && rbuff_text().size() < 7; ++i) service_port(-1, 20);
     EXPECT_EQ(rbuff_text(), std::string(in, 7));
-    EXPECT_EQ(RS232C_INF[0].f_err + RS232C_INF[0].p_err + RS232C_INF[0].o_err, 0);
+    EXPECT_EQ(RS232C_INF.f_err + RS232C_INF.p_err + RS232C_INF.o_err, 0);
 }
 
 // A late reply to a transfer that was cut short (the program killed, the
@@ -274,12 +259,12 @@ TEST_F(PtyTest, BytesGoOutInOrderAndComeInUnchanged)
 // it for the answer to its own first request.
 TEST_F(PtyTest, WhatWaitedOnTheLineBeforeTheOpenIsDropped)
 {
-    ASSERT_TRUE(rs_init(0)) << port_message();
-    rs232c_stop(0);
+    ASSERT_TRUE(rs_init(path)) << port_message();
+    rs232c_stop();
     const char stale[] = "\r\n0010:8000000000000000\r\n";
     ASSERT_EQ(::write(master, stale, sizeof stale - 1), static_cast<ssize_t>(sizeof stale - 1));
     ::usleep(50000);  // the bytes are through the pseudo-terminal
-    ASSERT_TRUE(rs_init(0)) << port_message();
+    ASSERT_TRUE(rs_init(path)) << port_message();
     for (int i = 0; i < 5; ++i) service_port(-1, 20);
     EXPECT_EQ(rbuff_text(), "");
     const char fresh[] = "\r\nOK\r\n";
@@ -290,7 +275,7 @@ TEST_F(PtyTest, WhatWaitedOnTheLineBeforeTheOpenIsDropped)
 
 TEST_F(PtyTest, AHangUpEndsWithTheDeviceAndTheReason)
 {
-    ASSERT_TRUE(rs_init(0)) << port_message();
+    ASSERT_TRUE(rs_init(path)) << port_message();
     ::close(master);
     master = -1;
     Event ev = Event::NONE;
