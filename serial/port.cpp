@@ -8,7 +8,7 @@
 
 #include "program/paths.h"
 #include "serial/frame.h"
-#include "serial/termios_port.h"
+#include "serial/make_port.h"
 #include "ui/panels.h"
 
 namespace serial {
@@ -139,7 +139,7 @@ bool rs_init(std::uint8_t channel)
     inf.device = program::com_device(channel + 1);
     Port* port = test_port;
     if (!port) {
-        own_port = std::make_unique<TermiosPort>();
+        own_port = make_port(inf.device);
         port = own_port.get();
     }
     std::string reason = port->open(inf.device);
