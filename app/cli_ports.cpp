@@ -9,6 +9,7 @@
 #include "program/config.h"
 #include "program/paths.h"
 #include "program/state.h"
+#include "serial/net_address.h"
 #include "serial/port_finder.h"
 
 namespace app {
@@ -22,6 +23,7 @@ std::string com_line(int port, const std::vector<serial::SerialDevice>& found)
 {
     program::ComDevice c = program::com_device_of(port);
     std::string line = com_name(port) + " is " + c.path + " (" + program::source_name(port, c.source) + ")";
+    if (serial::is_network_port(c.path)) return line + ", a port on the network";
     bool here = false;
     for (const serial::SerialDevice& d : found) here = here || serial::names_device(c.path, d);
     if (!here) line += ", which is not among them";
@@ -29,10 +31,11 @@ std::string com_line(int port, const std::vector<serial::SerialDevice>& found)
 }
 
 // A device as the user names it: a bare name is in /dev, a relative path
-// is made absolute, so that it holds from any directory.
+// is made absolute, so that it holds from any directory; a network port's
+// URL stays as it is.
 std::string full_device_path(const std::string& device)
 {
-    if (device.empty() || device[0] == '/') return device;
+    if (device.empty() || device[0] == '/' || serial::is_network_port(device)) return device;
     if (device.find('/') == std::string::npos) return "/dev/" + device;
     char cwd[4096];
     if (!::getcwd(cwd, sizeof cwd)) return device;
@@ -51,9 +54,15 @@ int set_device(const CliArgs& args)
             say("eep ports: " + why);
             return EXIT_FAILED;
         }
-        struct stat st;
-        std::string under = serial::devices_root() + device.substr(1);
-        if (::stat(under.c_str(), &st) != 0) say("eep ports: " + device + " is not there now; kept all the same");
+        if (serial::NetAddress net; serial::is_network_port(device)) {
+            // Whether the server is there now is for the transfer to find.
+            if (std::string why = serial::parse_net_address(device, net); !why.empty()) {
+                say("eep ports: " + device + ": " + why);
+                return EXIT_FAILED;
+            }
+        } else if (struct stat st; ::stat((serial::devices_root() + device.substr(1)).c_str(), &st) != 0) {
+            say("eep ports: " + device + " is not there now; kept all the same");
+        }
     }
     program::read_config();
     program::remember_device(port, device);
