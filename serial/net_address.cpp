@@ -48,8 +48,14 @@ std::string parse_net_address(std::string_view url, NetAddress& out)
         std::size_t close = url.find(']');
         if (close == std::string_view::npos) return "an IPv6 address in [ lacks its ]";
         a.host = std::string(url.substr(1, close - 1));
-        if (a.host.empty() || a.host.find_first_not_of("0123456789abcdefABCDEF:.%") != std::string::npos ||
-            a.host.find(':') == std::string::npos)
+        // An address of a link may name its interface after a '%'.
+        std::string_view address = a.host, zone;
+        if (std::size_t pct = address.find('%'); pct != std::string_view::npos) {
+            zone = address.substr(pct + 1);
+            address = address.substr(0, pct);
+        }
+        if (address.find_first_not_of("0123456789abcdefABCDEF:.") != std::string_view::npos ||
+            address.find(':') == std::string_view::npos || !std::all_of(zone.begin(), zone.end(), host_char))
             return "'" + a.host + "' in brackets is no IPv6 address";
         url.remove_prefix(close + 1);
         if (!url.starts_with(':')) return "the address needs a :PORT after the ]";

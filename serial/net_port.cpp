@@ -36,7 +36,7 @@ using Clock = std::chrono::steady_clock;
 
 int ms_left(Clock::time_point end)
 {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
     return left < 0 ? 0 : static_cast<int>(left);
 }
 
@@ -64,7 +64,8 @@ int connect_one(const addrinfo& ai, Clock::time_point end, int timeout_ms, std::
         int err = 0;
         socklen_t len = sizeof err;
         if (r == 0) {
-            reason = "no answer from the server in " + std::to_string((timeout_ms + 999) / 1000) + " seconds.";
+            int seconds = (timeout_ms + 999) / 1000;
+            reason = "no answer from the server in " + std::to_string(seconds) + (seconds == 1 ? " second." : " seconds.");
             ::close(fd);
             return -1;
         }
