@@ -15,6 +15,7 @@
 #include "os/atomic_write.h"
 #include "os/files.h"
 #include "os/printable.h"
+#include "serial/net_address.h"
 
 namespace app {
 
@@ -109,6 +110,8 @@ bool fleet_ports(const CliArgs& args, std::vector<std::string>& devices, int& st
 std::string port_file_name(const std::string& device, const std::vector<serial::SerialDevice>& known)
 {
     namespace fs = std::filesystem;
+    if (serial::NetAddress net; serial::is_network_port(device) && serial::parse_net_address(device, net).empty())
+        return serial::net_port_name(net);
     if (device.starts_with("/dev/serial/")) return fs::path(device).filename().string();
     for (const serial::SerialDevice& d : known)
         if (serial::names_device(device, d)) return fs::path(d.path()).filename().string();

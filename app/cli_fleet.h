@@ -22,7 +22,8 @@ bool fleet_ports(const CliArgs& args, std::vector<std::string>& devices, int& st
 // The name of the file a port is read into: the name of the device that
 // stays when the cable is plugged in again (its /dev/serial/by-id name) where
 // there is one, else the device's own name ("ttyUSB0", "pts-3" for
-// /dev/pts/3, "radio-a" for a link of the user's). known: the machine's
+// /dev/pts/3, "radio-a" for a link of the user's); for a network port its
+// host and port ("shack-2000" for rfc2217://shack:2000). known: the machine's
 // serial devices.
 std::string port_file_name(const std::string& device, const std::vector<serial::SerialDevice>& known);
 

@@ -10,6 +10,7 @@
 #include "program/config.h"
 #include "program/paths.h"
 #include "program/state.h"
+#include "serial/net_address.h"
 #include "serial/port_finder.h"
 
 namespace app {
@@ -23,6 +24,7 @@ std::string com_line(int port, const std::vector<serial::SerialDevice>& found)
 {
     program::ComDevice c = program::com_device_of(port);
     std::string line = com_name(port) + " is " + os::printable(c.path) + " (" + program::source_name(port, c.source) + ")";
+    if (serial::is_network_port(c.path)) return line + ", a port on the network";
     bool here = false;
     for (const serial::SerialDevice& d : found) here = here || serial::names_device(c.path, d);
     if (!here) line += ", which is not among them";
@@ -30,10 +32,11 @@ std::string com_line(int port, const std::vector<serial::SerialDevice>& found)
 }
 
 // A device as the user names it: a bare name is in /dev, a relative path
-// is made absolute, so that it holds from any directory.
+// is made absolute, so that it holds from any directory; a network port's
+// URL stays as it is.
 std::string full_device_path(const std::string& device)
 {
-    if (device.empty() || device[0] == '/') return device;
+    if (device.empty() || device[0] == '/' || serial::is_network_port(device)) return device;
     if (device.find('/') == std::string::npos) return "/dev/" + device;
     char cwd[4096];
     if (!::getcwd(cwd, sizeof cwd)) return device;
@@ -61,11 +64,19 @@ int set_device(const CliArgs& args)
             say("eep ports: " + why);
             return EXIT_FAILED;
         }
-        struct stat st;
-        std::string under = serial::devices_root() + device.substr(1);
-        if (::stat(under.c_str(), &st) != 0) say("eep ports: " + shown + " is not there now; kept all the same");
-        else if (!S_ISCHR(st.st_mode) && !among_serial_devices(device))
-            say("eep ports: " + shown + " is not a character device, so no serial port now; kept all the same");
+        if (serial::NetAddress net; serial::is_network_port(device)) {
+            // Whether the server is there now is for the transfer to find.
+            if (std::string why = serial::parse_net_address(device, net); !why.empty()) {
+                say("eep ports: " + shown + ": " + why);
+                return EXIT_FAILED;
+            }
+        } else {
+            struct stat st;
+            std::string under = serial::devices_root() + device.substr(1);
+            if (::stat(under.c_str(), &st) != 0) say("eep ports: " + shown + " is not there now; kept all the same");
+            else if (!S_ISCHR(st.st_mode) && !among_serial_devices(device))
+                say("eep ports: " + shown + " is not a character device, so no serial port now; kept all the same");
+        }
     }
     // The port the file names stays as it is.
     std::int16_t com_port = 1;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "os/printable.h"
-#include "serial/termios_port.h"
+#include "serial/make_port.h"
 #include "ui/panels.h"
 
 namespace serial {
@@ -116,7 +116,7 @@ bool Line::rs_init(const std::string& device, Port* port)
     RS232C_INF = {};
     RS232C_INF.device = device;
     if (!port) {
-        own_port_ = std::make_unique<TermiosPort>();
+        own_port_ = make_port(device);
         port = own_port_.get();
     }
     std::string reason = port->open(device);

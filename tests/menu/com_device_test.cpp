@@ -168,21 +168,63 @@ TEST_F(ComDevice, EscapeInTheListOrCancelInTheDialogKeepsEverything)
     }
 }
 
-TEST_F(ComDevice, NoDevicesIsSaidAndTheDialogGoesOn)
+// Typing into the entry below the list, one key a character.
+void type(test::PanelTest& t, const std::string& text)
+{
+    for (char c : text) t.keys({ch(c)});
+}
+
+TEST_F(ComDevice, NoDevicesIsSaidInTheListAndANetworkPortCanStillBeTyped)
 {
     ::setenv("EEP_PORTS_ROOT", (home / "nothing").c_str(), 1);
     keys({ALT_D});
-    term.then([&] {
-        bool shown = false;
-        for (int r = 0; r < ui::ROWS; ++r) shown = shown || ui::row_text(r, 0, ui::COLS).find("No serial devices found") != std::string::npos;
-        EXPECT_TRUE(shown);
+    term.then([] {
+        expect_at({7, 7, "No serial devices found"});
+        expect_at({15, 6, "Or type a device or URL:"});
     });
-    keys({k::SPACE});  // the message's key
-    term.then([&] { expect_at({7, 35, "COM PORT"}); });
+    keys({ui::alt_key('t')});
+    type(*this, "rfc2217://[::1]:2000");
+    keys({k::ENTER});
+    term.then([] { expect_at({12, 24, "Device: rfc2217://[::1]:2000"}); });
     keys({k::ENTER});
     menu::com_port_panel(session);
     EXPECT_TRUE(term.script_empty());
-    EXPECT_EQ(program::com_device(1), test::FakeDevices::FTDI_ID);
+    EXPECT_EQ(program::com_device(1), "rfc2217://[::1]:2000");
+    EXPECT_EQ(cfg_content(), std::string("Default Com Port : COM1\r\nCOM1 Device : rfc2217://[::1]:2000\r\n"));
+
+    // the next start reads it back, and the dialog shows it again
+    program::reset_com_devices();
+    program::read_config(session.com_port);
+    EXPECT_EQ(program::com_device(1), "rfc2217://[::1]:2000");
+    term.then([] { expect_at({12, 24, "Device: rfc2217://[::1]:2000"}); });
+    keys({k::ESC});
+    menu::com_port_panel(session);
+    EXPECT_TRUE(term.script_empty());
+}
+
+TEST_F(ComDevice, WhatIsTypedWinsOverTheListAndAMalformedURLIsRefused)
+{
+    // a URL without its port: said, and the entry stays current
+    keys({ALT_D, ui::alt_key('t')});
+    type(*this, "socket://shack");
+    keys({k::ENTER});
+    term.then([] {
+        bool shown = false;
+        for (int r = 0; r < ui::ROWS; ++r)
+            shown = shown || ui::row_text(r, 0, ui::COLS).find("socket://shack: the host needs a :PORT") != std::string::npos;
+        EXPECT_TRUE(shown);
+    });
+    keys({k::SPACE});  // the message's key
+    keys({k::END});  // on from what was typed
+    type(*this, ":4001");
+    keys({k::UP});  // to the list: the highlighted device is not what is taken
+    keys({k::ENTER});
+    term.then([] { expect_at({12, 24, "Device: socket://shack:4001   "}); });
+    keys({k::ENTER});
+    menu::com_port_panel(session);
+    EXPECT_TRUE(term.script_empty());
+    EXPECT_EQ(program::com_device(1), "socket://shack:4001");
+    EXPECT_EQ(program::remembered_device(1), "socket://shack:4001");
 }
 
 }  // namespace

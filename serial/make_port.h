@@ -1,0 +1,14 @@
+// The port for a device name: a network port for rfc2217:// and socket://,
+// the serial device through termios for anything else.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "serial/port.h"
+
+namespace serial {
+
+std::unique_ptr<Port> make_port(const std::string& device);
+
+}  // namespace serial
