@@ -77,6 +77,7 @@ int cli_write(const CliArgs& args);
 int cli_check(const CliArgs& args);
 int cli_export_csv(const CliArgs& args);
 int cli_import_csv(const CliArgs& args);
+int cli_convert(const CliArgs& args);
 int cli_backups(const CliArgs& args);
 int cli_show(const CliArgs& args);
 int cli_diff(const CliArgs& args);

@@ -2,12 +2,13 @@
 // channel-table files that saves replaced.
 #include "app/cli.h"
 #include "app/cli_output.h"
+#include "app/json.h"
 #include "program/backups.h"
 #include "ui/panels.h"
 
 namespace app {
 
-int cli_backups(const CliArgs&)
+int cli_backups(const CliArgs& args)
 {
     std::string reason;
     std::string images = program::backup_folder(program::BackupFolder::IMAGES, reason);
@@ -19,8 +20,20 @@ int cli_backups(const CliArgs&)
     std::vector<std::string> kept_images = program::list_backups(program::BackupFolder::IMAGES);
     std::vector<std::string> kept_files = program::list_backups(program::BackupFolder::FILES);
     std::string listing;
-    for (const std::string& f : kept_images) listing += f + "\n";
-    for (const std::string& f : kept_files) listing += f + "\n";
+    if (args.has("--json")) {
+        auto paths = [](const std::vector<std::string>& kept) {
+            std::vector<json::Value> items;
+            for (const std::string& f : kept) items.push_back(json::string(f));
+            return json::array(items);
+        };
+        listing = json::document(json::object({{"image_folder", json::string(images)},
+                                                {"images", paths(kept_images)},
+                                                {"file_folder", json::string(files)},
+                                                {"files", paths(kept_files)}}));
+    } else {
+        for (const std::string& f : kept_images) listing += f + "\n";
+        for (const std::string& f : kept_files) listing += f + "\n";
+    }
     if (!print_out(listing)) return EXIT_FAILED;
     say(ui::counted(kept_images.size(), "image backup", "image backups") + " in " + images + ", " +
         ui::counted(kept_files.size(), "file backup", "file backups") +

@@ -1,6 +1,8 @@
 // eep diff: what differs between two channel tables, each from a
 // channel-table file, an image or a radio read first.
 #include "app/cli.h"
+#include "app/cli_input.h"
+#include "app/cli_json.h"
 #include "app/cli_output.h"
 #include "app/cli_tables.h"
 #include "app/cli_transfer.h"
@@ -57,6 +59,38 @@ std::string diff_text(const Table& a, const Table& b, bool utf8, int& difference
     return text;
 }
 
+namespace {
+
+// The same as a JSON document: {"a": NAME, "b": NAME, "channels": [{"number",
+// "a", "b"}], "settings": [{"name", "a", "b"}], "channels_differ": N,
+// "settings_differ": M}.
+std::string diff_json(const Table& a, const Table& b, int& differences)
+{
+    std::vector<json::Value> channels, settings;
+    for (std::size_t n = 0; n < a.records.size(); ++n) {
+        if (a.records[n] == b.records[n]) continue;
+        int number = static_cast<int>(n);
+        channels.push_back(json::object({{"number", json::number(number)},
+                                         {"a", channel_json(number, a.records[n])},
+                                         {"b", channel_json(number, b.records[n])}}));
+    }
+    std::vector<file::SettingText> sa = file::setting_texts(a.settings), sb = file::setting_texts(b.settings);
+    for (std::size_t i = 0; i < sa.size(); ++i) {
+        if (sa[i] == sb[i]) continue;
+        settings.push_back(json::object(
+            {{"name", json::string(sa[i].name)}, {"a", json::string(sa[i].value)}, {"b", json::string(sb[i].value)}}));
+    }
+    differences = static_cast<int>(channels.size() + settings.size());
+    return json::document(json::object({{"a", json::string(a.name)},
+                                        {"b", json::string(b.name)},
+                                        {"channels", json::array(channels)},
+                                        {"settings", json::array(settings)},
+                                        {"channels_differ", json::number(static_cast<long long>(channels.size()))},
+                                        {"settings_differ", json::number(static_cast<long long>(settings.size()))}}));
+}
+
+}  // namespace
+
 int cli_diff(const CliArgs& args)
 {
     // diff(1)'s exit status: 0 the same, 1 different, 2 trouble.
@@ -73,13 +107,15 @@ int cli_diff(const CliArgs& args)
         say("eep diff: give two of FILE, --port DEVICE, --com1 DEVICE and --com2 DEVICE");
         return TROUBLE;
     }
+    if (!stdin_once("diff", {sides[0].com ? "" : sides[0].path, sides[1].com ? "" : sides[1].path})) return TROUBLE;
     Table t[2];
     for (std::size_t i = 0; i < 2; ++i) {
         const Side& s = sides[i];
         if (!(s.com ? read_side(s, timeout_s, t[i]) : load_table_file(s.path, t[i]))) return TROUBLE;
     }
     int differences = 0;
-    if (!print_out(diff_text(t[0], t[1], utf8_output(), differences))) return TROUBLE;
+    std::string text = args.has("--json") ? diff_json(t[0], t[1], differences) : diff_text(t[0], t[1], utf8_output(), differences);
+    if (!print_out(text)) return TROUBLE;
     return differences ? EXIT_FAILED : EXIT_DONE;
 }
 

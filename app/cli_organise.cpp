@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/cli.h"
+#include "app/cli_input.h"
 #include "app/cli_output.h"
 #include "channel/organise.h"
 #include "file/eep_file.h"
@@ -18,27 +19,33 @@ namespace {
 // FILE, which then is kept in the backups first. A FILE already in order is
 // not written again; -o is written whatever the order.
 // Its line reads "LEAD N channels of FILE HOW into ...".
-int organise_file(const CliArgs& args, channel::SortKey key, std::string_view lead, std::string_view how)
+int organise_file(const CliCommand& command, const CliArgs& args, channel::SortKey key, std::string_view lead,
+                  std::string_view how)
 {
     const std::string& in = args.operands[0];
     std::string out = args.has("-o") ? args.get("-o") : in;
+    if (in == STANDARD_INPUT && !args.has("-o"))
+        return usage_error(&command, "standard input (-) cannot be replaced; -o OUT names where the result goes");
     if (!can_write(out)) return EXIT_FAILED;
-    std::optional<file::Loaded> loaded = load_or_say(in);
+    std::optional<TableInput> loaded = read_whole_table(in);
     if (!loaded) return EXIT_FAILED;
-    program::Settings settings;
-    file::apply_staging(loaded->staging, settings);
-    channel::Table table = loaded->document.channels;
+    if (loaded->kind == TableKind::IMAGE && out == in) {
+        say("eep: " + in + " is a radio image and stays one; -o OUT.EEP writes the result as a channel-table file");
+        return EXIT_FAILED;
+    }
+    const program::Settings& settings = loaded->settings;
+    channel::Table table = loaded->records;
     std::string to = out == in ? "" : ", written to " + (out == "-" ? std::string("standard output") : out);
     if (std::optional<channel::Range> r = channel::in_use_range(table)) {
         channel::sort_channels(table, *r, key);
         int n = channel::channels_in_use(table);
         channel::Range filled{r->first, r->first + n - 1};
-        say(std::string(lead) + " " + channel::count_text(n) + " of " + in + std::string(how) + " into " +
+        say(std::string(lead) + " " + channel::count_text(n) + " of " + loaded->name + std::string(how) + " into " +
             channel::range_text(filled) + to);
     } else {
-        say(in + " holds no channel in use" + to);
+        say(loaded->name + " holds no channel in use" + to);
     }
-    if (out == in && table == loaded->document.channels) {
+    if (out == in && table == loaded->records) {
         say(in + " is in order already; it was not written");
         return EXIT_DONE;
     }
@@ -53,13 +60,13 @@ int cli_sort(const CliArgs& args)
     if (by != "frequency" && by != "tone")
         return usage_error(find_command("sort"), "--by takes frequency or tone, not '" + by + "'");
     bool tone = by == "tone";
-    return organise_file(args, tone ? channel::SortKey::FREQUENCY_TONE : channel::SortKey::FREQUENCY,
+    return organise_file(*find_command("sort"), args, tone ? channel::SortKey::FREQUENCY_TONE : channel::SortKey::FREQUENCY,
                          "Sorting the", tone ? " by frequency and tone" : " by frequency");
 }
 
 int cli_pack(const CliArgs& args)
 {
-    return organise_file(args, channel::SortKey::KEEP_ORDER, "Closing the gaps: the", "");
+    return organise_file(*find_command("pack"), args, channel::SortKey::KEEP_ORDER, "Closing the gaps: the", "");
 }
 
 }  // namespace app

@@ -83,7 +83,7 @@ bool write_outputs(const std::vector<CliOutput>& outputs)
 
 bool distinct_files(const std::string& in, const std::string& out)
 {
-    if (out == "-" || !os::same_file(in, out)) return true;
+    if (in == "-" || out == "-" || !os::same_file(in, out)) return true;
     say("eep: " + out + ": it is the same file as " + in + ", nothing was written");
     return false;
 }

@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/cli.h"
 #include "os/printable.h"
+#include "app/cli_output.h"
+#include "app/json.h"
 #include "program/config.h"
 #include "program/paths.h"
 #include "program/state.h"
@@ -95,6 +98,62 @@ int set_device(const CliArgs& args)
     return EXIT_DONE;
 }
 
+// One line per device in columns that line up: the stable name ("-" for a
+// device without one), the node, then what else there is to say of it.
+std::string ports_text(const std::vector<serial::SerialDevice>& found)
+{
+    std::size_t stable_width = 1, node_width = 0;
+    // The names as printed: control characters written out.
+    for (const serial::SerialDevice& d : found) {
+        stable_width = std::max(stable_width, os::printable(d.stable).size());
+        node_width = std::max(node_width, os::printable(d.node).size());
+    }
+    std::string text;
+    for (const serial::SerialDevice& d : found) {
+        std::string stable = d.stable.empty() ? "-" : os::printable(d.stable), node = os::printable(d.node);
+        stable.resize(stable_width, ' ');
+        node.resize(node_width, ' ');
+        std::string line = stable + "  " + node + "  " + serial::device_summary(d);
+        for (int port : serial::coms_of(d)) line += "  " + com_name(port);
+        text += line + "\n";
+    }
+    return text;
+}
+
+// {"devices": [...], "com1": {...}, "com2": {...}}, the fields named in the
+// manual page.
+std::string ports_json(const std::vector<serial::SerialDevice>& found)
+{
+    std::vector<json::Value> devices;
+    for (const serial::SerialDevice& d : found) {
+        std::vector<json::Value> coms;
+        for (int port : serial::coms_of(d)) coms.push_back(json::number(port));
+        devices.push_back(json::object({
+            {"name", json::string(d.name)},
+            {"node", json::string(d.node)},
+            {"stable", json::string_or_null(d.stable)},
+            {"driver", json::string_or_null(d.driver)},
+            {"usb_id", json::string_or_null(d.usb_id)},
+            {"product", json::string_or_null(d.product)},
+            {"may_open", json::boolean(d.may_open)},
+            {"access", json::string_or_null(d.access)},
+            {"used_by", json::string_or_null(d.used_by)},
+            {"coms", json::array(coms)},
+        }));
+    }
+    json::Members members = {{"devices", json::array(devices)}};
+    for (int port : {1, 2}) {
+        program::ComDevice c = program::com_device_of(port);
+        bool here = false;
+        for (const serial::SerialDevice& d : found) here = here || serial::names_device(c.path, d);
+        members.emplace_back("com" + std::to_string(port),
+                             json::object({{"device", json::string(c.path)},
+                                           {"source", json::string(program::source_name(port, c.source))},
+                                           {"present", json::boolean(here)}}));
+    }
+    return json::document(json::object(members));
+}
+
 }  // namespace
 
 int cli_ports(const CliArgs& args)
@@ -104,14 +163,7 @@ int cli_ports(const CliArgs& args)
     std::int16_t com_port = 1;
     program::read_config(com_port);
     std::vector<serial::SerialDevice> found = serial::find_serial_devices();
-    for (const serial::SerialDevice& d : found) {
-        std::string line = os::printable(d.path());
-        if (!d.stable.empty()) line += "  " + os::printable(d.node);
-        line += "  " + serial::device_summary(d);
-        for (int port : serial::coms_of(d)) line += "  " + com_name(port);
-        std::printf("%s\n", line.c_str());
-    }
-    std::fflush(stdout);
+    if (!print_out(args.has("--json") ? ports_json(found) : ports_text(found))) return EXIT_FAILED;
     if (found.empty()) say("No serial devices found");
     for (int port : {1, 2}) say(com_line(port, found));
     return EXIT_DONE;

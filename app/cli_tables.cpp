@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/cli.h"
+#include "app/cli_input.h"
 #include "app/cli_output.h"
 #include "file/eep_file.h"
 #include "image/backup.h"
@@ -18,25 +19,6 @@
 
 namespace app {
 
-namespace {
-
-constexpr std::string_view FIRST_KEYWORD = "LCD Display: ";
-
-// Whether path is a regular file holding an image rather than a
-// channel-table file. Anything else is left to the file reader, which words
-// the reason it cannot be read.
-bool holds_image(const std::string& path)
-{
-    std::string reason, head;
-    os::Fd fd = os::open_for_reading(path, os::Special::refuse, reason);
-    bool more = false;
-    if (!fd || os::regular_size(fd.get()) != static_cast<long long>(image::IMAGE_SIZE) ||
-        !os::read_all(fd.get(), head, image::IMAGE_SIZE, more, reason))
-        return false;
-    return head.size() == image::IMAGE_SIZE && !head.starts_with(FIRST_KEYWORD);
-}
-
-}  // namespace
 
 Table current_table(const std::string& name) { return Table{name, channel::channel_list, program::settings}; }
 
@@ -73,26 +55,21 @@ int load_image_file(const std::string& path)
 
 bool load_table_file(const std::string& path)
 {
-    if (!holds_image(path)) return load_eep_file(path);
-    int refused = load_image_file(path);
-    if (refused > 0) say(path + ": a channel or a setting of the image was refused");
-    return refused == 0;
+    std::optional<TableInput> t = read_whole_table(path);
+    if (!t) return false;
+    channel::channel_list = t->records;
+    std::int16_t com_port = program::settings.com_port;
+    program::settings = t->settings;
+    program::settings.com_port = com_port;
+    return true;
 }
 
 bool load_table_file(const std::string& path, Table& t)
 {
-    Table kept = current_table("");
-    // A block the image's decoder refuses keeps what the table held: start
-    // from a blank table and the default settings.
-    channel::reset_channels();
-    program::Settings blank;
-    blank.com_port = program::settings.com_port;
-    program::settings = blank;
-    bool ok = load_table_file(path);
-    if (ok) t = current_table(path);
-    channel::channel_list = kept.records;
-    program::settings = kept.settings;
-    return ok;
+    std::optional<TableInput> in = read_whole_table(path);
+    if (!in) return false;
+    t = Table{in->name, in->records, in->settings};
+    return true;
 }
 
 bool utf8_output()

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/cli.h"
+#include "app/cli_input.h"
 #include "app/cli_output.h"
 #include "app/cli_tables.h"
 #include "app/cli_fleet.h"
@@ -62,7 +63,9 @@ std::string_view bytes_of(const image::Image& img)
 // Puts a file's table and settings in place; false after its messages.
 bool load_table(const CliArgs& args, const std::string& source)
 {
-    if (!args.has("--image")) return load_eep_file(source);
+    // A channel-table file or an image, as its bytes tell; standard input
+    // read once.
+    if (!args.has("--image") || source == STANDARD_INPUT) return load_table_file(source);
     int refused = load_image_file(source);
     if (refused > 0) say(source + ": not written, a channel or a setting of the image was refused");
     return refused == 0;
@@ -347,8 +350,9 @@ int cli_write(const CliArgs& args)
     }
     std::vector<std::string> devices;
     if (fleet && !fleet_ports(args, devices, status)) return status;
-    std::string source = from_image ? args.get("--image") : args.operands[0];
-    if (!load_table(args, source)) return EXIT_FAILED;
+    const std::string path = from_image ? args.get("--image") : args.operands[0];
+    if (!load_table(args, path)) return EXIT_FAILED;
+    const std::string source = input_name(path);
     if (fleet) {
         say("Writing " + source + " (" + std::to_string(channel::channels_in_use(channel::channel_list)) + " channels) into " +
             std::to_string(devices.size()) + " radios at once");

@@ -1,6 +1,8 @@
 // The common CSV channel format that radio programmers exchange: one row per
 // memory with named columns. Export writes every filled channel; import finds
-// the columns by name, so older headers with fewer columns read too, refuses
+// the columns by name, so older headers with fewer columns read too, reads
+// the lists as the other programs write them (one tone column for both
+// tones, a split that is a shift, empty memories of frequency 0), refuses
 // each row this radio cannot hold with its line number and reason, and warns
 // of each row it takes with a change (NFM as FM, a step the radio lacks).
 // Pure functions: text in, table and messages out.
@@ -47,6 +49,7 @@ struct CsvRefusal {
 struct CsvImport {
     std::array<std::string, channel::CHANNELS> records;  // blank where no row was imported
     int imported = 0;                 // rows taken into records
+    int skipped = 0;                  // empty memories of the list (Frequency 0), left out
     std::vector<CsvRefusal> refused;  // in file order
     std::vector<CsvRefusal> warnings; // rows taken with a change, in file order
     std::vector<std::string> not_kept;// columns with values the radio has no place for
@@ -54,11 +57,15 @@ struct CsvImport {
     bool ok() const { return error.empty(); }
 };
 
-CsvImport read_csv(std::string_view text);
+// With at of 0 or more the rows taken go to channels at, at + 1, ... in
+// file order, Location not looked at; rows that would run past channel 243
+// refuse the whole file (error). Otherwise each row goes to its Location.
+CsvImport read_csv(std::string_view text, int at = -1);
 
 // "Line 7: frequency 520.000000 MHz out of band (400-499.995 MHz)".
 std::string refusal_text(const CsvRefusal& r);
-// "12 rows imported, 2 refused", and "; not kept: Name, Comment" when some
+// "12 rows imported, 2 refused", ", 3 skipped as empty (Frequency 0)" when
+// the list had empty memories, and "; not kept: Name, Comment" when some
 // column was not kept.
 std::string import_summary(const CsvImport& result);
 

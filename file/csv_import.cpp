@@ -102,6 +102,37 @@ int fitting_step(std::uint64_t freq_hz)
     return 0;
 }
 
+// A split row (transmit frequency tx_text in the Offset column) as a shift:
+// + or - and the distance, or no shift for the same frequency. False with
+// the reason when the transmit frequency is no frequency, is out of the
+// band, or lies off the raster of offsets from the receive frequency.
+bool split_as_shift(std::uint64_t rx_hz, std::string_view tx_text, int& shift, std::optional<std::uint64_t>& offset_hz,
+                    std::string& reason)
+{
+    std::string shown(tx_text);
+    std::optional<std::uint64_t> tx_hz = fixed_point(tx_text, 6);
+    if (!tx_hz) {
+        reason = format("duplex \"split\": transmit frequency \"%s\" (the Offset column) is not in MHz with up to "
+                        "6 decimals", shown.c_str());
+        return false;
+    }
+    if (channel::frequency_fault_hz(*tx_hz) == channel::Fault::out_of_band) {
+        reason = format("duplex \"split\": transmit frequency %s MHz is out of band (400-499.995 MHz), so the radio "
+                        "cannot hold it as a shift", shown.c_str());
+        return false;
+    }
+    std::uint64_t distance = *tx_hz > rx_hz ? *tx_hz - rx_hz : rx_hz - *tx_hz;
+    if (channel::offset_fault_hz(distance) != channel::Fault::none) {
+        reason = format("duplex \"split\": transmit frequency %s MHz is %u.%06u MHz away, an offset off the "
+                        "5/12.5 kHz raster", shown.c_str(), static_cast<unsigned>(distance / 1000000),
+                        static_cast<unsigned>(distance % 1000000));
+        return false;
+    }
+    shift = *tx_hz > rx_hz ? 3 : *tx_hz < rx_hz ? 2 : 1;
+    offset_hz = distance;
+    return true;
+}
+
 // What one row gives beside its record: why it was refused, or what was
 // changed to take it.
 struct RowOutcome {
@@ -140,20 +171,25 @@ std::string row_record(const CsvRow& row, const Header& h, int number, RowOutcom
     f.freq_select = channel::fine_select(std::string_view(f.freq).substr(6));
 
     std::string duplex(field(row, h, DUPLEX));
+    std::string_view offset_text = field(row, h, OFFSET);
+    std::optional<std::uint64_t> offset_hz = offset_text.empty() ? 0 : fixed_point(offset_text, 6);
+    std::string offset_shown(offset_text);
     if (duplex.empty()) f.shift_select = 1;
     else if (duplex == "-") f.shift_select = 2;
     else if (duplex == "+") f.shift_select = 3;
     else if (same_name(duplex, "split")) {
-        reason = "duplex \"split\" (a separate transmit frequency) is not held by this radio";
-        return {};
+        // The Offset column holds the transmit frequency: the radio holds it
+        // as a shift when it is in the band too.
+        if (!split_as_shift(*freq_hz, offset_text, f.shift_select, offset_hz, reason)) return {};
+        duplex = f.shift_select == 2 ? "-" : f.shift_select == 3 ? "+" : "";
+        offset_shown = format("%u.%06u", static_cast<unsigned>(*offset_hz / 1000000),
+                              static_cast<unsigned>(*offset_hz % 1000000));
     } else {
-        reason = format("duplex \"%s\" is not held by this radio (only \"\", \"+\" and \"-\")", duplex.c_str());
+        reason = format("duplex \"%s\" is not held by this radio (only \"\", \"+\", \"-\" and \"split\")",
+                        duplex.c_str());
         return {};
     }
 
-    std::string_view offset_text = field(row, h, OFFSET);
-    std::optional<std::uint64_t> offset_hz = offset_text.empty() ? 0 : fixed_point(offset_text, 6);
-    std::string offset_shown(offset_text);
     if (!offset_hz) {
         reason = format("offset \"%s\" is not in MHz with up to 6 decimals", offset_shown.c_str());
         return {};
@@ -173,7 +209,10 @@ std::string row_record(const CsvRow& row, const Header& h, int number, RowOutcom
 
     // The tones: the ones the mode uses must be among the 38; the others
     // are kept when they are, so that an export reads back the same.
+    // A list that fills one of the two tone columns means that tone for both.
     std::string_view rtone = field(row, h, RTONE), ctone = field(row, h, CTONE);
+    if (rtone.empty()) rtone = ctone;
+    else if (ctone.empty()) ctone = rtone;
     auto used_tone = [&](std::string_view text, const char* column, int& out) {
         out = tone_index_of(text);
         if (out == 0)
@@ -214,8 +253,12 @@ std::string row_record(const CsvRow& row, const Header& h, int number, RowOutcom
 
     // A step the radio lacks (6.25 kHz in most PMR lists) becomes the
     // smallest of its own that the frequency sits on.
+    // A list without a TStep column gets the smallest step the frequency
+    // sits on, as a step the radio lacks does.
     std::string step_text(field(row, h, TSTEP));
-    if (!step_text.empty()) {
+    if (h.index[TSTEP] < 0) {
+        f.step_select = fitting_step(*freq_hz);
+    } else if (!step_text.empty()) {
         std::optional<std::uint64_t> hz = fixed_point(step_text, 3);
         if (!hz) {
             reason = format("step \"%s\" is not a number of kHz", step_text.c_str());
@@ -241,7 +284,7 @@ std::string row_record(const CsvRow& row, const Header& h, int number, RowOutcom
 
 }  // namespace
 
-CsvImport read_csv(std::string_view text)
+CsvImport read_csv(std::string_view text, int at)
 {
     CsvImport out;
     for (int n = 0; n < channel::CHANNELS; ++n) out.records[static_cast<std::size_t>(n)] = channel::blank_record(n);
@@ -256,8 +299,9 @@ CsvImport read_csv(std::string_view text)
     for (std::size_t i = head.fields.size(); i-- > 0;)
         for (int c = 0; c < COLUMNS; ++c)
             if (same_name(trim_field(head.fields[i]), column_names[static_cast<std::size_t>(c)])) h.index[c] = static_cast<int>(i);
+    // Rows placed from a channel on need no Location.
     for (Column c : {LOCATION, FREQUENCY})
-        if (h.index[c] < 0) {
+        if (h.index[c] < 0 && !(c == LOCATION && at >= 0)) {
             out.error = format("Not a channel CSV file: the header on line %d has no %s column", head.line,
                                column_names[c].data());
             return out;
@@ -266,29 +310,44 @@ CsvImport read_csv(std::string_view text)
     std::array<int, channel::CHANNELS> first_line{};  // line of the first row of each channel, 0 when none
     bool narrow_told = false;                         // the NFM warning is given once
     std::array<bool, COLUMNS> with_values{};          // columns not kept that an imported row filled
+    int past_end = 0;                                 // rows placed from at that find no channel
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
-        std::string location(field(row, h, LOCATION));
-        std::optional<std::uint64_t> number = fixed_point(location, 0);
-        if (!number || location.find('.') != std::string::npos) {
-            out.refused.push_back({row.line, format("Location \"%s\" is not a channel number", location.c_str())});
+        // An empty memory of the list: its frequency is 0.
+        if (fixed_point(field(row, h, FREQUENCY), 6) == std::uint64_t{0}) {
+            ++out.skipped;
             continue;
         }
-        if (*number >= static_cast<std::uint64_t>(channel::CHANNELS)) {
-            out.refused.push_back({row.line, format("Location %s is past 243", location.c_str())});
-            continue;
+        int n = 0;
+        if (at >= 0) {
+            n = std::min(at + out.imported + past_end, channel::CHANNELS - 1);
+        } else {
+            std::string location(field(row, h, LOCATION));
+            std::optional<std::uint64_t> number = fixed_point(location, 0);
+            if (!number || location.find('.') != std::string::npos) {
+                out.refused.push_back({row.line, format("Location \"%s\" is not a channel number", location.c_str())});
+                continue;
+            }
+            if (*number >= static_cast<std::uint64_t>(channel::CHANNELS)) {
+                out.refused.push_back({row.line, format("Location %s is past 243", location.c_str())});
+                continue;
+            }
+            n = static_cast<int>(*number);
+            int& seen = first_line[static_cast<std::size_t>(n)];
+            if (seen) {
+                out.refused.push_back({row.line, format("channel %d is already given on line %d", n, seen)});
+                continue;
+            }
+            seen = row.line;
         }
-        int n = static_cast<int>(*number);
-        int& seen = first_line[static_cast<std::size_t>(n)];
-        if (seen) {
-            out.refused.push_back({row.line, format("channel %d is already given on line %d", n, seen)});
-            continue;
-        }
-        seen = row.line;
         RowOutcome row_out;
         std::string record = row_record(row, h, n, row_out);
         if (!row_out.reason.empty()) {
             out.refused.push_back({row.line, row_out.reason});
+            continue;
+        }
+        if (at >= 0 && at + out.imported >= channel::CHANNELS) {
+            ++past_end;
             continue;
         }
         if (row_out.narrow && !narrow_told) {
@@ -304,6 +363,11 @@ CsvImport read_csv(std::string_view text)
     }
     for (int c = FIRST_NOT_KEPT; c < COLUMNS; ++c)
         if (with_values[static_cast<std::size_t>(c)]) out.not_kept.emplace_back(column_names[static_cast<std::size_t>(c)]);
+    if (past_end > 0) {
+        int rows_taken = out.imported + past_end;
+        out.error = format("its %d rows from channel %d on would run past channel 243: %d of them %s; nothing was "
+                           "imported", rows_taken, at, out.imported, out.imported == 1 ? "fits" : "fit");
+    }
     return out;
 }
 
@@ -313,6 +377,8 @@ std::string import_summary(const CsvImport& result)
 {
     std::string text = format("%d %s imported, %d refused", result.imported, result.imported == 1 ? "row" : "rows",
                               static_cast<int>(result.refused.size()));
+    if (result.skipped > 0)
+        text += format(", %d skipped as empty (Frequency 0)", result.skipped);
     for (std::size_t i = 0; i < result.not_kept.size(); ++i) text += (i ? ", " : "; not kept: ") + result.not_kept[i];
     return text;
 }

@@ -23,6 +23,12 @@ const std::string EXAMPLE_CSV = CSV_HEADER +
                                 "0,CH000,433.500000,,0.000000,,67.0,67.0,023,NN,023,Tone->Tone,FM,12.50,,,,,,\r\n"
                                 "5,CH005,439.725000,-,5.000000,TSQL,88.5,88.5,023,NN,023,Tone->Tone,FM,25.00,,,,,,\r\n";
 
+// What import-csv says after the name of a new table without --settings.
+const std::string DEFAULT_SETTINGS =
+    " holds the default settings (beep, power and the rest), not a radio's: --settings FILE takes them from a "
+    "channel-table file or an image (a read's backup holds the radio's own), and write --keep-settings leaves the "
+    "radio's as they are\n";
+
 // The CSV text with a Power column after Skip, each row's value power.
 std::string with_power_column(const std::string& csv, const std::string& power)
 {
@@ -93,7 +99,8 @@ TEST_F(CliFiles, ExportThenImportGivesTheSameFile)
 
     test::Outcome im = eep({"import-csv", at("out.csv"), at("back.eep")});
     EXPECT_EQ(im.status, 0) << im.err;
-    EXPECT_EQ(im.err, "Importing " + at("out.csv") + " into " + at("back.eep") + ": 2 rows imported, 0 refused; not kept: Name\n");
+    EXPECT_EQ(im.err, "Importing " + at("out.csv") + " into " + at("back.eep") + ": 2 rows imported, 0 refused; not kept: Name\n" +
+                          at("back.eep") + DEFAULT_SETTINGS);
     EXPECT_EQ(test::read_bytes(at("back.eep")), example);
 
     test::Outcome to_stdout = eep({"export-csv", at("in.eep"), "-"});
@@ -148,7 +155,8 @@ TEST_F(CliFiles, ExportedCsvLoadsInTheCommonReaderWithEveryChannel)
     test::write_bytes(at("power.csv"), with_power_column(csv, "5W"));
     test::Outcome im = eep({"import-csv", at("power.csv"), at("back.eep")});
     EXPECT_EQ(im.status, 0) << im.err;
-    EXPECT_TRUE(im.err.ends_with("6 rows imported, 0 refused; not kept: Name, Power\n")) << im.err;
+    EXPECT_TRUE(im.err.ends_with("6 rows imported, 0 refused; not kept: Name, Power\n" + at("back.eep") + DEFAULT_SETTINGS))
+        << im.err;
     EXPECT_EQ(test::read_bytes(at("back.eep")), test::join(lines));
 }
 

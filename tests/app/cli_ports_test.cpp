@@ -23,10 +23,13 @@ struct PortsCommand : ::testing::Test {
 
 // The lines of the list; the test runs as the owner of the fake nodes (or
 // as root), who may open each of them.
-const std::string ACM = "/dev/ttyACM0  cdc_acm  2341:0043 \"Arduino Uno\"  you may open it, in use by minicom (pid 4242)";
-const std::string S0 = "/dev/ttyS0  serial  you may open it";
-const std::string S2 = "/dev/ttyS2  serial8250  you may open it";
-const std::string S10 = "/dev/ttyS10  serial8250  you may open it";
+// A device without a stable name has "-" in its place; the stable names
+// and the nodes are padded to the longest of them.
+const std::string NO_ID = "-" + std::string(std::string_view(test::FakeDevices::FTDI_ID).size() - 1, ' ');
+const std::string ACM = NO_ID + "  /dev/ttyACM0  cdc_acm  2341:0043 \"Arduino Uno\"  you may open it, in use by minicom (pid 4242)";
+const std::string S0 = NO_ID + "  /dev/ttyS0    serial  you may open it";
+const std::string S2 = NO_ID + "  /dev/ttyS2    serial8250  you may open it";
+const std::string S10 = NO_ID + "  /dev/ttyS10   serial8250  you may open it";
 const std::string USB = std::string(test::FakeDevices::FTDI_ID) + "  /dev/ttyUSB0  ftdi_sio  0403:6001 \"FT232R USB UART\"  you may open it";
 
 TEST_F(PortsCommand, ListsTheDevicesAndWhereEachComPortIs)

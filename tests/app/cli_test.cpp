@@ -27,7 +27,8 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput)
 
     test::Outcome cmd = test::run_program(EEP, {"backups", "--help"});
     EXPECT_EQ(cmd.status, 0);
-    EXPECT_TRUE(cmd.out.starts_with("usage: eep backups\n")) << cmd.out;
+    EXPECT_TRUE(cmd.out.starts_with("usage: eep backups [OPTIONS]\n")) << cmd.out;
+    EXPECT_NE(cmd.out.find("\n  --json              the backups as one JSON document\n"), std::string::npos) << cmd.out;
 }
 
 TEST(CommandLine, ABadCommandLineEndsWithStatusTwo)

@@ -66,9 +66,25 @@ TEST(CsvImport, RowsTheRadioCannotHoldAreRefusedWithTheirReason)
         {row("5", "450.000000", "+", "-5"), "offset \"-5\" is not in MHz with up to 6 decimals"},
         {row("5", "499.950000", "+", "5.000000"), "frequency 499.950000 MHz + offset 5.000000 MHz is out of band"},
         {row("5", "400.000000", "-", "0.005000"), "frequency 400.000000 MHz - offset 0.005000 MHz is out of band"},
-        {row("5", "450.000000", "split", "460.000000"),
-         "duplex \"split\" (a separate transmit frequency) is not held by this radio"},
-        {row("5", "450.000000", "off"), "duplex \"off\" is not held by this radio (only \"\", \"+\" and \"-\")"},
+        {row("5", "450.000000", "split", "520.000000"),
+         "duplex \"split\": transmit frequency 520.000000 MHz is out of band (400-499.995 MHz), so the radio cannot "
+         "hold it as a shift"},
+        {row("5", "450.000000", "split", "399.995000"),
+         "duplex \"split\": transmit frequency 399.995000 MHz is out of band (400-499.995 MHz), so the radio cannot "
+         "hold it as a shift"},
+        {row("5", "450.000000", "split", "145.500000"),
+         "duplex \"split\": transmit frequency 145.500000 MHz is out of band (400-499.995 MHz), so the radio cannot "
+         "hold it as a shift"},
+        {row("5", "450.000000", "split", "455.002500"),
+         "duplex \"split\": transmit frequency 455.002500 MHz is 5.002500 MHz away, an offset off the 5/12.5 kHz "
+         "raster"},
+        {row("5", "450.012500", "split", "450.005000"),
+         "duplex \"split\": transmit frequency 450.005000 MHz is 0.007500 MHz away, an offset off the 5/12.5 kHz "
+         "raster"},
+        {row("5", "450.000000", "split", ""),
+         "duplex \"split\": transmit frequency \"\" (the Offset column) is not in MHz with up to 6 decimals"},
+        {row("5", "450.000000", "off"),
+         "duplex \"off\" is not held by this radio (only \"\", \"+\", \"-\" and \"split\")"},
         {row("5", "450.000000", "", "0", "DTCS"),
          "tone mode \"DTCS\" is not held by this radio (only Tone, TSQL and Cross Tone->Tone)"},
         {row("5", "450.000000", "", "0", "TSQL-R"),
@@ -144,10 +160,135 @@ TEST(CsvImport, EachToneModeGivesItsCtcssAndTones)
     // TSQL takes cToneFreq for both tones whatever rToneFreq holds, and a
     // tone the mode does not use may be any tone.
     file::CsvImport r = file::read_csv(HEADER21 + "\n" + row("1", "450.000000", "", "0", "TSQL", "69.3", "100.0") +
-                                       "\n" + row("2", "450.000000", "", "0", "Tone", "100.0", "") + "\n");
+                                       "\n" + row("2", "450.000000", "", "0", "Tone", "100.0", "69.3") + "\n");
     ASSERT_EQ(r.imported, 2);
     EXPECT_EQ(r.records[1], record(1, fields("450.0000", 1, 1, "00.0000", 1, 3, 12, 12, 3)));
     EXPECT_EQ(r.records[2], record(2, fields("450.0000", 1, 1, "00.0000", 1, 2, 8, 12, 3)));
+}
+
+TEST(CsvImport, OneToneColumnFilledServesBothTones)
+{
+    // The tone mode, rToneFreq and cToneFreq (one of them empty), and the
+    // record's CTCSS, TSQ and ENC.
+    const ToneCase cases[] = {
+        {"Tone", "100.0", "", 2, 12, 12},
+        {"Tone", "", "100.0", 2, 12, 12},
+        {"TSQL", "100.0", "", 3, 12, 12},
+        {"TSQL", "", "100.0", 3, 12, 12},
+        {"Cross", "67.0", "", 3, 1, 1},
+        {"Cross", "", "250.3", 3, 38, 38},
+        {"", "123.0", "", 1, 18, 18},
+        {"", "", "", 1, 8, 8},  // neither: the spare 88.5
+    };
+    for (const ToneCase& c : cases) {
+        SCOPED_TRACE(c.tone + " '" + c.rtone + "' '" + c.ctone + "'");
+        file::CsvImport r =
+            file::read_csv(HEADER21 + "\n" + row("12", "450.125000", "", "0", c.tone, c.rtone, c.ctone) + "\n");
+        ASSERT_EQ(r.imported, 1) << (r.refused.empty() ? r.error : r.refused[0].reason);
+        EXPECT_EQ(r.records[12], record(12, fields("450.1250", 3, 1, "00.0000", 1, c.ctcss, c.tsq, c.enc, 3)));
+    }
+    // Both empty where the mode needs a tone is still refused.
+    file::CsvImport r = file::read_csv(HEADER21 + "\n" + row("1", "450.000000", "", "0", "TSQL", "", "") + "\n");
+    ASSERT_EQ(r.refused.size(), 1u);
+    EXPECT_EQ(r.refused[0].reason, "cToneFreq \"\" Hz is not one of the radio's 38 tones");
+}
+
+TEST(CsvImport, ASplitWithBothFrequenciesInTheBandIsAShift)
+{
+    // Frequency, the transmit frequency in Offset, and the record's shift
+    // and offset columns.
+    struct Case {
+        std::string freq, tx;
+        int shift;
+        std::string offset;
+        int offset_select;
+    } cases[] = {
+        {"440.000000", "445.000000", 3, "05.0000", 1},
+        {"439.725000", "430.125000", 2, "09.6000", 1},
+        {"400.000000", "499.995000", 3, "99.9950", 3},  // the widest split the band allows
+        {"499.995000", "400.000000", 2, "99.9950", 3},
+        {"446.012500", "446.000000", 2, "00.0125", 2},
+        {"446.012500", "446.012500", 1, "00.0000", 1},  // the same frequency: no shift
+        {"446.0125", "456.0125", 3, "10.0000", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.freq + " split " + c.tx);
+        file::CsvImport r = file::read_csv(HEADER21 + "\n" + row("3", c.freq, "split", c.tx) + "\n");
+        ASSERT_EQ(r.imported, 1) << (r.refused.empty() ? r.error : r.refused[0].reason);
+        EXPECT_TRUE(r.warnings.empty());
+        channel::Fields f;
+        channel::split_channel(r.records[3], f);
+        EXPECT_EQ(f.shift_select, c.shift);
+        EXPECT_EQ(f.offset, c.offset);
+        EXPECT_EQ(f.offset_select, c.offset_select);
+    }
+    // Upper and lower case alike.
+    EXPECT_EQ(file::read_csv(HEADER21 + "\n" + row("3", "440.000000", "Split", "445.000000") + "\n").records,
+              file::read_csv(HEADER21 + "\n" + row("3", "440.000000", "+", "5.000000") + "\n").records);
+}
+
+TEST(CsvImport, EmptyMemoriesOfFrequencyZeroAreSkippedAndCounted)
+{
+    file::CsvImport r = file::read_csv(HEADER21 + "\n" + row("0", "0.000000") + "\n" + row("1", "450.000000") +
+                                       "\n" + row("1", "0") + "\n" + row("300", "0.000000", "split", "x") + "\n" +
+                                       row("2", "0.0000001") + "\n");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.imported, 1);
+    EXPECT_EQ(r.skipped, 3);
+    // Not 0: a seventh decimal is no frequency.
+    ASSERT_EQ(r.refused.size(), 1u);
+    EXPECT_EQ(r.refused[0].line, 6);
+    EXPECT_TRUE(channel::is_blank_record(r.records[0]));
+    EXPECT_EQ(file::import_summary(r), "1 row imported, 1 refused, 3 skipped as empty (Frequency 0); not kept: Name, "
+                                       "Comment, Power");
+}
+
+TEST(CsvImport, WithoutATStepColumnEachRowGetsTheSmallestStepItSitsOn)
+{
+    struct Case {
+        std::string freq;
+        std::string step;
+    } cases[] = {
+        {"439.987500", "12.5"}, {"439.990000", "5.0"}, {"446.006250", ""}, {"400.000000", "5.0"},
+        {"446.037500", "12.5"}, {"499.995000", "5.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.freq);
+        file::CsvImport r = file::read_csv("Location,Frequency,Duplex,Offset\n7," + c.freq + ",,0\n");
+        if (c.step.empty()) {  // off the raster: refused before its step
+            EXPECT_EQ(r.refused.size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(r.imported, 1) << (r.refused.empty() ? r.error : r.refused[0].reason);
+        EXPECT_TRUE(r.warnings.empty());
+        EXPECT_EQ(r.records[7].substr(channel::COL_STEP, c.step.size()), c.step);
+    }
+}
+
+TEST(CsvImport, RowsPlacedFromAChannelGoThereInFileOrder)
+{
+    std::string rows = row("50", "450.000000") + "\n" + row("7", "0") + "\n" + row("3", "520.000000") + "\n" +
+                       row("50", "451.000000") + "\n" + row("", "452.000000") + "\n";
+    file::CsvImport r = file::read_csv(HEADER21 + "\n" + rows, 240);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.imported, 3);
+    EXPECT_EQ(r.skipped, 1);
+    ASSERT_EQ(r.refused.size(), 1u);  // out of band; Location is not looked at
+    EXPECT_EQ(r.refused[0].line, 4);
+    for (int n : {240, 241, 242}) EXPECT_EQ(r.records[static_cast<std::size_t>(n)].substr(1, 3), std::to_string(n));
+    EXPECT_EQ(r.records[241].substr(10, 8), "451.0000");
+    EXPECT_TRUE(channel::is_blank_record(r.records[243]));
+    EXPECT_TRUE(channel::is_blank_record(r.records[50]));
+
+    // No Location column is needed.
+    EXPECT_EQ(file::read_csv("Frequency\n450\n451\n", 0).imported, 2);
+    EXPECT_FALSE(file::read_csv("Frequency\n450\n451\n").ok());
+
+    // One row more than the channels from 241 on refuses the whole file.
+    file::CsvImport past = file::read_csv(HEADER21 + "\n" + rows + row("9", "453.000000") + "\n", 241);
+    EXPECT_EQ(past.error, "its 4 rows from channel 241 on would run past channel 243: 3 of them fit; nothing was "
+                          "imported");
+    EXPECT_TRUE(file::read_csv(HEADER21 + "\n" + rows + row("9", "453.000000") + "\n", 240).ok());
 }
 
 TEST(CsvImport, NarrowFmAndStepsTheRadioLacksAreTakenWithAWarning)
@@ -251,8 +392,8 @@ TEST(CsvImport, OldAndNewHeadersReadByColumnName)
     file::CsvImport r21 = file::read_csv(HEADER21 + "\n" + row("3", "446.012500", "+", "5.000000", "Tone", "67.0") + "\n");
     EXPECT_EQ(r21.records, r17.records);
 
-    file::CsvImport moved = file::read_csv(" tstep ,FREQUENCY,location,Tone,rToneFreq,Duplex,Offset\n"
-                                           "12.5,446.0125,3,Tone,67,+,5\n");
+    file::CsvImport moved = file::read_csv(" tstep ,FREQUENCY,location,Tone,rToneFreq,Duplex,Offset, ctonefreq\n"
+                                           "12.5,446.0125,3,Tone,67,+,5,88.5\n");
     EXPECT_EQ(moved.imported, 1);
     EXPECT_EQ(moved.records, r17.records);
 }

@@ -27,9 +27,9 @@ struct Outcome {
 class Program {
 public:
     // path is run with args; env entries are added to (or replace) the
-    // test's own environment.
+    // test's own environment. Its standard input is the file input.
     Program(const std::string& path, const std::vector<std::string>& args,
-            const std::map<std::string, std::string>& env = {})
+            const std::map<std::string, std::string>& env = {}, const std::string& input = "/dev/null")
     {
         std::map<std::string, std::string> all;
         for (char** e = environ; *e; ++e) {
@@ -53,7 +53,7 @@ public:
         if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 0, input.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_adddup2(&fa, out[1], 1);
         posix_spawn_file_actions_adddup2(&fa, err[1], 2);
         if (posix_spawn(&pid_, path.c_str(), &fa, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
@@ -128,9 +128,9 @@ private:
 
 // Runs the program to its end.
 inline Outcome run_program(const std::string& path, const std::vector<std::string>& args,
-                           const std::map<std::string, std::string>& env = {})
+                           const std::map<std::string, std::string>& env = {}, const std::string& input = "/dev/null")
 {
-    Program p(path, args, env);
+    Program p(path, args, env, input);
     return p.finish();
 }
 
