@@ -1,9 +1,7 @@
 #include "app/reset_all.h"
 
 #include "clone/clone.h"
-#include "file/eep_file.h"
 #include "hypertext/viewer.h"
-#include "image/layout.h"
 #include "os/atomic_write.h"
 #include "program/paths.h"
 #include "serial/port.h"
@@ -24,7 +22,7 @@ void reset_all()
     ui::use_colour(true);
     program::reset_com_devices();
     serial::reset_serial();
-    cloning::reset_clone();
+    cloning::reset_transfer_clock();
 }
 
 }  // namespace app

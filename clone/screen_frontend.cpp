@@ -29,8 +29,6 @@ std::function<long()> transfer_clock = steady_ms;
 
 void reset_transfer_clock() { transfer_clock = steady_ms; }
 
-void reset_clone() { reset_transfer_clock(); }
-
 namespace {
 
 // A transfer from the Radio menu with the screens' front end.
