@@ -23,13 +23,13 @@ struct Side {
 // The radio on the port of side into t; false after the messages.
 bool read_side(const Side& side, int timeout_s, Table& t)
 {
-    use_port(side.com, side.path);
-    say("Reading the radio on " + port_name());
+    JobPort port = use_port(side.com, side.path);
+    say("Reading the radio on " + port.name());
     Table held;
     int refused = 0;
-    if (!read_radio_table(timeout_s, held, refused)) return false;
+    if (!read_radio_table(port, timeout_s, held, refused)) return false;
     if (refused) {
-        say("eep: the radio on " + port_name() + " sent a channel or a setting that was refused");
+        say("eep: the radio on " + port.name() + " sent a channel or a setting that was refused");
         return false;
     }
     t = std::move(held);

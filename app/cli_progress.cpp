@@ -132,7 +132,7 @@ bool LineFrontend::advice_due() const
     return !advised_ && !voice_.state && (timeout_s_ <= 0 || timeout_s_ * 1000L > cloning::NO_ANSWER_MS);
 }
 
-void LineFrontend::line_heard(bool bytes)
+void LineFrontend::line_heard(bool bytes, const std::string& device)
 {
     long now = cloning::transfer_clock();
     if (bytes) {
@@ -140,7 +140,7 @@ void LineFrontend::line_heard(bool bytes)
     } else if (advice_due() && now - heard_at_ >= cloning::NO_ANSWER_MS) {
         advised_ = true;
         end();
-        voice_.say("No answer from the radio on " + os::printable(program::com_device(program::settings.com_port)) +
+        voice_.say("No answer from the radio on " + os::printable(device) +
                    ". Check the cable and the cloning mode; Ctrl-C stops.");
     }
 }

@@ -19,19 +19,7 @@
 
 namespace app {
 
-
-Table current_table(const std::string& name) { return Table{name, channel::channel_list, program::settings}; }
-
-bool load_eep_file(const std::string& path)
-{
-    std::optional<file::Loaded> loaded = load_or_say(path);
-    if (!loaded) return false;
-    channel::channel_list = std::move(loaded->document.channels);
-    file::apply_staging(loaded->staging, program::settings);
-    return true;
-}
-
-int load_image_file(const std::string& path)
+int load_image_file(const std::string& path, Table& t)
 {
     image::Image img{};
     std::string reason;
@@ -46,22 +34,8 @@ int load_image_file(const std::string& path)
         say(f.text);
         refused += f.refused;
     }
-    channel::channel_list = d.document.channels;
-    std::int16_t com_port = program::settings.com_port;
-    program::settings = d.document.settings;
-    program::settings.com_port = com_port;
+    t = Table{path, d.document.channels, d.document.settings};
     return refused;
-}
-
-bool load_table_file(const std::string& path)
-{
-    std::optional<TableInput> t = read_whole_table(path);
-    if (!t) return false;
-    channel::channel_list = t->records;
-    std::int16_t com_port = program::settings.com_port;
-    program::settings = t->settings;
-    program::settings.com_port = com_port;
-    return true;
 }
 
 bool load_table_file(const std::string& path, Table& t)

@@ -30,21 +30,14 @@ struct Table {
     program::Settings settings;
 };
 
-// The program's own table and settings, as a Table named name.
-Table current_table(const std::string& name);
-
-// Reads a channel-table file into the program's table and settings; false
-// after the messages of a file that does not open.
-bool load_eep_file(const std::string& path);
-// Decodes a 2048-byte image file into the program's table and settings: the
-// number of channel and setting blocks the decoder refused (each with its
-// message), -1 after the message of a file that is no image.
-int load_image_file(const std::string& path);
-// Either, as the file's bytes tell (an image is a regular file of 2048 bytes
-// that does not begin as a channel-table file does); false after the
-// messages, an image with a refused block included.
-bool load_table_file(const std::string& path);
-// The same into t, leaving the program's table as it was found.
+// Decodes a 2048-byte image file into t, named path: the number of channel
+// and setting blocks the decoder refused (each with its message), -1 after
+// the message of a file that is no image.
+int load_image_file(const std::string& path, Table& t);
+// A channel-table file or an image, as the file's bytes tell (an image is a
+// regular file of 2048 bytes that does not begin as a channel-table file
+// does), into t; false after the messages, an image with a refused block
+// included.
 bool load_table_file(const std::string& path, Table& t);
 
 // Whether standard output takes UTF-8 (the locale's character set).

@@ -34,7 +34,7 @@ namespace {
 
 // Chooses the port from --com1, --com2 or --port (any device, as COM1), else
 // the COM port of EEP.CFG. False after a usage message.
-bool choose_port(const CliArgs& args, int& status)
+bool choose_port(const CliArgs& args, JobPort& port, int& status)
 {
     int given = args.has("--com1") + args.has("--com2") + args.has("--port");
     if (given > 1) {
@@ -42,9 +42,15 @@ bool choose_port(const CliArgs& args, int& status)
         status = EXIT_USAGE;
         return false;
     }
-    if (args.has("--com2")) use_port(2, args.get("--com2"));
-    else if (args.has("--com1") || args.has("--port")) use_port(1, args.get(args.has("--com1") ? "--com1" : "--port"));
-    else program::read_config(program::settings.com_port);
+    if (args.has("--com2")) {
+        port = use_port(2, args.get("--com2"));
+    } else if (args.has("--com1") || args.has("--port")) {
+        port = use_port(1, args.get(args.has("--com1") ? "--com1" : "--port"));
+    } else {
+        std::int16_t com = 1;
+        program::read_config(com);
+        port = JobPort{program::com_device(com), com};
+    }
     return true;
 }
 
@@ -60,27 +66,40 @@ std::string_view bytes_of(const image::Image& img)
     return {reinterpret_cast<const char*>(img.data()), img.size()};
 }
 
-// Puts a file's table and settings in place; false after its messages.
-bool load_table(const CliArgs& args, const std::string& source)
+// The table and settings of a file, named source; nothing after its messages.
+std::optional<Table> load_table(const CliArgs& args, const std::string& path, const std::string& source)
 {
     // A channel-table file or an image, as its bytes tell; standard input
     // read once.
-    if (!args.has("--image") || source == STANDARD_INPUT) return load_table_file(source);
-    int refused = load_image_file(source);
-    if (refused > 0) say(source + ": not written, a channel or a setting of the image was refused");
-    return refused == 0;
+    Table t;
+    if (!args.has("--image") || path == STANDARD_INPUT) {
+        if (!load_table_file(path, t)) return std::nullopt;
+    } else if (int refused = load_image_file(path, t); refused != 0) {
+        if (refused > 0) say(path + ": not written, a channel or a setting of the image was refused");
+        return std::nullopt;
+    }
+    t.name = source;
+    return t;
 }
 
-// Reads the radio on the chosen port and prints what writing the table of
-// source would change: 1 when something would, 0 when nothing, -1 after the
-// messages of a read that failed. The table and settings stay source's.
-int show_changes(const std::string& source, int timeout_s)
+// What a write sends: the table and the settings of a file.
+channel::Document document_of(const Table& t)
 {
-    Table wanted = current_table(source);
-    say("Reading the radio on " + port_name() + " to compare it with " + source);
+    channel::Document d;
+    d.channels = t.records;
+    d.settings = t.settings;
+    return d;
+}
+
+// Reads the radio on port and prints what writing wanted would change: 1
+// when something would, 0 when nothing, -1 after the messages of a read
+// that failed.
+int show_changes(const Table& wanted, const JobPort& port, int timeout_s)
+{
+    say("Reading the radio on " + port.name() + " to compare it with " + wanted.name);
     Table held;
     int refused = 0;
-    if (!read_radio_table(timeout_s, held, refused)) return -1;
+    if (!read_radio_table(port, timeout_s, held, refused)) return -1;
     if (refused) say("the radio sent a channel or a setting that was refused: it is shown as blank");
     int differences = 0;
     if (!print_out(diff_text(held, wanted, utf8_output(), differences))) return -1;
@@ -88,13 +107,13 @@ int show_changes(const std::string& source, int timeout_s)
 }
 
 // Whether the user wants the write, asked on the terminal.
-bool write_wanted(const std::string& source)
+bool write_wanted(const std::string& source, const JobPort& port)
 {
     if (!::isatty(0)) {
         say("eep write: not written: the question needs a terminal (--yes writes without it)");
         return false;
     }
-    std::fputs(("Write " + source + " into the radio on " + port_name() + "? [y/N] ").c_str(), stderr);
+    std::fputs(("Write " + source + " into the radio on " + port.name() + "? [y/N] ").c_str(), stderr);
     std::fflush(stderr);
     char answer[16] = {};
     bool yes = std::fgets(answer, sizeof answer, stdin) && (answer[0] == 'y' || answer[0] == 'Y');
@@ -237,18 +256,10 @@ private:
 
 }  // namespace
 
-void use_port(int com, const std::string& device)
+JobPort use_port(int com, const std::string& device)
 {
-    program::settings.com_port = static_cast<std::int16_t>(com);
     program::set_com_device(com, device);
-}
-
-std::string chosen_device() { return program::com_device(program::settings.com_port); }
-
-std::string port_name()
-{
-    return ui::format("%s (COM%d)", os::printable(program::com_device(program::settings.com_port)).c_str(),
-                      program::settings.com_port);
+    return JobPort{program::com_device(com), com};
 }
 
 bool timeout_of(const CliArgs& args, int& seconds)
@@ -266,17 +277,16 @@ bool timeout_of(const CliArgs& args, int& seconds)
     return true;
 }
 
-bool read_radio_table(int timeout_s, Table& held, int& refused)
+bool read_radio_table(const JobPort& port, int timeout_s, Table& held, int& refused)
 {
     InterruptGuard guard;
     LineFrontend fe(guard, timeout_s, true);
-    cloning::Transfer t(fe, chosen_device());
+    cloning::Transfer t(fe, port.device);
     bool read = t.start_read() && t.run() && fe.decoded();
     refused = 0;
     if (!read) return false;
     const image::Decoded& d = *fe.decoded();
-    held = Table{"the radio on " + port_name(), d.document.channels, d.document.settings};
-    held.settings.com_port = program::settings.com_port;
+    held = Table{"the radio on " + port.name(), d.document.channels, d.document.settings};
     refused = refused_of(d);
     return true;
 }
@@ -306,7 +316,8 @@ int cli_read(const CliArgs& args)
     int status = EXIT_DONE, timeout_s = 0;
     if (!timeout_of(args, timeout_s, status)) return status;
     if (is_fleet(args)) return read_fleet(args, timeout_s);
-    if (!choose_port(args, status)) return status;
+    JobPort chosen;
+    if (!choose_port(args, chosen, status)) return status;
     const std::string& out = args.operands[0];
     std::string image_out = args.get("--image");
     if (args.has("--image") && (image_out == out || !distinct_files(out, image_out))) {
@@ -315,7 +326,7 @@ int cli_read(const CliArgs& args)
     }
     // eep read /dev/ttyUSB0 with that port in EEP.CFG: the table's text
     // would go down the cable into the radio.
-    const std::string port = program::com_device(program::settings.com_port);
+    const std::string& port = chosen.device;
     for (const std::string& o : args.has("--image") ? std::vector{out, image_out} : std::vector{out}) {
         if (o != "-" && os::same_file(port, o)) {
             say("eep: " + o + ": it is the same file as the radio's port " + os::printable(port) + ", nothing was written");
@@ -325,7 +336,7 @@ int cli_read(const CliArgs& args)
     // What cannot be written is known before the radio is asked for anything.
     if (!can_write(out) || (args.has("--image") && !can_write(image_out))) return EXIT_FAILED;
     InterruptGuard guard;
-    auto job = read_job(args, JobPort{port, program::settings.com_port}, out, timeout_s, guard, plain_voice());
+    auto job = read_job(args, chosen, out, timeout_s, guard, plain_voice());
     return run_job(*job);
 }
 
@@ -334,7 +345,8 @@ int cli_write(const CliArgs& args)
     int status = EXIT_DONE, timeout_s = 0;
     if (!timeout_of(args, timeout_s, status)) return status;
     bool fleet = is_fleet(args);
-    if (!fleet && !choose_port(args, status)) return status;
+    JobPort chosen;
+    if (!fleet && !choose_port(args, chosen, status)) return status;
     bool from_image = args.has("--image");
     if (from_image == !args.operands.empty()) {
         say("eep write: give IN.EEP or --image IN.img");
@@ -351,31 +363,31 @@ int cli_write(const CliArgs& args)
     std::vector<std::string> devices;
     if (fleet && !fleet_ports(args, devices, status)) return status;
     const std::string path = from_image ? args.get("--image") : args.operands[0];
-    if (!load_table(args, path)) return EXIT_FAILED;
     const std::string source = input_name(path);
+    std::optional<Table> table = load_table(args, path, source);
+    if (!table) return EXIT_FAILED;
+    const channel::Document doc = document_of(*table);
     if (fleet) {
-        say("Writing " + source + " (" + std::to_string(channel::channels_in_use(channel::channel_list)) + " channels) into " +
+        say("Writing " + source + " (" + std::to_string(channel::channels_in_use(doc.channels)) + " channels) into " +
             std::to_string(devices.size()) + " radios at once");
         bool verify_pages = args.has("--verify");
-        channel::Document doc = channel::current_document();
         return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
             return write_job(doc, JobPort{device, 1}, timeout_s, verify_pages, guard, std::move(voice));
         }, verify_pages ? "written and verified" : "written");
     }
     if (args.has("--diff")) {
-        int changes = show_changes(source, timeout_s);
+        int changes = show_changes(*table, chosen, timeout_s);
         if (changes < 0) return EXIT_FAILED;
         if (changes == 0) {
-            say("Nothing to write: the radio on " + port_name() + " holds " + source + " already");
+            say("Nothing to write: the radio on " + chosen.name() + " holds " + source + " already");
             return EXIT_DONE;
         }
-        if (!args.has("--yes") && !write_wanted(source)) return EXIT_FAILED;
+        if (!args.has("--yes") && !write_wanted(source, chosen)) return EXIT_FAILED;
     }
-    say("Writing " + source + " (" + std::to_string(channel::channels_in_use(channel::channel_list)) + " channels) into the radio on " +
-        port_name());
+    say("Writing " + source + " (" + std::to_string(channel::channels_in_use(doc.channels)) + " channels) into the radio on " +
+        chosen.name());
     InterruptGuard guard;
-    auto job = write_job(channel::current_document(), JobPort{chosen_device(), program::settings.com_port}, timeout_s,
-                         args.has("--verify"), guard, plain_voice());
+    auto job = write_job(doc, chosen, timeout_s, args.has("--verify"), guard, plain_voice());
     return run_job(*job);
 }
 

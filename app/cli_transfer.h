@@ -32,19 +32,23 @@ public:
 struct CliArgs;
 struct Table;
 
-// Points the next transfer at COM port com (1 or 2) on device.
-void use_port(int com, const std::string& device);
-// The device of the chosen port.
-std::string chosen_device();
-// The port of the next transfer as the messages name it: "DEVICE (COM1)".
-std::string port_name();
+// The port of a job: its device, and the COM port it stands for.
+struct JobPort {
+    std::string device;
+    int com = 1;
+    // As the messages name it: "DEVICE (COM1)".
+    std::string name() const;
+};
+
+// COM port com (1 or 2) pointed at device, for the transfers of this run.
+JobPort use_port(int com, const std::string& device);
 // The --timeout in seconds (0 when not given); false after a usage message.
 bool timeout_of(const CliArgs& args, int& seconds);
-// Reads the radio on the chosen port into held, named after the port;
-// false after the messages of a read that failed. refused counts the
-// channels and settings of the radio that were refused (held shows them
-// blank, or at what the radio's own bytes give).
-bool read_radio_table(int timeout_s, Table& held, int& refused);
+// Reads the radio on port into held, named after the port; false after the
+// messages of a read that failed. refused counts the channels and settings
+// of the radio that were refused (held shows them blank, or at what the
+// radio's own bytes give).
+bool read_radio_table(const JobPort& port, int timeout_s, Table& held, int& refused);
 
 // Where the transfers of one port tell what happens: by default message
 // lines and a progress line on standard error; a port of a fleet gives each
@@ -77,7 +81,7 @@ public:
     void replied() override;
     // After NO_ANSWER_MS without a byte the line says once what to check
     // and how to stop, and the wait goes on.
-    void line_heard(bool bytes) override;
+    void line_heard(bool bytes, const std::string& device) override;
     bool read_done(const image::Image& img, const image::PageList& pages) override;
 
     // Where the image backup of the transfer was kept ("" when none was).
@@ -125,14 +129,6 @@ protected:
 // Runs every transfer of job alone, each waiting on its own line; the exit
 // status.
 int run_job(PortJob& job);
-
-// The port of a job: its device, and the COM port it stands for.
-struct JobPort {
-    std::string device;
-    int com = 1;
-    // As the messages name it: "DEVICE (COM1)".
-    std::string name() const;
-};
 
 // eep read and eep write on one port, alone or in a fleet: the radio on
 // port read into the channel-table file out (and --image, as args give it),

@@ -1,13 +1,9 @@
 #include "app/reset_all.h"
 
-#include "channel/record.h"
 #include "clone/clone.h"
-#include "file/eep_file.h"
 #include "hypertext/viewer.h"
-#include "image/layout.h"
 #include "os/atomic_write.h"
 #include "program/paths.h"
-#include "program/state.h"
 #include "serial/port.h"
 #include "ui/colors.h"
 #include "ui/message_line.h"
@@ -24,11 +20,9 @@ void reset_all()
     ui::reset_message();
     hypertext::install_help({});
     ui::use_colour(true);
-    program::reset_state();
     program::reset_com_devices();
-    channel::reset_channels();
     serial::reset_serial();
-    cloning::reset_clone();
+    cloning::reset_transfer_clock();
 }
 
 }  // namespace app

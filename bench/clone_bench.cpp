@@ -18,7 +18,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/reset_all.h"
 #include "file/eep_file.h"
 #include "channel/record.h"
 #include "clone/clone.h"
@@ -26,7 +25,6 @@
 #include "image/decode.h"
 #include "image/layout.h"
 #include "program/paths.h"
-#include "program/state.h"
 #include "ui/headless_terminal.h"
 #include "ui/panels.h"
 
@@ -66,14 +64,16 @@ double cpu_seconds()
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-void fill_table()
+channel::Document filled_table()
 {
+    channel::Document d;
     for (int n = 0; n < channel::CHANNELS; ++n) {
         channel::Fields f;
         f.freq = ui::format("%03d.%d0", 401 + n % 98, n % 10);
         f.ctcss_select = 1 + n % 3;
-        channel::channel_list[static_cast<std::size_t>(n)] = channel::merge_channel(n, f);
+        d.channels[static_cast<std::size_t>(n)] = channel::merge_channel(n, f);
     }
+    return d;
 }
 
 struct Run {
@@ -209,14 +209,12 @@ int main(int, char** argv)
     ::setenv("XDG_STATE_HOME", dir.c_str(), 1);  // its image backups too stay in the scratch folder
     ::setenv("EEP_HOME", dir.c_str(), 1);
 
-    app::reset_all();
-    fill_table();
-    image::Image memory = image::build_write_image(channel::current_document());
+    const channel::Document table = filled_table();
+    image::Image memory = image::build_write_image(table);
     memory[image::CHECK_CODE_OFFSET] = image::CHECK_CODE;
     std::string table_path = dir + "/table.eep";
-    if (!write_file(table_path, file::eep_text(channel::channel_list, program::settings))) return 1;
+    if (!write_file(table_path, file::eep_text(table))) return 1;
     std::string_view image_bytes(reinterpret_cast<const char*>(memory.data()), memory.size());
-    channel::reset_channels();
 
     // Eight radios, each with its own memory file.
     constexpr int FLEET = 8;
@@ -231,13 +229,13 @@ int main(int, char** argv)
         }
     }
     program::set_com_device(1, sims[0].device);
-    program::settings.com_port = 1;
 
     QuietKeyboard term;
     ui::set_terminal(&term);
-    Run read = measure([] { return static_cast<cloning::TransferResult>(cloning::read_all()); }, term);
+    Run read = measure([] { return static_cast<cloning::TransferResult>(cloning::read_all(1)); }, term);
     report("read", read, read.pages, 10 + 25);
-    Run write = measure([] { return cloning::write_all(); }, term);
+    // A blank table written over the radio's.
+    Run write = measure([] { return cloning::write_all(channel::Document{}, 1); }, term);
     report("write", write, write.pages, 26 + 6);
     ui::set_terminal(nullptr);
 

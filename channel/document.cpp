@@ -9,12 +9,4 @@ Table blank_table()
     return t;
 }
 
-Document current_document()
-{
-    Document d;
-    d.channels = channel_list;
-    d.settings = program::settings;
-    return d;
-}
-
 }  // namespace channel

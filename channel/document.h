@@ -37,8 +37,4 @@ struct Document {
     bool operator==(const Document&) const = default;
 };
 
-// The table and the settings a clone transfer reads into and writes from,
-// as a document, until the transfer takes one.
-Document current_document();
-
 }  // namespace channel

@@ -28,6 +28,15 @@ int first_shown(int select) { return select > 4 ? select - 3 : 1; }
 
 std::string_view tone_item(int i) { return tone_list[static_cast<std::size_t>(i)]; }
 
+// A field check's outcome: the normalised text, or the panel of the reason
+// it was refused.
+std::optional<std::string> shown(const std::string& refused, const std::string& formatted)
+{
+    if (refused.empty()) return formatted;
+    ui::error_panel(refused);
+    return std::nullopt;
+}
+
 const std::string& text(const ui::Panel& p, Item i) { return p.fields[i].text; }
 int shift(const ui::Panel& p) { return p.fields[SHIFT].selection; }
 
@@ -35,18 +44,14 @@ int shift(const ui::Panel& p) { return p.fields[SHIFT].selection; }
 // normalised.
 std::optional<std::string> check_frequency(const ui::Panel& p)
 {
-    std::string formatted;
-    if (!validate_frequency(text(p, FREQ), text(p, OFFSET), shift(p), formatted)) return std::nullopt;
-    return formatted;
+    return checked_frequency(text(p, FREQ), text(p, OFFSET), shift(p));
 }
 
 // The offset as it is left, likewise; also the check of a new shift, which
 // must go with the offset.
 std::optional<std::string> check_offset(const ui::Panel& p)
 {
-    std::string formatted;
-    if (!validate_offset(text(p, FREQ), text(p, OFFSET), shift(p), formatted)) return std::nullopt;
-    return formatted;
+    return checked_offset(text(p, FREQ), text(p, OFFSET), shift(p));
 }
 
 ui::Panel create_panel(int number, const Fields& f)
@@ -75,6 +80,18 @@ ui::Panel create_panel(int number, const Fields& f)
 }
 
 }  // namespace
+
+std::optional<std::string> checked_frequency(std::string_view freq, std::string_view offset, int shift)
+{
+    std::string formatted;
+    return shown(validate_frequency(freq, offset, shift, formatted), formatted);
+}
+
+std::optional<std::string> checked_offset(std::string_view freq, std::string_view offset, int shift)
+{
+    std::string formatted;
+    return shown(validate_offset(freq, offset, shift, formatted), formatted);
+}
 
 int channel_panel(int number, Fields& f)
 {

@@ -1,6 +1,10 @@
 // The channel edit dialog.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "channel/document.h"
 
 namespace channel {
@@ -13,5 +17,11 @@ void edit_channel(Document& d, int number);
 // 1 when the user confirmed (Enter or OK), 0 when he cancelled (Esc or
 // Cancel). A confirmed dialog always holds a valid channel.
 int channel_panel(int number, Fields& f);
+
+// The checks the dialog runs as the frequency or the offset field is left
+// (the offset's also as the shift changes): the normalised text, or nothing
+// once the error panel has shown why the text is refused.
+std::optional<std::string> checked_frequency(std::string_view freq, std::string_view offset, int shift);
+std::optional<std::string> checked_offset(std::string_view freq, std::string_view offset, int shift);
 
 }  // namespace channel

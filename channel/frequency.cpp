@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "ui/panels.h"
-
 namespace channel {
 
 namespace {
@@ -97,50 +95,34 @@ int convert_offset(std::string_view offset, Mhz& out) { return convert(offset, o
 
 int validate_both(Mhz f, Mhz o, int shift) { return combination_fault(f, o, shift) == Fault::none; }
 
-int validate_frequency(std::string_view freq, std::string_view offset, int shift,
-                       std::string& formatted)
+std::string validate_frequency(std::string_view freq, std::string_view offset, int shift,
+                               std::string& formatted)
 {
     Mhz f, o;
-    if (!convert_frequency(freq, f)) {
-        ui::error_panel("Expecting <digit><digit><digit>.<digit><digit><digit><digit>");
-        return 0;
-    }
-    if (frequency_fault(f) != Fault::none) {
-        ui::error_panel("Range: 400.0000-499.9950 in 5/12.5KHz Steps");
-        return 0;
-    }
+    if (!convert_frequency(freq, f))
+        return "Expecting <digit><digit><digit>.<digit><digit><digit><digit>";
+    if (frequency_fault(f) != Fault::none) return "Range: 400.0000-499.9950 in 5/12.5KHz Steps";
     convert_offset(offset, o);
-    if (combination_fault(f, o, shift) != Fault::none) {
-        ui::error_panel("Frequency/Offset Combination Invalid");
-        return 0;
-    }
+    if (combination_fault(f, o, shift) != Fault::none) return "Frequency/Offset Combination Invalid";
     char buf[16];
     std::snprintf(buf, sizeof buf, "%3.3d.%4.4d", f.mhz, f.khz);
     formatted = buf;
-    return 1;
+    return {};
 }
 
-int validate_offset(std::string_view freq, std::string_view offset, int shift,
-                    std::string& formatted)
+std::string validate_offset(std::string_view freq, std::string_view offset, int shift,
+                            std::string& formatted)
 {
     Mhz f, o;
-    if (!convert_offset(offset, o)) {
-        ui::error_panel("Expecting <digit><digit>.<digit><digit><digit><digit>");
-        return 0;
-    }
-    if (offset_fault(o) != Fault::none) {  // beyond MAX_OFFSET is off the raster too
-        ui::error_panel("Bad step");
-        return 0;
-    }
+    if (!convert_offset(offset, o))
+        return "Expecting <digit><digit>.<digit><digit><digit><digit>";
+    if (offset_fault(o) != Fault::none) return "Bad step";  // beyond MAX_OFFSET is off the raster too
     convert_frequency(freq, f);
-    if (combination_fault(f, o, shift) != Fault::none) {
-        ui::error_panel("Frequency/Offset Combination Invalid");
-        return 0;
-    }
+    if (combination_fault(f, o, shift) != Fault::none) return "Frequency/Offset Combination Invalid";
     char buf[16];
     std::snprintf(buf, sizeof buf, "%2.2d.%4.4d", o.mhz, o.khz);
     formatted = buf;
-    return 1;
+    return {};
 }
 
 }  // namespace channel

@@ -67,12 +67,12 @@ int convert_offset(std::string_view offset, Mhz& out);
 // shift (1 none, 2 minus, 3 plus) is itself valid.
 int validate_both(Mhz freq, Mhz offset, int shift);
 
-// The field checks of the edit dialog. On success formatted holds the
-// normalised text ("450.1250", "05.0000"); on failure the error panel has
-// been shown and the result is 0.
-int validate_frequency(std::string_view freq, std::string_view offset, int shift,
-                       std::string& formatted);
-int validate_offset(std::string_view freq, std::string_view offset, int shift,
-                    std::string& formatted);
+// The field checks of the edit dialog: "" when the text is taken, with
+// its normalised form in formatted ("450.1250", "05.0000"); else the
+// reason it is refused, as the dialog shows it, and formatted as it was.
+std::string validate_frequency(std::string_view freq, std::string_view offset, int shift,
+                               std::string& formatted);
+std::string validate_offset(std::string_view freq, std::string_view offset, int shift,
+                            std::string& formatted);
 
 }  // namespace channel

@@ -2,10 +2,7 @@
 
 #include <cstdio>
 
-
 namespace channel {
-
-std::array<std::string, CHANNELS> channel_list;
 
 const std::array<std::string_view, 38> tone_list = {
     " 67.0", " 71.9", " 74.4", " 77.0", " 79.7", " 82.5", " 85.4", " 88.5",
@@ -136,11 +133,6 @@ std::string merge_channel(int number, const Fields& f)
              : "????";
     s += ' ';
     return s;
-}
-
-void reset_channels()
-{
-    for (int n = 0; n < CHANNELS; ++n) channel_list[static_cast<std::size_t>(n)] = blank_record(n);
 }
 
 int channels_in_use(const std::array<std::string, CHANNELS>& table)

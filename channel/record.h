@@ -11,11 +11,6 @@ namespace channel {
 constexpr int CHANNELS = 244;
 constexpr char BAR = '\xB3';  // vertical line of code page 437
 
-// The table a clone transfer reads into and writes from, until the transfer
-// takes a document (channel/document.h holds the table everything else
-// works on). A record is always replaced whole, never edited in place.
-extern std::array<std::string, CHANNELS> channel_list;
-
 // The 38 CTCSS tone texts, five characters each; tone index i (1..38) names
 // tone_list[i - 1].
 extern const std::array<std::string_view, 38> tone_list;
@@ -73,8 +68,5 @@ std::string merge_channel(int number, const Fields& f);
 int is_blank_channel_list(const std::array<std::string, CHANNELS>& table);
 // How many records of a table are not blank: the channels in use.
 int channels_in_use(const std::array<std::string, CHANNELS>& table);
-
-// Puts the transfer's table back to 244 blank records (for tests and start-up).
-void reset_channels();
 
 }  // namespace channel

@@ -28,22 +28,18 @@ struct ReadResult : TransferResult {
     std::optional<image::Decoded> radio;
 };
 
-// Reads the radio on the COM port of the settings.
-ReadResult read_all();
-// Writes doc's write image into the radio on the COM port of the settings.
-TransferResult write_all(const channel::Document& doc);
-// The program's own table and settings written (channel::current_document).
-TransferResult write_all();
+// Reads the radio on COM port com_port (1 or 2).
+ReadResult read_all(int com_port);
+// Writes doc's write image into the radio on COM port com_port.
+TransferResult write_all(const channel::Document& doc, int com_port);
 
 // The clock, in milliseconds, by which a transfer dialog tells that the
 // radio has been silent for long; tests set one of their own.
 extern std::function<long()> transfer_clock;
+// Puts the transfer clock back to the steady clock.
 void reset_transfer_clock();
 
 // How long the radio may be silent before the dialog gives advice.
 constexpr long NO_ANSWER_MS = 5000;
-
-// Puts the transfer clock back to its start value.
-void reset_clone();
 
 }  // namespace cloning

@@ -7,9 +7,7 @@
 #include "channel/document.h"
 #include "os/printable.h"
 #include "program/paths.h"
-#include "program/state.h"
 #include "program/status_box.h"
-#include "channel/record.h"
 #include "serial/port.h"
 #include "ui/file_panel.h"
 #include "ui/panels.h"
@@ -31,12 +29,7 @@ std::function<long()> transfer_clock = steady_ms;
 
 void reset_transfer_clock() { transfer_clock = steady_ms; }
 
-void reset_clone() { reset_transfer_clock(); }
-
 namespace {
-
-// The port of the settings' COM port, as the Radio menu's transfers use it.
-std::string screen_device() { return program::com_device(program::settings.com_port); }
 
 // A transfer from the Radio menu with the screens' front end.
 TransferResult on_screen(ScreenFrontend& fe, Transfer& t, bool started)
@@ -48,24 +41,22 @@ TransferResult on_screen(ScreenFrontend& fe, Transfer& t, bool started)
 
 }  // namespace
 
-ReadResult read_all()
+ReadResult read_all(int com_port)
 {
-    ScreenFrontend fe;
-    Transfer t(fe, screen_device(), serial::test_port());
+    ScreenFrontend fe(com_port);
+    Transfer t(fe, program::com_device(com_port), serial::test_port());
     ReadResult r;
     static_cast<TransferResult&>(r) = on_screen(fe, t, t.start_read());
     if (r.end == TransferResult::DONE) r.radio = std::move(fe.decoded());
     return r;
 }
 
-TransferResult write_all(const channel::Document& doc)
+TransferResult write_all(const channel::Document& doc, int com_port)
 {
-    ScreenFrontend fe;
-    Transfer t(fe, screen_device(), serial::test_port());
+    ScreenFrontend fe(com_port);
+    Transfer t(fe, program::com_device(com_port), serial::test_port());
     return on_screen(fe, t, t.start_write(doc));
 }
-
-TransferResult write_all() { return write_all(channel::current_document()); }
 
 bool ScreenFrontend::confirm()
 {
@@ -109,7 +100,7 @@ void ScreenFrontend::put_progress(int done, int last)
     put_fraction(*progress_, shown_);
 }
 
-void ScreenFrontend::line_heard(bool bytes)
+void ScreenFrontend::line_heard(bool bytes, const std::string& device)
 {
     if (!progress_) return;
     long now = transfer_clock();
@@ -120,8 +111,7 @@ void ScreenFrontend::line_heard(bool bytes)
             ui::refresh();
         }
     } else if (!progress_->advice && now - heard_at_ >= NO_ANSWER_MS) {
-        std::string device = ui::shorten(os::printable(program::com_device(program::settings.com_port)), 30);
-        put_advice(*progress_, "No answer from the radio on " + device +
+        put_advice(*progress_, "No answer from the radio on " + ui::shorten(os::printable(device), 30) +
                                    ". Check the cable and the cloning mode; any key stops.");
         ui::refresh();
     }
@@ -142,7 +132,7 @@ bool ScreenFrontend::read_done(const image::Image& img, const image::PageList& p
 {
     decoded_ = finish_read(*this, img, pages);
     if (!decoded_) return false;
-    program::update_status(decoded_->document.settings, program::settings.com_port);
+    program::update_status(decoded_->document.settings, com_port_);
     return true;
 }
 

@@ -12,6 +12,8 @@ namespace cloning {
 
 class ScreenFrontend : public Frontend {
 public:
+    // com_port: the COM port (1 or 2) the STATUS box names after a read.
+    explicit ScreenFrontend(int com_port = 1) : com_port_(com_port) {}
     bool confirm() override;
     void begin(const char* title) override;
     void end() override;
@@ -26,7 +28,7 @@ public:
     bool read_done(const image::Image& img, const image::PageList& pages) override;
     // After NO_ANSWER_MS without a byte the dialog says what to check; the
     // advice goes when bytes come again. The transfer waits on either way.
-    void line_heard(bool bytes) override;
+    void line_heard(bool bytes, const std::string& device) override;
     int turn_limit_ms() const override;
     // Kept for the message line after the transfer (a key that stopped the
     // write shows no panel).
@@ -38,6 +40,7 @@ public:
 private:
     // The bar and percentage of done / last, never below what was shown.
     void put_progress(int done, int last);
+    int com_port_;
     std::optional<Progress> progress_;
     long heard_at_ = 0;  // when the radio last sent a byte (or the transfer began)
     float shown_ = 0;    // the greatest fraction shown

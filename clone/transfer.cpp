@@ -131,7 +131,7 @@ Step Transfer::after_poll(short line_revents, bool stop_ready)
         return last_ = Step::ENDED;
     }
     key_ready_ = stop_ready;
-    fe_.line_heard(heard);
+    fe_.line_heard(heard, device_);
     std::span<char> buf = reply();
     link.sequence_chk(buf);
     take_notes();

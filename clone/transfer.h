@@ -58,8 +58,9 @@ public:
     virtual bool stop(Transfer& transfer) = 0;
     // A whole reply came.
     virtual void replied() {}
-    // After the wait of each turn: whether bytes came from the radio in it.
-    virtual void line_heard(bool) {}
+    // After the wait of each turn: whether bytes came from the radio in it,
+    // and the device the transfer talks to.
+    virtual void line_heard(bool, const std::string&) {}
     // Every page of a read has come and its backup is kept: what is done
     // with the image while the port is still open (finish_read, the STATUS
     // box). True when it was taken.

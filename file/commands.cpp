@@ -81,6 +81,29 @@ void update_title(const std::string& filename)
     ui::put_plain(1, 1 + (68 - static_cast<int>(t.size())) / 2, t, ui::role(ui::MENU_TEXT));
 }
 
+int save_it(channel::Document& d)
+{
+    if (!save_text(d.filename, eep_text(d))) return 0;
+    d.is_saved = 1;
+    return 1;
+}
+
+int save_text(const std::string& path, std::string_view content, bool* opened)
+{
+    Output out = write_output(path, content, os::Special::refuse);
+    if (opened) *opened = out.opened;
+    if (out.error) {
+        ui::error_panel(out.error.panel_text());
+        return 0;
+    }
+    return 1;
+}
+
+void show_messages(const std::vector<Message>& errors)
+{
+    for (const Message& m : errors) ui::error_panel(panel_text(m));
+}
+
 int open_file(channel::Document& d, channel::Clip& clip, program::ProgramState& view,
               const std::optional<std::string>& name, std::string* tried)
 {

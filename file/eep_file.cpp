@@ -5,7 +5,6 @@
 #include <span>
 
 #include "channel/frequency.h"
-#include "file/output_file.h"
 #include "ui/file_panel.h"
 #include "ui/panels.h"
 
@@ -382,36 +381,11 @@ std::string eep_text(const std::array<std::string, channel::CHANNELS>& table, co
 
 std::string eep_text(const channel::Document& d) { return eep_text(d.channels, d.settings); }
 
-int save_it(channel::Document& d)
-{
-    if (!save_text(d.filename, eep_text(d))) return 0;
-    d.is_saved = 1;
-    return 1;
-}
-
-int save_text(const std::string& path, std::string_view content, bool* opened)
-{
-    Output out = write_output(path, content, os::Special::refuse);
-    if (opened) *opened = out.opened;
-    if (out.error) {
-        ui::error_panel(out.error.panel_text());
-        return 0;
-    }
-    return 1;
-}
-
 std::string diagnostic_text(const char* format, int number) { return ui::format(format, number).substr(0, 79); }
-
-void diagnostic_error(const char* format, int number) { ui::error_panel(diagnostic_text(format, number)); }
 
 std::string panel_text(const Message& m)
 {
     return m.detail.empty() ? m.text : m.text + "\n" + ui::shown_name(m.detail);
-}
-
-void show_messages(const std::vector<Message>& errors)
-{
-    for (const Message& m : errors) ui::error_panel(panel_text(m));
 }
 
 }  // namespace file

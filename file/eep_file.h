@@ -121,27 +121,10 @@ std::string eep_text(const std::array<std::string, channel::CHANNELS>& table,
                      const program::Settings& settings);
 std::string eep_text(const channel::Document& d);
 
-// Writes the document to its file name and marks it saved. On failure the
-// error panel says why, the file on disk stays as it was, and is_saved is
-// unchanged; returns 0 then.
-int save_it(channel::Document& d);
-
-// Writes a file the way save_it does (a file it replaces is kept in
-// backups/files/ first; anything but a regular file is refused): 1 when it
-// was written; else 0 after the error panel said why, the file on disk as
-// it was. opened, when given, is set to whether the file could be created
-// (a failure after that is a failed write).
-int save_text(const std::string& path, std::string_view content, bool* opened = nullptr);
-
-// A message formatted with a line number (at most 79 characters), and the
-// same shown in the error panel.
+// A message formatted with a line number (at most 79 characters).
 std::string diagnostic_text(const char* format, int number);
-void diagnostic_error(const char* format, int number);
 
 // The error panel's text of a message: its text, and its detail below.
 std::string panel_text(const Message& m);
-
-// Shows every message in turn in the error panel.
-void show_messages(const std::vector<Message>& errors);
 
 }  // namespace file

@@ -23,6 +23,21 @@ int open_file(channel::Document& d, channel::Clip& clip, program::ProgramState& 
 int save_file(channel::Document& d);
 int saveas_file(channel::Document& d, program::ProgramState& view);
 
+// Writes the document to its file name and marks it saved. On failure the
+// error panel says why, the file on disk stays as it was, and is_saved is
+// unchanged; returns 0 then.
+int save_it(channel::Document& d);
+
+// Writes a file the way save_it does (a file it replaces is kept in
+// backups/files/ first; anything but a regular file is refused): 1 when it
+// was written; else 0 after the error panel said why, the file on disk as
+// it was. opened, when given, is set to whether the file could be created
+// (a failure after that is a failed write).
+int save_text(const std::string& path, std::string_view content, bool* opened = nullptr);
+
+// Shows every message of a file that was refused in turn in the error panel.
+void show_messages(const std::vector<Message>& errors);
+
 // Reads the channel-table file name; nothing outside the result changes. A
 // file that cannot be opened gives the one message for that, with the name
 // and the reason. special: what is done with a pipe, FIFO or device (the

@@ -27,7 +27,6 @@
 #include "clone/transfer.h"
 #include "fuzz_terminal.h"
 #include "image/layout.h"
-#include "program/state.h"
 #include "serial/frame.h"
 #include "serial/port.h"
 
@@ -133,21 +132,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     radio = &r;
 
     // A table and settings that no reply is likely to bring.
-    channel::channel_list[3] = " 003 ch \xB3 446.0125  \xB3 +10.0000 \xB3 Enc   \xB3 123.0 \xB3 250.3 \xB3  5.0 ";
-    program::settings.beep = 2;
-    program::settings.last_mem = 99;
-    const auto table = channel::channel_list;
-    const program::Settings settings = program::settings;
+    channel::Document doc;
+    doc.channels[3] = " 003 ch \xB3 446.0125  \xB3 +10.0000 \xB3 Enc   \xB3 123.0 \xB3 250.3 \xB3  5.0 ";
+    doc.settings.beep = 2;
+    doc.settings.last_mem = 99;
 
     bool write = data[0] & 1;
     cloning::ScreenFrontend fe;
     cloning::Transfer t(fe, "/dev/fuzz-radio", &r);
     r.link = &t.link;
-    if (write ? t.start_write(channel::current_document()) : t.start_read()) t.run();
+    if (write ? t.start_write(doc) : t.start_read()) t.run();
     struct {
-        bool done;
         int sent;
-    } result{t.complete(), t.sent()};
+    } result{t.sent()};
 
     check(r.opens == 1 && r.closes == 1 && !t.link.port_open());
     // Each request is for a page inside the image, and never more of them go
@@ -157,9 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (write) check(static_cast<int>(r.asked.size()) == result.sent);
     else check(result.sent <= static_cast<int>(r.asked.size()) && static_cast<int>(r.asked.size()) <= result.sent + 1);
     for (unsigned page : r.asked) check(page <= image::LAST_PAGE && page % image::PAGE_SIZE == 0);
-    check_layout(channel::channel_list);
-    if (write || !result.done)
-        check(channel::channel_list == table && program::settings == settings);
+    // What a read brings keeps the columns of its records whatever the
+    // replies held.
+    if (fe.decoded()) check_layout(fe.decoded()->document.channels);
     radio = nullptr;
     return 0;
 }

@@ -77,9 +77,6 @@ int save_as(Session& s)
     return 1;
 }
 
-// The clone transfer opens the COM port of the transfer's settings.
-void use_port(const Session& s) { program::settings.com_port = s.com_port; }
-
 // A read replaces the table and the settings by the radio's and keeps its
 // image; the file name and the saved flag stay as they were. What the radio
 // held that could not be taken arrives blank (a channel) or as no code (an
@@ -89,8 +86,7 @@ int read(Session& s)
 {
     cloning::ReadResult r;
     as_step(s, "Read from radio", [&] {
-        use_port(s);
-        r = cloning::read_all();
+        r = cloning::read_all(s.com_port);
         if (!r.radio) return;
         const channel::Document& radio = r.radio->document;
         s.doc.channels = radio.channels;
@@ -106,8 +102,7 @@ int read(Session& s)
 
 int write(Session& s)
 {
-    use_port(s);
-    cloning::TransferResult r = cloning::write_all(s.doc);
+    cloning::TransferResult r = cloning::write_all(s.doc, s.com_port);
     if (r.end == cloning::TransferResult::DECLINED) return 1;
     if (r.end == cloning::TransferResult::DONE) {
         note_step(s, "Write to radio");

@@ -50,11 +50,4 @@ struct ProgramState {
     bool operator==(const ProgramState&) const = default;
 };
 
-// The settings a clone transfer reads into and writes from, with the port it
-// opens, until the transfer takes a document and a port.
-extern Settings settings;
-
-// Puts the transfer's settings back to their start values.
-void reset_state();
-
 }  // namespace program

@@ -160,7 +160,7 @@ image::Image demo_memory()
         {2, "439.12", 3, "07.600", 2, 3, 13, 13, 3}, {3, "462.56", 2, "05.000", 3, 2, 8, 20, 3},
         {10, "451.00", 1, "05.000", 3, 3, 14, 14, 1},
     };
-    channel::reset_channels();
+    channel::Document table;
     for (const Demo& d : demo) {
         channel::Fields f;
         f.freq = d.freq;
@@ -171,9 +171,9 @@ image::Image demo_memory()
         f.tsq_select = d.tsq;
         f.enc_select = d.enc;
         f.step_select = d.step_select;
-        channel::channel_list[static_cast<std::size_t>(d.number)] = channel::merge_channel(d.number, f);
+        table.channels[static_cast<std::size_t>(d.number)] = channel::merge_channel(d.number, f);
     }
-    image::Image built = image::build_write_image(channel::current_document());
+    image::Image built = image::build_write_image(table);
     image::Image m = factory_memory();
     std::copy(built.begin() + image::LOCK_AREA_OFFSET, built.begin() + image::USER_BLOCK, m.begin() + image::LOCK_AREA_OFFSET);
     std::copy(built.begin() + image::CHANNEL_BLOCKS, built.end(), m.begin() + image::CHANNEL_BLOCKS);

@@ -39,14 +39,11 @@ const std::string SETTINGS =
 std::string image_of(const std::string& eep)
 {
     file::Loaded l = file::read_eep(eep);
-    channel::channel_list = l.document.channels;
-    program::Settings s;
-    file::apply_staging(l.staging, s);
-    program::settings = s;
-    image::Image img = image::build_write_image(channel::current_document());
+    channel::Document d;
+    d.channels = l.document.channels;
+    file::apply_staging(l.staging, d.settings);
+    image::Image img = image::build_write_image(d);
     img[image::CHECK_CODE_OFFSET] = image::CHECK_CODE;
-    channel::reset_channels();
-    program::reset_state();
     return std::string(img.begin(), img.end());
 }
 

@@ -19,6 +19,7 @@
 
 namespace {
 
+const std::string DEVICE = "/dev/ttyUSB0";
 const std::string ADVICE =
     "No answer from the radio on /dev/ttyUSB0. Check the cable and the cloning mode; Ctrl-C stops.\n";
 
@@ -37,7 +38,6 @@ struct CliSilence : ::testing::Test {
         ::setenv("XDG_STATE_HOME", dir.path.c_str(), 1);
         ::setenv("EEP_DUMP_DIR", dir.path.c_str(), 1);
         serial::reset_serial();
-        program::settings.com_port = 1;
         program::set_com_device(1, "/dev/ttyUSB0");
         cloning::transfer_clock = [this] { return clock_ms; };
     }
@@ -65,19 +65,19 @@ TEST_F(CliSilence, TheAdviceComesOnceAfterFiveSilentSeconds)
         testing::internal::CaptureStderr();
         fe.begin("READ");
         clock_ms += 1000;
-        fe.line_heard(true);  // the last byte: the silence counts from here
+        fe.line_heard(true, DEVICE);  // the last byte: the silence counts from here
         clock_ms += cloning::NO_ANSWER_MS - 1;
-        fe.line_heard(false);
+        fe.line_heard(false, DEVICE);
         // the wait of the next turn ends when the advice is due, or at the time-out
         EXPECT_EQ(fe.turn_limit_ms(), c.advice ? 1 : std::max(0, c.timeout_s * 1000 - 4999) + 1);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "too early";
         testing::internal::CaptureStderr();
         clock_ms += 1;
-        fe.line_heard(false);
+        fe.line_heard(false, DEVICE);
         // and never again in this transfer, however long the silence
         for (int turn = 0; turn < 3; ++turn) {
             clock_ms += 60000;
-            fe.line_heard(turn == 1);
+            fe.line_heard(turn == 1, DEVICE);
         }
         fe.end();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.advice ? ADVICE : "");

@@ -197,7 +197,6 @@ TEST_F(EditPanel, ConfirmingABlankChannelGivesTheStartValues)
          }},
     };
     for (const Case& c : cases) {
-        reset_channels();
         session = menu::Session{};
         c.keys(term);
         edit(9);

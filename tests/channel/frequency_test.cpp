@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "channel/edit_panel.h"
 #include "channel/frequency.h"
 #include "support/fixture.h"
 
@@ -168,7 +170,8 @@ TEST(FrequencyRule, ValuesInHz)
     }
 }
 
-// The field checks, with the message each failure shows.
+// The field checks, with the message each failure shows: the rules give
+// the reason, the dialog's checks show it.
 struct FieldCheck : test::ScreenTest {
     struct Case {
         const char* freq;
@@ -181,10 +184,18 @@ struct FieldCheck : test::ScreenTest {
     {
         bool failure = std::string(c.result).find_first_of("0123456789") != 0;
         term.waits.clear();
+        // The rule itself only says why.
+        std::string normalised = "unchanged";
+        std::string refused = offset_field ? channel::validate_offset(c.freq, c.offset, c.shift, normalised)
+                                           : channel::validate_frequency(c.freq, c.offset, c.shift, normalised);
+        EXPECT_TRUE(term.waits.empty()) << "the rule showed a panel";
+        EXPECT_EQ(failure ? refused : normalised, c.result);
+        EXPECT_EQ(failure ? normalised : refused, failure ? "unchanged" : "");
         if (failure) term.push(ui::key::ENTER);  // dismisses the error panel
-        std::string formatted = "unchanged";
-        int ok = offset_field ? channel::validate_offset(c.freq, c.offset, c.shift, formatted)
-                              : channel::validate_frequency(c.freq, c.offset, c.shift, formatted);
+        std::optional<std::string> checked = offset_field ? channel::checked_offset(c.freq, c.offset, c.shift)
+                                                          : channel::checked_frequency(c.freq, c.offset, c.shift);
+        int ok = checked.has_value();
+        std::string formatted = checked.value_or("unchanged");
         std::string what = std::string(c.freq) + " / " + c.offset + " shift " + std::to_string(c.shift);
         if (failure) {
             EXPECT_EQ(ok, 0) << what;

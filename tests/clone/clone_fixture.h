@@ -60,6 +60,11 @@ public:
 
 struct CloneTest : ScreenTest {
     RecordingTerminal rec;
+    // What the test writes, as the screen's session would hand it over.
+    channel::Document doc;
+    // The writes and reads of the Radio menu, on COM1.
+    cloning::TransferResult write_all() const { return cloning::write_all(doc, 1); }
+    static cloning::ReadResult read_all() { return cloning::read_all(1); }
 
     void SetUp() override
     {
@@ -97,7 +102,6 @@ struct CloneTest : ScreenTest {
     // Points COM1 at device and the dumps and image backups into dir.
     static void connect(const std::string& device, const std::string& dir)
     {
-        program::settings.com_port = 1;
         program::set_com_device(1, device);
         ::setenv("EEP_DUMP_DIR", dir.c_str(), 1);
         ::setenv("XDG_STATE_HOME", dir.c_str(), 1);
@@ -117,16 +121,15 @@ struct CloneTest : ScreenTest {
     }
 
     // The radio's memory holding some_channel(n) for the channels given, and
-    // the table they stand for; the program's table is left blank.
+    // the table they stand for.
     static image::Image memory_with(const std::vector<int>& channels,
                                     std::array<std::string, channel::CHANNELS>* table = nullptr)
     {
-        channel::reset_channels();
-        for (int n : channels) channel::channel_list[static_cast<std::size_t>(n)] = some_channel(n);
-        if (table) *table = channel::channel_list;
-        image::Image m = image::build_write_image(channel::current_document());
+        channel::Document d;
+        for (int n : channels) d.channels[static_cast<std::size_t>(n)] = some_channel(n);
+        if (table) *table = d.channels;
+        image::Image m = image::build_write_image(d);
         m[image::CHECK_CODE_OFFSET] = image::CHECK_CODE;
-        channel::reset_channels();
         return m;
     }
 };

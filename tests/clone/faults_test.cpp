@@ -28,16 +28,16 @@ struct FaultTest : test::CloneTest {
     // A table and settings that no radio here holds.
     void fill_table()
     {
-        for (int n : {4, 44, 144}) channel::channel_list[static_cast<std::size_t>(n)] = some_channel(n);
-        program::settings.beep = 2;
-        program::settings.ifreq = 2;
-        program::settings.last_mem = 17;
+        for (int n : {4, 44, 144}) doc.channels[static_cast<std::size_t>(n)] = some_channel(n);
+        doc.settings.beep = 2;
+        doc.settings.ifreq = 2;
+        doc.settings.last_mem = 17;
     }
-    static cloning::ReadResult run(Kind k)
+    cloning::ReadResult run(Kind k) const
     {
-        if (k == Kind::READ) return cloning::read_all();
+        if (k == Kind::READ) return read_all();
         cloning::ReadResult r;
-        static_cast<cloning::TransferResult&>(r) = cloning::write_all();
+        static_cast<cloning::TransferResult&>(r) = write_all();
         return r;
     }
 };
@@ -60,9 +60,9 @@ Outcome part_written(Outcome o)
 const std::string PART_WRITTEN = "The radio now holds part of the new table: write it again before use.";
 
 // Every fault of the simulated radio, each against a read and a write.
-// A transfer that fails shows its message (or waits until a key) and leaves
-// the table, every setting, the title, the saved flag and the screen as
-// they were; one that completes brings the radio's table, or gives the
+// A transfer that fails shows its message (or waits until a key), brings
+// nothing back and leaves the title, the saved flag and the screen as they
+// were; one that completes brings the radio's table, or gives the
 // radio the program's. Either way the port is free again at once.
 TEST_F(FaultTest, TheFaultMatrix)
 {
@@ -108,8 +108,6 @@ TEST_F(FaultTest, TheFaultMatrix)
             session.doc.is_saved = 0;
             app::paint_main_screen(session);
             file::update_title(session.doc.filename);
-            const auto table = channel::channel_list;
-            const program::Settings settings = program::settings;
             const ui::Screen screen = ui::screen;
 
             rec.push(ui::key::ENTER);
@@ -150,15 +148,12 @@ TEST_F(FaultTest, TheFaultMatrix)
             EXPECT_EQ(rec.saw(PART_WRITTEN), want.part_written && want.is == Outcome::MESSAGE);
             EXPECT_EQ(result.part_written, want.part_written ? PART_WRITTEN : "");
             EXPECT_EQ(row(1, 1, 68), ui::screen_row(screen, 1, 1, 68));  // the title
-            // What the radio held comes back as a value; the program's own
-            // table and settings stay as they were whatever happened.
+            // What the radio held comes back as a value.
             if (want.is == Outcome::DONE && kind == Kind::READ) {
                 EXPECT_TRUE(result.radio && result.radio->document.channels == radio_table);
             } else {
                 EXPECT_FALSE(result.radio);
             }
-            EXPECT_EQ(channel::channel_list, table);
-            EXPECT_EQ(program::settings, settings);
             if (want.is != Outcome::DONE) {
                 for (int r = 0; r < ui::ROWS; ++r)
                     EXPECT_EQ(row(r), ui::screen_row(screen, r, 0, ui::COLS)) << "row " << r;
@@ -179,7 +174,7 @@ TEST_F(FaultTest, TheFaultMatrix)
             }
             if (want.is == Outcome::DONE && kind == Kind::WRITE) {
                 // The radio holds every page sent, but for a bit flipped on the way.
-                image::Image sent = image::build_write_image(channel::current_document());
+                image::Image sent = image::build_write_image(doc);
                 image::PageList written;
                 written.list_write_pages(sent);
                 sim.stop();
@@ -217,14 +212,12 @@ TEST_F(FaultTest, LockPagesSentTwiceListTheChannelPagesOnce)
             if (ui::row_text(r).find("Bad Address!!") != std::string::npos) return true;
         return false;
     }, ui::key::ENTER);
-    auto table = channel::channel_list;
-    EXPECT_FALSE(cloning::read_all().radio);
+    EXPECT_FALSE(read_all().radio);
     EXPECT_TRUE(rec.script_empty());
     // The unasked lines answered later requests early, so the last pages of
-    // the list never came: the read says so and the table stays as it was.
+    // the list never came: the read says so and brings nothing back.
     EXPECT_EQ(rec.waits.size(), 2u);
     EXPECT_TRUE(rec.saw("Bad communication!! or Bad Address!! Please retry."));
-    EXPECT_EQ(channel::channel_list, table);
     std::vector<std::string> asked = sim.settled_requests(10);
     ASSERT_EQ(asked.size(), 10u);
     for (const std::string& r : asked) EXPECT_NE(r, "R FFF");
@@ -261,15 +254,11 @@ TEST_F(FaultTest, LineErrorsAreReportedParityFirst)
             if (c.parity) p.arrive_parity_error('1');
         };
         fill_table();
-        auto table = channel::channel_list;
-        auto settings = program::settings;
         rec.push(ui::key::ENTER);
         answer_panel();
         EXPECT_FALSE(run(c.kind).radio);
         EXPECT_TRUE(rec.saw(c.message));
         EXPECT_EQ(rec.waits.size(), 2u);
-        EXPECT_EQ(channel::channel_list, table);
-        EXPECT_EQ(program::settings, settings);
         EXPECT_EQ(port.opens, 1);
         EXPECT_FALSE(port.is_open);
         TearDown();

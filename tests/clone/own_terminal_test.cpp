@@ -60,8 +60,7 @@ TEST_F(OwnTerminalScreen, ReadAndWriteShowWhyAndLeaveTheTerminalAlone)
     std::filesystem::create_symlink(name, dir.path / link);
     termios before{};
     ASSERT_EQ(::tcgetattr(slave, &before), 0);
-    channel::channel_list[3] = some_channel(3);
-    auto table = channel::channel_list;
+    doc.channels[3] = some_channel(3);
     for (const std::string& port : {std::string("/dev/tty"), name, link}) {
         for (bool write : {false, true}) {
             SCOPED_TRACE(port + (write ? ", write" : ", read"));
@@ -70,7 +69,7 @@ TEST_F(OwnTerminalScreen, ReadAndWriteShowWhyAndLeaveTheTerminalAlone)
             int shown = rec.count_saw(refused);
             rec.push(ui::key::ENTER);  // the radio is ready
             answer_panel();
-            write ? cloning::write_all() : cloning::read_all();
+            write ? write_all() : read_all();
             EXPECT_GT(rec.count_saw(refused), shown);
             EXPECT_EQ(pending(), "");
             termios after{};
@@ -79,7 +78,6 @@ TEST_F(OwnTerminalScreen, ReadAndWriteShowWhyAndLeaveTheTerminalAlone)
             EXPECT_EQ(after.c_iflag, before.c_iflag);
             EXPECT_EQ(after.c_cflag, before.c_cflag);
             EXPECT_EQ(std::memcmp(after.c_cc, before.c_cc, sizeof after.c_cc), 0);
-            EXPECT_EQ(channel::channel_list, table);
         }
     }
 }

@@ -49,8 +49,8 @@ struct RepliesTest : test::CloneTest {
     }
     void fill_table()
     {
-        for (int n : {3, 30}) channel::channel_list[static_cast<std::size_t>(n)] = some_channel(n);
-        program::settings.beep = 2;
+        for (int n : {3, 30}) doc.channels[static_cast<std::size_t>(n)] = some_channel(n);
+        doc.settings.beep = 2;
     }
 };
 
@@ -79,12 +79,10 @@ TEST_F(RepliesTest, ReadRepliesAreCheckedAddressThenDataThenFormat)
         requests = 0;
         answer_with(c.replies);
         fill_table();
-        auto table = channel::channel_list;
-        auto settings = program::settings;
         rec.push(ui::key::ENTER);
         if (c.replies.back().empty()) answer_panel();  // "error in sequence check"
         answer_panel_or_silence(c.replies.size());
-        cloning::ReadResult r = cloning::read_all();
+        cloning::ReadResult r = read_all();
         EXPECT_TRUE(rec.saw(c.message));
         for (const char* other : {BAD_ADDRESS, BAD_DATA, BAD_FORMAT}) {
             if (other != c.message) {
@@ -94,8 +92,6 @@ TEST_F(RepliesTest, ReadRepliesAreCheckedAddressThenDataThenFormat)
         EXPECT_EQ(requests, static_cast<int>(c.replies.size()));
         EXPECT_EQ(r.sent, static_cast<int>(c.replies.size()) - 1);
         EXPECT_FALSE(r.radio);
-        EXPECT_EQ(channel::channel_list, table);
-        EXPECT_EQ(program::settings, settings);
         EXPECT_FALSE(port.is_open);
         TearDown();
     }
@@ -131,7 +127,7 @@ TEST_F(RepliesTest, WriteRepliesAreJudgedErrorThenComErrorThenOk)
         fill_table();
         rec.push(ui::key::ENTER);
         if (c.message) answer_panel_or_silence(1);
-        cloning::write_all();
+        write_all();
         for (const char* m : {WRITE_ERROR, WRITE_COM_ERROR, NOT_OK})
             EXPECT_EQ(rec.saw(m), c.message == m) << m;
         EXPECT_EQ(requests, c.message ? 1 : 8);  // six settings pages and two channels

@@ -79,7 +79,7 @@ TEST_F(SilenceTest, AdviceComesAfterFiveSilentSecondsAndGoesWhenBytesCome)
         for (int r = 13; r <= 19; ++r) EXPECT_EQ(row(r), ui::screen_row(dialog, r)) << r;
         gone = true;
     });
-    cloning::TransferResult r = cloning::read_all();
+    cloning::TransferResult r = read_all();
     EXPECT_TRUE(gone);
     EXPECT_EQ(r.end, cloning::TransferResult::DONE);
     EXPECT_EQ(radio.requests, 7);
@@ -93,7 +93,7 @@ TEST_F(SilenceTest, AWriteToASilentRadioGivesTheAdviceAndAKeyStopsIt)
     rec.push(ui::key::ENTER);
     rec.then_when([this] { return radio.requests == 1; }, [this] { clock_ms += cloning::NO_ANSWER_MS; });
     rec.push_when(advice_shown, ui::key::ESC);
-    cloning::TransferResult r = cloning::write_all();
+    cloning::TransferResult r = write_all();
     EXPECT_EQ(r.end, cloning::TransferResult::CUT_SHORT);
     EXPECT_EQ(r.sent, 1);
     EXPECT_TRUE(ui::screen == under);
@@ -112,7 +112,7 @@ TEST_F(SilenceTest, AClickOrTheWheelStopsNoTransfer)
         radio.answers = 1 << 30;
         radio.answer_late();
     });
-    cloning::TransferResult r = cloning::write_all();
+    cloning::TransferResult r = write_all();
     EXPECT_EQ(r.end, cloning::TransferResult::DONE);
     EXPECT_EQ(radio.requests, 6);
     EXPECT_TRUE(rec.script_empty());
@@ -126,7 +126,7 @@ TEST_F(SilenceTest, ThePercentageDoesNotGoBackWhenThePageListGrows)
     radio.memory = memory_with({1, 2, 3});
     radio.instead = {{6, 48}, {7, 40}};
     rec.push(ui::key::ENTER);
-    cloning::ReadResult r = cloning::read_all();
+    cloning::ReadResult r = read_all();
     ASSERT_EQ(r.end, cloning::TransferResult::DONE);
     ASSERT_TRUE(r.radio);
     EXPECT_EQ(rec.percents(), (std::vector<std::string>{"  0%", " 71%", " 80%", " 89%"}));

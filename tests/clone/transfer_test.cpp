@@ -31,10 +31,8 @@ TEST_F(TransferTest, ARadioWithNoChannelIsReadInSevenPages)
     test::SimRadio sim({});
     ASSERT_TRUE(sim.running());
     connect(sim.device, sim.dir);
-    channel::channel_list[5] = some_channel(5);
-    program::settings.beep = 2;
     rec.push(ui::key::ENTER);
-    cloning::ReadResult r = cloning::read_all();
+    cloning::ReadResult r = read_all();
     ASSERT_TRUE(r.radio);
 
     EXPECT_EQ(sim.requests(), read_pages({0, 8, 16, 24, 32, 40, 48}));
@@ -42,7 +40,6 @@ TEST_F(TransferTest, ARadioWithNoChannelIsReadInSevenPages)
     EXPECT_TRUE(rec.showed({"     Reading Page 006 ...     ", " 71%", 24}));
     EXPECT_EQ(channel::is_blank_channel_list(r.radio->document.channels), 1);
     EXPECT_EQ(r.radio->document.settings, program::Settings{});  // the factory radio's settings are the start values
-    EXPECT_EQ(channel::channel_list[5], some_channel(5)) << "the read leaves the program's own table alone";
     EXPECT_EQ(rec.waits.size(), 1u);  // the confirmation only: no panel
     EXPECT_TRUE(std::filesystem::exists(sim.dir + "/" + image::dump_name(image::Dump::READ_IMAGE)));
     serial::Line line;  // the port is free again
@@ -56,7 +53,7 @@ TEST_F(TransferTest, ThreeChannelsMakeTenPagesAndSixtyNinePercentAtTheEighth)
     test::SimRadio sim({}, &memory);
     connect(sim.device, sim.dir);
     rec.push(ui::key::ENTER);
-    cloning::ReadResult r = cloning::read_all();
+    cloning::ReadResult r = read_all();
     ASSERT_TRUE(r.radio);
 
     auto requests = sim.requests();
@@ -75,18 +72,18 @@ TEST_F(TransferTest, AllChannelsAreRead)
     test::SimRadio sim({}, &memory);
     connect(sim.device, sim.dir);
     rec.push(ui::key::ENTER);
-    cloning::ReadResult r = cloning::read_all();
+    cloning::ReadResult r = read_all();
     ASSERT_TRUE(r.radio);
     EXPECT_EQ(sim.requests().size(), 251u);
     EXPECT_EQ(r.radio->document.channels, expected);
     EXPECT_EQ(rec.waits.size(), 1u);
 }
 
-// What the radio holds after a write: the write image, except page 0 and
-// bytes 56 to 95, which keep what the radio had.
-void expect_written(const image::Image& before, const image::Image& after)
+// What the radio holds after a write of doc: the write image, except page 0
+// and bytes 56 to 95, which keep what the radio had.
+void expect_written(const channel::Document& doc, const image::Image& before, const image::Image& after)
 {
-    image::Image want = image::build_write_image(channel::current_document());
+    image::Image want = image::build_write_image(doc);
     for (std::size_t i = 0; i < image::IMAGE_SIZE; ++i) {
         bool kept = i < 8 || (i >= 56 && i < 96);
         ASSERT_EQ(after[i], kept ? before[i] : want[i]) << "offset " << i;
@@ -98,13 +95,13 @@ TEST_F(TransferTest, AnEmptyTableIsWrittenInSixPages)
     test::SimRadio sim({});
     connect(sim.device, sim.dir);
     rec.push(ui::key::ENTER);
-    cloning::write_all();
+    write_all();
     EXPECT_EQ(sim.requests(), (std::vector<std::string>{"W 008", "W 010", "W 018", "W 020", "W 028", "W 030"}));
     EXPECT_EQ(rec.percents(), (std::vector<std::string>{"  0%", " 16%", " 33%", " 50%", " 66%", " 83%"}));
     EXPECT_EQ(rec.waits.size(), 1u);
     image::Image before = sim.memory();
     sim.stop();
-    expect_written(before, sim.memory());
+    expect_written(doc, before, sim.memory());
     for (auto d : {image::Dump::WRITE_IMAGE, image::Dump::UPPER, image::Dump::LOWER})
         EXPECT_TRUE(std::filesystem::exists(sim.dir + "/" + image::dump_name(d)));
 }
@@ -114,16 +111,14 @@ TEST_F(TransferTest, ChannelsZeroAndLastAreWrittenLast)
     image::Image memory = memory_with({7, 100});  // the radio had others before
     test::SimRadio sim({}, &memory);
     connect(sim.device, sim.dir);
-    channel::channel_list[0] = some_channel(0);
-    channel::channel_list[243] = some_channel(243);
-    auto table = channel::channel_list;
+    doc.channels[0] = some_channel(0);
+    doc.channels[243] = some_channel(243);
     rec.push(ui::key::ENTER);
-    cloning::write_all();
+    write_all();
     auto requests = sim.requests();
     ASSERT_EQ(requests.size(), 8u);
     EXPECT_EQ(requests[6], "W 060");
     EXPECT_EQ(requests[7], "W 7F8");
-    EXPECT_EQ(channel::channel_list, table);
     sim.stop();
     image::Image after = sim.memory();
     // The radio's old blocks of channels 7 and 100 stay, marked empty.
@@ -132,7 +127,7 @@ TEST_F(TransferTest, ChannelsZeroAndLastAreWrittenLast)
                          (i >= image::channel_offset(100) && i < image::channel_offset(101));
         if (old_block) after[i] = 0;
     }
-    expect_written(memory, after);
+    expect_written(doc, memory, after);
     EXPECT_EQ(after[16], 0x80);
     EXPECT_EQ(after[16 + 30], 0x10);
 }
@@ -141,17 +136,15 @@ TEST_F(TransferTest, AReadAfterAWriteGivesTheTableBack)
 {
     test::SimRadio sim({});
     connect(sim.device, sim.dir);
-    for (int n : {1, 2, 3, 150}) channel::channel_list[static_cast<std::size_t>(n)] = some_channel(n);
-    program::settings.funclock = 1;
-    program::settings.apo = 3;
-    auto table = channel::channel_list;
-    auto settings = program::settings;
+    for (int n : {1, 2, 3, 150}) doc.channels[static_cast<std::size_t>(n)] = some_channel(n);
+    doc.settings.funclock = 1;
+    doc.settings.apo = 3;
+    auto table = doc.channels;
+    auto settings = doc.settings;
     rec.push(ui::key::ENTER);
-    cloning::write_all();
-    channel::reset_channels();
-    program::reset_state();
+    write_all();
     rec.push(ui::key::ENTER);
-    cloning::ReadResult r = cloning::read_all();
+    cloning::ReadResult r = read_all();
     ASSERT_TRUE(r.radio);
     EXPECT_EQ(r.radio->document.channels, table);
     program::Settings back = r.radio->document.settings;
@@ -162,12 +155,9 @@ TEST_F(TransferTest, AReadAfterAWriteGivesTheTableBack)
 TEST_F(TransferTest, AMissingDeviceIsNamedAndNothingChanges)
 {
     connect("/nonexistent/eep-com1", "/nonexistent");
-    channel::channel_list[9] = some_channel(9);
-    auto table = channel::channel_list;
     rec.push(ui::key::ENTER).push(ui::key::ENTER);
-    cloning::read_all();
+    EXPECT_FALSE(read_all().radio);
     EXPECT_TRUE(rec.saw("Cannot open /nonexistent/eep-com1: no such device."));
-    EXPECT_EQ(channel::channel_list, table);
     EXPECT_EQ(row(8, 20, 38).find("READ"), std::string::npos);
 }
 
@@ -176,9 +166,9 @@ TEST_F(TransferTest, NoMeansNothingHappens)
     test::SimRadio sim({});
     connect(sim.device, sim.dir);
     rec.push(ui::key::ESC);
-    cloning::read_all();
+    read_all();
     rec.push(ui::key::ESC);
-    cloning::write_all();
+    write_all();
     EXPECT_TRUE(sim.requests().empty());
     EXPECT_TRUE(rec.progress.empty());
 }

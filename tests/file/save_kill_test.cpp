@@ -14,6 +14,7 @@
 #include "channel/record.h"
 #include "file/eep_file.h"
 #include "file/eep_text.h"
+#include "file/file_commands.h"
 #include "program/backups.h"
 #include "program/state.h"
 #include "support/fixture.h"

@@ -105,7 +105,6 @@ TEST_F(ComDevice, DeviceListsTheMachinesDevicesAndPicksOneForTheHighlightedPort)
     EXPECT_EQ(program::com_device(2), "/dev/ttyS0");
 
     // the next start reads it back
-    program::reset_state();
     program::reset_com_devices();
     program::read_config(session.com_port);
     EXPECT_EQ(program::com_device(2), "/dev/ttyS0");

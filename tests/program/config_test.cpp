@@ -151,7 +151,6 @@ TEST_F(Config, TheFirstLineStaysTheDosLineAndTheDevicesFollow)
     // A reader of the first line alone gets the port, as from the DOS file.
     EXPECT_EQ(program::com_port_from_line(written.substr(0, written.find('\r')), 1), 2);
 
-    program::reset_state();
     program::reset_com_devices();
     program::read_config(com_port);
     EXPECT_EQ(com_port, 2);

@@ -47,7 +47,6 @@ struct Paths : ::testing::Test {
     std::string saved_dir = program::program_dir;
     void SetUp() override
     {
-        program::reset_state();
         program::reset_com_devices();
         fs::create_directories(dir.path / "usr/bin");
         program::program_dir = (dir.path / "usr/bin").string() + "/";
@@ -56,7 +55,6 @@ struct Paths : ::testing::Test {
     {
         program::program_dir = saved_dir;
         program::reset_com_devices();
-        program::reset_state();
     }
     std::string at(const std::string& rel) const { return (dir.path / rel).string(); }
 };
