@@ -48,10 +48,13 @@ const std::vector<CliCommand>& cli_commands()
          "With --diff the radio is read first and what the write would change is\n"
          "shown as eep diff shows it (the radio after \"<\", IN.EEP after \">\");\n"
          "nothing is written when nothing would change, and otherwise only after\n"
-         "a yes to the question on the terminal, or with --yes.\n"
+         "a yes to the question on the terminal, or with --yes; then only the\n"
+         "pages that differ from what the radio holds are sent. --keep-settings\n"
+         "leaves the radio's settings as they are and sends the channels only.\n"
          "With several ports (--port given again, or --ports-from) the table is\n"
          "written into every radio at once, each port in a transfer of its own\n"
-         "(--verify verifying each): a live table shows each port (waiting for\n"
+         "(--verify verifying each; --diff --yes comparing each and sending it\n"
+         "only its own differences): a live table shows each port (waiting for\n"
          "the radio, writing page N of M, verifying, done or failed with the\n"
          "reason), redrawn in place on a terminal, then a summary. A port that\n"
          "fails never stops the others; the exit status is 0 only when every\n"
@@ -59,7 +62,8 @@ const std::vector<CliCommand>& cli_commands()
          with_port({{"--image", "IN.img", "write the table and settings of a 2048-byte image instead"},
                     {"--verify", "", "read back every page written and compare"},
                     {"--diff", "", "read the radio first, show what would change, write only a change"},
-                    {"--yes", "", "with --diff, write without the question"}}),
+                    {"--yes", "", "with --diff, write without the question"},
+                    {"--keep-settings", "", "leave the radio's settings as they are: write the channels only"}}),
          0, 1, cli_write},
         {"show", "FILE", "print a channel-table file or an image as text",
          "Prints the channels in use of FILE (a channel-table file or a 2048-byte\n"

@@ -96,7 +96,7 @@ void LineFrontend::progress(int count, int last)
         shown_count_ = count;
         std::string verb = verb_;
         verb[0] = static_cast<char>(verb[0] - 'A' + 'a');
-        voice_.state(ui::format("%s page %d of %d", verb.c_str(), count, last));
+        voice_.state(ui::format("%s %s %d of %d", verb.c_str(), noun_.c_str(), count, last));
         return;
     }
     shown_count_ = count;
@@ -104,7 +104,7 @@ void LineFrontend::progress(int count, int last)
     // line shows of the way done does not shrink.
     shown_percent_ = std::max(shown_percent_, count * 100 / last);
     int percent = shown_percent_;
-    std::string line = ui::format("%s page %d of %d, %d%%", verb_.c_str(), count, last, percent);
+    std::string line = ui::format("%s %s %d of %d, %d%%", verb_.c_str(), noun_.c_str(), count, last, percent);
     if (tty_) {
         int cells = percent * BAR_CELLS / 100;
         line = "\r" + line + " [" + std::string(static_cast<std::size_t>(cells), '#') +

@@ -14,6 +14,7 @@
 #include "app/cli_fleet.h"
 #include "app/fleet.h"
 #include "app/cli_transfer.h"
+#include "app/cli_write_diff.h"
 #include "channel/document.h"
 #include "channel/record.h"
 #include "clone/transfer.h"
@@ -91,36 +92,6 @@ channel::Document document_of(const Table& t)
     return d;
 }
 
-// Reads the radio on port and prints what writing wanted would change: 1
-// when something would, 0 when nothing, -1 after the messages of a read
-// that failed.
-int show_changes(const Table& wanted, const JobPort& port, int timeout_s)
-{
-    say("Reading the radio on " + port.name() + " to compare it with " + wanted.name);
-    Table held;
-    int refused = 0;
-    if (!read_radio_table(port, timeout_s, held, refused)) return -1;
-    if (refused) say("the radio sent a channel or a setting that was refused: it is shown as blank");
-    int differences = 0;
-    if (!print_out(diff_text(held, wanted, utf8_output(), differences))) return -1;
-    return differences > 0;
-}
-
-// Whether the user wants the write, asked on the terminal.
-bool write_wanted(const std::string& source, const JobPort& port)
-{
-    if (!::isatty(0)) {
-        say("eep write: not written: the question needs a terminal (--yes writes without it)");
-        return false;
-    }
-    std::fputs(("Write " + source + " into the radio on " + port.name() + "? [y/N] ").c_str(), stderr);
-    std::fflush(stderr);
-    char answer[16] = {};
-    bool yes = std::fgets(answer, sizeof answer, stdin) && (answer[0] == 'y' || answer[0] == 'Y');
-    if (!yes) say("Not written");
-    return yes;
-}
-
 // The pages of a write that read back otherwise than they were sent, as
 // messages; the exit status.
 int compare_pages(const Voice& voice, const image::Image& sent, const image::PageList& written,
@@ -131,12 +102,7 @@ int compare_pages(const Voice& voice, const image::Image& sent, const image::Pag
         std::uint16_t p = written.ACCESS_ADDRESS[static_cast<std::size_t>(k)];
         if (std::memcmp(&sent[p], &back[p], image::PAGE_SIZE) == 0) continue;
         ++differ;
-        std::string wrote, read;
-        for (std::size_t i = 0; i < image::PAGE_SIZE; ++i) {
-            wrote += ui::format("%02X", sent[p + i]);
-            read += ui::format("%02X", back[p + i]);
-        }
-        voice.say(ui::format("Page %04X differs: wrote %s, the radio holds %s", p, wrote.c_str(), read.c_str()));
+        voice.say(page_difference(p, sent, back));
     }
     if (differ) {
         voice.say(ui::format("Verify failed: %d of %d pages differ", differ, static_cast<int>(written.write_last)));
@@ -356,8 +322,8 @@ int cli_write(const CliArgs& args)
         say("eep write: --yes goes with --diff");
         return EXIT_USAGE;
     }
-    if (fleet && args.has("--diff")) {
-        say("eep write: --diff compares one radio; give one port");
+    if (fleet && args.has("--diff") && !args.has("--yes")) {
+        say("eep write: --diff with several radios asks no question; give --yes");
         return EXIT_USAGE;
     }
     std::vector<std::string> devices;
@@ -367,6 +333,8 @@ int cli_write(const CliArgs& args)
     std::optional<Table> table = load_table(args, path, source);
     if (!table) return EXIT_FAILED;
     const channel::Document doc = document_of(*table);
+    if (WriteChoice how = write_choice(args); writes_some_pages(how))
+        return write_changes(how, doc, source, chosen, devices, timeout_s);
     if (fleet) {
         say("Writing " + source + " (" + std::to_string(channel::channels_in_use(doc.channels)) + " channels) into " +
             std::to_string(devices.size()) + " radios at once");
@@ -374,15 +342,6 @@ int cli_write(const CliArgs& args)
         return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
             return write_job(doc, JobPort{device, 1}, timeout_s, verify_pages, guard, std::move(voice));
         }, verify_pages ? "written and verified" : "written");
-    }
-    if (args.has("--diff")) {
-        int changes = show_changes(*table, chosen, timeout_s);
-        if (changes < 0) return EXIT_FAILED;
-        if (changes == 0) {
-            say("Nothing to write: the radio on " + chosen.name() + " holds " + source + " already");
-            return EXIT_DONE;
-        }
-        if (!args.has("--yes") && !write_wanted(source, chosen)) return EXIT_FAILED;
     }
     say("Writing " + source + " (" + std::to_string(channel::channels_in_use(doc.channels)) + " channels) into the radio on " +
         chosen.name());

@@ -84,6 +84,10 @@ public:
     void line_heard(bool bytes, const std::string& device) override;
     bool read_done(const image::Image& img, const image::PageList& pages) override;
 
+    // What the progress counts: "page" unless told otherwise ("changed
+    // page": "Writing changed page 2 of 3").
+    void name_pages(std::string noun) { noun_ = std::move(noun); }
+
     // Where the image backup of the transfer was kept ("" when none was).
     const std::string& backup() const { return backup_; }
     // What a decoding read brought.
@@ -99,6 +103,7 @@ private:
     Voice voice_;
     bool tty_;
     std::string verb_;       // "Reading" or "Writing"
+    std::string noun_ = "page";
     int shown_count_ = -1;   // the page count last shown
     int shown_tenth_ = -1;   // the tenth of the way last printed (not a terminal)
     int shown_percent_ = -1; // the largest share of the way shown, in per cent

@@ -61,6 +61,7 @@ std::optional<image::Decoded> finish_read(Frontend& fe, const image::Image& img,
 
 bool Transfer::start_read()
 {
+    some_pages_ = false;
     command_ = 'R';
     confirmed_ = fe_.confirm();
     if (!confirmed_) return false;
@@ -68,6 +69,24 @@ bool Transfer::start_read()
     read_count = 0;
     fe_.begin("READ");
     pages.begin_read(REV_BUFF);
+    return begin_read();
+}
+
+bool Transfer::start_read(std::span<const std::uint16_t> only)
+{
+    some_pages_ = true;
+    command_ = 'R';
+    if (only.empty()) return false;
+    confirmed_ = fe_.confirm();
+    if (!confirmed_) return false;
+    read_count = 0;
+    pages.begin_read_of(REV_BUFF, only);
+    fe_.begin("READ");
+    return begin_read();
+}
+
+bool Transfer::begin_read()
+{
     REV_BUFF_WORK.fill(0);
     if (!open_port()) return false;
     standby();
@@ -88,7 +107,8 @@ Step Transfer::on_read_reply()
     ++read_count;
     fe_.read_page(read_count, pages.read_last);
     if (read_count < pages.read_last) return Step::GOING;
-    keep_backup(fe_, REV_BUFF, image::BackupKind::READ);
+    // Some pages read back are no image of the radio to keep.
+    if (!some_pages_) keep_backup(fe_, REV_BUFF, image::BackupKind::READ);
     return fe_.read_done(REV_BUFF, pages) ? Step::DONE : Step::ENDED;
 }
 

@@ -47,8 +47,14 @@ void Transfer::report(std::string_view text)
 std::string Transfer::ended_note() const
 {
     // The radio keeps what it stored: a mix of the old and the new table.
-    if (command_ == 'W' && stored_ > 0) return "The radio now holds part of the new table: write it again before use.";
-    return "";
+    if (command_ != 'W' || stored_ <= 0) return "";
+    std::string note = "The radio now holds part of the new table: write it again before use.";
+    if (!some_pages_) return note;
+    // Which of the pages given the radio took, in the order sent.
+    note += ui::format("\nWritten before the stop: %d of %d pages (", stored_, static_cast<int>(pages.write_last));
+    for (int k = 0; k < stored_ && k < pages.write_last; ++k)
+        note += ui::format(k ? ", %04X" : "%04X", pages.ACCESS_ADDRESS[static_cast<std::size_t>(k)]);
+    return note + ")";
 }
 
 std::span<char> Transfer::reply()

@@ -89,6 +89,12 @@ public:
     // message given, the front end's end done).
     bool start_read();
     bool start_write(const channel::Document& doc);
+    // The same for only the pages of only, in that order: a write of those
+    // pages of doc's write image (each one of its write list), or a read of
+    // them back after a write, which keeps no backup and leaves the image
+    // to the front end's read_done. Nothing starts for an empty list.
+    bool start_read(std::span<const std::uint16_t> only);
+    bool start_write(const channel::Document& doc, std::span<const std::uint16_t> only);
 
     // Runs the turns to the end, waiting on the line and the front end's
     // stop_fd; then finish(). True when every page moved.
@@ -138,6 +144,8 @@ public:
 
 private:
     bool open_port();
+    bool begin_read();
+    bool begin_write(const channel::Document& doc, const std::span<const std::uint16_t>* only);
     // Sets up the receiver for the next reply (the standby step of both):
     // the reply buffer cleared, data_receive and length 0, RWORK emptied.
     // Nothing is sent.
@@ -155,6 +163,7 @@ private:
     std::string device_;
     serial::Port* port_;
     char command_ = 'R';
+    bool some_pages_ = false; // a transfer of a given list of pages
     bool confirmed_ = false;
     bool running_ = false;
     bool reported_ = false;   // a message of this transfer was given

@@ -26,9 +26,22 @@ const char* judge_reply(std::span<const char> reply)
 
 }  // namespace
 
-bool Transfer::start_write(const channel::Document& doc)
+bool Transfer::start_write(const channel::Document& doc) { return begin_write(doc, nullptr); }
+
+bool Transfer::start_write(const channel::Document& doc, std::span<const std::uint16_t> only)
+{
+    if (only.empty()) {
+        command_ = 'W';
+        some_pages_ = true;
+        return false;
+    }
+    return begin_write(doc, &only);
+}
+
+bool Transfer::begin_write(const channel::Document& doc, const std::span<const std::uint16_t>* only)
 {
     command_ = 'W';
+    some_pages_ = only != nullptr;
     pages.write_last = image::WRITE_FIXED_PAGES;
     link.write_count = 0;
     confirmed_ = fe_.confirm();
@@ -41,6 +54,7 @@ bool Transfer::start_write(const channel::Document& doc)
     image::write_dump(image::Dump::UPPER, link.UPPER_BUFF);
     image::write_dump(image::Dump::LOWER, link.LOWER_BUFF);
     pages.list_write_pages(SEND_BUFF);
+    if (only) pages.keep_write_pages(*only);
     fe_.begin("WRITE");
     stored_ = 0;
     REV_BUFF_WORK.fill(0);

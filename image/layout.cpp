@@ -94,6 +94,22 @@ bool PageList::page_read(std::uint16_t address) const
     return address % PAGE_SIZE == 0 && address <= LAST_PAGE && pages_read_.test(address / PAGE_SIZE);
 }
 
+void PageList::begin_read_of(Image& img, std::span<const std::uint16_t> only)
+{
+    begin_read(img);
+    std::size_t n = std::min<std::size_t>(only.size(), 255);
+    std::copy_n(only.begin(), n, ACCESS_ADDRESS.begin());
+    read_last = static_cast<std::uint8_t>(n);
+    channel_pages_listed_ = true;
+}
+
+void PageList::keep_write_pages(std::span<const std::uint16_t> only)
+{
+    std::size_t n = std::min(only.size(), MAX_PAGES);
+    std::copy_n(only.begin(), n, ACCESS_ADDRESS.begin());
+    write_last = static_cast<std::int16_t>(n);
+}
+
 void PageList::list_write_pages(const Image& img)
 {
     std::copy(img.begin() + static_cast<std::ptrdiff_t>(LOCK_AREA_OFFSET),

@@ -98,6 +98,10 @@ struct PageList {
     bool every_listed_page_read() const;
     // Whether a reply of this read brought the page at address.
     bool page_read(std::uint16_t address) const;
+    // Starts a read of exactly the pages of only, in that order (at most
+    // 255; a read back after a write): the image and the lock area all 0,
+    // and no channel pages appended when page 40 comes.
+    void begin_read_of(Image& img, std::span<const std::uint16_t> only);
 
     // --- Writing ---------------------------------------------------------
 
@@ -105,6 +109,9 @@ struct PageList {
     // of every channel that img's own lock area marks in use, in ascending
     // order; lock_area is img's.
     void list_write_pages(const Image& img);
+    // Keeps of the write only the pages of only, in that order (at most
+    // MAX_PAGES); lock_area stays as it is.
+    void keep_write_pages(std::span<const std::uint16_t> only);
 
 private:
     bool channel_pages_listed_ = false;  // set once a read has listed its channel pages

@@ -34,7 +34,8 @@ const char* const USAGE =
     "  --lock-bits-past-243    the 12 lock bits after channel 243 sent set\n"
     "  --bad-check-code        page 0 carries a check code other than 0xA5\n"
     "  --hangup-at N           hang up at request N\n"
-    "  --flip-bit-on-write N   write N stores one bit other than was sent\n";
+    "  --flip-bit-on-write N   write N stores one bit other than was sent\n"
+    "  --stuck-bit-on-page HEX every write of page HEX stores one bit other than was sent\n";
 
 namespace {
 
@@ -100,6 +101,10 @@ std::string parse_options(int argc, char** argv, Options& o)
         } else if (a == "--slow-at") {
             std::string v;
             ok = take(v) && count_and_value(v, f.slow_at, f.slow_byte_ms, 10);
+        } else if (a == "--stuck-bit-on-page") {
+            ok = number(next, f.stuck_bit_page, 16) && f.stuck_bit_page % 8 == 0 &&
+                 f.stuck_bit_page <= static_cast<int>(image::LAST_PAGE);
+            ++i;
         } else if (a == "--long-line-at") {
             std::string v;
             ok = take(v) && count_and_value(v, f.long_line_at, f.long_line_length, 10) && f.long_line_length > 128;

@@ -129,7 +129,7 @@ Answer Radio::answer(const std::string& request)
         }
         bytes[k] = static_cast<std::uint8_t>(hi * 16 + lo);
     }
-    if (f.flip_bit_on_write == writes) bytes[0] ^= 0x01;
+    if (f.flip_bit_on_write == writes || f.stuck_bit_page == page) bytes[0] ^= 0x01;
     std::copy(std::begin(bytes), std::end(bytes), memory.begin() + page);
     a.stored = true;
     a.reply = prefix + line("OK" + f.ok_suffix);

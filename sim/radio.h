@@ -29,6 +29,7 @@ struct Faults {
     bool bad_check_code = false;// page 0 carries another check code
     int hangup_at = 0;          // the line hangs up at the request of this number
     int flip_bit_on_write = 0;  // the write request of this number stores one bit wrong
+    int stuck_bit_page = -1;    // every write of the page at this address stores one bit wrong
     int slow_at = 0;            // the reply to the request of this number trickles
     int slow_byte_ms = 200;     //   a byte every so many milliseconds
 };

@@ -274,7 +274,7 @@ TEST_F(CliFleet, ABadFleetCommandLineIsRefusedBeforeAnyRadioIsAsked)
         {{"write", "--port", "/dev/a", "--port", "/dev/b", "--com1", "/dev/c", at("in.eep")}, 2,
          "eep: --com1 and --com2 name one radio"},
         {{"write", "--diff", "--port", "/dev/a", "--port", "/dev/b", at("in.eep")}, 2,
-         "eep write: --diff compares one radio; give one port"},
+         "eep write: --diff with several radios asks no question; give --yes"},
         {{"read", "--image", at("x.img"), "--port", "/dev/a", "--port", "/dev/b", at("out")}, 2,
          "eep read: --image keeps the image of one radio"},
         {{"read", "--port", "/dev/a", "--port", "/tmp/a", at("out")}, 2, "would both be read into " + at("out") + "/a.EEP"},

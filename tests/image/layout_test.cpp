@@ -342,6 +342,38 @@ TEST_F(LayoutTest, AReadIsCompleteOnlyWhenEveryListedPageCame)
     EXPECT_FALSE(pages.every_listed_page_read());
 }
 
+// A read back of given pages lists exactly those: the reply for page 40
+// appends no channel pages, and the read is complete when they all came.
+TEST_F(LayoutTest, AReadOfGivenPagesListsOnlyThose)
+{
+    img.fill(0xEE);
+    const std::vector<std::uint16_t> only = {0x28, 0x7F8};
+    pages.begin_read_of(img, only);
+    EXPECT_TRUE(std::all_of(img.begin(), img.end(), [](std::uint8_t b) { return b == 0; }));
+    ASSERT_EQ(pages.read_last, 2);
+    EXPECT_EQ(listed(0, 2), only);
+    std::array<std::uint8_t, PAGE_SIZE> every_channel;
+    every_channel.fill(0xFF);
+    pages.store_read_page(img, 0x28, every_channel);
+    EXPECT_EQ(pages.read_last, 2);
+    EXPECT_FALSE(pages.every_listed_page_read());
+    pages.store_read_page(img, 0x7F8, every_channel);
+    EXPECT_TRUE(pages.every_listed_page_read());
+}
+
+TEST_F(LayoutTest, AWriteOfGivenPagesKeepsTheLockAreaOfTheWholeWrite)
+{
+    Image full{};
+    full[LOCK_AREA_OFFSET] = 0xC0;  // channels 0 and 1
+    pages.list_write_pages(full);
+    ASSERT_EQ(pages.write_last, 8);
+    const std::vector<std::uint16_t> only = {0x68, 0x10};
+    pages.keep_write_pages(only);
+    EXPECT_EQ(pages.write_last, 2);
+    EXPECT_EQ(listed(0, 2), only);
+    EXPECT_TRUE(pages.lock_bit(0) && pages.lock_bit(1) && !pages.lock_bit(2));
+}
+
 }  // namespace
 
 namespace {
