@@ -97,11 +97,20 @@ void Transfer::take_notes()
     link.notes.clear();
 }
 
+void Transfer::send_request()
+{
+    std::int16_t before = link.write_count;
+    link.make_format_s4(command_, static_cast<std::int16_t>(next_page()));
+    // A write shows the page it has just asked for before the wait for the
+    // answer: while the radio works on page k the dialog shows page k.
+    if (command_ == 'W' && link.write_count != before) fe_.write_page(link.write_count, pages.write_last);
+}
+
 bool Transfer::before_poll(pollfd& line, int& timeout_ms)
 {
     line = pollfd{-1, 0, 0};
     if (!running_) return false;
-    link.make_format_s4(command_, static_cast<std::int16_t>(next_page()));
+    send_request();
     // Asleep until a byte, a key or a signal comes (the front end's
     // descriptor turns readable at both), or the front end's limit.
     int timeout = -1;

@@ -143,6 +143,8 @@ private:
     void standby();
     std::span<char> reply();
     std::uint16_t next_page() const;
+    // The request for the next page when one is due (send_rq).
+    void send_request();
     Step on_reply();
     Step on_read_reply();
     Step on_write_reply();
