@@ -210,6 +210,7 @@ public:
             }
             voice_.say("Verifying: reading back the " + std::to_string(write_.pages.write_last) + " pages written");
             verify_fe_.emplace(guard_, timeout_s_, false, voice_);
+            verify_fe_->reads_back(write_.pages.write_last);
             verify_read_.emplace(*verify_fe_, port_.device);
             return verify_read_->start_read() ? &*verify_read_ : nullptr;
         case 2:

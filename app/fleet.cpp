@@ -40,14 +40,15 @@ struct Member {
 };
 
 // The first word of a state ("writing"), and the tenth of the way of a
-// "... page N of M" state (-1 for another).
+// "... N of M" state ("writing page 3 of 12", "reading channel 2 of 5"; -1
+// for another).
 std::string kind_of(const std::string& state) { return state.substr(0, state.find(' ')); }
 
 int tenth_of(const std::string& state)
 {
     int n = 0, m = 0;
-    std::size_t at = state.find(" page ");
-    if (at == std::string::npos || std::sscanf(state.c_str() + at, " page %d of %d", &n, &m) != 2 || m <= 0) return -1;
+    std::size_t of = state.find(" of "), at = of == std::string::npos ? of : state.rfind(' ', of - 1);
+    if (at == std::string::npos || std::sscanf(state.c_str() + at, " %d of %d", &n, &m) != 2 || m <= 0) return -1;
     return n * 10 / m;
 }
 
