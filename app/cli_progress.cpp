@@ -20,7 +20,7 @@ namespace {
 
 volatile std::sig_atomic_t got_signal = 0;
 int wake[2] = {-1, -1};
-struct sigaction old_int, old_term;
+struct sigaction old_int, old_term, old_hup;
 
 void on_signal(int)
 {
@@ -47,12 +47,14 @@ InterruptGuard::InterruptGuard()
     sa.sa_flags = 0;  // no SA_RESTART: a wait ends at once
     ::sigaction(SIGINT, &sa, &old_int);
     ::sigaction(SIGTERM, &sa, &old_term);
+    ::sigaction(SIGHUP, &sa, &old_hup);  // a closed terminal, a dropped ssh
 }
 
 InterruptGuard::~InterruptGuard()
 {
     ::sigaction(SIGINT, &old_int, nullptr);
     ::sigaction(SIGTERM, &old_term, nullptr);
+    ::sigaction(SIGHUP, &old_hup, nullptr);
     for (int& fd : wake) {
         if (fd >= 0) ::close(fd);
         fd = -1;

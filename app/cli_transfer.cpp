@@ -306,6 +306,7 @@ int cli_read(const CliArgs& args)
 {
     int status = EXIT_DONE, timeout_s = 0;
     if (!timeout_of(args, timeout_s, status)) return status;
+    if (json_alone(args, "read")) return EXIT_USAGE;
     if (is_fleet(args)) return read_fleet(args, timeout_s);
     if (!choose_port(args, status)) return status;
     const std::string& out = args.operands[0];
@@ -334,6 +335,7 @@ int cli_write(const CliArgs& args)
 {
     int status = EXIT_DONE, timeout_s = 0;
     if (!timeout_of(args, timeout_s, status)) return status;
+    if (json_alone(args, "write")) return EXIT_USAGE;
     bool fleet = is_fleet(args);
     if (!fleet && !choose_port(args, status)) return status;
     bool from_image = args.has("--image");
@@ -361,7 +363,7 @@ int cli_write(const CliArgs& args)
         channel::Document doc = channel::current_document();
         return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
             return write_job(doc, JobPort{device, 1}, timeout_s, verify_pages, guard, std::move(voice));
-        }, verify_pages ? "written and verified" : "written");
+        }, verify_pages ? "written and verified" : "written", args.has("--json"));
     }
     if (args.has("--diff")) {
         int changes = show_changes(source, timeout_s);

@@ -16,7 +16,7 @@
 
 namespace app {
 
-// Catches SIGINT and SIGTERM while it lives, so that a transfer ends
+// Catches SIGINT, SIGTERM and SIGHUP while it lives, so that a transfer ends
 // cleanly with its port closed; the earlier handlers come back after.
 class InterruptGuard {
 public:

@@ -11,6 +11,7 @@
 namespace cloning {
 
 const char* const CLONE_CONFIRMATION = "Set radio to cloning mode(U/D+PTT+PWR) and connect to PC thru LNK-7.";
+const char* const PARTIAL_WRITE_NOTE = "The radio now holds part of the new table: write it again before use.";
 
 namespace {
 
@@ -47,7 +48,7 @@ void Transfer::report(std::string_view text)
 std::string Transfer::ended_note() const
 {
     // The radio keeps what it stored: a mix of the old and the new table.
-    if (command_ == 'W' && stored_ > 0) return "The radio now holds part of the new table: write it again before use.";
+    if (command_ == 'W' && stored_ > 0) return PARTIAL_WRITE_NOTE;
     return "";
 }
 
@@ -72,7 +73,7 @@ bool Transfer::open_port()
     link.buff_ptr_init();
     link.RS232C_INF.f_err = link.RS232C_INF.o_err = link.RS232C_INF.p_err = 0;
     running_ = true;
-    reported_ = false;
+    reported_ = answered_ = false;
     key_ready_ = key_soon_ = false;
     return true;
 }
@@ -146,6 +147,7 @@ Step Transfer::after_poll(short line_revents, bool stop_ready)
     take_notes();
     if (link.receive_ok == 1) {
         link.receive_ok = 0;
+        answered_ = true;
         fe_.replied();
         if (Step s = on_reply(); s != Step::GOING) {
             running_ = false;

@@ -98,6 +98,9 @@ struct PageList {
     bool every_listed_page_read() const;
     // Whether a reply of this read brought the page at address.
     bool page_read(std::uint16_t address) const;
+    // Whether the read's list is final: the lock area is in and the pages
+    // of the channels in use are listed.
+    bool channel_pages_listed() const { return channel_pages_listed_; }
 
     // --- Writing ---------------------------------------------------------
 

@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -211,21 +212,24 @@ TEST_F(CliTransfer, AWriteThatStopsAfterSomePagesSaysTheRadioMustBeWrittenAgain)
     }
 }
 
-TEST_F(CliTransfer, CtrlCEndsAReadCleanlyWithThePortClosed)
+TEST_F(CliTransfer, CtrlCSigtermOrSighupEndsAReadCleanlyWithThePortClosed)
 {
-    test::SimRadio radio({"--demo-channels", "--silent-at", "1"});
-    ASSERT_TRUE(radio.running());
-    std::string a = radio.dir + "/a.eep";
-    test::Program p(EEP, {"read", "--port", radio.device, a}, env(radio));
-    ASSERT_TRUE(p.wait_err("Reading the radio on "));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // waiting for the silent radio
-    p.signal(SIGINT);
-    test::Outcome o = p.finish(10000);
-    EXPECT_EQ(o.status, 1);
-    EXPECT_TRUE(o.err.ends_with("Interrupted: the transfer was stopped and the port closed\n")) << o.err;
-    EXPECT_FALSE(std::filesystem::exists(a));
-    test::Outcome again = eep(radio, {"read", a});
-    EXPECT_EQ(again.status, 0) << again.err;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(sig));
+        test::SimRadio radio({"--demo-channels", "--silent-at", "1"});
+        ASSERT_TRUE(radio.running());
+        std::string a = radio.dir + "/a.eep";
+        test::Program p(EEP, {"read", "--port", radio.device, a}, env(radio));
+        ASSERT_TRUE(p.wait_err("Reading the radio on "));
+        ASSERT_EQ(radio.settled_requests(1).size(), 1u);  // waiting for the silent radio
+        p.signal(sig);
+        test::Outcome o = p.finish(10000);
+        EXPECT_EQ(o.status, 1);
+        EXPECT_TRUE(o.err.ends_with("Interrupted: the transfer was stopped and the port closed\n")) << o.err;
+        EXPECT_FALSE(std::filesystem::exists(a));
+        test::Outcome again = eep(radio, {"read", a});
+        EXPECT_EQ(again.status, 0) << again.err;
+    }
 }
 
 TEST_F(CliTransfer, APortThatCannotBeOpenedIsReported)
