@@ -302,7 +302,8 @@ int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const 
             if (!m.polled) continue;
             short revents = r > 0 ? fds[k].revents : 0;
             ++k;
-            if (m.transfer->after_poll(revents, stop_ready) != cloning::Step::GOING) transfer_ended(m, display, done_text);
+            if (m.transfer->after_poll(revents, stop_ready) != cloning::Step::GOING)
+                transfer_ended(m, display, done_text);
         }
     }
     display.summary(done_text);

@@ -232,8 +232,8 @@ std::vector<std::string> json_summary(const std::string& document, const std::st
                          "print(d['radios'], d['succeeded'], d['done'], sep='|')\n"
                          "for p in d['ports']:\n"
                          "    text = p['text'] + (': ' + p['reason'] if p['reason'] else '')\n"
-                         "    print(p['device'], text, p['stage'], p['page'], p['pages'], p['partial'], p['succeeded'],\n"
-                         "          sep='|')\n";
+                         "    print(p['device'], text, p['stage'], p['page'], p['pages'], p['partial'],\n"
+                         "          p['succeeded'], sep='|')\n";
     test::Outcome o = test::run_program("/usr/bin/env", {"python3", "-c", script, dir + "/summary.json"});
     EXPECT_EQ(o.status, 0) << o.err << document;
     std::vector<std::string> lines;
@@ -324,7 +324,8 @@ TEST_F(CliFleet, EachRadioIsReadIntoAFileNamedAfterItsPort)
     EXPECT_EQ(o.status, 1) << o.err;
     EXPECT_NE(o.err.find("Summary: 2 of 3 radios read\n"), std::string::npos) << o.err;
     // Hung up at its third request, before the lock area told the pages.
-    EXPECT_TRUE(summary_line(o, at("radio-c")).starts_with("cut at page 3: The connection on " + at("radio-c") + " was lost"))
+    EXPECT_TRUE(summary_line(o, at("radio-c"))
+                    .starts_with("cut at page 3: The connection on " + at("radio-c") + " was lost"))
         << o.err;
     std::string single = at("single.eep");
     ASSERT_EQ(eep({"read", "--port", r[0]->device, single}).status, 0);
