@@ -24,7 +24,10 @@ PortStage port_stage(const std::vector<TransferMark>& ran, int status, const std
     if (status == 0) return {Stage::DONE, done_text};
     if (ran.empty()) return {Stage::NOT_STARTED, "not started"};
     const TransferMark& first = ran.front();
-    if (!first.complete) return cut_short(first);
+    // A read that brought every page may still end short: its image refused
+    // (a bad check code) is read, not saved.
+    bool every_page = first.pages_known && first.moved >= first.pages;
+    if (!first.complete && !every_page) return cut_short(first);
     if (!first.write) return {Stage::NOT_SAVED, "read, not saved"};
     // Written whole: what failed is the verify.
     if (ran.size() < 2 || !ran[1].complete) return {Stage::VERIFY_CUT_SHORT, "written, verify cut short"};

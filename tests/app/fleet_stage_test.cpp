@@ -38,6 +38,7 @@ TEST(FleetStage, EachWayAJobEndsNamesHowFarTheRadioGot)
         {"a read cut early", {{false, false, true, 2, 7, false}}, 1, Stage::CUT, "cut at page 3", 3, 0, false},
         {"a read cut late", {{false, false, true, 8, 12, true}}, 1, Stage::CUT, "cut at page 9 of 12", 9, 12, false},
         {"a read not saved", {{false, true, true, 12, 12, true}}, 1, Stage::NOT_SAVED, "read, not saved", 0, 0, false},
+        {"a bad check code", {{false, false, true, 7, 7, true}}, 1, Stage::NOT_SAVED, "read, not saved", 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
