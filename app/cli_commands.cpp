@@ -33,10 +33,13 @@ const std::vector<CliCommand>& cli_commands()
          "read at once into DIR/NAME.EEP, NAME the port's name that stays when\n"
          "the cable is plugged in again (its /dev/serial/by-id name) where there\n"
          "is one, else the device's (ttyUSB0); DIR is made when missing. A live\n"
-         "table shows each port, then a summary; the exit status is 0 only when\n"
-         "every radio was read.\n",
+         "table shows each port, then a summary of the stage each radio reached\n"
+         "(--json: also as one JSON document on standard output); the exit status\n"
+         "is 0 only when every radio was read. Ctrl-C, SIGTERM and SIGHUP stop\n"
+         "every transfer, and the summary still comes.\n",
          with_port({{"--image", "OUT.img", "also keep the raw 2048-byte image in OUT.img"},
-                    {"--skip-bad", "", "write the table even when blocks were refused, without them"}}),
+                    {"--skip-bad", "", "write the table even when blocks were refused, without them"},
+                    {"--json", "", "with several ports, the summary also as one JSON document on standard output"}}),
          1, 1, cli_read},
         {"write", "IN.EEP", "write a channel-table file into the radio",
          "Writes the channels and settings of IN.EEP into the radio in its\n"
@@ -55,15 +58,20 @@ const std::vector<CliCommand>& cli_commands()
          "written into every radio at once, each port in a transfer of its own\n"
          "(--verify verifying each; --diff --yes comparing each and sending it\n"
          "only its own differences): a live table shows each port (waiting for\n"
-         "the radio, writing page N of M, verifying, done or failed with the\n"
-         "reason), redrawn in place on a terminal, then a summary. A port that\n"
-         "fails never stops the others; the exit status is 0 only when every\n"
-         "radio was written (and verified).\n",
+         "the radio, writing page N of M, verifying page N of M), redrawn in\n"
+         "place on a terminal, then a summary of the stage each radio reached:\n"
+         "written and verified; written, verify cut short; cut at page K of N\n"
+         "(the radio holds part of the new table); not started (still waiting\n"
+         "for its radio); with the reason for each that failed (--json: also as\n"
+         "one JSON document on standard output). A port that fails never stops\n"
+         "the others; the exit status is 0 only when every radio was written\n"
+         "(and verified).\n",
          with_port({{"--image", "IN.img", "write the table and settings of a 2048-byte image instead"},
                     {"--verify", "", "read back every page written and compare"},
                     {"--diff", "", "read the radio first, show what would change, write only a change"},
                     {"--yes", "", "with --diff, write without the question"},
-                    {"--keep-settings", "", "leave the radio's settings as they are: write the channels only"}}),
+                    {"--keep-settings", "", "leave the radio's settings as they are: write the channels only"},
+                    {"--json", "", "with several ports, the summary also as one JSON document on standard output"}}),
          0, 1, cli_write},
         {"show", "FILE", "print a channel-table file or an image as text",
          "Prints the channels in use of FILE (a channel-table file or a 2048-byte\n"

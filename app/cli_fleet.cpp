@@ -86,6 +86,14 @@ bool fleet_output_usable(const std::string& path)
 
 bool is_fleet(const CliArgs& args) { return args.all("--port").size() > 1 || args.has("--ports-from"); }
 
+bool json_alone(const CliArgs& args, const char* command)
+{
+    if (!args.has("--json") || is_fleet(args)) return false;
+    say(std::string("eep ") + command +
+        ": --json gives the summary of several radios; give their ports with --port again or --ports-from");
+    return true;
+}
+
 bool fleet_ports(const CliArgs& args, std::vector<std::string>& devices, int& status)
 {
     status = EXIT_USAGE;
@@ -167,7 +175,7 @@ int read_fleet(const CliArgs& args, int timeout_s)
     say("Reading " + std::to_string(devices.size()) + " radios at once into " + in_dir);
     int outcome = run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
         return read_job(args, JobPort{device, 1}, out_of[device], timeout_s, guard, std::move(voice));
-    }, "read");
+    }, "read", args.has("--json"));
     unmake();
     return outcome;
 }

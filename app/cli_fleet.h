@@ -14,6 +14,10 @@ namespace app {
 // --ports-from.
 bool is_fleet(const CliArgs& args);
 
+// Whether --json is given for one radio: it is the summary of several. True
+// after the usage message.
+bool json_alone(const CliArgs& args, const char* command);
+
 // The devices of --port (each time it is given) and of --ports-from FILE
 // (one a line; empty lines and lines starting with # are skipped), in that
 // order. False after the message, with status set.

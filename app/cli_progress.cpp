@@ -8,6 +8,7 @@
 #include "app/cli.h"
 #include "app/cli_transfer.h"
 #include "clone/clone.h"
+#include "image/layout.h"
 #include "os/printable.h"
 #include "program/paths.h"
 #include "program/state.h"
@@ -19,7 +20,7 @@ namespace {
 
 volatile std::sig_atomic_t got_signal = 0;
 int wake[2] = {-1, -1};
-struct sigaction old_int, old_term;
+struct sigaction old_int, old_term, old_hup;
 
 void on_signal(int)
 {
@@ -46,12 +47,14 @@ InterruptGuard::InterruptGuard()
     sa.sa_flags = 0;  // no SA_RESTART: a wait ends at once
     ::sigaction(SIGINT, &sa, &old_int);
     ::sigaction(SIGTERM, &sa, &old_term);
+    ::sigaction(SIGHUP, &sa, &old_hup);  // a closed terminal, a dropped ssh
 }
 
 InterruptGuard::~InterruptGuard()
 {
     ::sigaction(SIGINT, &old_int, nullptr);
     ::sigaction(SIGTERM, &old_term, nullptr);
+    ::sigaction(SIGHUP, &old_hup, nullptr);
     for (int& fd : wake) {
         if (fd >= 0) ::close(fd);
         fd = -1;
@@ -70,7 +73,9 @@ LineFrontend::LineFrontend(const InterruptGuard& guard, int timeout_s, bool deco
 void LineFrontend::begin(const char* title)
 {
     verb_ = std::string_view(title) != "READ" ? "Writing" : decode_ ? "Reading" : "Verifying";
-    shown_count_ = shown_tenth_ = shown_percent_ = -1;
+    moving_ = std::string_view(title) != "READ" ? Moving::WRITE : decode_ ? Moving::READ : Moving::VERIFY;
+    shown_count_ = shown_tenth_ = -1;
+    shown_part_.clear();
     answered_ = advised_ = false;
     heard_at_ = cloning::transfer_clock();
     if (voice_.state) voice_.state("waiting for the radio");
@@ -87,33 +92,63 @@ void LineFrontend::end()
     line_open_ = false;
 }
 
+PageCount page_count(Moving moving, int count, int last, int written)
+{
+    switch (moving) {
+    case Moving::READ: {
+        if (count <= image::READ_FIXED_PAGES) return {ui::format("settings page %d", count), -1};
+        // Past the fixed pages the lock area is in: the channels are known.
+        int n = count - image::READ_FIXED_PAGES, m = std::max(last - image::READ_FIXED_PAGES, n);
+        return {ui::format("channel %d of %d", n, m), n * 100 / m};
+    }
+    case Moving::VERIFY: {
+        int n = count - 1, m = std::max({written, last - 1, n});
+        if (n <= 0) return {};
+        return {ui::format("page %d of %d", n, m), n * 100 / m};
+    }
+    case Moving::WRITE:
+        break;
+    }
+    return {ui::format("page %d of %d", count, last), last > 0 ? count * 100 / last : 0};
+}
+
 void LineFrontend::progress(int count, int last)
 {
     if (count == shown_count_ || last <= 0) return;
+    PageCount pc = page_count(moving_, count, last, written_);
+    if (pc.what.empty()) return;
+    // A write of some pages names them ("changed page 2 of 3").
+    if (moving_ == Moving::WRITE) pc.what = ui::format("%s %d of %d", noun_.c_str(), count, last);
     if (voice_.state) {
         // Until the radio answers, the state stays "waiting".
         if (!answered_) return;
         shown_count_ = count;
         std::string verb = verb_;
         verb[0] = static_cast<char>(verb[0] - 'A' + 'a');
-        voice_.state(ui::format("%s %s %d of %d", verb.c_str(), noun_.c_str(), count, last));
+        voice_.state(verb + " " + pc.what);
         return;
     }
     shown_count_ = count;
-    // The page count grows once a read knows the channels in use; what the
-    // line shows of the way done does not shrink.
-    shown_percent_ = std::max(shown_percent_, count * 100 / last);
-    int percent = shown_percent_;
-    std::string line = ui::format("%s %s %d of %d, %d%%", verb_.c_str(), noun_.c_str(), count, last, percent);
+    std::string line = verb_ + " " + pc.what;
+    if (pc.percent >= 0) line += ui::format(", %d%%", pc.percent);
     if (tty_) {
-        int cells = percent * BAR_CELLS / 100;
-        line = "\r" + line + " [" + std::string(static_cast<std::size_t>(cells), '#') +
-               std::string(static_cast<std::size_t>(BAR_CELLS - cells), '.') + "]\x1b[K";
-        std::fputs(line.c_str(), stderr);
+        if (pc.percent >= 0) {
+            int cells = pc.percent * BAR_CELLS / 100;
+            line += " [" + std::string(static_cast<std::size_t>(cells), '#') +
+                    std::string(static_cast<std::size_t>(BAR_CELLS - cells), '.') + "]";
+        }
+        std::fputs(("\r" + line + "\x1b[K").c_str(), stderr);
         std::fflush(stderr);
         line_open_ = true;
-    } else if (percent / 10 != shown_tenth_ || count == last) {
-        shown_tenth_ = percent / 10;
+        return;
+    }
+    // Plain lines: when the part of the way changes, at each tenth, and at
+    // the end.
+    std::string part = pc.what.substr(0, pc.what.find(' '));
+    int tenth = pc.percent < 0 ? -1 : pc.percent / 10;
+    if (part != shown_part_ || tenth != shown_tenth_ || count == last) {
+        shown_part_ = part;
+        shown_tenth_ = tenth;
         voice_.say(line);
     }
 }

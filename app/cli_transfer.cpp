@@ -195,6 +195,7 @@ public:
             }
             voice_.say("Verifying: reading back the " + std::to_string(write_.pages.write_last) + " pages written");
             verify_fe_.emplace(guard_, timeout_s_, false, voice_);
+            verify_fe_->reads_back(write_.pages.write_last);
             verify_read_.emplace(*verify_fe_, port_.device);
             return verify_read_->start_read() ? &*verify_read_ : nullptr;
         case 2:
@@ -281,6 +282,7 @@ int cli_read(const CliArgs& args)
 {
     int status = EXIT_DONE, timeout_s = 0;
     if (!timeout_of(args, timeout_s, status)) return status;
+    if (json_alone(args, "read")) return EXIT_USAGE;
     if (is_fleet(args)) return read_fleet(args, timeout_s);
     JobPort chosen;
     if (!choose_port(args, chosen, status)) return status;
@@ -310,6 +312,7 @@ int cli_write(const CliArgs& args)
 {
     int status = EXIT_DONE, timeout_s = 0;
     if (!timeout_of(args, timeout_s, status)) return status;
+    if (json_alone(args, "write")) return EXIT_USAGE;
     bool fleet = is_fleet(args);
     JobPort chosen;
     if (!fleet && !choose_port(args, chosen, status)) return status;
@@ -341,7 +344,7 @@ int cli_write(const CliArgs& args)
         bool verify_pages = args.has("--verify");
         return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
             return write_job(doc, JobPort{device, 1}, timeout_s, verify_pages, guard, std::move(voice));
-        }, verify_pages ? "written and verified" : "written");
+        }, verify_pages ? "written and verified" : "written", args.has("--json"));
     }
     say("Writing " + source + " (" + std::to_string(channel::channels_in_use(doc.channels)) + " channels) into the radio on " +
         chosen.name());

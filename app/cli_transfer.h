@@ -16,7 +16,7 @@
 
 namespace app {
 
-// Catches SIGINT and SIGTERM while it lives, so that a transfer ends
+// Catches SIGINT, SIGTERM and SIGHUP while it lives, so that a transfer ends
 // cleanly with its port closed; the earlier handlers come back after.
 class InterruptGuard {
 public:
@@ -61,12 +61,31 @@ struct Voice {
 // Standard error.
 Voice plain_voice();
 
+// What a transfer moves, as its progress counts it.
+enum class Moving { READ, VERIFY, WRITE };
+
+// How far a transfer has come after count pages of last, as the command
+// line says it: a read's fixed pages without a total ("settings page 3"),
+// then its channels once their number is known ("channel 2 of 5"); a
+// verify's pages written, read back ("page 4 of 13": the check code page it
+// reads first was not written); a write's pages ("page 4 of 13"). percent is
+// of the way, -1 without a total; what is empty for a count that says
+// nothing (the verify's check code page).
+struct PageCount {
+    std::string what;
+    int percent = -1;
+};
+PageCount page_count(Moving moving, int count, int last, int written);
+
 class LineFrontend : public cloning::Frontend {
 public:
     // timeout_s: give up when no byte came from the radio for so long (0:
     // wait for ever). decode: a read is decoded (else only the image is
     // kept, for a verify, and its progress says "Verifying").
     LineFrontend(const InterruptGuard& guard, int timeout_s, bool decode, Voice voice = plain_voice());
+    // The read is a verify of a write of pages pages: it counts the pages
+    // written as it reads them back.
+    void reads_back(int pages) { written_ = pages; }
 
     bool confirm() override { return true; }
     void begin(const char* title) override;
@@ -102,11 +121,13 @@ private:
     bool decode_;
     Voice voice_;
     bool tty_;
-    std::string verb_;       // "Reading" or "Writing"
+    std::string verb_;       // "Reading", "Verifying" or "Writing"
     std::string noun_ = "page";
+    Moving moving_ = Moving::READ;
+    int written_ = 0;        // the pages of the write a verify reads back
     int shown_count_ = -1;   // the page count last shown
     int shown_tenth_ = -1;   // the tenth of the way last printed (not a terminal)
-    int shown_percent_ = -1; // the largest share of the way shown, in per cent
+    std::string shown_part_; // what part of the way was last printed ("settings", "channel", "page")
     bool line_open_ = false; // a progress line waits for its line end
     bool answered_ = false;  // the radio answered in this transfer
     bool advised_ = false;   // the advice for a silent radio was given

@@ -257,7 +257,7 @@ std::unique_ptr<PortJob> job_for(const WriteChoice& how, const channel::Document
 
 WriteChoice write_choice(const CliArgs& args)
 {
-    return {args.has("--diff"), args.has("--keep-settings"), args.has("--verify"), args.has("--yes")};
+    return {args.has("--diff"), args.has("--keep-settings"), args.has("--verify"), args.has("--yes"), args.has("--json")};
 }
 
 bool writes_some_pages(const WriteChoice& how) { return how.diff || how.keep_settings; }
@@ -294,7 +294,7 @@ int write_changes(const WriteChoice& how, const channel::Document& doc, const st
     if (how.keep_settings) done += ", their settings kept";
     return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
         return job_for(how, doc, source, JobPort{device, 1}, timeout_s, false, guard, std::move(voice));
-    }, done);
+    }, done, how.json);
 }
 
 }  // namespace app

@@ -22,6 +22,7 @@ struct WriteChoice {
     bool keep_settings = false;  // leave the radio's settings as they are
     bool verify = false;         // read the pages written back
     bool yes = false;            // write without the question on the terminal
+    bool json = false;           // a fleet's summary also as JSON
 };
 
 // What the command line chose for eep write.

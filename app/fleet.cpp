@@ -12,7 +12,10 @@
 #include <string_view>
 
 #include "app/cli.h"
+#include "app/cli_output.h"
 #include "app/cli_transfer.h"
+#include "app/fleet_stage.h"
+#include "app/json.h"
 #include "os/printable.h"
 #include "ui/panels.h"
 
@@ -33,22 +36,32 @@ struct Member {
     cloning::Transfer* transfer = nullptr;  // the job's transfer under way
     bool polled = false;                    // its line is in this turn's poll
     std::string state = "starting";
-    std::string last_message;
+    std::string last_message;  // what last went wrong, as the summary gives it
+    std::vector<TransferMark> ran;  // its transfers that ended
+    PortStage stage;                // once its job is over
     bool running = false;
     std::string printed_kind; // what the plain lines last said of it
     int printed_tenth = -1;
 };
 
 // The first word of a state ("writing"), and the tenth of the way of a
-// "... page N of M" state (-1 for another).
+// "... N of M" state ("writing page 3 of 12", "reading channel 2 of 5"; -1
+// for another).
 std::string kind_of(const std::string& state) { return state.substr(0, state.find(' ')); }
 
 int tenth_of(const std::string& state)
 {
     int n = 0, m = 0;
-    std::size_t at = state.find(" page ");
-    if (at == std::string::npos || std::sscanf(state.c_str() + at, " page %d of %d", &n, &m) != 2 || m <= 0) return -1;
+    std::size_t of = state.find(" of "), at = of == std::string::npos ? of : state.rfind(' ', of - 1);
+    if (at == std::string::npos || std::sscanf(state.c_str() + at, " %d of %d", &n, &m) != 2 || m <= 0) return -1;
     return n * 10 / m;
+}
+
+// The ports whose radio was done.
+std::size_t succeeded(const std::vector<Member>& members)
+{
+    return static_cast<std::size_t>(
+        std::count_if(members.begin(), members.end(), [](const Member& m) { return m.stage.stage == Stage::DONE; }));
 }
 
 // Standard error as the fleet shows itself on it.
@@ -69,7 +82,9 @@ public:
             std::string line(text.substr(pos, nl - pos));
             pos = nl + 1;
             if (line.empty()) continue;
-            m.last_message = line;
+            // The stage a cut write reached says that the radio holds part
+            // of the new table; the reason is what ended it.
+            if (line != cloning::PARTIAL_WRITE_NOTE) m.last_message = line;
             out += m.shown + ": " + line + "\n";
         }
         put(out);
@@ -115,9 +130,8 @@ public:
     void summary(const std::string& done_text)
     {
         clear_table();  // the summary takes the table's place
-        std::size_t done = 0;
-        for (const Member& m : members_) done += m.state == "done";
-        std::string out = ui::format("Summary: %zu of %zu radios %s\n", done, members_.size(), done_text.c_str());
+        std::string out =
+            ui::format("Summary: %zu of %zu radios %s\n", succeeded(members_), members_.size(), done_text.c_str());
         for (const Member& m : members_) out += row(m) + "\n";
         put(out);
     }
@@ -151,43 +165,79 @@ private:
     Clock::time_point drawn_at_{};
 };
 
+// The job of m is over with status: the stage its radio reached.
+void job_over(Member& m, Display& display, int status, const std::string& done_text)
+{
+    m.transfer = nullptr;
+    m.running = false;
+    m.stage = port_stage(m.ran, status, done_text);
+    m.state = port_outcome(m.stage, m.last_message);
+    display.state_changed(m);
+}
+
 // Takes the next transfer of m's job, as long as the job has one; when it
 // has none, the port's outcome.
-void next_transfer(Member& m, Display& display)
+void next_transfer(Member& m, Display& display, const std::string& done_text)
 {
     try {
         m.transfer = m.job->next();
     } catch (const std::exception& e) {
         display.message(m, std::string("the transfer stopped: ") + e.what());
-        m.transfer = nullptr;
-        m.running = false;
-        m.state = "failed: " + m.last_message;
-        display.state_changed(m);
+        job_over(m, display, EXIT_FAILED, done_text);
         return;
     }
-    if (m.transfer) return;
-    m.running = false;
-    m.state = port_outcome(m.job->status(), m.last_message);
-    display.state_changed(m);
+    if (!m.transfer) job_over(m, display, m.job->status(), done_text);
+}
+
+// What the fleet keeps of a transfer that ended.
+TransferMark mark_of(const cloning::Transfer& t)
+{
+    return t.writes() ? TransferMark{true, t.complete(), t.answered(), t.stored(), t.pages.write_last, true}
+                      : TransferMark{false, t.complete(), t.answered(), t.read_count, t.pages.read_last,
+                                     t.pages.channel_pages_listed()};
 }
 
 // The transfer of m has ended: it finishes, and the job goes on.
-void transfer_ended(Member& m, Display& display)
+void transfer_ended(Member& m, Display& display, const std::string& done_text)
 {
     m.transfer->finish();
-    next_transfer(m, display);
+    m.ran.push_back(mark_of(*m.transfer));
+    next_transfer(m, display, done_text);
+}
+
+// The summary as one JSON document.
+std::string summary_json(const std::vector<Member>& members, const std::string& done_text)
+{
+    std::vector<json::Value> ports;
+    for (const Member& m : members) {
+        const PortStage& s = m.stage;
+        bool done = s.stage == Stage::DONE;
+        ports.push_back(json::object({
+            {"device", json::string(m.device)},
+            {"succeeded", json::boolean(done)},
+            {"stage", json::string(stage_name(s.stage))},
+            {"text", json::string(s.text)},
+            {"page", s.page > 0 ? json::number(s.page) : json::null()},
+            {"pages", s.pages > 0 ? json::number(s.pages) : json::null()},
+            {"partial", json::boolean(s.partial)},
+            {"reason", done ? json::null() : json::string_or_null(m.last_message)},
+        }));
+    }
+    return json::document(json::object({{"radios", json::number(static_cast<long long>(members.size()))},
+                                        {"succeeded", json::number(static_cast<long long>(succeeded(members)))},
+                                        {"done", json::string(done_text)},
+                                        {"ports", json::array(ports)}}));
 }
 
 }  // namespace
 
-std::string port_outcome(int status, const std::string& last_message)
+std::string port_outcome(const PortStage& stage, const std::string& reason)
 {
-    if (status == 0) return "done";
-    if (!last_message.empty()) return "failed: " + last_message;
-    return ui::format("failed with exit status %d", status);
+    if (stage.stage == Stage::DONE || reason.empty()) return stage.text;
+    return stage.text + ": " + reason;
 }
 
-int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const std::string& done_text)
+int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const std::string& done_text, bool json)
 {
     std::vector<Member> members(devices.size());
     for (std::size_t i = 0; i < devices.size(); ++i) {
@@ -207,7 +257,7 @@ int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const 
         m.state = "waiting for the radio";
     }
     display.draw(true);
-    for (Member& m : members) next_transfer(m, display);
+    for (Member& m : members) next_transfer(m, display, done_text);
 
     std::vector<pollfd> fds;
     for (;;) {
@@ -225,7 +275,7 @@ int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const 
                     m.polled = true;
                     break;
                 }
-                transfer_ended(m, display);
+                transfer_ended(m, display, done_text);
             }
         }
         if (std::none_of(members.begin(), members.end(), [](const Member& m) { return m.polled; })) break;
@@ -242,7 +292,7 @@ int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const 
                 if (m.polled) {
                     m.transfer->link.lose_line(reason);
                     m.transfer->report(m.transfer->link.port_message());
-                    transfer_ended(m, display);
+                    transfer_ended(m, display, done_text);
                 }
             continue;
         }
@@ -252,13 +302,13 @@ int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const 
             if (!m.polled) continue;
             short revents = r > 0 ? fds[k].revents : 0;
             ++k;
-            if (m.transfer->after_poll(revents, stop_ready) != cloning::Step::GOING) transfer_ended(m, display);
+            if (m.transfer->after_poll(revents, stop_ready) != cloning::Step::GOING)
+                transfer_ended(m, display, done_text);
         }
     }
     display.summary(done_text);
-    for (const Member& m : members)
-        if (m.state != "done") return EXIT_FAILED;
-    return EXIT_DONE;
+    if (json && !print_out(summary_json(members, done_text))) return EXIT_FAILED;
+    return succeeded(members) == members.size() ? EXIT_DONE : EXIT_FAILED;
 }
 
 }  // namespace app

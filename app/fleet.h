@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/cli_transfer.h"
+#include "app/fleet_stage.h"
 
 namespace app {
 
@@ -23,14 +24,15 @@ using JobFor = std::function<std::unique_ptr<PortJob>(const std::string& device,
 // Runs the jobs of every device at once and waits for all of them. While
 // they run, standard error shows a table of their states, redrawn in place
 // on a terminal and as plain lines otherwise, and each message with its
-// device; then a summary with each port's outcome. done_text says what a
-// port that succeeded did ("written and verified"). Ctrl-C (or SIGTERM)
-// stops every transfer with its port closed. 0 only when every job ended
-// with 0.
-int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const std::string& done_text);
+// device; then a summary with the stage each port's radio reached. done_text
+// says what a port that succeeded did ("written and verified"). Ctrl-C,
+// SIGTERM or SIGHUP stops every transfer with its port closed, and the
+// summary still comes. With json the summary is also one JSON document on
+// standard output. 0 only when every job ended with 0.
+int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const std::string& done_text, bool json);
 
-// What one port came to, as the summary shows it: "done", or "failed: "
-// with the reason (its last message, or its exit status).
-std::string port_outcome(int status, const std::string& last_message);
+// What one port came to, as the summary shows it: the stage its radio
+// reached, and for one that failed the reason (its last message).
+std::string port_outcome(const PortStage& stage, const std::string& reason);
 
 }  // namespace app

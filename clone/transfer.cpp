@@ -11,6 +11,7 @@
 namespace cloning {
 
 const char* const CLONE_CONFIRMATION = "Set radio to cloning mode(U/D+PTT+PWR) and connect to PC thru LNK-7.";
+const char* const PARTIAL_WRITE_NOTE = "The radio now holds part of the new table: write it again before use.";
 
 namespace {
 
@@ -48,7 +49,7 @@ std::string Transfer::ended_note() const
 {
     // The radio keeps what it stored: a mix of the old and the new table.
     if (command_ != 'W' || stored_ <= 0) return "";
-    std::string note = "The radio now holds part of the new table: write it again before use.";
+    std::string note = PARTIAL_WRITE_NOTE;
     if (!some_pages_) return note;
     // Which of the pages given the radio took, in the order sent.
     note += ui::format("\nWritten before the stop: %d of %d pages (", stored_, static_cast<int>(pages.write_last));
@@ -78,7 +79,7 @@ bool Transfer::open_port()
     link.buff_ptr_init();
     link.RS232C_INF.f_err = link.RS232C_INF.o_err = link.RS232C_INF.p_err = 0;
     running_ = true;
-    reported_ = false;
+    reported_ = answered_ = false;
     key_ready_ = key_soon_ = false;
     return true;
 }
@@ -103,11 +104,20 @@ void Transfer::take_notes()
     link.notes.clear();
 }
 
+void Transfer::send_request()
+{
+    std::int16_t before = link.write_count;
+    link.make_format_s4(command_, static_cast<std::int16_t>(next_page()));
+    // A write shows the page it has just asked for before the wait for the
+    // answer: while the radio works on page k the dialog shows page k.
+    if (command_ == 'W' && link.write_count != before) fe_.write_page(link.write_count, pages.write_last);
+}
+
 bool Transfer::before_poll(pollfd& line, int& timeout_ms)
 {
     line = pollfd{-1, 0, 0};
     if (!running_) return false;
-    link.make_format_s4(command_, static_cast<std::int16_t>(next_page()));
+    send_request();
     // Asleep until a byte, a key or a signal comes (the front end's
     // descriptor turns readable at both), or the front end's limit.
     int timeout = -1;
@@ -143,6 +153,7 @@ Step Transfer::after_poll(short line_revents, bool stop_ready)
     take_notes();
     if (link.receive_ok == 1) {
         link.receive_ok = 0;
+        answered_ = true;
         fe_.replied();
         if (Step s = on_reply(); s != Step::GOING) {
             running_ = false;

@@ -25,6 +25,9 @@
 namespace cloning {
 
 extern const char* const CLONE_CONFIRMATION;
+// The note under the message of a write that ended after the radio had
+// stored some of its pages.
+extern const char* const PARTIAL_WRITE_NOTE;
 
 class Transfer;
 
@@ -120,6 +123,10 @@ public:
     bool complete() const { return last_ == Step::DONE; }
     // Pages the radio said "OK" to (a write).
     int stored() const { return stored_; }
+    // Whether this is a write (else a read).
+    bool writes() const { return command_ == 'W'; }
+    // Whether a whole reply came from the radio since the port opened.
+    bool answered() const { return answered_; }
     const std::string& device() const { return device_; }
 
     // Whether a key was pressed since the last turn; the key is discarded,
@@ -152,6 +159,8 @@ private:
     void standby();
     std::span<char> reply();
     std::uint16_t next_page() const;
+    // The request for the next page when one is due (send_rq).
+    void send_request();
     Step on_reply();
     Step on_read_reply();
     Step on_write_reply();
@@ -167,6 +176,7 @@ private:
     bool confirmed_ = false;
     bool running_ = false;
     bool reported_ = false;   // a message of this transfer was given
+    bool answered_ = false;   // a whole reply came
     Step last_ = Step::ENDED;
     int stored_ = 0;          // pages the radio said "OK" to
     bool key_ready_ = false;  // the keyboard turned readable in this turn

@@ -102,6 +102,9 @@ struct PageList {
     // 255; a read back after a write): the image and the lock area all 0,
     // and no channel pages appended when page 40 comes.
     void begin_read_of(Image& img, std::span<const std::uint16_t> only);
+    // Whether the read's list is final: the lock area is in and the pages
+    // of the channels in use are listed.
+    bool channel_pages_listed() const { return channel_pages_listed_; }
 
     // --- Writing ---------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "app/cli_fleet.h"
@@ -26,6 +27,7 @@
 namespace {
 
 const std::string EEP = std::string(EEP_BINARY_DIR) + "/eep";
+const std::string INTERRUPTED = "Interrupted: the transfer was stopped and the port closed";
 
 struct CliFleet : ::testing::Test {
     test::TempDir dir;
@@ -78,10 +80,16 @@ TEST_F(CliFleet, AFaultyRadioFailsAloneAndTheSummaryNamesIt)
     struct Case {
         std::string name;
         std::vector<std::string> faults, options;
-        std::string reason;
+        std::string stage, reason;
     } cases[] = {
-        {"silent", {"--silent-at", "1"}, {"--timeout", "2"}, "No answer from the radio in 2 seconds"},
-        {"a bit flipped in write 3", {"--flip-bit-on-write", "3"}, {}, "Verify failed: 1 of 10 pages differ"},
+        {"silent", {"--silent-at", "1"}, {"--timeout", "2"}, "not started (still waiting for its radio)",
+         "No answer from the radio in 2 seconds"},
+        {"a bit flipped in write 3", {"--flip-bit-on-write", "3"}, {}, "written, verify failed",
+         "Verify failed: 1 of 10 pages differ"},
+        {"refused on write 1", {"--error-at", "1"}, {}, "cut at page 1 of 10",
+         "Transfer data was bad !! ( Response is \"ERROR\". )"},
+        {"refused on write 5", {"--error-at", "5"}, {}, "cut at page 5 of 10 (the radio holds part of the new table)",
+         "Transfer data was bad !! ( Response is \"ERROR\". )"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,9 +103,9 @@ TEST_F(CliFleet, AFaultyRadioFailsAloneAndTheSummaryNamesIt)
         EXPECT_EQ(o.status, 1) << o.err;
         EXPECT_NE(o.err.find("Writing " + in + " (4 channels) into 3 radios at once\n"), std::string::npos) << o.err;
         EXPECT_NE(o.err.find("Summary: 2 of 3 radios written and verified\n"), std::string::npos) << o.err;
-        EXPECT_EQ(summary_line(o, r[0]->device), "done");
-        EXPECT_EQ(summary_line(o, r[1]->device), "done");
-        EXPECT_EQ(summary_line(o, r[2]->device), "failed: " + c.reason) << o.err;
+        EXPECT_EQ(summary_line(o, r[0]->device), "written and verified");
+        EXPECT_EQ(summary_line(o, r[1]->device), "written and verified");
+        EXPECT_EQ(summary_line(o, r[2]->device), c.stage + ": " + c.reason) << o.err;
         // The others hold the table, as a read of each shows.
         for (std::size_t i = 0; i < 2; ++i) {
             test::Outcome d = eep({"diff", in, "--port", r[i]->device});
@@ -165,14 +173,15 @@ TEST_F(CliFleet, OneProcessHoldsEveryPortAndASilentRadioFailsAlone)
     test::Outcome o = p.finish(30000);
     EXPECT_EQ(o.status, 1) << o.err;
     EXPECT_NE(o.err.find("Summary: 2 of 3 radios written\n"), std::string::npos) << o.err;
-    EXPECT_EQ(summary_line(o, r[0]->device), "done");
-    EXPECT_EQ(summary_line(o, r[1]->device), "done");
-    EXPECT_EQ(summary_line(o, r[2]->device), "failed: No answer from the radio in 2 seconds");
+    EXPECT_EQ(summary_line(o, r[0]->device), "written");
+    EXPECT_EQ(summary_line(o, r[1]->device), "written");
+    EXPECT_EQ(summary_line(o, r[2]->device),
+              "not started (still waiting for its radio): No answer from the radio in 2 seconds");
 }
 
-TEST_F(CliFleet, CtrlCOrSigtermStopsEveryRadioWithItsPortClosed)
+TEST_F(CliFleet, CtrlCSigtermOrSighupStopsEveryRadioWithItsPortClosed)
 {
-    for (int sig : {SIGINT, SIGTERM}) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(::strsignal(sig));
         // Every radio silent at its first request: each transfer waits.
         std::vector<std::unique_ptr<test::SimRadio>> r;
@@ -196,7 +205,8 @@ TEST_F(CliFleet, CtrlCOrSigtermStopsEveryRadioWithItsPortClosed)
         EXPECT_EQ(o.status, 1) << o.err;
         EXPECT_NE(o.err.find("Summary: 0 of 3 radios read\n"), std::string::npos) << o.err;
         for (const auto& radio : r) {
-            EXPECT_EQ(summary_line(o, radio->device).substr(0, 8), "failed: ") << o.err;
+            EXPECT_EQ(summary_line(o, radio->device), "not started (still waiting for its radio): " + INTERRUPTED)
+                << o.err;
             EXPECT_NE(o.err.find(radio->device + ": Interrupted: the transfer was stopped and the port closed\n"),
                       std::string::npos)
                 << o.err;
@@ -207,6 +217,94 @@ TEST_F(CliFleet, CtrlCOrSigtermStopsEveryRadioWithItsPortClosed)
             test::Outcome again = eep({"read", "--port", radio->device, at("again.eep")});
             EXPECT_EQ(again.status, 0) << radio->device << ": " << again.err;
         }
+    }
+}
+
+// The summary as a JSON document reads, one line a port: the device, then
+// what the text gives (the stage's words and the reason), then the stage's
+// name, page, pages and whether the radio holds part of the new table; the
+// first line is the count of radios and of those done.
+std::vector<std::string> json_summary(const std::string& document, const std::string& dir)
+{
+    test::write_bytes(dir + "/summary.json", document);
+    const char* script = "import json, sys\n"
+                         "d = json.load(open(sys.argv[1]))\n"
+                         "print(d['radios'], d['succeeded'], d['done'], sep='|')\n"
+                         "for p in d['ports']:\n"
+                         "    text = p['text'] + (': ' + p['reason'] if p['reason'] else '')\n"
+                         "    print(p['device'], text, p['stage'], p['page'], p['pages'], p['partial'],\n"
+                         "          p['succeeded'], sep='|')\n";
+    test::Outcome o = test::run_program("/usr/bin/env", {"python3", "-c", script, dir + "/summary.json"});
+    EXPECT_EQ(o.status, 0) << o.err << document;
+    std::vector<std::string> lines;
+    std::istringstream in(o.out);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+TEST_F(CliFleet, TheSummaryNamesTheStageEachRadioReachedWhenASignalStopsTheFleet)
+{
+    // Four radios, each held at another stage when the signal comes: done,
+    // silent at the first request, at the fourth page of the ten written,
+    // and at the second page of the verify (the ten writes, then the
+    // verify's first read).
+    struct Radio {
+        std::vector<std::string> faults;
+        std::size_t held_at;  // requests the radio has seen when it is held
+        std::string row, stage, page, pages, partial;
+    } radios[] = {
+        {{}, 0, "written and verified", "done", "None", "None", "False"},
+        {{"--silent-at", "1"}, 1, "not started (still waiting for its radio): " + INTERRUPTED, "not_started", "None",
+         "None", "False"},
+        {{"--silent-at", "4"}, 4, "cut at page 4 of 10 (the radio holds part of the new table): " + INTERRUPTED, "cut",
+         "4", "10", "True"},
+        {{"--silent-at", "12"}, 12, "written, verify cut short: " + INTERRUPTED, "verify_cut_short", "None", "None",
+         "False"},
+    };
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(sig));
+        std::vector<std::unique_ptr<test::SimRadio>> r;
+        for (const Radio& radio : radios) {
+            std::vector<std::string> args = {"--demo-channels"};
+            args.insert(args.end(), radio.faults.begin(), radio.faults.end());
+            r.push_back(std::make_unique<test::SimRadio>(args));
+            ASSERT_TRUE(r.back()->running());
+        }
+        std::string in = table_to_write(*r[0]);
+        std::vector<std::string> args = {"write", "--verify", "--json", in};
+        for (const auto& radio : r) args.insert(args.end(), {"--port", radio->device});
+        test::Program p(EEP, args, env());
+        ASSERT_TRUE(p.wait_err(r[0]->device + ": Verified: "));
+        for (std::size_t i = 1; i < r.size(); ++i)
+            ASSERT_GE(r[i]->settled_requests(radios[i].held_at).size(), radios[i].held_at);
+        p.signal(sig);
+        test::Outcome o = p.finish(10000);
+        EXPECT_EQ(o.status, 1) << o.err;
+        EXPECT_NE(o.err.find("Summary: 1 of 4 radios written and verified\n"), std::string::npos) << o.err;
+        std::vector<std::string> json = json_summary(o.out, dir.path.string());
+        ASSERT_EQ(json.size(), 5u) << o.out;
+        EXPECT_EQ(json[0], "4|1|written and verified");
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            SCOPED_TRACE(radios[i].stage);
+            const Radio& want = radios[i];
+            EXPECT_EQ(summary_line(o, r[i]->device), want.row) << o.err;
+            EXPECT_EQ(json[i + 1], r[i]->device + "|" + summary_line(o, r[i]->device) + "|" + want.stage + "|" +
+                                       want.page + "|" + want.pages + "|" + want.partial + "|" +
+                                       (i == 0 ? "True" : "False"));
+        }
+    }
+}
+
+TEST_F(CliFleet, JsonIsTheSummaryOfSeveralRadios)
+{
+    test::write_bytes(at("in.eep"), "");
+    for (const char* command : {"read", "write"}) {
+        test::Outcome o = eep({command, "--json", "--port", "/dev/ttyUSB7", at("in.eep")});
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err, std::string("eep ") + command +
+                             ": --json gives the summary of several radios; give their ports with --port again or "
+                             "--ports-from\n");
+        EXPECT_EQ(o.out, "");
     }
 }
 
@@ -225,7 +323,9 @@ TEST_F(CliFleet, EachRadioIsReadIntoAFileNamedAfterItsPort)
     test::Outcome o = eep({"read", "--ports-from", at("ports"), at("out")});
     EXPECT_EQ(o.status, 1) << o.err;
     EXPECT_NE(o.err.find("Summary: 2 of 3 radios read\n"), std::string::npos) << o.err;
-    EXPECT_TRUE(summary_line(o, at("radio-c")).starts_with("failed: The connection on " + at("radio-c") + " was lost"))
+    // Hung up at its third request, before the lock area told the pages.
+    EXPECT_TRUE(summary_line(o, at("radio-c"))
+                    .starts_with("cut at page 3: The connection on " + at("radio-c") + " was lost"))
         << o.err;
     std::string single = at("single.eep");
     ASSERT_EQ(eep({"read", "--port", r[0]->device, single}).status, 0);

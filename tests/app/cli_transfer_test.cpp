@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -27,6 +28,17 @@ struct CliTransfer : ::testing::Test {
         return {{"XDG_STATE_HOME", radio.dir}, {"EEP_DUMP_DIR", radio.dir}, {"EEP_HOME", radio.dir}};
     }
     static std::string file(const std::string& path) { return test::read_bytes(path); }
+    // The progress lines of err that start with verb ("Reading "), off a
+    // terminal: "Reading channel 2 of 5, 40%".
+    static std::vector<std::string> progress_lines(const std::string& err, const std::string& verb)
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(err);
+        for (std::string l; std::getline(in, l);)
+            for (const char* part : {"settings page ", "channel ", "page "})
+                if (l.starts_with(verb + part)) lines.push_back(l);
+        return lines;
+    }
 };
 
 TEST_F(CliTransfer, ReadThenWriteThenReadGivesTheSameFile)
@@ -36,19 +48,13 @@ TEST_F(CliTransfer, ReadThenWriteThenReadGivesTheSameFile)
     std::string a = radio.dir + "/a.eep", b = radio.dir + "/b.eep", img = radio.dir + "/a.img";
     test::Outcome r1 = eep(radio, {"read", a, "--image", img});
     ASSERT_EQ(r1.status, 0) << r1.err;
-    EXPECT_NE(r1.err.find("Reading page 12 of 12, 100%\n"), std::string::npos) << r1.err;
-    // The page count grows from 7 to 12 once the lock area is in; the share
-    // of the way shown never goes back (page 6 of 12 is not 50 % after 71 %).
-    std::istringstream lines(r1.err);
-    int last_percent = -1, shown = 0;
-    for (std::string l; std::getline(lines, l);) {
-        int page = 0, of = 0, percent = 0;
-        if (std::sscanf(l.c_str(), "Reading page %d of %d, %d%%", &page, &of, &percent) != 3) continue;
-        EXPECT_GE(percent, last_percent) << l;
-        last_percent = percent;
-        ++shown;
-    }
-    EXPECT_GE(shown, 5) << r1.err;
+    // The fixed pages come without a total (the channels in use are not
+    // known yet), then the channels as N of M.
+    EXPECT_EQ(progress_lines(r1.err, "Reading "),
+              (std::vector<std::string>{"Reading settings page 1", "Reading channel 1 of 5, 20%",
+                                        "Reading channel 2 of 5, 40%", "Reading channel 3 of 5, 60%",
+                                        "Reading channel 4 of 5, 80%", "Reading channel 5 of 5, 100%"}))
+        << r1.err;
     EXPECT_NE(r1.err.find("Wrote " + a + ": 5 channels"), std::string::npos) << r1.err;
     ASSERT_EQ(file(img).size(), 2048u);
 
@@ -129,6 +135,13 @@ TEST_F(CliTransfer, VerifyReportsEveryPageTheRadioStoredOtherwise)
     test::Outcome ok = eep(good, {"write", a, "--verify"});
     EXPECT_EQ(ok.status, 0) << ok.err;
     EXPECT_NE(ok.err.find("Verified: every page written reads back the same\n"), std::string::npos);
+    // The verify counts the 11 pages written as it reads them back, not the
+    // check code page it reads first.
+    EXPECT_NE(ok.err.find("Verifying: reading back the 11 pages written\n"), std::string::npos) << ok.err;
+    std::vector<std::string> counted;
+    for (int n = 1; n <= 11; ++n) counted.push_back("Verifying page " + std::to_string(n) + " of 11, " +
+                                                    std::to_string(n * 100 / 11) + "%");
+    EXPECT_EQ(progress_lines(ok.err, "Verifying "), counted) << ok.err;
 
     // The third write (page 0018) is stored with one bit flipped.
     test::SimRadio flipped({"--demo-channels", "--flip-bit-on-write", "3"});
@@ -199,21 +212,24 @@ TEST_F(CliTransfer, AWriteThatStopsAfterSomePagesSaysTheRadioMustBeWrittenAgain)
     }
 }
 
-TEST_F(CliTransfer, CtrlCEndsAReadCleanlyWithThePortClosed)
+TEST_F(CliTransfer, CtrlCSigtermOrSighupEndsAReadCleanlyWithThePortClosed)
 {
-    test::SimRadio radio({"--demo-channels", "--silent-at", "1"});
-    ASSERT_TRUE(radio.running());
-    std::string a = radio.dir + "/a.eep";
-    test::Program p(EEP, {"read", "--port", radio.device, a}, env(radio));
-    ASSERT_TRUE(p.wait_err("Reading the radio on "));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // waiting for the silent radio
-    p.signal(SIGINT);
-    test::Outcome o = p.finish(10000);
-    EXPECT_EQ(o.status, 1);
-    EXPECT_TRUE(o.err.ends_with("Interrupted: the transfer was stopped and the port closed\n")) << o.err;
-    EXPECT_FALSE(std::filesystem::exists(a));
-    test::Outcome again = eep(radio, {"read", a});
-    EXPECT_EQ(again.status, 0) << again.err;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(sig));
+        test::SimRadio radio({"--demo-channels", "--silent-at", "1"});
+        ASSERT_TRUE(radio.running());
+        std::string a = radio.dir + "/a.eep";
+        test::Program p(EEP, {"read", "--port", radio.device, a}, env(radio));
+        ASSERT_TRUE(p.wait_err("Reading the radio on "));
+        ASSERT_EQ(radio.settled_requests(1).size(), 1u);  // waiting for the silent radio
+        p.signal(sig);
+        test::Outcome o = p.finish(10000);
+        EXPECT_EQ(o.status, 1);
+        EXPECT_TRUE(o.err.ends_with("Interrupted: the transfer was stopped and the port closed\n")) << o.err;
+        EXPECT_FALSE(std::filesystem::exists(a));
+        test::Outcome again = eep(radio, {"read", a});
+        EXPECT_EQ(again.status, 0) << again.err;
+    }
 }
 
 TEST_F(CliTransfer, APortThatCannotBeOpenedIsReported)

@@ -30,8 +30,8 @@ t new-session -d -s "$pane" -x 80 -y 25 \
   "EEP_HOME=$work EEP_DUMP_DIR=$work XDG_STATE_HOME=$work $eep write --verify --timeout 4 --port $work/radio1 --port $work/radio2 --port $work/radio3 $work/in.eep; echo exit=\$?; sleep 30"
 # Table lines: two spaces, the device, its state.
 row() { screen | grep -E "^  $work/radio$1 +" || true; }
-wait_for "$work/radio1  done"
-wait_for "$work/radio2  done"
+wait_for "$work/radio1  written and verified"
+wait_for "$work/radio2  written and verified"
 [ "$(row 1 | wc -l)" = 1 ] || fail "radio1 has $(row 1 | wc -l) table lines"
 [[ "$(row 3)" == *"  waiting for the radio" ]] || fail "radio3: $(row 3)"
 screen | grep -qE "^$work/radio1: writing page" && fail "progress came as plain lines on a terminal"
@@ -40,6 +40,7 @@ screen | grep -qF "$work/radio1: Verified: every page written reads back the sam
 
 wait_for "Summary: 2 of 3 radios written and verified"
 wait_for "exit=1"
-[[ "$(screen | grep -E "^  $work/radio3 " | tail -1)" == *"failed: No answer from the radio in 4 seconds" ]] \
+# The summary's line (wrapped at the 80 columns) starts with the stage.
+[[ "$(screen | grep -E "^  $work/radio3 " | tail -1)" == *"not started (still waiting for its radio): "* ]] \
   || fail "the summary's radio3 line"
 echo "e2e fleet: ok"
