@@ -18,8 +18,8 @@ namespace {
 
 constexpr const char* NOT_IMPORTED = "CSV File Not Imported";
 
-// The width of the review's summary and notes.
-constexpr std::size_t REVIEW_TEXT_W = 68;
+// The width of the review's summary and of its list's entries.
+constexpr std::size_t SUMMARY_W = 72, NOTES_W = 70;
 
 // The name a table's list is offered under: its own with .CSV.
 std::string csv_name(const std::string& table_name)
@@ -89,8 +89,8 @@ std::optional<AcceptedImport> import_csv_file(const channel::Table& table, int s
         ui::error_panel(FileError{NOT_IMPORTED, name, result.error}.panel_text());
         return std::nullopt;
     }
-    std::vector<std::string> summary = review_summary(name, table, result, *at, REVIEW_TEXT_W);
-    if (!csv_review_panel(summary, review_notes(result, REVIEW_TEXT_W)) || result.imported == 0) return std::nullopt;
+    std::vector<std::string> summary = review_summary(name, table, result, *at, SUMMARY_W);
+    if (!csv_review_panel(summary, review_notes(result, NOTES_W)) || result.imported == 0) return std::nullopt;
     channel::Table channels = *at >= 0 ? merge_csv(table, result, *at) : result.records;
     return AcceptedImport{name, channels, *at, std::move(result)};
 }

@@ -27,10 +27,14 @@ std::string shown(std::string_view text) { return ui::shown_name(os::printable(t
 
 // text broken into lines of at most width characters, the lines after the
 // first indented.
-void add_wrapped(std::vector<std::string>& lines, const std::string& text, std::size_t width, std::string_view indent)
+void add_wrapped(std::vector<std::string>& lines, std::string_view text, std::size_t width, std::string_view indent)
 {
-    std::vector<std::string> wrapped = ui::wrap_text(text, width - indent.size());
-    for (std::size_t i = 0; i < wrapped.size(); ++i) lines.push_back(i ? std::string(indent) + wrapped[i] : wrapped[i]);
+    std::vector<std::string> first = ui::wrap_text(text, width);
+    lines.push_back(first[0]);
+    if (first.size() == 1) return;
+    std::string_view rest = text.substr(std::min(first[0].size(), text.size()));
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    for (std::string& l : ui::wrap_text(rest, width - indent.size())) lines.push_back(std::string(indent) + l);
 }
 
 }  // namespace

@@ -95,7 +95,9 @@ int import_csv(Session& s)
     std::string where = got->at < 0 ? " as a new table"
                                     : (n == 1 ? " into channel " : " into channels ") +
                                           channel::range_text({got->at, got->at + n - 1});
-    ui::show_message("Imported " + shown_name(got->name) + where + ": " + file::import_summary(got->result));
+    int refused = static_cast<int>(got->result.refused.size());
+    ui::show_message("Imported " + ui::counted(static_cast<std::size_t>(n), "row", "rows") + " of " +
+                     shown_name(got->name) + where + (refused ? ui::format(", %d refused", refused) : ""));
     return 1;
 }
 
