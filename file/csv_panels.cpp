@@ -88,8 +88,8 @@ std::optional<int> csv_target_panel(int selected)
     std::string here = ui::format("From the |s|elected channel, %03d, on", selected);
     ui::Field where = ui::radio_field(3, 3, 2, 40, {here, "As a |n|ew table"}, 1, ui::alt_key('i'));
     where.option_keys = {ui::alt_key('s'), ui::alt_key('n')};
-    ui::Panel p{7, 14, 10, 52, "IMPORT CSV", {{2, 2, "|I|mport the rows:"}},
-                {where, ui::ok_button(7, 4), ui::cancel_button(7, 18), ui::help_button(7, 35)},
+    ui::Panel p{7, 14, 8, 52, "IMPORT CSV", {{2, 2, "|I|mport the rows:"}},
+                {where, ui::ok_button(6, 4), ui::cancel_button(6, 18), ui::help_button(6, 35)},
                 "CSV_IMPORT", true};
     if (!ui::run_fields(p)) return std::nullopt;
     return p.fields[0].selection == 2 ? -1 : selected;
