@@ -197,7 +197,7 @@ constexpr Command table[] = {
     {14, 1, true, "E|x|it", "<ALT-X>", alt_key('x'), {alt_key('x')}, "Exit the EEP software package and return to DOS.",
      nullptr, [](Session&) { return 0; }},
     {15, 1, true, "|I|mport CSV...", "", alt_key('i'), {},
-     "Read a CSV channel list into the table from the selected channel.", nullptr, import_csv},
+     "Read a CSV channel list into the table, or as a new table.", nullptr, import_csv},
     {16, 1, false, "|E|xport CSV...", "", alt_key('e'), {}, "Write the channels in use as a CSV channel list.",
      nullptr, export_csv},
 
