@@ -15,40 +15,15 @@ namespace app {
 
 namespace {
 
-// A channel list is far smaller than these: a larger input is refused
-// before it is parsed, so that no input can exhaust the memory.
-constexpr std::size_t CSV_BYTES_MAX = 4 * 1024 * 1024;
-constexpr std::size_t CSV_ROWS_MAX = 10000;
-
-// The lines of text that can hold a row: those that are not empty and not
-// comments. A quoted field may run over several lines, so this is at least
-// the number of rows.
-std::size_t row_lines(std::string_view text)
-{
-    std::size_t n = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        std::size_t lf = text.find('\n', pos);
-        std::string_view line = text.substr(pos, lf == std::string_view::npos ? std::string_view::npos : lf - pos);
-        if (!line.empty() && line != "\r" && line[0] != '#') ++n;
-        if (lf == std::string_view::npos) break;
-        pos = lf + 1;
-    }
-    return n;
-}
-
 // The CSV text of path ("-": standard input), at most CSV_BYTES_MAX bytes
 // and CSV_ROWS_MAX rows (beside the header); false after its message.
 bool read_csv_text(const std::string& path, std::string& text)
 {
     bool more = false;
-    if (!read_input(path, CSV_BYTES_MAX, text, more)) return false;
+    if (!read_input(path, file::CSV_BYTES_MAX, text, more)) return false;
     std::string name = input_name(path);
-    if (more) {
-        say("eep: " + name + ": it holds more than 4 MB, far more than a channel list; nothing was imported");
-        return false;
-    }
-    if (row_lines(text) > CSV_ROWS_MAX + 1) {
-        say("eep: " + name + ": it holds more than 10000 rows, far more than a channel list; nothing was imported");
+    if (std::string why = file::csv_size_error(text, more); !why.empty()) {
+        say("eep: " + name + ": " + why + "; nothing was imported");
         return false;
     }
     return true;
@@ -136,9 +111,7 @@ int cli_import_csv(const CliArgs& args)
     }
     channel::Table records = result.records;
     if (merging) {
-        records = base.records;
-        for (int n = at; n < at + result.imported; ++n)
-            records[static_cast<std::size_t>(n)] = result.records[static_cast<std::size_t>(n)];
+        records = file::merge_csv(base.records, result, at);
         say("Importing " + name + " into " + (result.imported == 1 ? "channel " : "channels ") + channel::range_text({at, at + result.imported - 1}) + " of " + out + ": " +
             file::import_summary(result) +
             "; its other channels and its settings are kept");

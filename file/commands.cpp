@@ -149,17 +149,25 @@ int save_file(channel::Document& d)
     return 0;
 }
 
+ui::Key choose_file(std::string_view title, std::string& path, std::string& filespec,
+                    std::vector<std::string>& history)
+{
+    FieldHintLine hint;
+    return ui::file_panel(title, path, filespec, history);
+}
+
+bool overwrite_refused(const std::string& name)
+{
+    return exists(name) && !is_directory(name) && !ui::confirmation_panel(8, OVERWRITE);
+}
+
 int saveas_file(channel::Document& d, program::ProgramState& view)
 {
     std::string new_filename = d.filename;
     std::string new_filespec = view.filespec;
-    ui::Key outcome;
-    {
-        FieldHintLine hint;
-        outcome = ui::file_panel("SAVE FILE AS", new_filename, new_filespec, view.filename_history.entries);
-    }
+    ui::Key outcome = choose_file("SAVE FILE AS", new_filename, new_filespec, view.filename_history.entries);
     if (outcome == ui::key::ESC) return 0;
-    if (exists(new_filename) && !is_directory(new_filename) && !ui::confirmation_panel(8, OVERWRITE)) return 0;
+    if (overwrite_refused(new_filename)) return 0;
     // The name and the title change only once the file could be created;
     // the old file is not emptied first, so a save that fails loses nothing.
     bool opened = false;

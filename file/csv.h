@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "channel/document.h"
 #include "channel/record.h"
 
 namespace file {
@@ -61,6 +62,20 @@ struct CsvImport {
 // file order, Location not looked at; rows that would run past channel 243
 // refuse the whole file (error). Otherwise each row goes to its Location.
 CsvImport read_csv(std::string_view text, int at = -1);
+
+// table with the rows that read_csv(text, at) took in place of its
+// channels at, at + 1, ...; its other channels as they were.
+channel::Table merge_csv(const channel::Table& table, const CsvImport& result, int at);
+
+// A channel list is far smaller than these: a larger text is refused before
+// it is parsed, so that no input can exhaust the memory.
+constexpr std::size_t CSV_BYTES_MAX = 4 * 1024 * 1024;
+constexpr std::size_t CSV_ROWS_MAX = 10000;
+
+// Why text (read up to CSV_BYTES_MAX bytes; more when the file held more)
+// is too large to be a channel list, "" when it is not: "it holds more than
+// 4 MB, far more than a channel list".
+std::string csv_size_error(std::string_view text, bool more);
 
 // "Line 7: frequency 520.000000 MHz out of band (400-499.995 MHz)".
 std::string refusal_text(const CsvRefusal& r);

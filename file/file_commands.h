@@ -3,11 +3,14 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "channel/clip.h"
 #include "file/eep_file.h"
 #include "os/files.h"
 #include "program/state.h"
+#include "ui/keys.h"
 
 namespace file {
 
@@ -43,6 +46,16 @@ void show_messages(const std::vector<Message>& errors);
 // and the reason. special: what is done with a pipe, FIFO or device (the
 // full screen refuses them without waiting; the commands read them).
 Loaded load_file(const std::string& name, os::Special special);
+
+// The file panel with the field-hint line on row 24 while it is up: its
+// outcome, key::ENTER with path and filespec holding the choice, or
+// key::ESC.
+ui::Key choose_file(std::string_view title, std::string& path, std::string& filespec,
+                    std::vector<std::string>& history);
+
+// True when a file name is there (not a directory) and the user, asked
+// "File Exists.  Overwrite?", does not want it replaced.
+bool overwrite_refused(const std::string& name);
 
 // 1 when name exists and is a directory, else 0.
 int is_directory(const std::string& name);

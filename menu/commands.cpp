@@ -7,6 +7,7 @@
 #include "channel/edit_panel.h"
 #include "channel/organise.h"
 #include "clone/clone.h"
+#include "file/csv_commands.h"
 #include "file/file_commands.h"
 #include "file/unsaved_question.h"
 #include "menu/history.h"
@@ -74,6 +75,37 @@ int save(Session& s)
 int save_as(Session& s)
 {
     if (file::saveas_file(s.doc, s.view)) saved(s);
+    return 1;
+}
+
+// The rows of a CSV list into the table from the selected channel on, or
+// as a new table, as one step; the settings, the file name and the cut
+// buffer stay.
+int import_csv(Session& s)
+{
+    std::optional<file::AcceptedImport> got =
+        file::import_csv_file(s.doc.channels, selected(s), s.doc.filename, s.view);
+    if (!got) return 1;
+    as_step(s, "Import " + ui::shown_name(got->name), [&] {
+        if (s.doc.channels == got->channels) return;
+        s.doc.channels = got->channels;
+        s.doc.is_saved = 0;
+    });
+    int n = got->result.imported;
+    std::string where = got->at < 0 ? " as a new table"
+                                    : (n == 1 ? " into channel " : " into channels ") +
+                                          channel::range_text({got->at, got->at + n - 1});
+    int refused = static_cast<int>(got->result.refused.size());
+    ui::show_message("Imported " + ui::counted(static_cast<std::size_t>(n), "row", "rows") + " of " +
+                     shown_name(got->name) + where + (refused ? ui::format(", %d refused", refused) : ""));
+    return 1;
+}
+
+int export_csv(Session& s)
+{
+    std::string name;
+    if (file::export_csv_file(s.doc.channels, s.doc.filename, s.view, name))
+        ui::show_message("Exported " + channel_count(s) + " to " + shown_name(name));
     return 1;
 }
 
@@ -159,6 +191,10 @@ constexpr Command table[] = {
      save_as},
     {14, 1, true, "E|x|it", "<ALT-X>", alt_key('x'), {alt_key('x')}, "Exit the EEP software package and return to DOS.",
      nullptr, [](Session&) { return 0; }},
+    {15, 1, true, "|I|mport CSV...", "", alt_key('i'), {},
+     "Read a CSV channel list into the table, or as a new table.", nullptr, import_csv},
+    {16, 1, false, "|E|xport CSV...", "", alt_key('e'), {}, "Write the channels in use as a CSV channel list.",
+     nullptr, export_csv},
 
     {50, 2, false, "|C|opy", "<Ctrl-C>", alt_key('c'), {key::CTRL_C}, "Copy the channel data to the Cut Buffer.",
      nullptr, [](Session& s) { return copy_selection(s), 1; }},

@@ -46,7 +46,9 @@ const std::vector<menu_handle> help_items = items_of(5, 27);
 }  // namespace
 
 const std::array<PullDown, 5> pull_downs = {{
-    {0, 8, 2, 12, file_items, "FILE_MENU"},
+    // File grows below the Exit item for Import CSV... and Export CSV...;
+    // their text runs to the right border.
+    {0, 11, 2, 12, file_items, "FILE_MENU"},
     {6, 14, 8, 31, edit_items, "EDIT_MENU"},
     {12, 4, 14, 5, radio_items, "RADIO_MENU"},
     {19, 8, 21, 18, option_items, "OPTION_MENU"},

@@ -28,6 +28,7 @@ std::vector<std::string> program_contexts()
         "COM_PORT", "COM_DEVICE", "LCD_DISPLAY", "DISPLAY_MODE", "U_SET", "FACTORY_OPTIONS",
         "CHANNEL_EDIT",
         "FILE_PROMPT",
+        "CSV_IMPORT",       // the import's two dialogs
         "CONFIRM%Channel Table Not Saved.  Are You Sure?",
         "CONFIRM%Blank Channel?",
         "CONFIRM%Blank N Channels?",

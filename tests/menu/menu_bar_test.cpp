@@ -38,16 +38,20 @@ TEST_F(MenuBar, KeysChooseTheItemsTheyName)
         {"X in File is Exit", 1, {ui::char_key('X')}, 14},
         {"Alt-X in File is Exit", 1, {0x2D00}, 14},
         {"a in File is Save as", 1, {ui::char_key('a')}, 13},
+        {"i in File is Import CSV", 1, {ui::char_key('i')}, 15},
+        {"Alt-E in File is Export CSV, not the Edit menu", 1, {ui::alt_key('e')}, 16},
         {"Ctrl-C in Edit is Copy", 2, {k::CTRL_C}, 50},
         {"Ctrl-V in Edit is Paste", 2, {k::CTRL_V}, 51},
         {"Ctrl-D in Edit is Delete", 2, {k::CTRL_D}, 52},
         {"w in Radio is Write", 3, {ui::char_key('w')}, 21},
         {"f in Menu is Factory options", 4, {ui::char_key('f')}, 34},
         {"Enter in Help is Help on Help", 5, {k::ENTER}, 40},
-        {"Up on New wraps to Exit", 1, {k::UP, k::ENTER}, 14},
+        {"Up on New wraps to the last item, Export CSV", 1, {k::UP, k::ENTER}, 16},
+        {"Up from Import CSV skips the separator to Exit", 1, {k::UP, k::UP, k::UP, k::ENTER}, 14},
         {"Down from Save as skips the separator", 1, {k::DOWN, k::DOWN, k::DOWN, k::DOWN, k::ENTER}, 14},
         {"Up past Factory options skips the separator", 4, {k::UP, k::UP, k::ENTER}, 33},
-        {"Down on Exit wraps to New", 1, {k::UP, k::DOWN, k::ENTER}, 10},
+        {"Down on Exit skips the separator to Import CSV", 1, {k::UP, k::UP, k::UP, k::DOWN, k::ENTER}, 15},
+        {"Down on Export CSV wraps to New", 1, {k::UP, k::DOWN, k::ENTER}, 10},
         {"Left on File opens Help", 1, {k::LEFT, k::ENTER}, 40},
         {"Right on Help opens File", 5, {k::RIGHT, k::ENTER}, 10},
         {"grey Right on File opens Edit", 1, {ui::key::GREY_RIGHT, k::ENTER}, 50},
@@ -56,7 +60,7 @@ TEST_F(MenuBar, KeysChooseTheItemsTheyName)
         {"Left in the bar wraps to Help", 0, {k::LEFT, k::ENTER, k::ENTER}, 40},
         {"an unknown key is ignored", 1, {ui::char_key('q'), k::ENTER}, 10},
         {"Shift-Down moves as Down", 1, {k::SHIFT_DOWN, k::ENTER}, 11},
-        {"Shift-Up on New wraps to Exit as Up does", 1, {k::SHIFT_UP, k::ENTER}, 14},
+        {"Shift-Up on New wraps to Export CSV as Up does", 1, {k::SHIFT_UP, k::ENTER}, 16},
         {"Esc in a pull-down leaves", 3, {k::ESC}, -1},
         {"Esc in the bar leaves", 0, {k::ESC}, -1},
     };
@@ -78,6 +82,13 @@ TEST_F(MenuBar, PullDownShowsItsItemsHintsAndStatusText)
         EXPECT_EQ(ui::row_text(3, 2, 12), "Open... <F3>");
         EXPECT_EQ(ui::row_text(7, 2, 12), "Exit <ALT-X>");
         EXPECT_EQ(ui::row_text(6, 0, 16), "\xC3" + std::string(14, '\xC4') + "\xB4");
+        // The CSV items below Exit, after a separator of their own, and
+        // the window's bottom border below them.
+        EXPECT_EQ(ui::row_text(8, 0, 16), "\xC3" + std::string(14, '\xC4') + "\xB4");
+        EXPECT_EQ(ui::row_text(9, 0, 16), "\xB3 Import CSV...\xB3");
+        EXPECT_EQ(ui::row_text(10, 0, 16), "\xB3 Export CSV...\xB3");
+        EXPECT_EQ(ui::row_text(11, 0, 1), "\xC0");
+        EXPECT_EQ(ui::row_text(11, 15, 1), "\xD9");
         EXPECT_EQ(ui::screen[2][1].attr, ui::role(ui::MENU_HIGHLIGHT));
         EXPECT_EQ(ui::screen[2][14].attr, ui::role(ui::MENU_HIGHLIGHT));
         EXPECT_EQ(ui::screen[3][1].attr, ui::role(ui::MENU_TEXT));
