@@ -14,15 +14,6 @@
 
 namespace app {
 
-// Counts the messages the error panel gets while it lives (each is said).
-struct MessageCount {
-    int count = 0;
-    ui::ErrorSink sink{[this](std::string_view text) {
-        ++count;
-        say(text);
-    }};
-};
-
 // A channel table with its settings, and what the messages call it.
 struct Table {
     std::string name;
