@@ -124,6 +124,11 @@ std::string port_file_name(const std::string& device, const std::vector<serial::
     return name.empty() ? "port" : name;
 }
 
+JobPort fleet_port(const std::string& device)
+{
+    return JobPort{device, 1, port_file_name(device, serial::find_serial_devices())};
+}
+
 int read_fleet(const CliArgs& args, int timeout_s)
 {
     int status = EXIT_USAGE;
@@ -166,7 +171,7 @@ int read_fleet(const CliArgs& args, int timeout_s)
         }
     say("Reading " + std::to_string(devices.size()) + " radios at once into " + in_dir);
     int outcome = run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
-        return read_job(args, JobPort{device, 1}, out_of[device], timeout_s, guard, std::move(voice));
+        return read_job(args, fleet_port(device), out_of[device], timeout_s, guard, std::move(voice));
     }, "read");
     unmake();
     return outcome;

@@ -126,10 +126,13 @@ protected:
 // status.
 int run_job(PortJob& job);
 
-// The port of a job: its device, and the COM port it stands for.
+// The port of a job: its device, the COM port it stands for, and the name
+// of the radio its image backups carry when it is one of several (see
+// image::keep_backup; "" for none).
 struct JobPort {
     std::string device;
     int com = 1;
+    std::string backup_label{};
     // As the messages name it: "DEVICE (COM1)".
     std::string name() const;
 };
@@ -140,6 +143,10 @@ struct JobPort {
 // tells what happens through voice.
 std::unique_ptr<PortJob> read_job(const CliArgs& args, const JobPort& port, const std::string& out, int timeout_s,
                                   const InterruptGuard& guard, Voice voice);
+// read_radio_table on port, stopped by guard, telling through voice.
+bool read_radio_table(const JobPort& port, int timeout_s, const InterruptGuard& guard, Voice voice, Table& held,
+                      int& refused);
+
 std::unique_ptr<PortJob> write_job(const channel::Document& doc, const JobPort& port, int timeout_s, bool verify,
                                    const InterruptGuard& guard, Voice voice);
 

@@ -62,6 +62,7 @@ std::optional<image::Decoded> finish_read(Frontend& fe, const image::Image& img,
 bool Transfer::start_read()
 {
     command_ = 'R';
+    backup_.clear();
     confirmed_ = fe_.confirm();
     if (!confirmed_) return false;
     pages.read_last = image::READ_FIXED_PAGES;
@@ -88,7 +89,7 @@ Step Transfer::on_read_reply()
     ++read_count;
     fe_.read_page(read_count, pages.read_last);
     if (read_count < pages.read_last) return Step::GOING;
-    keep_backup(fe_, REV_BUFF, image::BackupKind::READ);
+    keep_backup(REV_BUFF, image::BackupKind::READ);
     return fe_.read_done(REV_BUFF, pages) ? Step::DONE : Step::ENDED;
 }
 

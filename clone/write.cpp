@@ -29,6 +29,7 @@ const char* judge_reply(std::span<const char> reply)
 bool Transfer::start_write(const channel::Document& doc)
 {
     command_ = 'W';
+    backup_.clear();
     pages.write_last = image::WRITE_FIXED_PAGES;
     link.write_count = 0;
     confirmed_ = fe_.confirm();
@@ -47,7 +48,7 @@ bool Transfer::start_write(const channel::Document& doc)
     if (!open_port()) return false;
     // The backup is kept as soon as the port is open, before the first page
     // changes the radio.
-    keep_backup(fe_, SEND_BUFF, image::BackupKind::WRITE);
+    keep_backup(SEND_BUFF, image::BackupKind::WRITE);
     standby();
     link.receive_ok = 0;
     link.send_rq = 1;

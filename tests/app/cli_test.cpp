@@ -75,9 +75,9 @@ TEST_F(BackupTest, BackupsAreNamedByTimeAndKindAndNeverReplaced)
     img[0] = 0xA5;
     img[2047] = 0x5A;
     std::string reason;
-    std::string read1 = image::keep_backup(img, image::BackupKind::READ, reason);
-    std::string read2 = image::keep_backup(img, image::BackupKind::READ, reason);
-    std::string write = image::keep_backup(img, image::BackupKind::WRITE, reason);
+    std::string read1 = image::keep_backup(img, image::BackupKind::READ, "", reason);
+    std::string read2 = image::keep_backup(img, image::BackupKind::READ, "", reason);
+    std::string write = image::keep_backup(img, image::BackupKind::WRITE, "", reason);
     ASSERT_NE(read1, "") << reason;
     std::string base = dir.path.string() + "/eep/backups/";
     ASSERT_TRUE(read1.starts_with(base));

@@ -1,0 +1,284 @@
+#include "app/cli_repeat.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include "app/cli_input.h"
+#include "app/cli_output.h"
+#include "app/cli_tables.h"
+#include "app/json.h"
+#include "channel/record.h"
+#include "ui/panels.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* NEXT_RADIO = "Put the next radio in cloning mode and press Enter (q to stop)";
+
+// The longest answer kept; the rest of a longer line is read and dropped.
+constexpr std::size_t ANSWER_MAX = 256;
+
+// How a line asked for on standard input came.
+enum class Answer { LINE, END, INTERRUPTED };
+
+// Reads one line from standard input a byte at a time (so that nothing
+// after it is taken from a pipe), waiting on the signal descriptor too.
+Answer read_answer(const InterruptGuard& guard, std::string& line)
+{
+    line.clear();
+    for (;;) {
+        if (guard.interrupted()) return Answer::INTERRUPTED;
+        pollfd fds[2] = {{0, POLLIN, 0}, {guard.fd(), POLLIN, 0}};
+        if (::poll(fds, guard.fd() >= 0 ? 2 : 1, -1) < 0) {
+            if (errno == EINTR) continue;
+            return Answer::END;
+        }
+        if (guard.interrupted()) return Answer::INTERRUPTED;
+        if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        char c = 0;
+        ssize_t n = ::read(0, &c, 1);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return line.empty() ? Answer::END : Answer::LINE;
+        if (c == '\n') return Answer::LINE;
+        if (line.size() < ANSWER_MAX) line += c;
+    }
+}
+
+// A line without the spaces around it.
+std::string trimmed(const std::string& s)
+{
+    std::size_t first = s.find_first_not_of(" \t\r"), last = s.find_last_not_of(" \t\r");
+    return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
+}
+
+// Asks question on standard error and reads the answer. On a terminal the
+// keys typed while the radio was written are dropped first, and the
+// question waits on its line; a script gets it as a line of its own.
+Answer ask(const InterruptGuard& guard, const std::string& question, std::string& answer)
+{
+    bool tty = ::isatty(0) == 1;
+    if (tty) ::tcflush(0, TCIFLUSH);
+    std::fputs((question + (tty ? " " : "\n")).c_str(), stderr);
+    std::fflush(stderr);
+    Answer a = read_answer(guard, answer);
+    if (tty && a != Answer::LINE) std::fputc('\n', stderr);  // after ^C or ^D, the next line starts afresh
+    answer = trimmed(answer);
+    return a;
+}
+
+// The voice of a radio: message lines on standard error, the last one kept
+// as the reason of a failure.
+Voice radio_voice(std::string& last)
+{
+    return Voice{[&last](std::string_view text) {
+                     say(text);
+                     std::string_view rest = text;
+                     while (!rest.empty() && rest.back() == '\n') rest.remove_suffix(1);
+                     std::size_t nl = rest.rfind('\n');
+                     last = std::string(nl == std::string::npos ? rest : rest.substr(nl + 1));
+                 },
+                 {}};
+}
+
+struct Run {
+    const CliArgs& args;
+    const channel::Document& doc;
+    const std::string& source;
+    JobPort port;
+    int timeout_s;
+    InterruptGuard guard;
+    bool verify = args.has("--verify");
+    bool diff = args.has("--diff");
+    bool json = args.has("--json");
+    std::vector<RepeatRadio> radios{};
+
+    // With --diff: reads the radio and shows what the write would change.
+    // False when the radio is not to be written (unchanged, declined or
+    // failed, as r then says).
+    bool wanted(RepeatRadio& r, std::string& last)
+    {
+        say(ui::format("Radio %d: reading it to compare it with %s", r.number, source.c_str()));
+        Table held;
+        int refused = 0;
+        if (!read_radio_table(port, timeout_s, guard, radio_voice(last), held, refused)) {
+            r.reason = last.empty() ? "the radio could not be read" : last;
+            return false;
+        }
+        if (refused) say("the radio sent a channel or a setting that was refused: it is shown as blank");
+        int differences = 0;
+        Table table{source, doc.channels, doc.settings};
+        table.settings.com_port = held.settings.com_port;
+        std::string text = diff_text(held, table, utf8_output(), differences);
+        // Standard output holds the summary's JSON alone.
+        if (json) std::fputs(text.c_str(), stderr);
+        else if (!print_out(text)) {
+            r.reason = "standard output could not be written";
+            return false;
+        }
+        if (differences == 0) {
+            say("Nothing to write: radio " + std::to_string(r.number) + " holds " + source + " already");
+            r.unchanged = true;
+            return false;
+        }
+        if (args.has("--yes")) return true;
+        std::string answer;
+        Answer a = ask(guard, "Write " + source + " into radio " + std::to_string(r.number) + "? [y/N]", answer);
+        if (a == Answer::INTERRUPTED) {
+            r.reason = "Interrupted before the write";
+            return false;
+        }
+        if (a == Answer::LINE && (answer == "y" || answer == "Y")) return true;
+        say("Not written");
+        r.declined = true;
+        return false;
+    }
+
+    // Writes the radio numbered number (and verifies it).
+    RepeatRadio one_radio(int number)
+    {
+        RepeatRadio r;
+        r.number = number;
+        std::string last;
+        JobPort radio_port = port;
+        radio_port.backup_label = "radio" + std::to_string(number);
+        if (diff && !wanted(r, last)) return r;
+        say(ui::format("Radio %d: writing %s", number, source.c_str()));
+        last.clear();
+        auto job = write_job(doc, radio_port, timeout_s, verify, guard, radio_voice(last));
+        while (cloning::Transfer* t = job->next()) {
+            t->run();
+            if (!t->writing()) continue;
+            r.written = t->complete();
+            r.backup = t->backup();
+        }
+        int status = job->status();
+        if (status != EXIT_DONE) r.reason = last.empty() ? ui::format("exit status %d", status) : last;
+        r.verified = verify && status == EXIT_DONE;
+        return r;
+    }
+
+    std::string summary_text() const
+    {
+        std::string out = "Summary: " + ui::counted(radios.size(), "radio", "radios") + ": " +
+                          repeat_tally(radios, verify, diff) + "\n";
+        std::size_t width = 0;
+        for (const RepeatRadio& r : radios) width = std::max(width, std::to_string(r.number).size());
+        for (const RepeatRadio& r : radios) {
+            std::string n = std::to_string(r.number);
+            out += "  radio " + n + std::string(width - n.size(), ' ') + "  " + r.outcome(verify) + "\n";
+        }
+        return out;
+    }
+
+    std::string summary_json(const std::string& ended) const
+    {
+        std::vector<json::Value> items;
+        for (const RepeatRadio& r : radios) {
+            std::string outcome = r.outcome(verify);
+            items.push_back(json::object({{"number", json::number(r.number)},
+                                          {"outcome", json::string(r.failed() ? "failed" : outcome)},
+                                          {"reason", json::string_or_null(r.reason)},
+                                          {"backup", json::string_or_null(r.backup)}}));
+        }
+        auto count = [&](auto pred) {
+            return json::number(std::count_if(radios.begin(), radios.end(), pred));
+        };
+        return json::document(json::object({
+            {"file", json::string(source)},
+            {"port", json::string(port.name())},
+            {"verify", json::boolean(verify)},
+            {"diff", json::boolean(diff)},
+            {"radios", json::array(items)},
+            {"written", count([](const RepeatRadio& r) { return r.written; })},
+            {"verified", count([](const RepeatRadio& r) { return r.verified; })},
+            {"unchanged", count([](const RepeatRadio& r) { return r.unchanged; })},
+            {"not_written", count([](const RepeatRadio& r) { return r.declined; })},
+            {"failed", count([](const RepeatRadio& r) { return r.failed(); })},
+            {"ended", json::string(ended)},
+        }));
+    }
+
+    int run()
+    {
+        say("Writing " + source + " (" + std::to_string(channel::channels_in_use(doc.channels)) +
+            " channels) into one radio after another on " + port.name());
+        std::string ended;
+        for (int number = 1;; ++number) {
+            radios.push_back(one_radio(number));
+            const RepeatRadio& r = radios.back();
+            say(ui::format("Radio %d: %s", number, r.outcome(verify).c_str()));
+            say("Tally: " + repeat_tally(radios, verify, diff));
+            if (guard.interrupted()) {
+                ended = "interrupted";
+                break;
+            }
+            std::string answer;
+            Answer a = ask(guard, NEXT_RADIO, answer);
+            if (a == Answer::INTERRUPTED) ended = "interrupted";
+            else if (a == Answer::END) ended = "end of input";
+            else if (answer == "q" || answer == "Q") ended = "q";
+            if (!ended.empty()) break;
+        }
+        std::string summary = summary_text();
+        summary.pop_back();  // say ends the line
+        say(summary);
+        if (json && !print_out(summary_json(ended))) return EXIT_FAILED;
+        bool failed = std::any_of(radios.begin(), radios.end(), [](const RepeatRadio& r) { return r.failed(); });
+        return failed ? EXIT_FAILED : EXIT_DONE;
+    }
+};
+
+}  // namespace
+
+std::string RepeatRadio::outcome(bool verify) const
+{
+    if (failed()) return "failed: " + reason;
+    if (unchanged) return "unchanged";
+    if (declined) return "not written";
+    return verify ? "written and verified" : "written";
+}
+
+std::string repeat_tally(const std::vector<RepeatRadio>& radios, bool verify, bool diff)
+{
+    auto count = [&](bool RepeatRadio::*flag) {
+        return std::count_if(radios.begin(), radios.end(), [flag](const RepeatRadio& r) { return r.*flag; });
+    };
+    std::string text = std::to_string(count(&RepeatRadio::written)) + " written";
+    if (verify) text += ", " + std::to_string(count(&RepeatRadio::verified)) + " verified";
+    if (diff) text += ", " + std::to_string(count(&RepeatRadio::unchanged)) + " unchanged";
+    if (diff) text += ", " + std::to_string(count(&RepeatRadio::declined)) + " not written";
+    auto failed = std::count_if(radios.begin(), radios.end(), [](const RepeatRadio& r) { return r.failed(); });
+    return text + ", " + std::to_string(failed) + " failed";
+}
+
+bool repeat_usable(const CliArgs& args, bool fleet, const std::string& path)
+{
+    const char* problem = nullptr;
+    if (!args.has("--repeat")) {
+        // The summary of several ports is the other summary there is.
+        if (args.has("--json") && !fleet) problem = "--json is the summary of --repeat or of several ports";
+    } else if (fleet) {
+        problem = "--repeat writes one radio after another on one port; give one port";
+    } else if (path == STANDARD_INPUT) {
+        problem = "--repeat reads its Enters from standard input; give IN.EEP as a file, not -";
+    } else if (args.has("--diff") && !args.has("--yes") && ::isatty(0) != 1) {
+        problem = "--repeat --diff asks before each write, and standard input is no terminal; --yes writes without it";
+    }
+    if (problem) say(std::string("eep write: ") + problem);
+    return problem == nullptr;
+}
+
+int write_repeat(const CliArgs& args, const channel::Document& doc, const std::string& source, const JobPort& port,
+                 int timeout_s)
+{
+    Run run{args, doc, source, port, timeout_s > 0 ? timeout_s : REPEAT_TIMEOUT_S, {}};
+    return run.run();
+}
+
+}  // namespace app
