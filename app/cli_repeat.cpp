@@ -72,16 +72,15 @@ Answer ask(const InterruptGuard& guard, const std::string& question, std::string
     return a;
 }
 
-// The voice of a radio: message lines on standard error, the last one kept
-// as the reason of a failure.
+// The voice of a radio: message lines on standard error; the first line of
+// the last message (a failure's own, before any note under it) is kept as
+// the reason of a failure.
 Voice radio_voice(std::string& last)
 {
     return Voice{[&last](std::string_view text) {
                      say(text);
-                     std::string_view rest = text;
-                     while (!rest.empty() && rest.back() == '\n') rest.remove_suffix(1);
-                     std::size_t nl = rest.rfind('\n');
-                     last = std::string(nl == std::string::npos ? rest : rest.substr(nl + 1));
+                     std::string first(text.substr(0, text.find('\n')));
+                     if (!first.empty() && first != cloning::PART_WRITTEN_NOTE) last = first;
                  },
                  {}};
 }
@@ -151,14 +150,17 @@ struct Run {
         say(ui::format("Radio %d: writing %s", number, source.c_str()));
         last.clear();
         auto job = write_job(doc, radio_port, timeout_s, verify, guard, radio_voice(last));
+        bool part = false;  // the radio stored some pages of a write cut short
         while (cloning::Transfer* t = job->next()) {
             t->run();
             if (!t->writing()) continue;
             r.written = t->complete();
+            part = !r.written && t->stored() > 0;
             r.backup = t->backup();
         }
         int status = job->status();
         if (status != EXIT_DONE) r.reason = last.empty() ? ui::format("exit status %d", status) : last;
+        if (part) r.reason += "; the radio holds part of the new table";
         r.verified = verify && status == EXIT_DONE;
         return r;
     }

@@ -11,6 +11,7 @@
 namespace cloning {
 
 const char* const CLONE_CONFIRMATION = "Set radio to cloning mode(U/D+PTT+PWR) and connect to PC thru LNK-7.";
+const char* const PART_WRITTEN_NOTE = "The radio now holds part of the new table: write it again before use.";
 
 namespace {
 
@@ -47,7 +48,7 @@ void Transfer::report(std::string_view text)
 std::string Transfer::ended_note() const
 {
     // The radio keeps what it stored: a mix of the old and the new table.
-    if (command_ == 'W' && stored_ > 0) return "The radio now holds part of the new table: write it again before use.";
+    if (command_ == 'W' && stored_ > 0) return PART_WRITTEN_NOTE;
     return "";
 }
 

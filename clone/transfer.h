@@ -25,6 +25,8 @@
 namespace cloning {
 
 extern const char* const CLONE_CONFIRMATION;
+// What a write that ended after the radio stored some of its pages adds.
+extern const char* const PART_WRITTEN_NOTE;
 
 class Transfer;
 
