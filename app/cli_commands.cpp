@@ -73,8 +73,8 @@ const std::vector<CliCommand>& cli_commands()
                     {"--verify", "", "read back every page written and compare"},
                     {"--diff", "", "read the radio first, show what would change, write only a change"},
                     {"--yes", "", "with --diff, write without the question"},
-                    {"--repeat", "", "write one radio after another on the one port, Enter between them"},
-                    {"--json", "", "with --repeat, the summary as one JSON document on standard output"}}),
+                    {"--repeat", "", "write radio after radio on the one port, Enter between them"},
+                    {"--json", "", "with --repeat, the summary as JSON on standard output"}}),
          0, 1, cli_write},
         {"show", "FILE", "print a channel-table file or an image as text",
          "Prints the channels in use of FILE (a channel-table file or a 2048-byte\n"

@@ -1,6 +1,7 @@
 #include "app/cli_repeat.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -40,7 +41,7 @@ Answer read_answer(const InterruptGuard& guard, std::string& line)
             return Answer::END;
         }
         if (guard.interrupted()) return Answer::INTERRUPTED;
-        if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) continue;
         char c = 0;
         ssize_t n = ::read(0, &c, 1);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
@@ -111,9 +112,8 @@ struct Run {
         }
         if (refused) say("the radio sent a channel or a setting that was refused: it is shown as blank");
         int differences = 0;
-        Table table{source, doc.channels, doc.settings};
-        table.settings.com_port = held.settings.com_port;
-        std::string text = diff_text(held, table, utf8_output(), differences);
+        Table wanted_table{source, doc.channels, doc.settings};
+        std::string text = diff_text(held, wanted_table, utf8_output(), differences);
         // Standard output holds the summary's JSON alone.
         if (json) std::fputs(text.c_str(), stderr);
         else if (!print_out(text)) {
@@ -168,7 +168,7 @@ struct Run {
     std::string summary_text() const
     {
         std::string out = "Summary: " + ui::counted(radios.size(), "radio", "radios") + ": " +
-                          repeat_tally(radios, verify, diff) + "\n";
+                          tally_text(repeat_tally(radios), verify, diff) + "\n";
         std::size_t width = 0;
         for (const RepeatRadio& r : radios) width = std::max(width, std::to_string(r.number).size());
         for (const RepeatRadio& r : radios) {
@@ -188,20 +188,18 @@ struct Run {
                                           {"reason", json::string_or_null(r.reason)},
                                           {"backup", json::string_or_null(r.backup)}}));
         }
-        auto count = [&](auto pred) {
-            return json::number(std::count_if(radios.begin(), radios.end(), pred));
-        };
+        RepeatTally t = repeat_tally(radios);
         return json::document(json::object({
             {"file", json::string(source)},
             {"port", json::string(port.name())},
             {"verify", json::boolean(verify)},
             {"diff", json::boolean(diff)},
             {"radios", json::array(items)},
-            {"written", count([](const RepeatRadio& r) { return r.written; })},
-            {"verified", count([](const RepeatRadio& r) { return r.verified; })},
-            {"unchanged", count([](const RepeatRadio& r) { return r.unchanged; })},
-            {"not_written", count([](const RepeatRadio& r) { return r.declined; })},
-            {"failed", count([](const RepeatRadio& r) { return r.failed(); })},
+            {"written", json::number(t.written)},
+            {"verified", json::number(t.verified)},
+            {"unchanged", json::number(t.unchanged)},
+            {"not_written", json::number(t.declined)},
+            {"failed", json::number(t.failed)},
             {"ended", json::string(ended)},
         }));
     }
@@ -215,7 +213,7 @@ struct Run {
             radios.push_back(one_radio(number));
             const RepeatRadio& r = radios.back();
             say(ui::format("Radio %d: %s", number, r.outcome(verify).c_str()));
-            say("Tally: " + repeat_tally(radios, verify, diff));
+            say("Tally: " + tally_text(repeat_tally(radios), verify, diff));
             if (guard.interrupted()) {
                 ended = "interrupted";
                 break;
@@ -231,8 +229,7 @@ struct Run {
         summary.pop_back();  // say ends the line
         say(summary);
         if (json && !print_out(summary_json(ended))) return EXIT_FAILED;
-        bool failed = std::any_of(radios.begin(), radios.end(), [](const RepeatRadio& r) { return r.failed(); });
-        return failed ? EXIT_FAILED : EXIT_DONE;
+        return repeat_tally(radios).failed > 0 ? EXIT_FAILED : EXIT_DONE;
     }
 };
 
@@ -246,18 +243,40 @@ std::string RepeatRadio::outcome(bool verify) const
     return verify ? "written and verified" : "written";
 }
 
-std::string repeat_tally(const std::vector<RepeatRadio>& radios, bool verify, bool diff)
+RepeatTally repeat_tally(const std::vector<RepeatRadio>& radios)
 {
-    auto count = [&](bool RepeatRadio::*flag) {
-        return std::count_if(radios.begin(), radios.end(), [flag](const RepeatRadio& r) { return r.*flag; });
-    };
-    std::string text = std::to_string(count(&RepeatRadio::written)) + " written";
-    if (verify) text += ", " + std::to_string(count(&RepeatRadio::verified)) + " verified";
-    if (diff) text += ", " + std::to_string(count(&RepeatRadio::unchanged)) + " unchanged";
-    if (diff) text += ", " + std::to_string(count(&RepeatRadio::declined)) + " not written";
-    auto failed = std::count_if(radios.begin(), radios.end(), [](const RepeatRadio& r) { return r.failed(); });
-    return text + ", " + std::to_string(failed) + " failed";
+    RepeatTally t;
+    for (const RepeatRadio& r : radios) {
+        t.written += r.written;
+        t.verified += r.verified;
+        t.unchanged += r.unchanged;
+        t.declined += r.declined;
+        t.failed += r.failed();
+    }
+    return t;
 }
+
+std::string tally_text(const RepeatTally& t, bool verify, bool diff)
+{
+    std::string text = std::to_string(t.written) + " written";
+    if (verify) text += ", " + std::to_string(t.verified) + " verified";
+    if (diff) text += ", " + std::to_string(t.unchanged) + " unchanged, " + std::to_string(t.declined) + " not written";
+    return text + ", " + std::to_string(t.failed) + " failed";
+}
+
+namespace {
+
+// Whether standard input is something lines come from: a terminal, a pipe,
+// a file or a socket. Closed, its number may have gone to a descriptor of
+// the program's own, which never gives a line.
+bool input_open()
+{
+    struct stat st;
+    if (::fstat(0, &st) != 0) return false;
+    return S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISREG(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
+}  // namespace
 
 bool repeat_usable(const CliArgs& args, bool fleet, const std::string& path)
 {
@@ -267,6 +286,8 @@ bool repeat_usable(const CliArgs& args, bool fleet, const std::string& path)
         if (args.has("--json") && !fleet) problem = "--json is the summary of --repeat or of several ports";
     } else if (fleet) {
         problem = "--repeat writes one radio after another on one port; give one port";
+    } else if (!input_open()) {
+        problem = "--repeat reads its Enters from standard input, and it is closed";
     } else if (path == STANDARD_INPUT) {
         problem = "--repeat reads its Enters from standard input; give IN.EEP as a file, not -";
     } else if (args.has("--diff") && !args.has("--yes") && ::isatty(0) != 1) {

@@ -38,9 +38,15 @@ struct RepeatRadio {
     std::string outcome(bool verify) const;
 };
 
-// The tally of the radios so far: "2 written, 2 verified, 1 failed" (verified
+// How many of the radios so far came to each end.
+struct RepeatTally {
+    long written = 0, verified = 0, unchanged = 0, declined = 0, failed = 0;
+};
+RepeatTally repeat_tally(const std::vector<RepeatRadio>& radios);
+
+// The tally as the lines give it: "2 written, 2 verified, 1 failed" (verified
 // with verify only, unchanged and not written with diff only).
-std::string repeat_tally(const std::vector<RepeatRadio>& radios, bool verify, bool diff);
+std::string tally_text(const RepeatTally& tally, bool verify, bool diff);
 
 // Writes doc (the table of source) into one radio after another on port, as
 // eep write --repeat; the exit status: 1 when any radio failed.

@@ -258,6 +258,7 @@ TEST_F(CliRepeat, WhatCannotGoWithARepeatIsRefusedFirst)
     struct Case {
         std::vector<std::string> args;
         std::string message;
+        bool closed_input = false;  // eep starts with standard input closed
     } cases[] = {
         {{"--repeat", "--port", "/dev/null", "--port", "/dev/zero", at("in.eep")},
          "eep write: --repeat writes one radio after another on one port; give one port\n"},
@@ -268,11 +269,14 @@ TEST_F(CliRepeat, WhatCannotGoWithARepeatIsRefusedFirst)
          "without it\n"},
         {{"--json", "--port", "/dev/null", at("in.eep")},
          "eep write: --json is the summary of --repeat or of several ports\n"},
+        {{"--repeat", "--port", "/dev/null", at("in.eep")},
+         "eep write: --repeat reads its Enters from standard input, and it is closed\n", true},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"write"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        test::Outcome o = eep(args);
+        if (c.closed_input) args.insert(args.begin(), {"-c", "exec \"$0\" \"$@\" <&-", EEP});
+        test::Outcome o = c.closed_input ? test::run_program("/bin/sh", args, env()) : eep(args);
         EXPECT_EQ(o.status, 2) << o.err;
         EXPECT_EQ(o.err, c.message);
         EXPECT_EQ(o.out, "");
