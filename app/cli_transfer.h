@@ -137,16 +137,17 @@ struct JobPort {
     std::string name() const;
 };
 
+// read_radio_table on port, stopped by guard, telling through voice; the
+// read's image backup carries the port's backup_label.
+bool read_radio_table(const JobPort& port, int timeout_s, const InterruptGuard& guard, Voice voice, Table& held,
+                      int& refused);
+
 // eep read and eep write on one port, alone or in a fleet: the radio on
 // port read into the channel-table file out (and --image, as args give it),
 // or doc written into it (then read back and compared with verify). Each
 // tells what happens through voice.
 std::unique_ptr<PortJob> read_job(const CliArgs& args, const JobPort& port, const std::string& out, int timeout_s,
                                   const InterruptGuard& guard, Voice voice);
-// read_radio_table on port, stopped by guard, telling through voice.
-bool read_radio_table(const JobPort& port, int timeout_s, const InterruptGuard& guard, Voice voice, Table& held,
-                      int& refused);
-
 std::unique_ptr<PortJob> write_job(const channel::Document& doc, const JobPort& port, int timeout_s, bool verify,
                                    const InterruptGuard& guard, Voice voice);
 

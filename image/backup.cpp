@@ -19,7 +19,7 @@ constexpr std::string_view IMAGE_EXTENSION = ".img";
 
 std::string backup_label(std::string_view label)
 {
-    std::string safe(label);
+    std::string safe(label.substr(0, BACKUP_LABEL_MAX));
     for (std::size_t i = 0; i < safe.size(); ++i) {
         char c = safe[i];
         bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -39,7 +39,8 @@ std::string keep_backup(const Image& img, BackupKind kind, const std::string& la
 
 std::optional<BackupName> parse_backup_name(std::string_view name)
 {
-    if (!program::is_backup_name(name) || !name.ends_with(IMAGE_EXTENSION)) return std::nullopt;
+    if (!program::is_backup_name(name) || name.size() < 16 + IMAGE_EXTENSION.size() || !name.ends_with(IMAGE_EXTENSION))
+        return std::nullopt;
     std::string_view rest = name.substr(16, name.size() - 16 - IMAGE_EXTENSION.size());
     // The number of a name taken in the same second: -2, -3, ...
     if (std::size_t dash = rest.rfind('-'); dash != std::string_view::npos && dash + 1 < rest.size() &&

@@ -23,8 +23,13 @@ enum class BackupKind { READ, WRITE };
 // written; reason then says why.
 std::string keep_backup(const Image& img, BackupKind kind, const std::string& label, std::string& reason);
 
+// The longest label a backup's name carries: with the time, the kind and a
+// number for a name taken in the same second it fits a directory entry.
+constexpr std::size_t BACKUP_LABEL_MAX = 200;
+
 // label fit for a file name: every byte other than letters, digits, '.',
-// '_', '+' and '-' becomes '_', and a leading '.' or '-' too.
+// '_', '+' and '-' becomes '_', and a leading '.' or '-' too; cut to
+// BACKUP_LABEL_MAX bytes.
 std::string backup_label(std::string_view label);
 
 // What the name of an image backup tells.

@@ -55,6 +55,7 @@ TEST(BackupName, ALabelIsMadeFitForAFileName)
         {".hidden", "_hidden"},
     };
     for (const Case& c : cases) EXPECT_EQ(image::backup_label(c.label), c.safe) << c.label;
+    EXPECT_EQ(image::backup_label(std::string(300, 'a')), std::string(image::BACKUP_LABEL_MAX, 'a'));
 }
 
 }  // namespace
