@@ -3,6 +3,8 @@
 #include "app/cli.h"
 #include "app/cli_output.h"
 #include "app/json.h"
+#include "image/backup.h"
+#include "os/files.h"
 #include "program/backups.h"
 #include "ui/panels.h"
 
@@ -26,8 +28,19 @@ int cli_backups(const CliArgs& args)
             for (const std::string& f : kept) items.push_back(json::string(f));
             return json::array(items);
         };
+        // Each image backup with what its name tells: read or write, and
+        // the radio of several it came from (null for a transfer of one).
+        std::vector<json::Value> image_items;
+        for (const std::string& f : kept_images) {
+            std::optional<image::BackupName> name = image::parse_backup_name(os::base_name(f));
+            json::Value kind = json::null();
+            if (name) kind = json::string(name->kind == image::BackupKind::READ ? "read" : "write");
+            image_items.push_back(json::object({{"path", json::string(f)},
+                                                {"kind", kind},
+                                                {"radio", json::string_or_null(name ? name->label : "")}}));
+        }
         listing = json::document(json::object({{"image_folder", json::string(images)},
-                                                {"images", paths(kept_images)},
+                                                {"images", json::array(image_items)},
                                                 {"file_folder", json::string(files)},
                                                 {"files", paths(kept_files)}}));
     } else {

@@ -65,13 +65,27 @@ const std::vector<CliCommand>& cli_commands()
          "for its radio); with the reason for each that failed (--json: also as\n"
          "one JSON document on standard output). A port that fails never stops\n"
          "the others; the exit status is 0 only when every radio was written\n"
-         "(and verified).\n",
+         "(and verified).\n"
+         "With --repeat one radio after another is written on the one port: after\n"
+         "each, \"Put the next radio in cloning mode and press Enter (q to stop)\"\n"
+         "and a tally (written, verified, failed). A radio that fails is counted\n"
+         "and the run goes on; a silent one fails after --timeout (10 seconds by\n"
+         "default). q, the end of the input or Ctrl-C ends the run with a\n"
+         "summary naming each radio by its number in the run; the exit status is\n"
+         "1 when any failed. Off a terminal each line of standard input is the\n"
+         "Enter for one radio. Each radio's image backups carry its number\n"
+         "(YYYYMMDD-HHMMSS-radio3-write.img), a fleet's the port's name.\n"
+         "--json prints the summary as one JSON document too: {\"file\", \"port\",\n"
+         "\"verify\", \"diff\", \"radios\": [{\"number\", \"outcome\", \"reason\",\n"
+         "\"backup\"}], \"written\", \"verified\", \"unchanged\", \"not_written\",\n"
+         "\"failed\", \"ended\"} (see the manual page).\n",
          with_port({{"--image", "IN.img", "write the table and settings of a 2048-byte image instead"},
                     {"--verify", "", "read back every page written and compare"},
                     {"--diff", "", "read the radio first, show what would change, write only a change"},
                     {"--yes", "", "with --diff, write without the question"},
                     {"--keep-settings", "", "leave the radio's settings as they are: write the channels only"},
-                    {"--json", "", "with several ports, the summary also as one JSON document on standard output"}}),
+                    {"--repeat", "", "write radio after radio on the one port, Enter between them"},
+                    {"--json", "", "with several ports or --repeat, the summary also as one JSON document on standard output"}}),
          0, 1, cli_write},
         {"show", "FILE", "print a channel-table file or an image as text",
          "Prints the channels in use of FILE (a channel-table file or a 2048-byte\n"
@@ -190,14 +204,16 @@ const std::vector<CliCommand>& cli_commands()
          "Prints the path of every backup on standard output: the image backups,\n"
          "then the file backups, each oldest first. A read keeps the image it got\n"
          "as backups/YYYYMMDD-HHMMSS-read.img and a write the image it is about\n"
-         "to send as -write.img; a save that replaces a file (from the full\n"
-         "screen or a command) first keeps the old file as\n"
+         "to send as -write.img; one radio of several puts its name before the\n"
+         "kind: the port's name in a fleet (-ttyUSB0-read.img), its number in a\n"
+         "repeated write (-radio3-write.img). A save that replaces a file (from\n"
+         "the full screen or a command) first keeps the old file as\n"
          "backups/files/YYYYMMDD-HHMMSS-NAME. Each folder keeps its newest 100,\n"
          "in the state directory ($XDG_STATE_HOME/eep, by default\n"
          "~/.local/state/eep). To get a file back, copy its backup over it:\n"
          "cp ~/.local/state/eep/backups/files/20250101-120000-MINE.EEP MINE.EEP\n"
-         "--json prints one JSON document instead: {\"image_folder\", \"images\": [PATH],\n"
-         "\"file_folder\", \"files\": [PATH]}.\n",
+         "--json prints one JSON document instead: {\"image_folder\", \"images\":\n"
+         "[{\"path\", \"kind\", \"radio\"}], \"file_folder\", \"files\": [PATH]}.\n",
          {{"--json", "", "the backups as one JSON document"}}, 0, 0, cli_backups},
         {"ports", "[DEVICE]", "list the serial devices and the COM port each is",
          "Prints every serial device of the machine on a line of its own: the name\n"

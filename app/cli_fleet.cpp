@@ -88,9 +88,13 @@ bool is_fleet(const CliArgs& args) { return args.all("--port").size() > 1 || arg
 
 bool json_alone(const CliArgs& args, const char* command)
 {
-    if (!args.has("--json") || is_fleet(args)) return false;
-    say(std::string("eep ") + command +
-        ": --json gives the summary of several radios; give their ports with --port again or --ports-from");
+    if (!args.has("--json") || is_fleet(args) || args.has("--repeat")) return false;
+    // A write has the summary of a repeat too.
+    if (std::string_view(command) == "write")
+        say("eep write: --json is the summary of --repeat or of several ports");
+    else
+        say(std::string("eep ") + command +
+            ": --json gives the summary of several radios; give their ports with --port again or --ports-from");
     return true;
 }
 
@@ -130,6 +134,11 @@ std::string port_file_name(const std::string& device, const std::vector<serial::
             if (c == '/') c = '-';
     }
     return name.empty() ? "port" : name;
+}
+
+JobPort fleet_port(const std::string& device)
+{
+    return JobPort{device, 1, port_file_name(device, serial::find_serial_devices())};
 }
 
 int read_fleet(const CliArgs& args, int timeout_s)
@@ -174,7 +183,7 @@ int read_fleet(const CliArgs& args, int timeout_s)
         }
     say("Reading " + std::to_string(devices.size()) + " radios at once into " + in_dir);
     int outcome = run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
-        return read_job(args, JobPort{device, 1}, out_of[device], timeout_s, guard, std::move(voice));
+        return read_job(args, fleet_port(device), out_of[device], timeout_s, guard, std::move(voice));
     }, "read", args.has("--json"));
     unmake();
     return outcome;

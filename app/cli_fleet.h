@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "app/cli_transfer.h"
 #include "serial/port_finder.h"
 
 namespace app {
@@ -30,6 +31,10 @@ bool fleet_ports(const CliArgs& args, std::vector<std::string>& devices, int& st
 // host and port ("shack-2000" for rfc2217://shack:2000). known: the machine's
 // serial devices.
 std::string port_file_name(const std::string& device, const std::vector<serial::SerialDevice>& known);
+
+// A port of a fleet on device (as COM1): its image backups carry its
+// port_file_name, so that each can be found again.
+JobPort fleet_port(const std::string& device);
 
 // eep read --port A --port B ... DIR: each radio into DIR/NAME.EEP.
 int read_fleet(const CliArgs& args, int timeout_s);

@@ -12,6 +12,7 @@
 #include "app/cli_output.h"
 #include "app/cli_tables.h"
 #include "app/cli_fleet.h"
+#include "app/cli_repeat.h"
 #include "app/fleet.h"
 #include "app/cli_transfer.h"
 #include "app/cli_write_diff.h"
@@ -126,6 +127,7 @@ public:
         : args_(args), port_(std::move(port)), out_(std::move(out)), voice_(std::move(voice)),
           fe_(guard, timeout_s, true, voice_), transfer_(fe_, port_.device)
     {
+        transfer_.backup_label = port_.backup_label;
     }
 
     cloning::Transfer* next() override
@@ -179,6 +181,7 @@ public:
         : doc_(doc), port_(std::move(port)), timeout_s_(timeout_s), verify_(verify), guard_(guard),
           voice_(std::move(voice)), write_fe_(guard, timeout_s, false, voice_), write_(write_fe_, port_.device)
     {
+        write_.backup_label = port_.backup_label;
     }
 
     cloning::Transfer* next() override
@@ -197,6 +200,7 @@ public:
             verify_fe_.emplace(guard_, timeout_s_, false, voice_);
             verify_fe_->reads_back(write_.pages.write_last);
             verify_read_.emplace(*verify_fe_, port_.device);
+            verify_read_->backup_label = port_.backup_label;
             return verify_read_->start_read() ? &*verify_read_ : nullptr;
         case 2:
             if (verify_read_->complete())
@@ -247,13 +251,21 @@ bool timeout_of(const CliArgs& args, int& seconds)
 bool read_radio_table(const JobPort& port, int timeout_s, Table& held, int& refused)
 {
     InterruptGuard guard;
-    LineFrontend fe(guard, timeout_s, true);
+    return read_radio_table(port, timeout_s, guard, plain_voice(), held, refused);
+}
+
+bool read_radio_table(const JobPort& port, int timeout_s, const InterruptGuard& guard, Voice voice, Table& held,
+                      int& refused)
+{
+    LineFrontend fe(guard, timeout_s, true, std::move(voice));
     cloning::Transfer t(fe, port.device);
+    t.backup_label = port.backup_label;
     bool read = t.start_read() && t.run() && fe.decoded();
     refused = 0;
     if (!read) return false;
     const image::Decoded& d = *fe.decoded();
     held = Table{"the radio on " + port.name(), d.document.channels, d.document.settings};
+    held.settings.com_port = static_cast<std::int16_t>(port.com);
     refused = refused_of(d);
     return true;
 }
@@ -329,13 +341,15 @@ int cli_write(const CliArgs& args)
         say("eep write: --diff with several radios asks no question; give --yes");
         return EXIT_USAGE;
     }
+    const std::string path = from_image ? args.get("--image") : args.operands[0];
+    if (!repeat_usable(args, fleet, path)) return EXIT_USAGE;
     std::vector<std::string> devices;
     if (fleet && !fleet_ports(args, devices, status)) return status;
-    const std::string path = from_image ? args.get("--image") : args.operands[0];
     const std::string source = input_name(path);
     std::optional<Table> table = load_table(args, path, source);
     if (!table) return EXIT_FAILED;
     const channel::Document doc = document_of(*table);
+    if (args.has("--repeat")) return write_repeat(args, doc, source, chosen, timeout_s);
     if (WriteChoice how = write_choice(args); writes_some_pages(how))
         return write_changes(how, doc, source, chosen, devices, timeout_s);
     if (fleet) {
@@ -343,7 +357,7 @@ int cli_write(const CliArgs& args)
             std::to_string(devices.size()) + " radios at once");
         bool verify_pages = args.has("--verify");
         return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
-            return write_job(doc, JobPort{device, 1}, timeout_s, verify_pages, guard, std::move(voice));
+            return write_job(doc, fleet_port(device), timeout_s, verify_pages, guard, std::move(voice));
         }, verify_pages ? "written and verified" : "written", args.has("--json"));
     }
     say("Writing " + source + " (" + std::to_string(channel::channels_in_use(doc.channels)) + " channels) into the radio on " +

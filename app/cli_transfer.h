@@ -32,10 +32,13 @@ public:
 struct CliArgs;
 struct Table;
 
-// The port of a job: its device, and the COM port it stands for.
+// The port of a job: its device, the COM port it stands for, and the name
+// of the radio its image backups carry when it is one of several (see
+// image::keep_backup; "" for none).
 struct JobPort {
     std::string device;
     int com = 1;
+    std::string backup_label{};
     // As the messages name it: "DEVICE (COM1)".
     std::string name() const;
 };
@@ -49,6 +52,11 @@ bool timeout_of(const CliArgs& args, int& seconds);
 // of the radio that were refused (held shows them blank, or at what the
 // radio's own bytes give).
 bool read_radio_table(const JobPort& port, int timeout_s, Table& held, int& refused);
+struct Voice;
+// read_radio_table on port, stopped by guard, telling through voice; the
+// read's image backup carries the port's backup_label.
+bool read_radio_table(const JobPort& port, int timeout_s, const InterruptGuard& guard, Voice voice, Table& held,
+                      int& refused);
 
 // Where the transfers of one port tell what happens: by default message
 // lines and a progress line on standard error; a port of a fleet gives each

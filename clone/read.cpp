@@ -63,6 +63,7 @@ bool Transfer::start_read()
 {
     some_pages_ = false;
     command_ = 'R';
+    backup_.clear();
     confirmed_ = fe_.confirm();
     if (!confirmed_) return false;
     pages.read_last = image::READ_FIXED_PAGES;
@@ -108,7 +109,7 @@ Step Transfer::on_read_reply()
     fe_.read_page(read_count, pages.read_last);
     if (read_count < pages.read_last) return Step::GOING;
     // Some pages read back are no image of the radio to keep.
-    if (!some_pages_) keep_backup(fe_, REV_BUFF, image::BackupKind::READ);
+    if (!some_pages_) keep_backup(REV_BUFF, image::BackupKind::READ);
     return fe_.read_done(REV_BUFF, pages) ? Step::DONE : Step::ENDED;
 }
 

@@ -20,11 +20,11 @@ constexpr int KEY_SEQUENCE_MS = 30;
 
 }  // namespace
 
-void keep_backup(Frontend& fe, const image::Image& img, image::BackupKind kind)
+void Transfer::keep_backup(const image::Image& img, image::BackupKind kind)
 {
     std::string reason;
-    std::string path = image::keep_backup(img, kind, reason);
-    fe.backup_kept(path, reason);
+    backup_ = image::keep_backup(img, kind, backup_label, reason);
+    fe_.backup_kept(backup_, reason);
 }
 
 void Frontend::ended_with_note(const std::string& note, bool shown)

@@ -128,6 +128,8 @@ public:
     // Whether a whole reply came from the radio since the port opened.
     bool answered() const { return answered_; }
     const std::string& device() const { return device_; }
+    // Where the image backup of the transfer went ("" when none was kept).
+    const std::string& backup() const { return backup_; }
 
     // Whether a key was pressed since the last turn; the key is discarded,
     // and so is what the mouse did, which stops nothing (the screens).
@@ -140,6 +142,9 @@ public:
     // Gives text to the front end with the ended note under it.
     void report(std::string_view text);
 
+    // The radio the image backup is named after, when the transfer is one
+    // of several ("radio3", a port's name); "" for none.
+    std::string backup_label;
     serial::Link link;
     image::PageList pages;
     image::Image REV_BUFF{};   // the image a read brings
@@ -153,6 +158,8 @@ private:
     bool open_port();
     bool begin_read();
     bool begin_write(const channel::Document& doc, const std::span<const std::uint16_t>* only);
+    // Keeps a backup of img and tells the front end where it went.
+    void keep_backup(const image::Image& img, image::BackupKind kind);
     // Sets up the receiver for the next reply (the standby step of both):
     // the reply buffer cleared, data_receive and length 0, RWORK emptied.
     // Nothing is sent.
@@ -181,10 +188,8 @@ private:
     int stored_ = 0;          // pages the radio said "OK" to
     bool key_ready_ = false;  // the keyboard turned readable in this turn
     bool key_soon_ = false;   // it stirred without giving a key yet
+    std::string backup_;
 };
-
-// Keeps a backup of img and tells the front end where it went.
-void keep_backup(Frontend& fe, const image::Image& img, image::BackupKind kind);
 
 // After a read: the dump, the check code and the pages of the list, then
 // the image decoded. Its findings are given to the front end as messages,

@@ -42,6 +42,7 @@ bool Transfer::begin_write(const channel::Document& doc, const std::span<const s
 {
     command_ = 'W';
     some_pages_ = only != nullptr;
+    backup_.clear();
     pages.write_last = image::WRITE_FIXED_PAGES;
     link.write_count = 0;
     confirmed_ = fe_.confirm();
@@ -61,7 +62,7 @@ bool Transfer::begin_write(const channel::Document& doc, const std::span<const s
     if (!open_port()) return false;
     // The backup is kept as soon as the port is open, before the first page
     // changes the radio.
-    keep_backup(fe_, SEND_BUFF, image::BackupKind::WRITE);
+    keep_backup(SEND_BUFF, image::BackupKind::WRITE);
     standby();
     link.receive_ok = 0;
     link.send_rq = 1;

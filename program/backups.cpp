@@ -35,15 +35,6 @@ std::string stamp_now()
 // name taken in the same second ("-10000") at most 6.
 constexpr std::size_t NAME_ROOM = 255 - 16 - 6;
 
-// YYYYMMDD-HHMMSS- followed by a name.
-bool is_backup_name(std::string_view name)
-{
-    if (name.size() <= 16 || name[8] != '-' || name[15] != '-') return false;
-    for (std::size_t i = 0; i < 15; ++i)
-        if (i != 8 && (name[i] < '0' || name[i] > '9')) return false;
-    return true;
-}
-
 struct Found {
     bool ahead;  // written later than now: before the clock was set back
     std::int64_t written;
@@ -87,6 +78,14 @@ void prune(const std::string& dir)
 }
 
 }  // namespace
+
+bool is_backup_name(std::string_view name)
+{
+    if (name.size() <= 16 || name[8] != '-' || name[15] != '-') return false;
+    for (std::size_t i = 0; i < 15; ++i)
+        if (i != 8 && (name[i] < '0' || name[i] > '9')) return false;
+    return true;
+}
 
 std::string backup_folder(BackupFolder folder, std::string& reason)
 {

@@ -34,6 +34,10 @@ std::string keep_backup(BackupFolder folder, const std::string& name, std::strin
 // keep_backup.
 std::string keep_file_backup(const std::string& path, std::string& reason);
 
+// Whether a file name (no directory) is a backup's: YYYYMMDD-HHMMSS- and a
+// name.
+bool is_backup_name(std::string_view file_name);
+
 // The backups of a folder, oldest first.
 std::vector<std::string> list_backups(BackupFolder folder);
 

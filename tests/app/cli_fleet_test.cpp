@@ -20,6 +20,7 @@
 #include "app/cli_fleet.h"
 #include "clone/sim_radio.h"
 #include "serial/port_finder.h"
+#include "support/demo_table.h"
 #include "support/fake_devices.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
@@ -54,13 +55,7 @@ struct CliFleet : ::testing::Test {
     // A table to write: the demo radio's, read once, with channel 000 blank.
     std::string table_to_write(const test::SimRadio& radio) const
     {
-        std::string read = at("read.eep");
-        EXPECT_EQ(eep({"read", "--port", radio.device, read}).status, 0);
-        std::string text = test::read_bytes(read);
-        std::size_t ch0 = text.find("\r\n 000 ch ");
-        text.erase(ch0 + 2, text.find("\r\n", ch0 + 2) - ch0);
-        test::write_bytes(at("in.eep"), text);
-        return at("in.eep");
+        return test::demo_table_to_write(EEP, env(), radio.device, dir.path);
     }
 
     // The summary's line of a port.
@@ -301,9 +296,10 @@ TEST_F(CliFleet, JsonIsTheSummaryOfSeveralRadios)
     for (const char* command : {"read", "write"}) {
         test::Outcome o = eep({command, "--json", "--port", "/dev/ttyUSB7", at("in.eep")});
         EXPECT_EQ(o.status, 2);
-        EXPECT_EQ(o.err, std::string("eep ") + command +
-                             ": --json gives the summary of several radios; give their ports with --port again or "
-                             "--ports-from\n");
+        EXPECT_EQ(o.err, std::string(command) == "read"
+                             ? "eep read: --json gives the summary of several radios; give their ports with --port "
+                               "again or --ports-from\n"
+                             : "eep write: --json is the summary of --repeat or of several ports\n");
         EXPECT_EQ(o.out, "");
     }
 }

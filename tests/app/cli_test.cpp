@@ -75,9 +75,9 @@ TEST_F(BackupTest, BackupsAreNamedByTimeAndKindAndNeverReplaced)
     img[0] = 0xA5;
     img[2047] = 0x5A;
     std::string reason;
-    std::string read1 = image::keep_backup(img, image::BackupKind::READ, reason);
-    std::string read2 = image::keep_backup(img, image::BackupKind::READ, reason);
-    std::string write = image::keep_backup(img, image::BackupKind::WRITE, reason);
+    std::string read1 = image::keep_backup(img, image::BackupKind::READ, "", reason);
+    std::string read2 = image::keep_backup(img, image::BackupKind::READ, "", reason);
+    std::string write = image::keep_backup(img, image::BackupKind::WRITE, "", reason);
     ASSERT_NE(read1, "") << reason;
     std::string base = dir.path.string() + "/eep/backups/";
     ASSERT_TRUE(read1.starts_with(base));
@@ -87,6 +87,16 @@ TEST_F(BackupTest, BackupsAreNamedByTimeAndKindAndNeverReplaced)
     EXPECT_TRUE(name.ends_with("-read.img"));
     EXPECT_NE(read2, read1);  // the same second gets its own file
     EXPECT_TRUE(write.ends_with("-write.img")) << write;
+    // A radio of several: its name before the kind, the longest cut so that
+    // the kind stays in the name.
+    std::string labelled = image::keep_backup(img, image::BackupKind::WRITE, "radio3", reason);
+    EXPECT_TRUE(labelled.ends_with("-radio3-write.img")) << labelled;
+    std::string longest = image::keep_backup(img, image::BackupKind::READ, std::string(400, 'p'), reason);
+    ASSERT_NE(longest, "") << reason;
+    std::optional<image::BackupName> parsed = image::parse_backup_name(longest.substr(base.size()));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->kind, image::BackupKind::READ);
+    EXPECT_EQ(parsed->label, std::string(image::BACKUP_LABEL_MAX, 'p'));
 
     image::Image back{};
     ASSERT_TRUE(image::read_image_file(read2, back, reason)) << reason;
@@ -94,8 +104,8 @@ TEST_F(BackupTest, BackupsAreNamedByTimeAndKindAndNeverReplaced)
 
     test::Outcome o = test::run_program(EEP, {"backups"}, {{"XDG_STATE_HOME", dir.path.string()}});
     EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.out, read1 + "\n" + read2 + "\n" + write + "\n");  // oldest first
-    EXPECT_EQ(o.err, "3 image backups in " + base + ", 0 file backups in " + base + "files/\n");
+    EXPECT_EQ(o.out, read1 + "\n" + read2 + "\n" + write + "\n" + labelled + "\n" + longest + "\n");  // oldest first
+    EXPECT_EQ(o.err, "5 image backups in " + base + ", 0 file backups in " + base + "files/\n");
 }
 
 TEST_F(BackupTest, AFileThatIsNoImageIsRefusedWithItsSize)
