@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <string_view>
 
 #include "app/cli_output.h"
 #include "app/cli_transfer.h"
