@@ -58,12 +58,16 @@ class PagesWriteJob : public PortJob {
 public:
     // noun: what the pages are called ("changed page"); keep_settings: the
     // settings pages were left out on purpose, as the summary says.
+    // radio: what the radio held before, as a read brought it.
     PagesWriteJob(const channel::Document& doc, JobPort port, Pages pages, std::string noun, bool keep_settings,
-                  bool verify, int timeout_s, const InterruptGuard& guard, Voice voice)
+                  bool verify, int timeout_s, const InterruptGuard& guard, Voice voice,
+                  std::optional<image::Image> radio = std::nullopt)
         : doc_(doc), img_(image::build_write_image(doc)), port_(std::move(port)), pages_(std::move(pages)),
           noun_(std::move(noun)), keep_settings_(keep_settings), verify_(verify), timeout_s_(timeout_s),
           guard_(guard), voice_(std::move(voice))
     {
+        // The backup is what the radio holds after the write.
+        if (radio) kept_ = image::after_write(*radio, img_, pages_);
     }
 
     cloning::Transfer* next() override
@@ -114,7 +118,7 @@ private:
     {
         sent_ = pages;
         cloning::Transfer& t = fresh(true, noun);
-        return t.start_write(doc_, sent_) ? &t : nullptr;
+        return t.start_write(doc_, sent_, kept_ ? &*kept_ : nullptr) ? &t : nullptr;
     }
 
     cloning::Transfer* read_back()
@@ -143,6 +147,7 @@ private:
 
     channel::Document doc_;
     image::Image img_;  // the write image: what each page sent holds
+    std::optional<image::Image> kept_;  // the radio after the write, when known
     JobPort port_;
     Pages pages_;
     std::string noun_;
@@ -197,7 +202,8 @@ public:
         voice_.say("Writing " + plural(static_cast<int>(pages->size()), "changed page") + " into the radio on " +
                    port_.name());
         writer_ = std::make_unique<PagesWriteJob>(doc_, port_, std::move(*pages), "changed page",
-                                                  how_.keep_settings, how_.verify, timeout_s_, guard_, voice_);
+                                                  how_.keep_settings, how_.verify, timeout_s_, guard_, voice_,
+                                                  read_->REV_BUFF);
         return next();
     }
 

@@ -95,9 +95,12 @@ public:
     // The same for only the pages of only, in that order: a write of those
     // pages of doc's write image (each one of its write list), or a read of
     // them back after a write, which keeps no backup and leaves the image
-    // to the front end's read_done. Nothing starts for an empty list.
+    // to the front end's read_done. Nothing starts for an empty list. The
+    // write's backup is kept (what the radio holds after it, when known),
+    // else the write image.
     bool start_read(std::span<const std::uint16_t> only);
-    bool start_write(const channel::Document& doc, std::span<const std::uint16_t> only);
+    bool start_write(const channel::Document& doc, std::span<const std::uint16_t> only,
+                     const image::Image* kept = nullptr);
 
     // Runs the turns to the end, waiting on the line and the front end's
     // stop_fd; then finish(). True when every page moved.
@@ -157,7 +160,8 @@ public:
 private:
     bool open_port();
     bool begin_read();
-    bool begin_write(const channel::Document& doc, const std::span<const std::uint16_t>* only);
+    bool begin_write(const channel::Document& doc, const std::span<const std::uint16_t>* only,
+                     const image::Image* kept);
     // Keeps a backup of img and tells the front end where it went.
     void keep_backup(const image::Image& img, image::BackupKind kind);
     // Sets up the receiver for the next reply (the standby step of both):

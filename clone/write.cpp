@@ -26,19 +26,21 @@ const char* judge_reply(std::span<const char> reply)
 
 }  // namespace
 
-bool Transfer::start_write(const channel::Document& doc) { return begin_write(doc, nullptr); }
+bool Transfer::start_write(const channel::Document& doc) { return begin_write(doc, nullptr, nullptr); }
 
-bool Transfer::start_write(const channel::Document& doc, std::span<const std::uint16_t> only)
+bool Transfer::start_write(const channel::Document& doc, std::span<const std::uint16_t> only,
+                           const image::Image* kept)
 {
     if (only.empty()) {
         command_ = 'W';
         some_pages_ = true;
         return false;
     }
-    return begin_write(doc, &only);
+    return begin_write(doc, &only, kept);
 }
 
-bool Transfer::begin_write(const channel::Document& doc, const std::span<const std::uint16_t>* only)
+bool Transfer::begin_write(const channel::Document& doc, const std::span<const std::uint16_t>* only,
+                           const image::Image* kept)
 {
     command_ = 'W';
     some_pages_ = only != nullptr;
@@ -62,7 +64,7 @@ bool Transfer::begin_write(const channel::Document& doc, const std::span<const s
     if (!open_port()) return false;
     // The backup is kept as soon as the port is open, before the first page
     // changes the radio.
-    keep_backup(SEND_BUFF, image::BackupKind::WRITE);
+    keep_backup(kept ? *kept : SEND_BUFF, image::BackupKind::WRITE);
     standby();
     link.receive_ok = 0;
     link.send_rq = 1;

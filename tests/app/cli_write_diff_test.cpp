@@ -114,6 +114,14 @@ TEST_F(CliWriteChanged, OnlyThePagesThatDifferAreSentAndTheRadioEndsAsAFullWrite
         full.stop();
         EXPECT_EQ(diffed.memory(), full.memory());
         EXPECT_NE(diffed.memory(), memory);
+        // The write's backup is what the radio holds after it (every page
+        // of this radio outside those read is 0).
+        std::size_t at = err.find("Image backup: ", err.find(" changed page"));
+        ASSERT_NE(at, std::string::npos) << err;
+        at += std::string("Image backup: ").size();
+        std::string backup = test::read_bytes(err.substr(at, err.find('\n', at) - at));
+        image::Image after = diffed.memory();
+        EXPECT_EQ(backup, std::string(after.begin(), after.end()));
     }
 }
 
