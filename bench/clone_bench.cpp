@@ -234,8 +234,8 @@ int main(int, char** argv)
     ui::set_terminal(&term);
     Run read = measure([] { return static_cast<cloning::TransferResult>(cloning::read_all(1)); }, term);
     report("read", read, read.pages, 10 + 25);
-    // A blank table written over the radio's.
-    Run write = measure([] { return cloning::write_all(channel::Document{}, 1); }, term);
+    // The table the fleet below writes too.
+    Run write = measure([&table] { return cloning::write_all(table, 1); }, term);
     report("write", write, write.pages, 26 + 6);
     ui::set_terminal(nullptr);
 

@@ -25,8 +25,9 @@ using RadioImage = std::array<std::uint8_t, 2048>;
 
 struct Document {
     Table channels = blank_table();
-    // The radio's settings. The PC's serial port (com_port) is not part of a
-    // table: it belongs to EEP.CFG, and is left as it is by whatever loads one.
+    // The radio's settings. The PC's serial port is not part of a table: it
+    // belongs to EEP.CFG and to whoever runs the transfers (the full
+    // screen's session, the command line's port).
     program::Settings settings;
     std::string filename = "UNTITLED";  // the title, and the target of Save
     int is_saved = 1;                   // 0 while it holds edits the user may lose

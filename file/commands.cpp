@@ -134,7 +134,6 @@ int open_file(channel::Document& d, channel::Clip& clip, program::ProgramState& 
     // last gave.
     program::Settings kept = d.settings;
     d = std::move(loaded.document);
-    d.settings.com_port = kept.com_port;
     d.settings.bs = kept.bs;
     d.settings.expansion = kept.expansion < 1 ? 1 : kept.expansion;
     view.filespec = new_filespec;

@@ -41,8 +41,8 @@ struct Staging {
     bool operator==(const Staging&) const = default;
 };
 
-// Copies the staged values into the settings they stand for (com_port, bs
-// and expansion are not in the file and are left alone).
+// Copies the staged values into the settings they stand for (bs and
+// expansion are not in the file and are left alone).
 void apply_staging(const Staging& s, program::Settings& settings);
 
 // One message of a refused file; line is 0 for one without a line number.

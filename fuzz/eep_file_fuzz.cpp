@@ -80,8 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (opened) {
         check(doc.channels == loaded.document.channels);
         check(doc.filename == scratch_path());
-        check(doc.settings.expansion == 7 && doc.settings.com_port == before.com_port &&
-              doc.settings.bs == before.bs);
+        check(doc.settings.expansion == 7 && doc.settings.bs == before.bs);
     } else {
         static const auto blank = [] {
             std::array<std::string, channel::CHANNELS> t;

@@ -7,11 +7,9 @@
 
 namespace program {
 
-// The radio's settings as the program holds them, plus the PC's serial port.
-// Every value is a small code counted from 1; nothing checks the codes when
+// The radio's settings as the program holds them. Every value is a small code counted from 1; nothing checks the codes when
 // they are stored (a clone read can bring any value).
 struct Settings {
-    std::int16_t com_port = 1;     // 1 COM1, 2 COM2
     std::int16_t lcd_display = 1;  // 1 Frequency, 2 Channel
     std::int16_t disp_mode = 1;    // 1 VFO, 2 MR, 3 CALL
     std::int16_t bs = 1;           // carried through from the radio

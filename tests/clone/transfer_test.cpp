@@ -147,9 +147,7 @@ TEST_F(TransferTest, AReadAfterAWriteGivesTheTableBack)
     cloning::ReadResult r = read_all();
     ASSERT_TRUE(r.radio);
     EXPECT_EQ(r.radio->document.channels, table);
-    program::Settings back = r.radio->document.settings;
-    back.com_port = settings.com_port;  // the port is the program's, not the radio's
-    EXPECT_EQ(back, settings);
+    EXPECT_EQ(r.radio->document.settings, settings);
 }
 
 TEST_F(TransferTest, AMissingDeviceIsNamedAndNothingChanges)

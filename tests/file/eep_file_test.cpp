@@ -32,7 +32,6 @@ std::array<std::string, channel::CHANNELS> blank_table()
 program::Settings loaded_into(const file::Staging& s)
 {
     program::Settings out;
-    out.com_port = 2;
     out.bs = 2;
     out.expansion = 7;
     file::apply_staging(s, out);
@@ -62,7 +61,6 @@ TEST_F(EepFile, SaveWritesTheExampleByteForByteAndItLoadsBack)
     EXPECT_EQ(back.document.channels, expected);
     program::Settings s = loaded_into(back.staging);
     program::Settings defaults;
-    defaults.com_port = 2;
     defaults.bs = 2;
     defaults.expansion = 7;
     EXPECT_EQ(s, defaults);
@@ -104,7 +102,7 @@ program::Settings round_trip(const program::Settings& s, const std::array<std::s
     file::Loaded back = file::read_eep(file::eep_text(table, s));
     EXPECT_TRUE(back.ok()) << (back.errors.empty() ? "" : back.errors[0].text);
     EXPECT_EQ(back.document.channels, table);
-    program::Settings out = s;  // com_port, bs and expansion as they were
+    program::Settings out = s;  // bs and expansion as they were
     file::apply_staging(back.staging, out);
     return out;
 }

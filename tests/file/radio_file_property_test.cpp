@@ -96,7 +96,6 @@ image::Image some_image(Random& r, bool valid_settings)
 channel::Document opened_over(const channel::Document& doc, const file::Loaded& l)
 {
     channel::Document d = l.document;
-    d.settings.com_port = doc.settings.com_port;
     d.settings.bs = doc.settings.bs;
     d.settings.expansion = doc.settings.expansion;
     d.radio_image = doc.radio_image;  // only what a read keeps beside the table

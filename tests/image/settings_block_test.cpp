@@ -198,11 +198,9 @@ TEST_F(SettingsBlockTest, EverySettingSurvivesWriteAndRead)
             for (const Range& other : ranges)
                 s.*other.member = static_cast<std::int16_t>(1 + (step * 7 + (&other - ranges.data())) % other.last);
             s.*swept.member = v;
-            s.com_port = 2;
             settings = s;
             encode();
             settings = program::Settings{};
-            settings.com_port = 2;  // not in the blocks
             decode();
             ASSERT_EQ(settings, s) << "step " << step;
         }

@@ -1,7 +1,6 @@
 // The COM port, LCD display and display mode dialogs: option keys, the
 // arrows among the buttons, storing on OK and EEP.CFG.
 #include <functional>
-#include <utility>
 #include <vector>
 
 #include "app/shell.h"
@@ -20,72 +19,75 @@ namespace k = ui::key;
 struct Case {
     const char* what;
     void (*open)(menu::Session&);
-    std::int16_t program::Settings::*value;
+    std::int16_t& (*value)(menu::Session&);  // what the dialog sets
     std::int16_t start;
     std::vector<Key> keys;
     std::int16_t expected;
 };
 
-using S = program::Settings;
+// The COM port is the session's, beside the document; the display
+// settings are the document's.
+std::int16_t& com_port(menu::Session& s) { return s.com_port; }
+std::int16_t& lcd_display(menu::Session& s) { return s.doc.settings.lcd_display; }
+std::int16_t& disp_mode(menu::Session& s) { return s.doc.settings.disp_mode; }
 const Key ALT_C = 0x2E00, ALT_F = 0x2100, ALT_M = 0x3200, ALT_V = 0x2F00;
 
 TEST_F(PanelTest, OneChoiceDialogsFollowTheirKeys)
 {
     const Case cases[] = {
-        {"Enter on the radio set accepts its selection", menu::com_port_panel, &S::com_port, 1,
+        {"Enter on the radio set accepts its selection", menu::com_port_panel, com_port, 1,
          {k::DOWN, k::ENTER}, 2},
-        {"OK pushed stores", menu::com_port_panel, &S::com_port, 1, {k::SPACE, k::TAB, k::SPACE}, 2},
-        {"OK pushed with Enter stores", menu::com_port_panel, &S::com_port, 1, {k::SPACE, k::TAB, k::ENTER}, 2},
-        {"Alt-1 selects COM1", menu::com_port_panel, &S::com_port, 2, {k::ALT_1, k::ENTER}, 1},
-        {"the digit 1 does nothing", menu::com_port_panel, &S::com_port, 2, {ch('1'), k::ENTER}, 2},
-        {"the digit on a button does nothing", menu::com_port_panel, &S::com_port, 2,
+        {"OK pushed stores", menu::com_port_panel, com_port, 1, {k::SPACE, k::TAB, k::SPACE}, 2},
+        {"OK pushed with Enter stores", menu::com_port_panel, com_port, 1, {k::SPACE, k::TAB, k::ENTER}, 2},
+        {"Alt-1 selects COM1", menu::com_port_panel, com_port, 2, {k::ALT_1, k::ENTER}, 1},
+        {"the digit 1 does nothing", menu::com_port_panel, com_port, 2, {ch('1'), k::ENTER}, 2},
+        {"the digit on a button does nothing", menu::com_port_panel, com_port, 2,
          {k::TAB, ch('1'), k::SPACE}, 2},
         // From OK, Alt-2 chooses COM2 and makes the set current: Space then
         // moves the selection on instead of pushing OK.
-        {"an option key makes the set current", menu::com_port_panel, &S::com_port, 1,
+        {"an option key makes the set current", menu::com_port_panel, com_port, 1,
          {k::TAB, k::ALT_2, k::SPACE, k::ENTER}, 1},
-        {"Left from OK wraps to Help, then Cancel", menu::com_port_panel, &S::com_port, 1,
+        {"Left from OK wraps to Help, then Cancel", menu::com_port_panel, com_port, 1,
          {k::SPACE, k::TAB, k::LEFT, k::LEFT, k::SPACE}, 1},
-        {"Right from Help wraps to OK", menu::com_port_panel, &S::com_port, 1,
+        {"Right from Help wraps to OK", menu::com_port_panel, com_port, 1,
          {k::SPACE, k::TAB, k::RIGHT, k::RIGHT, k::RIGHT, k::SPACE}, 2},
-        {"grey Down from Help wraps to OK", menu::com_port_panel, &S::com_port, 1,
+        {"grey Down from Help wraps to OK", menu::com_port_panel, com_port, 1,
          {k::SPACE, k::SHIFT_TAB, k::GREY_DOWN, k::SPACE}, 2},
-        {"Up from OK goes to Help, not the set", menu::com_port_panel, &S::com_port, 1,
+        {"Up from OK goes to Help, not the set", menu::com_port_panel, com_port, 1,
          {k::SPACE, k::TAB, k::UP, k::RIGHT, k::SPACE}, 2},
-        {"Tab from Help returns to the set", menu::com_port_panel, &S::com_port, 1,
+        {"Tab from Help returns to the set", menu::com_port_panel, com_port, 1,
          {k::SHIFT_TAB, k::TAB, k::SPACE, k::ENTER}, 2},
-        {"F1 on the set comes back to the set", menu::com_port_panel, &S::com_port, 1,
+        {"F1 on the set comes back to the set", menu::com_port_panel, com_port, 1,
          {k::F1, k::ESC, k::SPACE, k::ENTER}, 2},
-        {"a value out of range is kept by Enter", menu::com_port_panel, &S::com_port, 7, {k::ENTER}, 7},
-        {"f selects Frequency", menu::lcd_display_panel, &S::lcd_display, 2, {ch('f'), k::ENTER}, 1},
-        {"C from OK selects Channel", menu::lcd_display_panel, &S::lcd_display, 1,
+        {"a value out of range is kept by Enter", menu::com_port_panel, com_port, 7, {k::ENTER}, 7},
+        {"f selects Frequency", menu::lcd_display_panel, lcd_display, 2, {ch('f'), k::ENTER}, 1},
+        {"C from OK selects Channel", menu::lcd_display_panel, lcd_display, 1,
          {k::TAB, ch('C'), k::ENTER}, 2},
-        {"Alt-F selects Frequency", menu::lcd_display_panel, &S::lcd_display, 2, {ALT_F, k::ENTER}, 1},
-        {"Up on the set wraps to the last option", menu::lcd_display_panel, &S::lcd_display, 1,
+        {"Alt-F selects Frequency", menu::lcd_display_panel, lcd_display, 2, {ALT_F, k::ENTER}, 1},
+        {"Up on the set wraps to the last option", menu::lcd_display_panel, lcd_display, 1,
          {k::UP, k::ENTER}, 2},
-        {"m selects MR", menu::display_mode_panel, &S::disp_mode, 1, {ch('m'), k::ENTER}, 2},
-        {"Alt-C selects CALL", menu::display_mode_panel, &S::disp_mode, 1, {ALT_C, k::ENTER}, 3},
-        {"v from Cancel selects VFO and the set", menu::display_mode_panel, &S::disp_mode, 3,
+        {"m selects MR", menu::display_mode_panel, disp_mode, 1, {ch('m'), k::ENTER}, 2},
+        {"Alt-C selects CALL", menu::display_mode_panel, disp_mode, 1, {ALT_C, k::ENTER}, 3},
+        {"v from Cancel selects VFO and the set", menu::display_mode_panel, disp_mode, 3,
          {k::TAB, k::TAB, ALT_V, k::ENTER}, 1},
-        {"Alt-M then Space moves on to CALL", menu::display_mode_panel, &S::disp_mode, 1,
+        {"Alt-M then Space moves on to CALL", menu::display_mode_panel, disp_mode, 1,
          {ALT_M, k::SPACE, k::ENTER}, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         session = menu::Session{};
-        session.doc.settings.*c.value = c.start;
+        c.value(session) = c.start;
         session.doc.is_saved = 0;
-        program::Settings expected = session.doc.settings;
-        expected.*c.value = c.expected;
+        const program::Settings settings = session.doc.settings;
+        const std::int16_t port = session.com_port;
         for (Key key : c.keys) term.push(key);
-        // The COM port is the session's, beside the document: the table
-        // names it by the field it had among the settings.
-        session.com_port = session.doc.settings.com_port;
-        session.doc.settings.com_port = program::Settings{}.com_port;
         c.open(session);
-        if (c.value == &S::com_port) std::swap(session.com_port, session.doc.settings.com_port);
         EXPECT_TRUE(term.script_empty());
-        EXPECT_EQ(session.doc.settings, expected);
+        EXPECT_EQ(c.value(session), c.expected);
+        // and nothing else changed
+        c.value(session) = c.start;
+        EXPECT_EQ(session.doc.settings, settings);
+        EXPECT_EQ(session.com_port, port);
         EXPECT_EQ(session.doc.is_saved, 0);
     }
 }
