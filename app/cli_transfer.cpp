@@ -265,7 +265,6 @@ bool read_radio_table(const JobPort& port, int timeout_s, const InterruptGuard& 
     if (!read) return false;
     const image::Decoded& d = *fe.decoded();
     held = Table{"the radio on " + port.name(), d.document.channels, d.document.settings};
-    held.settings.com_port = static_cast<std::int16_t>(port.com);
     refused = refused_of(d);
     return true;
 }

@@ -217,7 +217,6 @@ private:
         Table held{"the radio on " + port_.name(), radio.document.channels, radio.document.settings};
         // Settings kept are no difference.
         Table wanted{source_, doc_.channels, how_.keep_settings ? held.settings : doc_.settings};
-        held.settings.com_port = wanted.settings.com_port = static_cast<std::int16_t>(port_.com);
         int differences = 0;
         std::string text = diff_text(held, wanted, utf8_output(), differences);
         if (alone_) {
