@@ -93,11 +93,11 @@ best_of() {
     t0=$(now)
     "$eep" "$@" 2>"$work/run.log" || die "eep $*: $(cat "$work/run.log")"
     t1=$(now)
-    s=$(echo "$t1 - $t0" | bc -l)
-    if [ -z "$best" ] || [ "$(echo "$s < $best" | bc -l)" = 1 ]; then best=$s; fi
+    s=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }')
+    if [ -z "$best" ] || awk -v s="$s" -v b="$best" 'BEGIN { exit !(s < b) }'; then best=$s; fi
   done
 }
-line() { printf '%-6s %-46s wall %7.3f s = %.4f x %s\n' "$1" "$2" "$3" "$(echo "$3 / $4" | bc -l)" "$5"; }
+line() { printf '%-6s %-46s wall %7.3f s = %.4f x %s\n' "$1" "$2" "$3" "$(awk -v a="$3" -v b="$4" 'BEGIN { print a / b }')" "$5"; }
 
 echo "a radio with 244 channels in use, paced at 9600 bit/s; best of $runs runs"
 for what in write read; do  # the write first: the read then has every page to read
