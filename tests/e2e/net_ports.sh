@@ -78,9 +78,11 @@ start_radio slow --demo-channels --slow-at 3:100
 for name in direct_w rfc_w raw_w one "${fleet[@]}"; do start_radio $name; done
 start_ser2net rfc2217 rfc raw rfc_w raw_w slow one "${fleet[@]}"
 [[ ${url[rfc]} == rfc2217://* && ${url[raw]} == socket://* ]] || fail "the endpoints' kinds: ${url[*]}"
-# Only the loopback address is offered.
+# Each endpoint on the loopback address only.
 if command -v ss >/dev/null; then
-  ss -Hltnp | grep "pid=$ser2net_pid," | grep -vE '127\.0\.0\.1:[0-9]+ ' && fail "ser2net listens beyond 127.0.0.1"
+  listening=$(ss -Hltnp | grep "pid=$ser2net_pid," || true)
+  [ "$(grep -c . <<<"$listening")" = "${#url[@]}" ] || fail "ser2net listens on: $listening"
+  grep -vE '127\.0\.0\.1:[0-9]+ ' <<<"$listening" && fail "ser2net listens beyond 127.0.0.1"
 fi
 
 # Read: the table and the image alike from the device and from each URL.
