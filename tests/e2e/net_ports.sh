@@ -98,6 +98,16 @@ for via in rfc raw; do
   grep -qF "Reading the radio on ${url[$via]} (COM1)" "$work/$via.read.log" || fail "the read does not name ${url[$via]}"
 done
 
+# A fleet mixes the device and the network ports: each radio's file named
+# after its device, or its host and port, and alike.
+"$eep" read --timeout 10 --port "$work/direct" --port "${url[rfc]}" --port "${url[raw]}" "$work/all" \
+  2>"$work/all.read.log" || fail "the mixed fleet read: $(cat "$work/all.read.log")"
+for via in rfc raw; do
+  name=${url[$via]#*://}
+  cmp -s "$work/direct.eep" "$work/all/${name/:/-}.EEP" || fail "$via: $(ls "$work/all")"
+done
+cmp -s "$work/direct.eep" "$work/all/direct.EEP" || fail "the device: $(ls "$work/all")"
+
 # Write --verify a changed table into blank radios: the radios end up
 # holding the same memory, and the table reads back the same.
 "$eep" export-csv "$work/direct.eep" "$work/table.csv" 2>/dev/null
@@ -120,17 +130,16 @@ same_memory() {
 same_memory direct_w rfc_w
 same_memory direct_w raw_w
 
-# The fleet: eight radios through the server, four of each kind, written in
-# one run, each as the direct device was; and in about the time of one
+# The fleet: eight radios through the server, four of each kind, named in
+# a --ports-from file and written in one run, each as the direct device was; and in about the time of one
 # (generously bounded here; the benchmark measures it).
 ms() { echo $(($(date +%s%N) / 1000000)); }
 t0=$(ms)
 "$eep" write --timeout 10 --port "${url[one]}" "$work/new.eep" 2>"$work/one.write.log" \
   || fail "write through ${url[one]}: $(cat "$work/one.write.log")"
 t1=$(ms)
-ports=()
-for name in "${fleet[@]}"; do ports+=(--port "${url[$name]}"); done
-"$eep" write --timeout 10 "${ports[@]}" "$work/new.eep" 2>"$work/fleet.write.log" \
+{ echo "# the fleet on the server"; for name in "${fleet[@]}"; do echo "${url[$name]}"; done; } >"$work/fleet.ports"
+"$eep" write --timeout 10 --ports-from "$work/fleet.ports" "$work/new.eep" 2>"$work/fleet.write.log" \
   || fail "the fleet write: $(cat "$work/fleet.write.log")"
 t2=$(ms)
 grep -qF "Summary: 8 of 8 radios written" "$work/fleet.write.log" || fail "the fleet's summary: $(cat "$work/fleet.write.log")"
