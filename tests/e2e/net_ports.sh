@@ -2,7 +2,8 @@
 # The real eep through the real ser2net: each simulated radio's
 # pseudo-terminal offered on 127.0.0.1 as rfc2217:// or socket://. Read,
 # write and write --verify through each URL give what the direct device
-# gives; a fleet writes eight radios through the server; the full screen
+# gives; a fleet mixes the device with both kinds, and writes eight radios
+# through the server; the full screen
 # shows the URL kept for COM1 and reads through it; ser2net killed in the
 # middle of a read ends eep with the hang-up message, nothing written, exit 1.
 set -euo pipefail
