@@ -1,5 +1,6 @@
 #include "app/cli_input.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,14 +82,18 @@ std::optional<TableInput> read_table_input(const std::string& path)
     std::string name = input_name(path);
     if (path != STANDARD_INPUT) {
         // A regular file of an image's size is read here; anything else is
-        // left to the file reader, which reads a pipe straight through.
-        std::string reason, bytes;
-        os::Fd fd = os::open_for_reading(path, os::Special::through, reason);
-        bool more = false;
-        if (fd && os::regular_size(fd.get()) == static_cast<long long>(image::IMAGE_SIZE) &&
-            os::read_all(fd.get(), bytes, image::IMAGE_SIZE, more, reason) && is_image(bytes))
-            return from_image(name, bytes);
-        fd.close();
+        // left to the file reader, which reads a pipe straight through. A
+        // FIFO is not opened here: what its writer sent would be lost with
+        // this reader, and the reader's own open would wait for another.
+        struct stat st{};
+        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            std::string reason, bytes;
+            os::Fd fd = os::open_for_reading(path, os::Special::through, reason);
+            bool more = false;
+            if (fd && os::regular_size(fd.get()) == static_cast<long long>(image::IMAGE_SIZE) &&
+                os::read_all(fd.get(), bytes, image::IMAGE_SIZE, more, reason) && is_image(bytes))
+                return from_image(name, bytes);
+        }
         std::optional<file::Loaded> loaded = load_or_say(path);
         if (!loaded) return std::nullopt;
         return from_file_text(name, *loaded);
