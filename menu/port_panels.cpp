@@ -3,6 +3,8 @@
 // radio's display mode.
 #include <array>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "menu/panels.h"
 #include "program/config.h"
@@ -10,6 +12,7 @@
 #include "menu/session.h"
 #include "program/state.h"
 #include "program/status_box.h"
+#include "serial/net_address.h"
 #include "ui/colors.h"
 #include "ui/field_loop.h"
 #include "ui/file_panel.h"
@@ -73,6 +76,19 @@ constexpr int DEVICE_BUTTON_ROW = 6, DEVICE_BUTTON_COL = 24;
 // as the transfers open them.
 int port_of(int selection) { return selection == 1 ? 1 : 2; }
 
+// A device as the line has room for it: a path loses its front, the
+// folders, and keeps the device's own name; a network port keeps its
+// scheme, which says how it is spoken to, and loses the front of its host.
+std::string shown_device(std::string_view device, std::size_t width)
+{
+    if (device.size() <= width || !serial::is_network_port(device)) return ui::shorten(device, width);
+    std::size_t scheme = device.find("://") + 3;
+    if (width < scheme + 8) return ui::shorten(device, width);
+    std::string_view tail = device.substr(device.size() - (width - scheme - 3));
+    while (tail.starts_with('.')) tail.remove_prefix(1);  // no dot beside the three
+    return std::string(device.substr(0, scheme)) + "..." + std::string(tail);
+}
+
 }  // namespace
 
 void com_port_panel(Session& s)
@@ -97,7 +113,7 @@ void com_port_panel(Session& s)
         ui::put_area(row, col, 1, DEVICE_WIDTH, ui::AREA_CHARS | ui::AREA_ATTRS, ' ', t);
         ui::put_plain(row, col, DEVICE_LABEL, t);
         ui::put_plain(row, col + static_cast<int>(DEVICE_LABEL.size()),
-                      ui::shorten(path, DEVICE_WIDTH - DEVICE_LABEL.size()), t);
+                      shown_device(path, DEVICE_WIDTH - DEVICE_LABEL.size()), t);
     };
     if (!ui::run_fields(p)) return;
     s.com_port = static_cast<std::int16_t>(p.fields[0].selection);

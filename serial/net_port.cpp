@@ -81,6 +81,18 @@ int connect_one(const addrinfo& ai, Clock::time_point end, int timeout_ms, std::
     return fd;
 }
 
+// Acknowledges what came in at once rather than with the next data out or
+// after the kernel's delayed-acknowledgement timer. A server that does not
+// turn off Nagle's algorithm holds the rest of a reply sent in pieces until
+// the first piece is acknowledged: without this, every page would wait up
+// to 40 ms for it. The kernel leaves this mode on its own, so it is asked
+// for after each receive.
+void acknowledge_now(int fd)
+{
+    int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
+}
+
 }  // namespace
 
 NetPort::~NetPort() { close(); }
@@ -140,8 +152,16 @@ std::string NetPort::negotiate_line()
     for (std::uint8_t c : {SET_BAUDRATE, SET_DATASIZE, SET_PARITY, SET_STOPSIZE, SET_CONTROL, SET_LINESTATE_MASK,
                            SET_MODEMSTATE_MASK, PURGE_DATA})
         all |= 1u << c;
-    if (!wait_for(ACK_WAIT_MS, [this, all] { return (acked_ & all) == all; }, reason)) return reason;
+    // The line's own settings are waited for; once they are in, the rest
+    // (the modem lines, the masks, the purge) have only a moment more, as a
+    // server that leaves one unanswered leaves it so for good, and one that
+    // answers sends its answers together.
     constexpr std::uint32_t LINE = 1u << SET_BAUDRATE | 1u << SET_DATASIZE | 1u << SET_PARITY | 1u << SET_STOPSIZE;
+    Clock::time_point end = Clock::now() + std::chrono::milliseconds(ACK_WAIT_MS);
+    if (!wait_for(ACK_WAIT_MS, [this, all] { return (acked_ & all) == all || (acked_ & LINE) == LINE; }, reason))
+        return reason;
+    if (!wait_for(std::min(ms_left(end), REST_WAIT_MS), [this, all] { return (acked_ & all) == all; }, reason))
+        return reason;
     if (wrong_ & LINE)
         return "the server does not take the line settings (9600 bit/s, 8 data bits, 2 stop bits).";
     // What came before the line was set is no answer to anything this
@@ -179,6 +199,7 @@ bool NetPort::wait_for(int ms, Done done, std::string& reason)
             reason = errno_reason(errno);
             return false;
         }
+        acknowledge_now(fd_);
         for (ssize_t i = 0; i < n; ++i) take(buf[i], stale);
         stale.clear();
     }
@@ -392,6 +413,7 @@ long NetPort::read(std::span<std::uint8_t> buf, std::string& reason)
             reason = errno == ECONNRESET || errno == EPIPE ? "hang-up" : std::strerror(errno);
             return -1;
         }
+        acknowledge_now(fd_);
         for (ssize_t i = 0; i < got; ++i) take(raw[i], pending_);
         deliver();
         if (!flush(reason)) return -1;  // answers to what the server asked

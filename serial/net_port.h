@@ -18,12 +18,13 @@
 namespace serial {
 
 // How long a connection may take to be made, and how long the opening waits
-// for the server's answer to the COM port option and for each answer to a
-// setting (a server before a pseudo-terminal leaves the modem lines
-// unanswered: that is no error).
+// for the server's answer to the COM port option, for its answers to the
+// settings, and, once the line's own are in, for the rest (a server before a
+// pseudo-terminal leaves the modem lines unanswered: that is no error).
 constexpr int CONNECT_TIMEOUT_MS = 5000;
 constexpr int OPTION_WAIT_MS = 1000;
 constexpr int ACK_WAIT_MS = 250;
+constexpr int REST_WAIT_MS = 20;
 
 class NetPort : public Port {
 public:

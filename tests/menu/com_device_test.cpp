@@ -74,6 +74,32 @@ TEST_F(ComDevice, TheLineShowsTheDeviceOfTheHighlightedPort)
     EXPECT_EQ(cfg_content(), KEPT);
 }
 
+TEST_F(ComDevice, ANetworkPortKeptInTheFileIsShownAndKeptOnOK)
+{
+    struct Case {
+        std::string url, line;
+    };
+    const Case cases[] = {
+        {"rfc2217://shack:2000", "Device: rfc2217://shack:2000   "},
+        // too long for the line: the scheme stays, the host loses its front
+        {"rfc2217://127.0.0.1:40000", "Device: rfc2217://...0.1:40000 "},
+        {"socket://[fe80::1%eth0]:4001", "Device: socket://...%eth0]:4001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        std::string kept = "Default Com Port : COM1\r\nCOM1 Device : " + c.url + "\r\n";
+        std::ofstream(cfg(), std::ios::binary) << kept;
+        program::reset_com_devices();
+        program::read_config(session.com_port);
+        term.then([&] { expect_layout(c.line); });
+        keys({k::ENTER});
+        menu::com_port_panel(session);
+        EXPECT_TRUE(term.script_empty());
+        EXPECT_EQ(program::com_device(1), c.url);
+        EXPECT_EQ(cfg_content(), kept);
+    }
+}
+
 TEST_F(ComDevice, DeviceListsTheMachinesDevicesAndPicksOneForTheHighlightedPort)
 {
     app::paint_main_screen(session);

@@ -388,7 +388,8 @@ TEST(NetPort, AServerThatLeavesSettingsUnansweredIsWaitedForOnlyAWhile)
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(port.open(server.url()), "");
     auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::milliseconds(OPTION_WAIT_MS));
+    // the line's own settings were answered: the rest is not waited for long
+    EXPECT_LT(took, std::chrono::milliseconds(ACK_WAIT_MS));
     std::lock_guard lock(server.m);
     EXPECT_EQ(std::count_if(server.settings.begin(), server.settings.end(), [](auto& s) { return s.first == 5; }), 3);
 }
