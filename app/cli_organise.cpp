@@ -26,16 +26,18 @@ int organise_file(const CliCommand& command, const CliArgs& args, channel::SortK
     std::string out = args.has("-o") ? args.get("-o") : in;
     if (in == STANDARD_INPUT && !args.has("-o"))
         return usage_error(&command, "standard input (-) cannot be replaced; -o OUT names where the result goes");
+    // "-o -" with "-" reads standard input and writes standard output.
+    const bool in_place = out == in && in != STANDARD_INPUT;
     if (!can_write(out)) return EXIT_FAILED;
     std::optional<TableInput> loaded = read_whole_table(in);
     if (!loaded) return EXIT_FAILED;
-    if (loaded->kind == TableKind::IMAGE && out == in) {
+    if (loaded->kind == TableKind::IMAGE && in_place) {
         say("eep: " + in + " is a radio image and stays one; -o OUT.EEP writes the result as a channel-table file");
         return EXIT_FAILED;
     }
     const program::Settings& settings = loaded->settings;
     channel::Table table = loaded->records;
-    std::string to = out == in ? "" : ", written to " + (out == "-" ? std::string("standard output") : out);
+    std::string to = in_place ? "" : ", written to " + (out == "-" ? std::string("standard output") : out);
     if (std::optional<channel::Range> r = channel::in_use_range(table)) {
         channel::sort_channels(table, *r, key);
         int n = channel::channels_in_use(table);
@@ -45,7 +47,7 @@ int organise_file(const CliCommand& command, const CliArgs& args, channel::SortK
     } else {
         say(loaded->name + " holds no channel in use" + to);
     }
-    if (out == in && table == loaded->records) {
+    if (in_place && table == loaded->records) {
         say(in + " is in order already; it was not written");
         return EXIT_DONE;
     }

@@ -11,6 +11,7 @@
 #include "image/layout.h"
 #include "program/state.h"
 #include "support/program.h"
+#include "support/table_image.h"
 #include "support/temp_dir.h"
 #include "ui/cp437.h"
 
@@ -34,19 +35,6 @@ const std::string SETTINGS =
     "Key Lock: off\nTone Burst: 1750\nBeep: on\nLamp mode: 5sec timer\nBell: off\nPower: High\n"
     "CALL/Tone Burst: CALL\nCourtesy Beep: on\nStarting memory number: 0 ch\n";
 
-// The image a write of the file's table and settings sends, with the
-// radio's check code.
-std::string image_of(const std::string& eep)
-{
-    file::Loaded l = file::read_eep(eep);
-    channel::Document d;
-    d.channels = l.document.channels;
-    file::apply_staging(l.staging, d.settings);
-    image::Image img = image::build_write_image(d);
-    img[image::CHECK_CODE_OFFSET] = image::CHECK_CODE;
-    return std::string(img.begin(), img.end());
-}
-
 struct CliDiff : ::testing::Test {
     test::TempDir dir;
     std::string at(const std::string& name) const { return (dir.path / name).string(); }
@@ -67,10 +55,10 @@ TEST_F(CliDiff, ShowPrintsTheChannelsInTheScreensColumnsAndTheSettings)
     EXPECT_EQ(o.err, "");
 
     // The image of the same table shows the same.
-    EXPECT_EQ(eep({"show", put("a.img", image_of(test::join(test::example_lines())))}).out, o.out);
+    EXPECT_EQ(eep({"show", put("a.img", test::image_of(test::join(test::example_lines())))}).out, o.out);
     // A whole memory may hold the block of a channel that is no longer in
     // use: without its lock bit it is no channel.
-    std::string stale = image_of(test::join(test::example_lines()));
+    std::string stale = test::image_of(test::join(test::example_lines()));
     stale.replace(image::channel_offset(7), image::PAGE_SIZE, stale, image::channel_offset(0), image::PAGE_SIZE);
     EXPECT_EQ(eep({"show", put("stale.img", stale)}).out, o.out);
 
@@ -121,8 +109,8 @@ TEST_F(CliDiff, DiffPrintsWhatDiffersAndExitsAsDiffDoes)
         {"blank vs used", put("blank.eep", test::join(blank_used)), 1,
          "  " + HEADING + "\n< " + LINE_005 + "\n>  005 ch " + BAR + " -\n<  007 ch " + BAR + " -\n> " +
              shown(test::rec_with(1, "007", test::REC_005)) + "\n2 channels and 0 settings differ\n"},
-        {"file vs image", put("a.img", image_of(example)), 0, "0 channels and 0 settings differ\n"},
-        {"image of another table", put("b.img", image_of(test::join(one_channel))), 1,
+        {"file vs image", put("a.img", test::image_of(example)), 0, "0 channels and 0 settings differ\n"},
+        {"image of another table", put("b.img", test::image_of(test::join(one_channel))), 1,
          "  " + HEADING + "\n< " + LINE_005 + "\n> " + MOVED_005 + "\n1 channel and 0 settings differ\n"},
     };
     for (const Case& c : cases) {

@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
+
 #include "channel/record.h"
 #include "file/eep_text.h"
 #include "support/program.h"
+#include "support/table_image.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -292,6 +295,91 @@ TEST_F(CliFiles, PipesAndFifosAreReadAndWrittenStraightAndDirectoriesRefused)
     test::Outcome d = eep({"check", at("sub")});
     EXPECT_EQ(d.status, 1);
     EXPECT_EQ(d.err, "eep: " + at("sub") + ": Is a directory\n");
+}
+
+TEST_F(CliFiles, ImportAtMergesIntoTheTableAndKeepsTheRest)
+{
+    test::TempDir state;
+    const std::map<std::string, std::string> env = {{"XDG_STATE_HOME", state.path.string()}};
+    const std::string files = (state.path / "eep/backups/files/").string();
+    // A table of four channels and settings other than the defaults; the
+    // list's two rows (Locations 0 and 5, not looked at) go in from N on.
+    auto lines = test::with_line(9, "Beep: off");
+    lines[14] = "Starting memory number: 5 ch";
+    lines.push_back(channel::merge_channel(10, test::fields("450.1250", 3, 3, "05.0000", 1, 2, 8, 12, 3)));
+    lines.push_back(channel::merge_channel(200, test::fields("446.0125", 2, 3, "01.2500", 1, 3, 1, 38, 1)));
+    const std::string table = test::join(lines);
+    test::write_bytes(at("list.csv"), EXAMPLE_CSV);
+    const std::string list = at("list.csv"), out = at("T.EEP");
+
+    // The table's text with the records of channels replaced or added.
+    auto with_channels = [&](const std::map<int, std::string>& changed) {
+        std::map<int, std::string> records = {{0, lines[17]}, {5, lines[18]}, {10, lines[19]}, {200, lines[20]}};
+        for (const auto& [n, r] : changed) records[n] = r;
+        std::vector<std::string> text(lines.begin(), lines.begin() + 17);
+        for (const auto& [n, r] : records) text.push_back(r);
+        return test::join(text);
+    };
+    struct Case {
+        std::string at;
+        int status;
+        std::map<int, std::string> records;  // the channels the import changes
+        std::string err;                     // how standard error starts
+    } cases[] = {
+        {"5", 0, {{5, test::rec_with(1, "005", test::REC_000)}, {6, test::rec_with(1, "006", test::REC_005)}},
+         "Importing " + list + " into channels 005-006 of " + out +
+             ": 2 rows imported, 0 refused; not kept: Name; its other channels and its settings are kept\n"},
+        {"0", 0, {{1, test::rec_with(1, "001", test::REC_005)}}, "Importing " + list + " into channels 000-001 of " + out + ": "},
+        {"242", 0, {{242, test::rec_with(1, "242", test::REC_000)}, {243, test::rec_with(1, "243", test::REC_005)}},
+         "Importing " + list + " into channels 242-243 of " + out + ": "},
+        {"243", 1, {},
+         "eep: " + list + ": its 2 rows from channel 243 on would run past channel 243: 1 of them fits; nothing was imported\n"},
+        {"244", 2, {}, "eep import-csv: --at takes a channel number, 0 to 243, not '244'\n"},
+        {"-1", 2, {}, "eep import-csv: --at takes a channel number, 0 to 243, not '-1'\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("--at " + c.at);
+        std::filesystem::remove_all(state.path / "eep");
+        test::write_bytes(out, table);
+        test::Outcome o = test::run_program(EEP, {"import-csv", list, out, "--at", c.at}, env);
+        EXPECT_EQ(o.status, c.status) << o.err;
+        EXPECT_TRUE(o.err.starts_with(c.err)) << o.err;
+        EXPECT_EQ(test::read_bytes(out), with_channels(c.records));
+        test::Outcome kept = test::run_program(EEP, {"backups"}, env);
+        if (c.status == 0) {
+            ASSERT_TRUE(kept.out.starts_with(files) && kept.out.ends_with("-T.EEP\n")) << kept.out;
+            EXPECT_EQ(test::read_bytes(kept.out.substr(0, kept.out.size() - 1)), table);
+            EXPECT_TRUE(o.err.ends_with("; its other channels and its settings are kept\nThe old " + out +
+                                        " is kept in " + kept.out))
+                << o.err;
+        } else {
+            EXPECT_EQ(kept.out, "") << "nothing replaced, nothing kept";
+        }
+    }
+
+    // An image is no table to merge into; it stays as it was.
+    const std::string img = at("T.IMG"), bytes = test::image_of(table);
+    test::write_bytes(img, bytes);
+    test::Outcome into_image = test::run_program(EEP, {"import-csv", list, img, "--at", "5"}, env);
+    EXPECT_EQ(into_image.status, 1);
+    EXPECT_EQ(into_image.err, "eep: " + img + " is a radio image: --at merges into a channel-table file (eep convert " +
+                                  img + " TABLE.EEP makes one)\n");
+    EXPECT_EQ(test::read_bytes(img), bytes);
+
+    // The peer's reader takes eep's export of a merged table, every channel.
+    test::write_bytes(out, table);
+    ASSERT_EQ(test::run_program(EEP, {"import-csv", list, out, "--at", "5"}, env).status, 0);
+    ASSERT_EQ(eep({"export-csv", out, at("merged.csv")}).status, 0);
+    const std::string reader = std::string(EEP_SOURCE_DIR) + "/tests/file/peer_csv_reader.py";
+    test::Outcome loaded = test::run_program("/usr/bin/env", {"python3", reader, at("merged.csv")});
+    EXPECT_EQ(loaded.status, 0) << loaded.err;
+    EXPECT_EQ(loaded.err, "");
+    EXPECT_EQ(loaded.out,
+              "0 433500000 '' 0 '' 67.0 67.0 23 NN 23 Tone->Tone FM 12.5 '' none CH000\n"
+              "5 433500000 '' 0 '' 67.0 67.0 23 NN 23 Tone->Tone FM 12.5 '' none CH005\n"
+              "6 439725000 - 5000000 TSQL 88.5 88.5 23 NN 23 Tone->Tone FM 25.0 '' none CH006\n"
+              "10 450125000 + 5000000 Tone 100.0 88.5 23 NN 23 Tone->Tone FM 12.5 '' none CH010\n"
+              "200 446012500 + 1250000 Cross 250.3 67.0 23 NN 23 Tone->Tone FM 5.0 '' none CH200\n");
 }
 
 }  // namespace
