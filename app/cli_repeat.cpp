@@ -11,7 +11,7 @@
 
 #include "app/cli_input.h"
 #include "app/cli_output.h"
-#include "app/cli_tables.h"
+#include "app/cli_write_diff.h"
 #include "app/json.h"
 #include "channel/record.h"
 #include "ui/panels.h"
@@ -93,52 +93,39 @@ struct Run {
     JobPort port;
     int timeout_s;
     InterruptGuard guard;
-    bool verify = args.has("--verify");
-    bool diff = args.has("--diff");
+    WriteChoice how = write_choice(args);
+    bool verify = how.verify;
+    bool diff = how.diff;
     bool json = args.has("--json");
     std::vector<RepeatRadio> radios{};
 
-    // With --diff: reads the radio and shows what the write would change.
-    // False when the radio is not to be written (unchanged, declined or
-    // failed, as r then says).
-    bool wanted(RepeatRadio& r, std::string& last)
+    // How the job of radio r speaks of it: the differences on standard
+    // output (on standard error when it holds the JSON summary), the
+    // question on the terminal unless --yes.
+    RadioTalk talk(RepeatRadio& r)
     {
-        say(ui::format("Radio %d: reading it to compare it with %s", r.number, source.c_str()));
-        Table held;
-        int refused = 0;
-        if (!read_radio_table(port, timeout_s, guard, radio_voice(last), held, refused)) {
-            r.reason = last.empty() ? "the radio could not be read" : last;
-            return false;
-        }
-        if (refused) say("the radio sent a channel or a setting that was refused: it is shown as blank");
-        int differences = 0;
-        Table wanted_table{source, doc.channels, doc.settings};
-        std::string text = diff_text(held, wanted_table, utf8_output(), differences);
-        // Standard output holds the summary's JSON alone.
-        if (json) std::fputs(text.c_str(), stderr);
-        else if (!print_out(text)) {
-            r.reason = "standard output could not be written";
-            return false;
-        }
-        if (differences == 0) {
-            say("Nothing to write: radio " + std::to_string(r.number) + " holds " + source + " already");
-            r.unchanged = true;
-            return false;
-        }
-        if (args.has("--yes")) return true;
-        std::string answer;
-        Answer a = ask(guard, "Write " + source + " into radio " + std::to_string(r.number) + "? [y/N]", answer);
-        if (a == Answer::INTERRUPTED) {
-            r.reason = "Interrupted before the write";
-            return false;
-        }
-        if (a == Answer::LINE && (answer == "y" || answer == "Y")) return true;
-        say("Not written");
-        r.declined = true;
-        return false;
+        RadioTalk t{"radio " + std::to_string(r.number),
+                    ui::format("Radio %d: reading it to compare it with %s", r.number, source.c_str()),
+                    [this](const std::string& text) {
+                        if (!json) return print_out(text);
+                        std::fputs(text.c_str(), stderr);
+                        return true;
+                    },
+                    {}};
+        if (how.yes) return t;
+        t.ask = [this, &r] {
+            std::string answer;
+            Answer a = ask(guard, "Write " + source + " into radio " + std::to_string(r.number) + "? [y/N]", answer);
+            if (a == Answer::INTERRUPTED) return Consent::STOPPED;
+            if (a == Answer::LINE && (answer == "y" || answer == "Y")) return Consent::YES;
+            say("Not written");
+            return Consent::NO;
+        };
+        return t;
     }
 
-    // Writes the radio numbered number (and verifies it).
+    // Writes the radio numbered number (and verifies it): the whole table,
+    // or with --diff or --keep-settings the pages eep write sends then.
     RepeatRadio one_radio(int number)
     {
         RepeatRadio r;
@@ -146,22 +133,37 @@ struct Run {
         std::string last;
         JobPort radio_port = port;
         radio_port.backup_label = "radio" + std::to_string(number);
-        if (diff && !wanted(r, last)) return r;
-        say(ui::format("Radio %d: writing %s", number, source.c_str()));
-        last.clear();
-        auto job = write_job(doc, radio_port, timeout_s, verify, guard, radio_voice(last));
+        std::unique_ptr<PortJob> job;
+        const PagesJob* pages = nullptr;
+        if (!diff) say(ui::format("Radio %d: writing %s", number, source.c_str()));
+        if (writes_some_pages(how)) {
+            std::unique_ptr<PagesJob> p = pages_job(how, doc, source, radio_port, timeout_s, talk(r), guard, plain_voice());
+            pages = p.get();
+            job = std::move(p);
+        } else {
+            job = write_job(doc, radio_port, timeout_s, verify, guard, radio_voice(last));
+        }
         bool part = false;  // the radio stored some pages of a write cut short
         while (cloning::Transfer* t = job->next()) {
             t->run();
             if (!t->writes()) continue;
             r.written = t->complete();
-            part = !r.written && t->stored() > 0;
-            r.backup = t->backup();
+            part = part || (!t->complete() && t->stored() > 0);
+            if (r.backup.empty()) r.backup = t->backup();
         }
         int status = job->status();
-        if (status != EXIT_DONE) r.reason = last.empty() ? ui::format("exit status %d", status) : last;
+        if (pages) {
+            PagesOutcome o = pages->outcome();
+            r.unchanged = o.unchanged;
+            r.declined = o.declined;
+            r.written = o.written;
+            r.verified = o.verified;
+            r.reason = o.reason;
+        } else {
+            if (status != EXIT_DONE) r.reason = last.empty() ? ui::format("exit status %d", status) : last;
+            r.verified = verify && status == EXIT_DONE;
+        }
         if (part) r.reason += "; the radio holds part of the new table";
-        r.verified = verify && status == EXIT_DONE;
         return r;
     }
 
@@ -206,8 +208,8 @@ struct Run {
 
     int run()
     {
-        say("Writing " + source + " (" + std::to_string(channel::channels_in_use(doc.channels)) +
-            " channels) into one radio after another on " + port.name());
+        say("Writing " + source + " (" + std::to_string(channel::channels_in_use(doc.channels)) + " channels" +
+            (how.keep_settings ? ", not the settings" : "") + ") into one radio after another on " + port.name());
         std::string ended;
         for (int number = 1;; ++number) {
             radios.push_back(one_radio(number));

@@ -27,7 +27,7 @@ bool repeat_usable(const CliArgs& args, bool fleet, const std::string& path);
 // What became of one radio of a repeat.
 struct RepeatRadio {
     int number = 0;            // 1 for the first of the run
-    bool written = false;      // the whole table went in
+    bool written = false;      // every page to send went in
     bool verified = false;     // and read back the same (--verify)
     bool unchanged = false;    // it held the table already (--diff)
     bool declined = false;     // the user said no to the write (--diff)
@@ -49,7 +49,9 @@ RepeatTally repeat_tally(const std::vector<RepeatRadio>& radios);
 std::string tally_text(const RepeatTally& tally, bool verify, bool diff);
 
 // Writes doc (the table of source) into one radio after another on port, as
-// eep write --repeat; the exit status: 1 when any radio failed.
+// eep write --repeat; each radio gets what eep write of it alone sends (with
+// --diff or --keep-settings as write_changes does). The exit status: 1 when
+// any radio failed.
 int write_repeat(const CliArgs& args, const channel::Document& doc, const std::string& source, const JobPort& port,
                  int timeout_s);
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/cli.h"
+#include "app/cli_fleet.h"
 #include "app/cli_output.h"
 #include "app/cli_tables.h"
 #include "app/cli_transfer.h"
@@ -37,24 +38,50 @@ std::string page_names(const Pages& pages)
 }
 
 // Whether the user wants the write, asked on the terminal.
-bool write_wanted(const std::string& source, const std::string& port)
+Consent write_wanted(const std::string& source, const std::string& port)
 {
     if (!::isatty(0)) {
         say("eep write: not written: the question needs a terminal (--yes writes without it)");
-        return false;
+        return Consent::NO;
     }
     std::fputs(("Write " + source + " into the radio on " + port + "? [y/N] ").c_str(), stderr);
     std::fflush(stderr);
     char answer[16] = {};
     bool yes = std::fgets(answer, sizeof answer, stdin) && (answer[0] == 'y' || answer[0] == 'Y');
     if (!yes) say("Not written");
-    return yes;
+    return yes ? Consent::YES : Consent::NO;
+}
+
+// The last line of a table of differences: "1 channel and 0 settings differ".
+std::string count_line(const std::string& text)
+{
+    std::size_t last = text.rfind('\n', text.size() - 2);
+    return text.substr(last == std::string::npos ? 0 : last + 1, text.size() - last - 2);
+}
+
+// How the job of the radio on port speaks of it: alone, the differences in
+// full on standard output and the question unless yes; a port of a fleet
+// (voice) says their count and asks nothing.
+RadioTalk port_talk(const JobPort& port, const std::string& source, bool alone, bool yes, const Voice& voice)
+{
+    RadioTalk talk{"the radio on " + port.name(), "Reading the radio on " + port.name() + " to compare it with " + source,
+                   {}, {}};
+    if (!alone) {
+        talk.show = [voice](const std::string& text) {
+            voice.say(count_line(text));
+            return true;
+        };
+        return talk;
+    }
+    talk.show = [](const std::string& text) { return print_out(text); };
+    if (!yes) talk.ask = [source, name = port.name()] { return write_wanted(source, name); };
+    return talk;
 }
 
 // Writes the given pages of doc's write image into one radio; with verify
 // reads them back, writes the pages that came back otherwise once more and
 // reads those again.
-class PagesWriteJob : public PortJob {
+class PagesWriteJob : public PagesJob {
 public:
     // noun: what the pages are called ("changed page"); keep_settings: the
     // settings pages were left out on purpose, as the summary says.
@@ -62,9 +89,9 @@ public:
     PagesWriteJob(const channel::Document& doc, JobPort port, Pages pages, std::string noun, bool keep_settings,
                   bool verify, int timeout_s, const InterruptGuard& guard, Voice voice,
                   std::optional<image::Image> radio = std::nullopt)
-        : doc_(doc), img_(image::build_write_image(doc)), port_(std::move(port)), pages_(std::move(pages)),
-          noun_(std::move(noun)), keep_settings_(keep_settings), verify_(verify), timeout_s_(timeout_s),
-          guard_(guard), voice_(std::move(voice))
+        : PagesJob(std::move(voice)), doc_(doc), img_(image::build_write_image(doc)), port_(std::move(port)),
+          pages_(std::move(pages)), noun_(std::move(noun)), keep_settings_(keep_settings), verify_(verify),
+          timeout_s_(timeout_s), guard_(guard)
     {
         // The backup is what the radio holds after the write.
         if (radio) kept_ = image::after_write(*radio, img_, pages_);
@@ -75,9 +102,11 @@ public:
         if (!transfer_) return write(pages_, noun_);
         if (!transfer_->complete()) return nullptr;
         if (writing_) {
-            if (round_ == 0)
+            if (round_ == 0) {
+                outcome_.written = true;
                 voice_.say("Written: " + plural(static_cast<int>(sent_.size()), noun_) +
                            (keep_settings_ ? "; the radio keeps its own settings" : ""));
+            }
             if (!verify_) return done(EXIT_DONE);
             voice_.say("Verifying: reading back the " + plural(static_cast<int>(sent_.size()), "page") + " written");
             return read_back();
@@ -85,6 +114,7 @@ public:
         Pages wrong = differing();
         if (wrong.empty()) {
             voice_.say("Verified: every page written reads back the same");
+            outcome_.verified = true;
             return done(EXIT_DONE);
         }
         if (round_++ == 0) {
@@ -111,7 +141,9 @@ private:
         transfer_.reset();
         fe_.emplace(guard_, timeout_s_, false, voice_);
         fe_->name_pages(noun);
-        return transfer_.emplace(*fe_, port_.device);
+        cloning::Transfer& t = transfer_.emplace(*fe_, port_.device);
+        t.backup_label = port_.backup_label;
+        return t;
     }
 
     cloning::Transfer* write(const Pages& pages, const std::string& noun)
@@ -155,7 +187,6 @@ private:
     bool verify_;
     int timeout_s_;
     const InterruptGuard& guard_;
-    Voice voice_;
     std::optional<LineFrontend> fe_;
     std::optional<cloning::Transfer> transfer_;
     Pages sent_;           // the pages of the last write
@@ -163,16 +194,15 @@ private:
     int round_ = 0;        // 1 once pages were written a second time
 };
 
-// Reads one radio, tells how the table differs from doc, and writes the
-// pages that differ (as PagesWriteJob). alone: the differences go to
-// standard output in full and the write waits for a yes; else (a port of a
-// fleet) their count is told and the write goes on.
-class DiffWriteJob : public PortJob {
+// Reads one radio, tells how the table differs from doc through talk, and
+// writes the pages that differ (as PagesWriteJob) once talk's question, if
+// any, is answered yes.
+class DiffWriteJob : public PagesJob {
 public:
     DiffWriteJob(const WriteChoice& how, const channel::Document& doc, std::string source, JobPort port,
-                 int timeout_s, bool alone, const InterruptGuard& guard, Voice voice)
-        : how_(how), doc_(doc), source_(std::move(source)), port_(std::move(port)), timeout_s_(timeout_s),
-          alone_(alone), guard_(guard), voice_(std::move(voice))
+                 int timeout_s, RadioTalk talk, const InterruptGuard& guard, Voice voice)
+        : PagesJob(std::move(voice)), how_(how), doc_(doc), source_(std::move(source)), port_(std::move(port)),
+          timeout_s_(timeout_s), talk_(std::move(talk)), guard_(guard)
     {
     }
 
@@ -180,27 +210,37 @@ public:
     {
         if (writer_) {
             cloning::Transfer* t = writer_->next();
-            if (!t) status_ = writer_->status();
+            if (!t) {
+                status_ = writer_->status();
+                outcome_.written = writer_->outcome().written;
+                outcome_.verified = writer_->outcome().verified;
+            }
             return t;
         }
         if (!read_) {
-            voice_.say("Reading the radio on " + port_.name() + " to compare it with " + source_);
+            voice_.say(talk_.reading);
             fe_.emplace(guard_, timeout_s_, true, voice_);
             read_.emplace(*fe_, port_.device);
+            read_->backup_label = port_.backup_label;
             return read_->start_read() ? &*read_ : nullptr;
         }
         if (!read_->complete() || !fe_->decoded()) return nullptr;
         std::optional<Pages> pages = plan(*fe_->decoded());
         if (!pages) return nullptr;
         if (pages->empty()) {
-            voice_.say("Nothing to write: the radio on " + port_.name() + " holds " +
-                       (how_.keep_settings ? "the channels of " : "") + source_ + " already");
+            voice_.say("Nothing to write: " + talk_.radio + " holds " + (how_.keep_settings ? "the channels of " : "") +
+                       source_ + " already");
+            outcome_.unchanged = true;
             status_ = EXIT_DONE;
             return nullptr;
         }
-        if (alone_ && !how_.yes && !write_wanted(source_, port_.name())) return nullptr;
-        voice_.say("Writing " + plural(static_cast<int>(pages->size()), "changed page") + " into the radio on " +
-                   port_.name());
+        if (talk_.ask) {
+            Consent answer = talk_.ask();
+            outcome_.declined = answer == Consent::NO;
+            if (answer == Consent::STOPPED) outcome_.reason = "Interrupted before the write";
+            if (answer != Consent::YES) return nullptr;
+        }
+        voice_.say("Writing " + plural(static_cast<int>(pages->size()), "changed page") + " into " + talk_.radio);
         writer_ = std::make_unique<PagesWriteJob>(doc_, port_, std::move(*pages), "changed page",
                                                   how_.keep_settings, how_.verify, timeout_s_, guard_, voice_,
                                                   read_->REV_BUFF);
@@ -218,13 +258,9 @@ private:
         // Settings kept are no difference.
         Table wanted{source_, doc_.channels, how_.keep_settings ? held.settings : doc_.settings};
         int differences = 0;
-        std::string text = diff_text(held, wanted, utf8_output(), differences);
-        if (alone_) {
-            if (!print_out(text)) return std::nullopt;
-        } else {
-            // The count: a fleet's lines hold no tables.
-            std::size_t last = text.rfind('\n', text.size() - 2);
-            voice_.say(text.substr(last == std::string::npos ? 0 : last + 1, text.size() - last - 2));
+        if (!talk_.show(diff_text(held, wanted, utf8_output(), differences))) {
+            outcome_.reason = "standard output could not be written";
+            return std::nullopt;
         }
         image::Image img = image::build_write_image(doc_);
         Pages pages = image::changed_pages(image::write_pages(img, how_.keep_settings), img, read_->REV_BUFF,
@@ -240,25 +276,44 @@ private:
     std::string source_;
     JobPort port_;
     int timeout_s_;
-    bool alone_;
+    RadioTalk talk_;
     const InterruptGuard& guard_;
-    Voice voice_;
     std::optional<LineFrontend> fe_;
     std::optional<cloning::Transfer> read_;
     std::unique_ptr<PagesWriteJob> writer_;
 };
 
-std::unique_ptr<PortJob> job_for(const WriteChoice& how, const channel::Document& doc, const std::string& source,
-                                 const JobPort& port, int timeout_s, bool alone, const InterruptGuard& guard,
-                                 Voice voice)
+}  // namespace
+
+PagesJob::PagesJob(Voice voice) : last_(std::make_shared<std::string>())
 {
-    if (how.diff) return std::make_unique<DiffWriteJob>(how, doc, source, port, timeout_s, alone, guard, std::move(voice));
+    voice_ = Voice{[say = std::move(voice.say), last = last_](std::string_view text) {
+                       say(text);
+                       std::string first(text.substr(0, text.find('\n')));
+                       if (!first.empty() && first != cloning::PARTIAL_WRITE_NOTE) *last = first;
+                   },
+                   std::move(voice.state)};
+}
+
+PagesOutcome PagesJob::outcome() const
+{
+    PagesOutcome o = outcome_;
+    if (status_ != EXIT_DONE && !o.declined && o.reason.empty())
+        o.reason = last_->empty() ? ui::format("exit status %d", status_) : *last_;
+    return o;
+}
+
+std::unique_ptr<PagesJob> pages_job(const WriteChoice& how, const channel::Document& doc, const std::string& source,
+                                    const JobPort& port, int timeout_s, RadioTalk talk, const InterruptGuard& guard,
+                                    Voice voice)
+{
+    if (how.diff)
+        return std::make_unique<DiffWriteJob>(how, doc, source, port, timeout_s, std::move(talk), guard,
+                                              std::move(voice));
     image::Image img = image::build_write_image(doc);
     return std::make_unique<PagesWriteJob>(doc, port, image::write_pages(img, how.keep_settings), "page",
                                            how.keep_settings, how.verify, timeout_s, guard, std::move(voice));
 }
-
-}  // namespace
 
 WriteChoice write_choice(const CliArgs& args)
 {
@@ -285,7 +340,9 @@ int write_changes(const WriteChoice& how, const channel::Document& doc, const st
     if (devices.empty()) {
         if (!how.diff) say("Writing " + source + " (" + channels + ") into the radio on " + chosen.name());
         InterruptGuard guard;
-        auto job = job_for(how, doc, source, chosen, timeout_s, true, guard, plain_voice());
+        Voice voice = plain_voice();
+        auto job = pages_job(how, doc, source, chosen, timeout_s, port_talk(chosen, source, true, how.yes, voice), guard,
+                             voice);
         return run_job(*job);
     }
     int radios = static_cast<int>(devices.size());
@@ -298,7 +355,9 @@ int write_changes(const WriteChoice& how, const channel::Document& doc, const st
     if (how.verify) done = how.diff ? "compared, written and verified" : "written and verified";
     if (how.keep_settings) done += ", their settings kept";
     return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
-        return job_for(how, doc, source, JobPort{device, 1}, timeout_s, false, guard, std::move(voice));
+        JobPort port = fleet_port(device);
+        RadioTalk talk = port_talk(port, source, false, how.yes, voice);
+        return pages_job(how, doc, source, port, timeout_s, std::move(talk), guard, std::move(voice));
     }, done, how.json);
 }
 

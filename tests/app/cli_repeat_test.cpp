@@ -1,7 +1,8 @@
 // eep write --repeat against simulated radios swapped on one cable (a link
 // the test points at one radio after another), the Enters from a pipe: the
 // tally and the summary name each radio, a failed one does not stop the
-// run, the JSON summary holds what the text says, and every radio's image
+// run, the JSON summary holds what the text says, each radio gets the pages
+// a write of it alone sends (the request logs), and every radio's image
 // backups (and a fleet's) can be told apart.
 #include <gtest/gtest.h>
 
@@ -66,6 +67,13 @@ struct CliRepeat : ::testing::Test {
         return test::demo_table_to_write(EEP, env(), radio.device, dir.path);
     }
 
+    // The table the demo radio holds, as eep reads it from radio.
+    std::string demo_table(const test::SimRadio& radio) const
+    {
+        EXPECT_EQ(eep({"read", "--port", radio.device, at("held.eep")}).status, 0);
+        return test::read_bytes(at("held.eep"));
+    }
+
     // The lines python3 makes of a JSON document (what: "summary" or
     // "backups"); the test fails when it does not parse.
     std::string flattened(const std::string& json, const std::string& what) const
@@ -105,6 +113,26 @@ struct Enters {
     }
 };
 
+// eep write --repeat with options of in, from fixture f, into each of
+// radios in turn: the next is plugged in once the one before came to its
+// outcome ("written"), then q ends the run.
+test::Outcome repeat(const CliRepeat& f, const std::vector<std::string>& options, const std::string& in,
+                     const std::vector<std::pair<const test::SimRadio*, std::string>>& radios)
+{
+    std::vector<std::string> args = {"write", "--repeat", "--port", f.cable, in};
+    args.insert(args.begin() + 2, options.begin(), options.end());
+    Enters enters(f.at("enters"));
+    f.plug(*radios[0].first);
+    test::Program p(EEP, args, f.env(), enters.path);
+    for (std::size_t n = 0; n < radios.size(); ++n) {
+        std::string outcome = "Radio " + std::to_string(n + 1) + ": " + radios[n].second + "\nTally: ";
+        EXPECT_TRUE(p.wait_err(outcome)) << outcome;
+        if (n + 1 < radios.size()) f.plug(*radios[n + 1].first);
+        enters.line(n + 1 < radios.size() ? "" : "q");
+    }
+    return p.finish();
+}
+
 // The lines of text that start with prefix, without it.
 std::string lines_starting(const std::string& text, const std::string& prefix)
 {
@@ -115,6 +143,32 @@ std::string lines_starting(const std::string& text, const std::string& prefix)
         pos = nl + 1;
     }
     return found;
+}
+
+// text with its first `from` replaced by `to`.
+std::string edited(std::string text, const std::string& from, const std::string& to)
+{
+    std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// The requests of radio after the first `from` of them, once at least
+// `more` more came.
+std::vector<std::string> requests_after(const test::SimRadio& radio, std::size_t from, std::size_t more)
+{
+    std::vector<std::string> all = radio.settled_requests(from + more);
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
+}
+
+// The write requests among requests ("W 070").
+std::vector<std::string> writes_of(const std::vector<std::string>& requests)
+{
+    std::vector<std::string> w;
+    for (const std::string& r : requests)
+        if (r[0] == 'W') w.push_back(r);
+    return w;
 }
 
 // What the text of a run says from its summary on.
@@ -252,6 +306,83 @@ TEST_F(CliRepeat, DiffWritesOnlyTheRadiosThatDiffer)
     EXPECT_EQ(eep({"diff", in, "--port", other.device}).status, 0);
 }
 
+TEST_F(CliRepeat, DiffSendsEachRadioOnlyItsOwnChangedPageAndReadsBackOnlyThat)
+{
+    test::SimRadio first({"--demo-channels"}), second({"--demo-channels"});
+    ASSERT_TRUE(first.running() && second.running());
+    // The file changes channel 2 (page 0070); the second radio holds the
+    // file but for channel 3 (page 0078).
+    const std::string held = demo_table(first);
+    const std::string in = at("in.eep");
+    test::write_bytes(in, edited(held, "439.1250", "439.1375"));
+    test::write_bytes(at("other.eep"), edited(test::read_bytes(in), "462.5625", "462.5750"));
+    ASSERT_EQ(eep({"write", "--port", second.device, at("other.eep")}).status, 0);
+    std::size_t first_before = first.settled_requests(12).size(), second_before = second.settled_requests(11).size();
+
+    test::Outcome o = repeat(*this, {"--diff", "--yes", "--verify"}, in,
+                             {{&first, "written and verified"}, {&second, "written and verified"}});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(summary_of(o.err), "Summary: 2 radios: 2 written, 2 verified, 0 unchanged, 0 not written, 0 failed\n"
+                                 "  radio 1  written and verified\n  radio 2  written and verified\n")
+        << o.err;
+    for (int n : {1, 2})
+        EXPECT_NE(o.err.find("Writing 1 changed page into radio " + std::to_string(n) + "\n"), std::string::npos) << o.err;
+    // Each radio: the whole read (7 fixed pages and 5 channels), then its
+    // one page written and read back.
+    std::vector<std::string> of_first = requests_after(first, first_before, 14),
+                             of_second = requests_after(second, second_before, 14);
+    ASSERT_EQ(of_first.size(), 14u);
+    ASSERT_EQ(of_second.size(), 14u);
+    EXPECT_TRUE(writes_of({of_first.begin(), of_first.begin() + 12}).empty());
+    EXPECT_EQ(std::vector<std::string>(of_first.begin() + 12, of_first.end()), (std::vector<std::string>{"W 070", "R 070"}));
+    EXPECT_EQ(std::vector<std::string>(of_second.begin() + 12, of_second.end()), (std::vector<std::string>{"W 078", "R 078"}));
+    EXPECT_EQ(eep({"diff", in, "--port", first.device}).status, 0);
+    EXPECT_EQ(eep({"diff", in, "--port", second.device}).status, 0);
+
+    // The read and the write of each carry its number.
+    std::string images = image_backups();
+    for (const char* b : {"read radio1 ", "write radio1 ", "read radio2 ", "write radio2 "})
+        EXPECT_NE(images.find(b), std::string::npos) << b << " in\n" << images;
+}
+
+TEST_F(CliRepeat, KeepSettingsSendsNoSettingsPageAndEachRadioKeepsItsOwn)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::string outcome;
+        std::vector<std::string> written;  // the write requests to each radio
+    } cases[] = {
+        {"the channels", {"--keep-settings"}, "written",
+         {"W 010", "W 018", "W 020", "W 028", "W 060", "W 068", "W 070", "W 078", "W 0B0"}},
+        {"the changed channel, verified", {"--keep-settings", "--diff", "--yes", "--verify"}, "written and verified",
+         {"W 070"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SimRadio first({"--demo-channels"}), second({"--demo-channels"});
+        ASSERT_TRUE(first.running() && second.running());
+        // The file changes channel 2 and, to be left as it is, the beep.
+        std::string in = at("in.eep");
+        test::write_bytes(in, edited(edited(demo_table(first), "439.1250", "439.1375"), "\r\nBeep: on\r\n",
+                                     "\r\nBeep: off\r\n"));
+        std::size_t first_before = first.settled_requests(12).size();
+        test::Outcome o = repeat(*this, c.options, in, {{&first, c.outcome}, {&second, c.outcome}});
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_NE(o.err.find("Writing " + in + " (5 channels, not the settings) into one radio after another on "),
+                  std::string::npos)
+            << o.err;
+        EXPECT_NE(o.err.find("; the radio keeps its own settings\n"), std::string::npos) << o.err;
+        EXPECT_EQ(writes_of(requests_after(first, first_before, c.written.size())), c.written);
+        EXPECT_EQ(writes_of(second.settled_requests(c.written.size())), c.written);
+        // Each holds the file's channels and its own beep.
+        for (const test::SimRadio* r : {&first, &second}) {
+            test::Outcome d = eep({"diff", in, "--port", r->device});
+            EXPECT_TRUE(d.out.ends_with("0 channels and 1 setting differ\n")) << d.out;
+        }
+    }
+}
+
 TEST_F(CliRepeat, WhatCannotGoWithARepeatIsRefusedFirst)
 {
     test::write_bytes(at("in.eep"), "");
@@ -285,20 +416,37 @@ TEST_F(CliRepeat, WhatCannotGoWithARepeatIsRefusedFirst)
 
 TEST_F(CliRepeat, AFleetsBackupsCarryThePortsNames)
 {
-    test::SimRadio a({"--demo-channels"}), b({"--demo-channels"});
-    ASSERT_TRUE(a.running() && b.running());
+    // The radios of every case live to the end, so that no two share a
+    // pseudo-terminal's name.
+    test::SimRadio a({"--demo-channels"}), b({"--demo-channels"}), c({"--demo-channels"}), d({"--demo-channels"});
+    ASSERT_TRUE(a.running() && b.running() && c.running() && d.running());
     std::string in = table_to_write(a);
-    test::Outcome o = eep({"write", "--verify", "--port", a.device, "--port", b.device, in});
-    ASSERT_EQ(o.status, 0) << o.err;
-    std::string images = image_backups();
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<const test::SimRadio*> radios;
+    } cases[] = {
+        {{"--verify"}, {&a, &b}},
+        // The read is the comparison's; the pages read back keep no backup.
+        {{"--diff", "--yes", "--verify"}, {&c, &d}},
+    };
     std::vector<serial::SerialDevice> known = serial::find_serial_devices();
-    for (const test::SimRadio* r : {&a, &b}) {
-        std::string name = app::port_file_name(r->device, known);  // pts-N for a pseudo-terminal
-        for (const char* kind : {"write", "read"}) {
-            std::string line = std::string(kind) + " " + name + " ";
-            std::size_t found = images.find(line);
-            ASSERT_NE(found, std::string::npos) << images;
-            EXPECT_NE(images.find("-" + name + "-" + kind + ".img\n", found), std::string::npos) << images;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.options[0]);
+        std::vector<std::string> args = {"write"};
+        args.insert(args.end(), k.options.begin(), k.options.end());
+        for (const test::SimRadio* r : k.radios) args.insert(args.end(), {"--port", r->device});
+        args.push_back(in);
+        test::Outcome o = eep(args);
+        ASSERT_EQ(o.status, 0) << o.err;
+        std::string images = image_backups();
+        for (const test::SimRadio* r : k.radios) {
+            std::string name = app::port_file_name(r->device, known);  // pts-N for a pseudo-terminal
+            for (const char* kind : {"write", "read"}) {
+                std::string line = std::string(kind) + " " + name + " ";
+                std::size_t found = images.find(line);
+                ASSERT_NE(found, std::string::npos) << images;
+                EXPECT_NE(images.find("-" + name + "-" + kind + ".img\n", found), std::string::npos) << images;
+            }
         }
     }
 }
