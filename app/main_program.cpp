@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cli.h"
+#include "cli/cli.h"
 #include "app/screen_args.h"
 #include "app/shell.h"
 #include "app/startup_command.h"
@@ -23,23 +23,23 @@ int main_program(int argc, char** argv)
 {
     // The commands find EEP.CFG beside the program too.
     program::find_program_dir(argc > 0 ? argv[0] : nullptr);
-    if (int status = run_command(argc, argv); status >= 0) return status;
+    if (int status = cli::run_command(argc, argv); status >= 0) return status;
 
     ScreenArgs args;
     if (std::string why = parse_screen_args(std::vector<std::string>(argv + (argc > 0), argv + argc), args);
         !why.empty())
-        return usage_error(nullptr, why);
+        return cli::usage_error(nullptr, why);
     if (args.help) {
-        program_help(stdout);
-        return EXIT_DONE;
+        cli::program_help(stdout);
+        return cli::EXIT_DONE;
     }
     if (args.version) {
-        program_version(stdout);
-        return EXIT_DONE;
+        cli::program_version(stdout);
+        return cli::EXIT_DONE;
     }
     if (std::string why = ui::full_screen_problem(); !why.empty()) {
-        say("eep: " + why + "; see eep --help for the commands");
-        return EXIT_USAGE;
+        cli::say("eep: " + why + "; see eep --help for the commands");
+        return cli::EXIT_USAGE;
     }
     for (int port : {1, 2})
         if (!args.com[static_cast<std::size_t>(port - 1)].empty())

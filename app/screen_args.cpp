@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <sys/stat.h>
 
-#include "app/cli.h"
-#include "app/nearest.h"
+#include "cli/cli.h"
+#include "cli/nearest.h"
 
 namespace app {
 
@@ -26,7 +26,7 @@ std::string unknown_command(const std::string& word)
 {
     // A command given after an option of the full screen ("eep --com1
     // /dev/ttyUSB0 read OUT.EEP") is known, but in the wrong place.
-    if (find_command(word)) return "the command '" + word + "' comes first: eep " + word + " [OPTIONS] ...";
+    if (cli::find_command(word)) return "the command '" + word + "' comes first: eep " + word + " [OPTIONS] ...";
     std::string text = "unknown command '" + word + "'";
     if (std::string near = nearest_command(word); !near.empty()) text += " (did you mean '" + near + "'?)";
     return text;
@@ -37,8 +37,8 @@ std::string unknown_command(const std::string& word)
 std::string nearest_command(std::string_view word)
 {
     std::vector<std::string_view> names;
-    for (const CliCommand& c : cli_commands()) names.push_back(c.name);
-    return nearest_name(word, names);
+    for (const cli::CliCommand& c : cli::cli_commands()) names.push_back(c.name);
+    return cli::nearest_name(word, names);
 }
 
 std::string parse_screen_args(const std::vector<std::string>& args, ScreenArgs& a)
@@ -66,7 +66,7 @@ std::string parse_screen_args(const std::vector<std::string>& args, ScreenArgs& 
             a.com[w[5] == '1' ? 0 : 1] = device;
         } else {
             std::string text = "unknown option '" + w + "'";
-            if (std::string near = nearest_option(w, {"--com1", "--com2", "--help", "--version"}); !near.empty())
+            if (std::string near = cli::nearest_option(w, {"--com1", "--com2", "--help", "--version"}); !near.empty())
                 text += " (did you mean '" + near + "'?)";
             return text;
         }

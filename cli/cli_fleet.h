@@ -1,0 +1,42 @@
+// eep read and eep write on several ports at once: the ports of the
+// command line, the read's file names, and the fleet read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/cli_transfer.h"
+#include "serial/port_finder.h"
+
+namespace cli {
+
+// Whether the command line names several radios: --port more than once, or
+// --ports-from.
+bool is_fleet(const CliArgs& args);
+
+// Whether --json is given for one radio: it is the summary of several. True
+// after the usage message.
+bool json_alone(const CliArgs& args, const char* command);
+
+// The devices of --port (each time it is given) and of --ports-from FILE
+// (one a line; empty lines and lines starting with # are skipped), in that
+// order. False after the message, with status set.
+bool fleet_ports(const CliArgs& args, std::vector<std::string>& devices, int& status);
+
+// The name of the file a port is read into: the name of the device that
+// stays when the cable is plugged in again (its /dev/serial/by-id name) where
+// there is one, else the device's own name ("ttyUSB0", "pts-3" for
+// /dev/pts/3, "radio-a" for a link of the user's); for a network port its
+// host and port ("shack-2000" for rfc2217://shack:2000). known: the machine's
+// serial devices.
+std::string port_file_name(const std::string& device, const std::vector<serial::SerialDevice>& known);
+
+// A port of a fleet on device (as COM1): its image backups carry its
+// port_file_name, so that each can be found again.
+JobPort fleet_port(const std::string& device);
+
+// eep read --port A --port B ... DIR: each radio into DIR/NAME.EEP.
+int read_fleet(const CliArgs& args, int timeout_s);
+
+}  // namespace cli

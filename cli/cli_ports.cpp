@@ -1,0 +1,172 @@
+// eep ports: the serial devices of the machine and the COM port each is;
+// with --set, the device EEP.CFG keeps for a COM port.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "cli/cli.h"
+#include "os/printable.h"
+#include "cli/cli_output.h"
+#include "cli/json.h"
+#include "program/config.h"
+#include "program/paths.h"
+#include "program/state.h"
+#include "serial/net_address.h"
+#include "serial/port_finder.h"
+
+namespace cli {
+
+namespace {
+
+std::string com_name(int port) { return "COM" + std::to_string(port); }
+
+// Where a COM port is, and why, for the lines after the list.
+std::string com_line(int port, const std::vector<serial::SerialDevice>& found)
+{
+    program::ComDevice c = program::com_device_of(port);
+    std::string line = com_name(port) + " is " + os::printable(c.path) + " (" + program::source_name(port, c.source) + ")";
+    if (serial::is_network_port(c.path)) return line + ", a port on the network";
+    bool here = false;
+    for (const serial::SerialDevice& d : found) here = here || serial::names_device(c.path, d);
+    if (!here) line += ", which is not among them";
+    return line;
+}
+
+// A device as the user names it: a bare name is in /dev, a relative path
+// is made absolute, so that it holds from any directory; a network port's
+// URL stays as it is.
+std::string full_device_path(const std::string& device)
+{
+    if (device.empty() || device[0] == '/' || serial::is_network_port(device)) return device;
+    if (device.find('/') == std::string::npos) return "/dev/" + device;
+    char cwd[4096];
+    if (!::getcwd(cwd, sizeof cwd)) return device;
+    return std::string(cwd) + "/" + device;
+}
+
+// Whether one of the serial devices found is the one device names.
+bool among_serial_devices(const std::string& device)
+{
+    for (const serial::SerialDevice& d : serial::find_serial_devices())
+        if (serial::names_device(device, d)) return true;
+    return false;
+}
+
+int set_device(const CliArgs& args)
+{
+    std::string com = args.get("--set");
+    int port = com == "com1" || com == "COM1" ? 1 : com == "com2" || com == "COM2" ? 2 : 0;
+    if (port == 0) return usage_error(find_command("ports"), "--set takes com1 or com2, not '" + com + "'");
+    if (args.operands.empty()) return usage_error(find_command("ports"), "--set " + com + " needs a DEVICE");
+    std::string device = full_device_path(args.operands[0]);
+    std::string shown = os::printable(device);
+    if (!device.empty()) {
+        if (std::string why = program::device_problem(device); !why.empty()) {
+            say("eep ports: " + why);
+            return EXIT_FAILED;
+        }
+        if (serial::NetAddress net; serial::is_network_port(device)) {
+            // Whether the server is there now is for the transfer to find.
+            if (std::string why = serial::parse_net_address(device, net); !why.empty()) {
+                say("eep ports: " + shown + ": " + why);
+                return EXIT_FAILED;
+            }
+        } else {
+            struct stat st;
+            std::string under = serial::devices_root() + device.substr(1);
+            if (::stat(under.c_str(), &st) != 0) say("eep ports: " + shown + " is not there now; kept all the same");
+            else if (!S_ISCHR(st.st_mode) && !among_serial_devices(device))
+                say("eep ports: " + shown + " is not a character device, so no serial port now; kept all the same");
+        }
+    }
+    // The port the file names stays as it is.
+    std::int16_t com_port = 1;
+    program::read_config(com_port);
+    program::remember_device(port, device);
+    if (std::string why = program::save_config(com_port); !why.empty()) {
+        say("eep ports: " + why);
+        return EXIT_FAILED;
+    }
+    std::string cfg = program::config_path();
+    if (device.empty()) say(com_name(port) + " has no device in " + cfg + " now");
+    else say(com_name(port) + " is now " + shown + ", kept in " + cfg);
+    program::ComDevice now = program::com_device_of(port);
+    if (!device.empty() && now.path != device)
+        say(program::source_name(port, now.source) + " names " + os::printable(now.path) + " and wins while it is set");
+    return EXIT_DONE;
+}
+
+// One line per device in columns that line up: the stable name ("-" for a
+// device without one), the node, then what else there is to say of it.
+std::string ports_text(const std::vector<serial::SerialDevice>& found)
+{
+    std::size_t stable_width = 1, node_width = 0;
+    // The names as printed: control characters written out.
+    for (const serial::SerialDevice& d : found) {
+        stable_width = std::max(stable_width, os::printable(d.stable).size());
+        node_width = std::max(node_width, os::printable(d.node).size());
+    }
+    std::string text;
+    for (const serial::SerialDevice& d : found) {
+        std::string stable = d.stable.empty() ? "-" : os::printable(d.stable), node = os::printable(d.node);
+        stable.resize(stable_width, ' ');
+        node.resize(node_width, ' ');
+        std::string line = stable + "  " + node + "  " + serial::device_summary(d);
+        for (int port : serial::coms_of(d)) line += "  " + com_name(port);
+        text += line + "\n";
+    }
+    return text;
+}
+
+// {"devices": [...], "com1": {...}, "com2": {...}}, the fields named in the
+// manual page.
+std::string ports_json(const std::vector<serial::SerialDevice>& found)
+{
+    std::vector<json::Value> devices;
+    for (const serial::SerialDevice& d : found) {
+        std::vector<json::Value> coms;
+        for (int port : serial::coms_of(d)) coms.push_back(json::number(port));
+        devices.push_back(json::object({
+            {"name", json::string(d.name)},
+            {"node", json::string(d.node)},
+            {"stable", json::string_or_null(d.stable)},
+            {"driver", json::string_or_null(d.driver)},
+            {"usb_id", json::string_or_null(d.usb_id)},
+            {"product", json::string_or_null(d.product)},
+            {"may_open", json::boolean(d.may_open)},
+            {"access", json::string_or_null(d.access)},
+            {"used_by", json::string_or_null(d.used_by)},
+            {"coms", json::array(coms)},
+        }));
+    }
+    json::Members members = {{"devices", json::array(devices)}};
+    for (int port : {1, 2}) {
+        program::ComDevice c = program::com_device_of(port);
+        bool here = false;
+        for (const serial::SerialDevice& d : found) here = here || serial::names_device(c.path, d);
+        members.emplace_back("com" + std::to_string(port),
+                             json::object({{"device", json::string(c.path)},
+                                           {"source", json::string(program::source_name(port, c.source))},
+                                           {"present", json::boolean(here)}}));
+    }
+    return json::document(json::object(members));
+}
+
+}  // namespace
+
+int cli_ports(const CliArgs& args)
+{
+    if (args.has("--set")) return set_device(args);
+    if (!args.operands.empty()) return usage_error(find_command("ports"), "a DEVICE is taken only with --set");
+    std::int16_t com_port = 1;
+    program::read_config(com_port);
+    std::vector<serial::SerialDevice> found = serial::find_serial_devices();
+    if (!print_out(args.has("--json") ? ports_json(found) : ports_text(found))) return EXIT_FAILED;
+    if (found.empty()) say("No serial devices found");
+    for (int port : {1, 2}) say(com_line(port, found));
+    return EXIT_DONE;
+}
+
+}  // namespace cli

@@ -1,0 +1,221 @@
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "cli/cli.h"
+#include "cli/cli_transfer.h"
+#include "clone/clone.h"
+#include "image/layout.h"
+#include "os/printable.h"
+#include "program/paths.h"
+#include "program/state.h"
+#include "ui/panels.h"
+
+namespace cli {
+
+namespace {
+
+volatile std::sig_atomic_t got_signal = 0;
+int wake[2] = {-1, -1};
+struct sigaction old_int, old_term, old_hup;
+
+void on_signal(int)
+{
+    got_signal = 1;
+    int saved = errno;
+    char c = 0;
+    [[maybe_unused]] ssize_t n = ::write(wake[1], &c, 1);
+    errno = saved;
+}
+
+constexpr int BAR_CELLS = 30;
+
+}  // namespace
+
+Voice plain_voice() { return Voice{[](std::string_view text) { say(text); }, {}}; }
+
+InterruptGuard::InterruptGuard()
+{
+    got_signal = 0;
+    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) wake[0] = wake[1] = -1;
+    struct sigaction sa {};
+    sa.sa_handler = on_signal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no SA_RESTART: a wait ends at once
+    ::sigaction(SIGINT, &sa, &old_int);
+    ::sigaction(SIGTERM, &sa, &old_term);
+    ::sigaction(SIGHUP, &sa, &old_hup);  // a closed terminal, a dropped ssh
+}
+
+InterruptGuard::~InterruptGuard()
+{
+    ::sigaction(SIGINT, &old_int, nullptr);
+    ::sigaction(SIGTERM, &old_term, nullptr);
+    ::sigaction(SIGHUP, &old_hup, nullptr);
+    for (int& fd : wake) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+}
+
+int InterruptGuard::fd() const { return wake[0]; }
+bool InterruptGuard::interrupted() const { return got_signal != 0; }
+
+LineFrontend::LineFrontend(const InterruptGuard& guard, int timeout_s, bool decode, Voice voice)
+    : guard_(guard), timeout_s_(timeout_s), decode_(decode), voice_(std::move(voice)), tty_(::isatty(2) == 1),
+      heard_at_(cloning::transfer_clock())
+{
+}
+
+void LineFrontend::begin(const char* title)
+{
+    verb_ = std::string_view(title) != "READ" ? "Writing" : decode_ ? "Reading" : "Verifying";
+    moving_ = std::string_view(title) != "READ" ? Moving::WRITE : decode_ ? Moving::READ : Moving::VERIFY;
+    shown_count_ = shown_tenth_ = -1;
+    shown_part_.clear();
+    answered_ = advised_ = false;
+    heard_at_ = cloning::transfer_clock();
+    if (voice_.state) voice_.state("waiting for the radio");
+}
+
+void LineFrontend::replied()
+{
+    answered_ = true;
+}
+
+void LineFrontend::end()
+{
+    if (line_open_) std::fputc('\n', stderr);
+    line_open_ = false;
+}
+
+PageCount page_count(Moving moving, int count, int last, int written)
+{
+    switch (moving) {
+    case Moving::READ: {
+        if (count <= image::READ_FIXED_PAGES) return {ui::format("settings page %d", count), -1};
+        // Past the fixed pages the lock area is in: the channels are known.
+        int n = count - image::READ_FIXED_PAGES, m = std::max(last - image::READ_FIXED_PAGES, n);
+        return {ui::format("channel %d of %d", n, m), n * 100 / m};
+    }
+    case Moving::VERIFY: {
+        int n = count - 1, m = std::max({written, last - 1, n});
+        if (n <= 0) return {};
+        return {ui::format("page %d of %d", n, m), n * 100 / m};
+    }
+    case Moving::WRITE:
+        break;
+    }
+    return {ui::format("page %d of %d", count, last), last > 0 ? count * 100 / last : 0};
+}
+
+void LineFrontend::progress(int count, int last)
+{
+    if (count == shown_count_ || last <= 0) return;
+    PageCount pc = page_count(moving_, count, last, written_);
+    if (pc.what.empty()) return;
+    // A write of some pages names them ("changed page 2 of 3").
+    if (moving_ == Moving::WRITE) pc.what = ui::format("%s %d of %d", noun_.c_str(), count, last);
+    if (voice_.state) {
+        // Until the radio answers, the state stays "waiting".
+        if (!answered_) return;
+        shown_count_ = count;
+        std::string verb = verb_;
+        verb[0] = static_cast<char>(verb[0] - 'A' + 'a');
+        voice_.state(verb + " " + pc.what);
+        return;
+    }
+    shown_count_ = count;
+    std::string line = verb_ + " " + pc.what;
+    if (pc.percent >= 0) line += ui::format(", %d%%", pc.percent);
+    if (tty_) {
+        if (pc.percent >= 0) {
+            int cells = pc.percent * BAR_CELLS / 100;
+            line += " [" + std::string(static_cast<std::size_t>(cells), '#') +
+                    std::string(static_cast<std::size_t>(BAR_CELLS - cells), '.') + "]";
+        }
+        std::fputs(("\r" + line + "\x1b[K").c_str(), stderr);
+        std::fflush(stderr);
+        line_open_ = true;
+        return;
+    }
+    // Plain lines: when the part of the way changes, at each tenth, and at
+    // the end.
+    std::string part = pc.what.substr(0, pc.what.find(' '));
+    int tenth = pc.percent < 0 ? -1 : pc.percent / 10;
+    if (part != shown_part_ || tenth != shown_tenth_ || count == last) {
+        shown_part_ = part;
+        shown_tenth_ = tenth;
+        voice_.say(line);
+    }
+}
+
+void LineFrontend::backup_kept(const std::string& path, const std::string& reason)
+{
+    end();
+    backup_ = path;
+    voice_.say(path.empty() ? "No image backup: " + reason : "Image backup: " + path);
+}
+
+bool LineFrontend::advice_due() const
+{
+    // A fleet shows "waiting for the radio" instead; a time-out that comes
+    // first says all there is to say.
+    return !advised_ && !voice_.state && (timeout_s_ <= 0 || timeout_s_ * 1000L > cloning::NO_ANSWER_MS);
+}
+
+void LineFrontend::line_heard(bool bytes, const std::string& device)
+{
+    long now = cloning::transfer_clock();
+    if (bytes) {
+        heard_at_ = now;
+    } else if (advice_due() && now - heard_at_ >= cloning::NO_ANSWER_MS) {
+        advised_ = true;
+        end();
+        voice_.say("No answer from the radio on " + os::printable(device) +
+                   ". Check the cable and the cloning mode; Ctrl-C stops.");
+    }
+}
+
+void LineFrontend::message(const std::string& text) { voice_.say(text); }
+
+int LineFrontend::turn_limit_ms() const
+{
+    long silent = cloning::transfer_clock() - heard_at_;
+    long limit = -1;
+    if (advice_due()) limit = std::max(0L, cloning::NO_ANSWER_MS - silent);
+    if (timeout_s_ > 0) {
+        // one more millisecond, so that the turn ends past the time-out
+        long left = std::max(0L, timeout_s_ * 1000L - silent) + 1;
+        limit = limit < 0 ? left : std::min(limit, left);
+    }
+    return static_cast<int>(limit);
+}
+
+bool LineFrontend::stop(cloning::Transfer&)
+{
+    if (guard_.interrupted()) {
+        end();
+        voice_.say("Interrupted: the transfer was stopped and the port closed");
+        return true;
+    }
+    if (timeout_s_ > 0 && cloning::transfer_clock() - heard_at_ >= timeout_s_ * 1000L) {
+        end();
+        voice_.say(ui::format("No answer from the radio in %d second%s", timeout_s_, timeout_s_ == 1 ? "" : "s"));
+        return true;
+    }
+    return false;
+}
+
+bool LineFrontend::read_done(const image::Image& img, const image::PageList& pages)
+{
+    end();
+    if (!decode_) return true;
+    decoded_ = cloning::finish_read(*this, img, pages);
+    return decoded_.has_value();
+}
+
+}  // namespace cli

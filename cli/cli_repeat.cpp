@@ -1,0 +1,309 @@
+#include "cli/cli_repeat.h"
+
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include "cli/cli_input.h"
+#include "cli/cli_output.h"
+#include "cli/cli_write_diff.h"
+#include "cli/json.h"
+#include "channel/record.h"
+#include "ui/panels.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* NEXT_RADIO = "Put the next radio in cloning mode and press Enter (q to stop)";
+
+// The longest answer kept; the rest of a longer line is read and dropped.
+constexpr std::size_t ANSWER_MAX = 256;
+
+// How a line asked for on standard input came.
+enum class Answer { LINE, END, INTERRUPTED };
+
+// Reads one line from standard input a byte at a time (so that nothing
+// after it is taken from a pipe), waiting on the signal descriptor too.
+Answer read_answer(const InterruptGuard& guard, std::string& line)
+{
+    line.clear();
+    for (;;) {
+        if (guard.interrupted()) return Answer::INTERRUPTED;
+        pollfd fds[2] = {{0, POLLIN, 0}, {guard.fd(), POLLIN, 0}};
+        if (::poll(fds, guard.fd() >= 0 ? 2 : 1, -1) < 0) {
+            if (errno == EINTR) continue;
+            return Answer::END;
+        }
+        if (guard.interrupted()) return Answer::INTERRUPTED;
+        if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) continue;
+        char c = 0;
+        ssize_t n = ::read(0, &c, 1);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return line.empty() ? Answer::END : Answer::LINE;
+        if (c == '\n') return Answer::LINE;
+        if (line.size() < ANSWER_MAX) line += c;
+    }
+}
+
+// A line without the spaces around it.
+std::string trimmed(const std::string& s)
+{
+    std::size_t first = s.find_first_not_of(" \t\r"), last = s.find_last_not_of(" \t\r");
+    return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
+}
+
+// Asks question on standard error and reads the answer. On a terminal the
+// keys typed while the radio was written are dropped first, and the
+// question waits on its line; a script gets it as a line of its own.
+Answer ask(const InterruptGuard& guard, const std::string& question, std::string& answer)
+{
+    bool tty = ::isatty(0) == 1;
+    if (tty) ::tcflush(0, TCIFLUSH);
+    std::fputs((question + (tty ? " " : "\n")).c_str(), stderr);
+    std::fflush(stderr);
+    Answer a = read_answer(guard, answer);
+    if (tty && a != Answer::LINE) std::fputc('\n', stderr);  // after ^C or ^D, the next line starts afresh
+    answer = trimmed(answer);
+    return a;
+}
+
+// The voice of a radio: message lines on standard error; the first line of
+// the last message (a failure's own, before any note under it) is kept as
+// the reason of a failure.
+Voice radio_voice(std::string& last)
+{
+    return Voice{[&last](std::string_view text) {
+                     say(text);
+                     std::string first(text.substr(0, text.find('\n')));
+                     if (!first.empty() && first != cloning::PARTIAL_WRITE_NOTE) last = first;
+                 },
+                 {}};
+}
+
+struct Run {
+    const CliArgs& args;
+    const channel::Document& doc;
+    const std::string& source;
+    JobPort port;
+    int timeout_s;
+    InterruptGuard guard;
+    WriteChoice how = write_choice(args);
+    bool verify = how.verify;
+    bool diff = how.diff;
+    bool json = args.has("--json");
+    std::vector<RepeatRadio> radios{};
+
+    // How the job of radio r speaks of it: the differences on standard
+    // output (on standard error when it holds the JSON summary), the
+    // question on the terminal unless --yes.
+    RadioTalk talk(RepeatRadio& r)
+    {
+        RadioTalk t{"radio " + std::to_string(r.number),
+                    ui::format("Radio %d: reading it to compare it with %s", r.number, source.c_str()),
+                    [this](const std::string& text) {
+                        if (!json) return print_out(text);
+                        std::fputs(text.c_str(), stderr);
+                        return true;
+                    },
+                    {}};
+        if (how.yes) return t;
+        t.ask = [this, &r] {
+            std::string answer;
+            Answer a = ask(guard, "Write " + source + " into radio " + std::to_string(r.number) + "? [y/N]", answer);
+            if (a == Answer::INTERRUPTED) return Consent::STOPPED;
+            if (a == Answer::LINE && (answer == "y" || answer == "Y")) return Consent::YES;
+            say("Not written");
+            return Consent::NO;
+        };
+        return t;
+    }
+
+    // Writes the radio numbered number (and verifies it): the whole table,
+    // or with --diff or --keep-settings the pages eep write sends then.
+    RepeatRadio one_radio(int number)
+    {
+        RepeatRadio r;
+        r.number = number;
+        std::string last;
+        JobPort radio_port = port;
+        radio_port.backup_label = "radio" + std::to_string(number);
+        std::unique_ptr<PortJob> job;
+        const PagesJob* pages = nullptr;
+        if (!diff) say(ui::format("Radio %d: writing %s", number, source.c_str()));
+        if (writes_some_pages(how)) {
+            std::unique_ptr<PagesJob> p = pages_job(how, doc, source, radio_port, timeout_s, talk(r), guard, plain_voice());
+            pages = p.get();
+            job = std::move(p);
+        } else {
+            job = write_job(doc, radio_port, timeout_s, verify, guard, radio_voice(last));
+        }
+        bool part = false;  // the radio stored some pages of a write cut short
+        while (cloning::Transfer* t = job->next()) {
+            t->run();
+            if (!t->writes()) continue;
+            r.written = t->complete();
+            part = part || (!t->complete() && t->stored() > 0);
+            if (r.backup.empty()) r.backup = t->backup();
+        }
+        int status = job->status();
+        if (pages) {
+            PagesOutcome o = pages->outcome();
+            r.unchanged = o.unchanged;
+            r.declined = o.declined;
+            r.written = o.written;
+            r.verified = o.verified;
+            r.reason = o.reason;
+        } else {
+            if (status != EXIT_DONE) r.reason = last.empty() ? ui::format("exit status %d", status) : last;
+            r.verified = verify && status == EXIT_DONE;
+        }
+        if (part) r.reason += "; the radio holds part of the new table";
+        return r;
+    }
+
+    std::string summary_text() const
+    {
+        std::string out = "Summary: " + ui::counted(radios.size(), "radio", "radios") + ": " +
+                          tally_text(repeat_tally(radios), verify, diff) + "\n";
+        std::size_t width = 0;
+        for (const RepeatRadio& r : radios) width = std::max(width, std::to_string(r.number).size());
+        for (const RepeatRadio& r : radios) {
+            std::string n = std::to_string(r.number);
+            out += "  radio " + n + std::string(width - n.size(), ' ') + "  " + r.outcome(verify) + "\n";
+        }
+        return out;
+    }
+
+    std::string summary_json(const std::string& ended) const
+    {
+        std::vector<json::Value> items;
+        for (const RepeatRadio& r : radios) {
+            std::string outcome = r.outcome(verify);
+            items.push_back(json::object({{"number", json::number(r.number)},
+                                          {"outcome", json::string(r.failed() ? "failed" : outcome)},
+                                          {"reason", json::string_or_null(r.reason)},
+                                          {"backup", json::string_or_null(r.backup)}}));
+        }
+        RepeatTally t = repeat_tally(radios);
+        return json::document(json::object({
+            {"file", json::string(source)},
+            {"port", json::string(port.name())},
+            {"verify", json::boolean(verify)},
+            {"diff", json::boolean(diff)},
+            {"radios", json::array(items)},
+            {"written", json::number(t.written)},
+            {"verified", json::number(t.verified)},
+            {"unchanged", json::number(t.unchanged)},
+            {"not_written", json::number(t.declined)},
+            {"failed", json::number(t.failed)},
+            {"ended", json::string(ended)},
+        }));
+    }
+
+    int run()
+    {
+        say("Writing " + source + " (" + std::to_string(channel::channels_in_use(doc.channels)) + " channels" +
+            (how.keep_settings ? ", not the settings" : "") + ") into one radio after another on " + port.name());
+        std::string ended;
+        for (int number = 1;; ++number) {
+            radios.push_back(one_radio(number));
+            const RepeatRadio& r = radios.back();
+            say(ui::format("Radio %d: %s", number, r.outcome(verify).c_str()));
+            say("Tally: " + tally_text(repeat_tally(radios), verify, diff));
+            if (guard.interrupted()) {
+                ended = "interrupted";
+                break;
+            }
+            std::string answer;
+            Answer a = ask(guard, NEXT_RADIO, answer);
+            if (a == Answer::INTERRUPTED) ended = "interrupted";
+            else if (a == Answer::END) ended = "end of input";
+            else if (answer == "q" || answer == "Q") ended = "q";
+            if (!ended.empty()) break;
+        }
+        std::string summary = summary_text();
+        summary.pop_back();  // say ends the line
+        say(summary);
+        if (json && !print_out(summary_json(ended))) return EXIT_FAILED;
+        return repeat_tally(radios).failed > 0 ? EXIT_FAILED : EXIT_DONE;
+    }
+};
+
+}  // namespace
+
+std::string RepeatRadio::outcome(bool verify) const
+{
+    if (failed()) return "failed: " + reason;
+    if (unchanged) return "unchanged";
+    if (declined) return "not written";
+    return verify ? "written and verified" : "written";
+}
+
+RepeatTally repeat_tally(const std::vector<RepeatRadio>& radios)
+{
+    RepeatTally t;
+    for (const RepeatRadio& r : radios) {
+        t.written += r.written;
+        t.verified += r.verified;
+        t.unchanged += r.unchanged;
+        t.declined += r.declined;
+        t.failed += r.failed();
+    }
+    return t;
+}
+
+std::string tally_text(const RepeatTally& t, bool verify, bool diff)
+{
+    std::string text = std::to_string(t.written) + " written";
+    if (verify) text += ", " + std::to_string(t.verified) + " verified";
+    if (diff) text += ", " + std::to_string(t.unchanged) + " unchanged, " + std::to_string(t.declined) + " not written";
+    return text + ", " + std::to_string(t.failed) + " failed";
+}
+
+namespace {
+
+// Whether standard input is something lines come from: a terminal, a pipe,
+// a file or a socket. Closed, its number may have gone to a descriptor of
+// the program's own, which never gives a line.
+bool input_open()
+{
+    struct stat st;
+    if (::fstat(0, &st) != 0) return false;
+    return S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISREG(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
+}  // namespace
+
+bool repeat_usable(const CliArgs& args, bool fleet, const std::string& path)
+{
+    const char* problem = nullptr;
+    if (!args.has("--repeat")) {
+        // The summary of several ports is the other summary there is.
+        if (args.has("--json") && !fleet) problem = "--json is the summary of --repeat or of several ports";
+    } else if (fleet) {
+        problem = "--repeat writes one radio after another on one port; give one port";
+    } else if (!input_open()) {
+        problem = "--repeat reads its Enters from standard input, and it is closed";
+    } else if (path == STANDARD_INPUT) {
+        problem = "--repeat reads its Enters from standard input; give IN.EEP as a file, not -";
+    } else if (args.has("--diff") && !args.has("--yes") && ::isatty(0) != 1) {
+        problem = "--repeat --diff asks before each write, and standard input is no terminal; --yes writes without it";
+    }
+    if (problem) say(std::string("eep write: ") + problem);
+    return problem == nullptr;
+}
+
+int write_repeat(const CliArgs& args, const channel::Document& doc, const std::string& source, const JobPort& port,
+                 int timeout_s)
+{
+    Run run{args, doc, source, port, timeout_s > 0 ? timeout_s : REPEAT_TIMEOUT_S, {}};
+    return run.run();
+}
+
+}  // namespace cli

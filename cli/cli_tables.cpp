@@ -1,0 +1,83 @@
+#include "cli/cli_tables.h"
+
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+
+#include "cli/cli.h"
+#include "cli/cli_input.h"
+#include "cli/cli_output.h"
+#include "file/eep_file.h"
+#include "image/backup.h"
+#include "image/decode.h"
+#include "image/layout.h"
+#include "os/files.h"
+#include "ui/cp437.h"
+#include "ui/panels.h"
+
+namespace cli {
+
+int load_image_file(const std::string& path, Table& t)
+{
+    image::Image img{};
+    std::string reason;
+    if (!image::read_image_file(path, img, reason)) {
+        say(reason);
+        return -1;
+    }
+    image::clear_unused_channels(img);
+    image::Decoded d = image::decode_image(img);
+    int refused = 0;
+    for (const image::Finding& f : d.findings) {
+        say(f.text);
+        refused += f.refused;
+    }
+    t = Table{path, d.document.channels, d.document.settings};
+    return refused;
+}
+
+bool load_table_file(const std::string& path, Table& t)
+{
+    std::optional<TableInput> in = read_whole_table(path);
+    if (!in) return false;
+    t = Table{in->name, in->records, in->settings};
+    return true;
+}
+
+bool utf8_output()
+{
+    std::setlocale(LC_CTYPE, "");
+    const char* cs = nl_langinfo(CODESET);
+    return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+}
+
+std::string output_text(std::string_view cp437, bool utf8)
+{
+    if (utf8) return ui::cp437_to_utf8(cp437);
+    std::string out(cp437);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) >= 0x80) c = c == channel::BAR ? '|' : '?';
+    return out;
+}
+
+namespace {
+
+std::string without_trailing_spaces(std::string s)
+{
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+}  // namespace
+
+std::string channel_heading() { return without_trailing_spaces(std::string(file::column_header)); }
+
+std::string channel_line(const std::string& record, bool dash_blank)
+{
+    if (dash_blank && channel::is_blank_record(record)) return record.substr(0, channel::COL_FREQ) + "-";
+    return without_trailing_spaces(record);
+}
+
+}  // namespace cli

@@ -1,0 +1,314 @@
+#include "cli/fleet.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "cli/cli.h"
+#include "cli/cli_output.h"
+#include "cli/cli_transfer.h"
+#include "cli/fleet_stage.h"
+#include "cli/json.h"
+#include "os/printable.h"
+#include "ui/panels.h"
+
+namespace cli {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The shortest time between two draws of the table on a terminal.
+constexpr auto DRAW_GAP = std::chrono::milliseconds(100);
+
+// One port and its job.
+struct Member {
+    std::string device;
+    std::string shown;        // the device as the lines name it, control characters written out
+    std::unique_ptr<PortJob> job;
+    cloning::Transfer* transfer = nullptr;  // the job's transfer under way
+    bool polled = false;                    // its line is in this turn's poll
+    std::string state = "starting";
+    std::string last_message;  // what last went wrong, as the summary gives it
+    std::vector<TransferMark> ran;  // its transfers that ended
+    PortStage stage;                // once its job is over
+    bool running = false;
+    std::string printed_kind; // what the plain lines last said of it
+    int printed_tenth = -1;
+};
+
+// The first word of a state ("writing"), and the tenth of the way of a
+// "... N of M" state ("writing page 3 of 12", "reading channel 2 of 5"; -1
+// for another).
+std::string kind_of(const std::string& state) { return state.substr(0, state.find(' ')); }
+
+int tenth_of(const std::string& state)
+{
+    int n = 0, m = 0;
+    std::size_t of = state.find(" of "), at = of == std::string::npos ? of : state.rfind(' ', of - 1);
+    if (at == std::string::npos || std::sscanf(state.c_str() + at, " %d of %d", &n, &m) != 2 || m <= 0) return -1;
+    return n * 10 / m;
+}
+
+// The ports whose radio was done.
+std::size_t succeeded(const std::vector<Member>& members)
+{
+    return static_cast<std::size_t>(
+        std::count_if(members.begin(), members.end(), [](const Member& m) { return m.stage.stage == Stage::DONE; }));
+}
+
+// Standard error as the fleet shows itself on it.
+class Display {
+public:
+    explicit Display(std::vector<Member>& members) : members_(members), tty_(::isatty(2) == 1)
+    {
+        for (const Member& m : members_) width_ = std::max(width_, m.shown.size());
+    }
+
+    // A message of a port: each of its lines with the device in front.
+    void message(Member& m, std::string_view text)
+    {
+        clear_table();
+        std::string out;
+        for (std::size_t pos = 0; pos <= text.size();) {
+            std::size_t nl = std::min(text.find('\n', pos), text.size());
+            std::string line(text.substr(pos, nl - pos));
+            pos = nl + 1;
+            if (line.empty()) continue;
+            // The stage a cut write reached says that the radio holds part
+            // of the new table; the reason is what ended it.
+            if (line != cloning::PARTIAL_WRITE_NOTE) m.last_message = line;
+            out += m.shown + ": " + line + "\n";
+        }
+        put(out);
+        dirty_ = true;
+    }
+
+    void state_changed(Member& m)
+    {
+        dirty_ = true;
+        if (tty_) return;
+        // Plain lines: when what the port does changes, and at each tenth.
+        std::string kind = kind_of(m.state);
+        int tenth = tenth_of(m.state);
+        if (kind == m.printed_kind && tenth == m.printed_tenth) return;
+        m.printed_kind = kind;
+        m.printed_tenth = tenth;
+        put(m.shown + ": " + m.state + "\n");
+    }
+
+    // Draws the table when it changed and the last draw is long enough ago
+    // (or now, with force); the time until the next draw is due otherwise.
+    Clock::duration draw(bool force)
+    {
+        if (!tty_ || !dirty_) return Clock::duration::max();
+        auto now = Clock::now();
+        if (!force && now - drawn_at_ < DRAW_GAP) return drawn_at_ + DRAW_GAP - now;
+        clear_table();
+        winsize ws{};
+        std::size_t cols = ::ioctl(2, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 1 ? ws.ws_col - 1u : 79u;
+        std::string out;
+        for (const Member& m : members_) {
+            std::string line = row(m);
+            if (line.size() > cols) line.resize(cols);  // a wrapped line would throw the redraw off
+            out += line + "\n";
+        }
+        put(out);
+        drawn_ = members_.size();
+        drawn_at_ = now;
+        dirty_ = false;
+        return Clock::duration::max();
+    }
+
+    void summary(const std::string& done_text)
+    {
+        clear_table();  // the summary takes the table's place
+        std::string out =
+            ui::format("Summary: %zu of %zu radios %s\n", succeeded(members_), members_.size(), done_text.c_str());
+        for (const Member& m : members_) out += row(m) + "\n";
+        put(out);
+    }
+
+private:
+    // A port's line of the table and of the summary: its device, padded to
+    // the longest, and its state.
+    std::string row(const Member& m) const
+    {
+        return "  " + m.shown + std::string(width_ - m.shown.size(), ' ') + "  " + m.state;
+    }
+    // On a terminal: the cursor back to the first line of the table, which
+    // is cleared.
+    void clear_table()
+    {
+        if (!tty_ || drawn_ == 0) return;
+        put(ui::format("\x1b[%zuA\r\x1b[J", drawn_));
+        drawn_ = 0;
+    }
+    static void put(const std::string& s)
+    {
+        std::fwrite(s.data(), 1, s.size(), stderr);
+        std::fflush(stderr);
+    }
+
+    std::vector<Member>& members_;
+    bool tty_;
+    std::size_t width_ = 0;
+    std::size_t drawn_ = 0;  // lines of the table on the screen below the messages
+    bool dirty_ = true;
+    Clock::time_point drawn_at_{};
+};
+
+// The job of m is over with status: the stage its radio reached.
+void job_over(Member& m, Display& display, int status, const std::string& done_text)
+{
+    m.transfer = nullptr;
+    m.running = false;
+    m.stage = port_stage(m.ran, status, done_text);
+    m.state = port_outcome(m.stage, m.last_message);
+    display.state_changed(m);
+}
+
+// Takes the next transfer of m's job, as long as the job has one; when it
+// has none, the port's outcome.
+void next_transfer(Member& m, Display& display, const std::string& done_text)
+{
+    try {
+        m.transfer = m.job->next();
+    } catch (const std::exception& e) {
+        display.message(m, std::string("the transfer stopped: ") + e.what());
+        job_over(m, display, EXIT_FAILED, done_text);
+        return;
+    }
+    if (!m.transfer) job_over(m, display, m.job->status(), done_text);
+}
+
+// What the fleet keeps of a transfer that ended.
+TransferMark mark_of(const cloning::Transfer& t)
+{
+    return t.writes() ? TransferMark{true, t.complete(), t.answered(), t.stored(), t.pages.write_last, true}
+                      : TransferMark{false, t.complete(), t.answered(), t.read_count, t.pages.read_last,
+                                     t.pages.channel_pages_listed()};
+}
+
+// The transfer of m has ended: it finishes, and the job goes on.
+void transfer_ended(Member& m, Display& display, const std::string& done_text)
+{
+    m.transfer->finish();
+    m.ran.push_back(mark_of(*m.transfer));
+    next_transfer(m, display, done_text);
+}
+
+// The summary as one JSON document.
+std::string summary_json(const std::vector<Member>& members, const std::string& done_text)
+{
+    std::vector<json::Value> ports;
+    for (const Member& m : members) {
+        const PortStage& s = m.stage;
+        bool done = s.stage == Stage::DONE;
+        ports.push_back(json::object({
+            {"device", json::string(m.device)},
+            {"succeeded", json::boolean(done)},
+            {"stage", json::string(stage_name(s.stage))},
+            {"text", json::string(s.text)},
+            {"page", s.page > 0 ? json::number(s.page) : json::null()},
+            {"pages", s.pages > 0 ? json::number(s.pages) : json::null()},
+            {"partial", json::boolean(s.partial)},
+            {"reason", done ? json::null() : json::string_or_null(m.last_message)},
+        }));
+    }
+    return json::document(json::object({{"radios", json::number(static_cast<long long>(members.size()))},
+                                        {"succeeded", json::number(static_cast<long long>(succeeded(members)))},
+                                        {"done", json::string(done_text)},
+                                        {"ports", json::array(ports)}}));
+}
+
+}  // namespace
+
+std::string port_outcome(const PortStage& stage, const std::string& reason)
+{
+    if (stage.stage == Stage::DONE || reason.empty()) return stage.text;
+    return stage.text + ": " + reason;
+}
+
+int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const std::string& done_text, bool json)
+{
+    std::vector<Member> members(devices.size());
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        members[i].device = devices[i];
+        members[i].shown = os::printable(devices[i]);
+    }
+    InterruptGuard guard;
+    Display display(members);
+    for (Member& m : members) {
+        Voice voice{[&display, &m](std::string_view text) { display.message(m, text); },
+                    [&display, &m](const std::string& state) {
+                        m.state = state;
+                        display.state_changed(m);
+                    }};
+        m.job = job(m.device, guard, std::move(voice));
+        m.running = true;
+        m.state = "waiting for the radio";
+    }
+    display.draw(true);
+    for (Member& m : members) next_transfer(m, display, done_text);
+
+    std::vector<pollfd> fds;
+    for (;;) {
+        // Each transfer's request goes out and says how long it may wait.
+        fds.clear();
+        int timeout = -1;
+        for (Member& m : members) {
+            m.polled = false;
+            while (m.transfer) {
+                pollfd line{};
+                int wait = -1;
+                if (m.transfer->before_poll(line, wait)) {
+                    if (wait >= 0 && (timeout < 0 || wait < timeout)) timeout = wait;
+                    fds.push_back(line);
+                    m.polled = true;
+                    break;
+                }
+                transfer_ended(m, display, done_text);
+            }
+        }
+        if (std::none_of(members.begin(), members.end(), [](const Member& m) { return m.polled; })) break;
+        fds.push_back({guard.fd(), POLLIN, 0});
+        auto draw_wait = display.draw(false);
+        if (draw_wait != Clock::duration::max()) {
+            int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(draw_wait).count()) + 1;
+            if (timeout < 0 || ms < timeout) timeout = ms;
+        }
+        int r = ::poll(fds.data(), fds.size(), timeout);
+        if (r < 0 && errno != EINTR) {
+            std::string reason = std::string("poll: ") + std::strerror(errno);
+            for (Member& m : members)
+                if (m.polled) {
+                    m.transfer->link.lose_line(reason);
+                    m.transfer->report(m.transfer->link.port_message());
+                    transfer_ended(m, display, done_text);
+                }
+            continue;
+        }
+        bool stop_ready = r > 0 && (fds.back().revents & (POLLIN | POLLHUP | POLLERR));
+        std::size_t k = 0;
+        for (Member& m : members) {
+            if (!m.polled) continue;
+            short revents = r > 0 ? fds[k].revents : 0;
+            ++k;
+            if (m.transfer->after_poll(revents, stop_ready) != cloning::Step::GOING)
+                transfer_ended(m, display, done_text);
+        }
+    }
+    display.summary(done_text);
+    if (json && !print_out(summary_json(members, done_text))) return EXIT_FAILED;
+    return succeeded(members) == members.size() ? EXIT_DONE : EXIT_FAILED;
+}
+
+}  // namespace cli
