@@ -39,21 +39,26 @@ TableInput from_image(const std::string& name, std::string_view bytes)
 {
     image::Image img{};
     std::copy_n(reinterpret_cast<const std::uint8_t*>(bytes.data()), image::IMAGE_SIZE, img.begin());
+    return table_of_image(name, img);
+}
+
+}  // namespace
+
+TableInput table_of_image(const std::string& name, image::Image img)
+{
     image::clear_unused_channels(img);
     image::Decoded d = image::decode_image(img);
     TableInput t;
     t.name = name;
     t.kind = TableKind::IMAGE;
     for (const image::Finding& f : d.findings) {
-        say(f.text);
+        say(name + ": " + f.text);
         t.refused += f.refused;
     }
     t.records = d.document.channels;
     t.settings = d.document.settings;
     return t;
 }
-
-}  // namespace
 
 std::string input_name(const std::string& path) { return path == STANDARD_INPUT ? "standard input" : path; }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "channel/document.h"
+#include "image/layout.h"
 #include "program/state.h"
 
 namespace cli {
@@ -35,6 +36,10 @@ struct TableInput {
     program::Settings settings;
     int refused = 0;  // channel and setting blocks of an image refused, each said
 };
+
+// The table of img, an image named name: each block the decoder refused is
+// said as "NAME: message" and counted.
+TableInput table_of_image(const std::string& name, image::Image img);
 
 // Whether bytes are an image: 2048 of them that do not begin as a
 // channel-table file does.

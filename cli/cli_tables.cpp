@@ -27,15 +27,9 @@ int load_image_file(const std::string& path, Table& t)
         say(reason);
         return -1;
     }
-    image::clear_unused_channels(img);
-    image::Decoded d = image::decode_image(img);
-    int refused = 0;
-    for (const image::Finding& f : d.findings) {
-        say(f.text);
-        refused += f.refused;
-    }
-    t = Table{path, d.document.channels, d.document.settings};
-    return refused;
+    TableInput in = table_of_image(path, img);
+    t = Table{path, in.records, in.settings};
+    return in.refused;
 }
 
 bool load_table_file(const std::string& path, Table& t)

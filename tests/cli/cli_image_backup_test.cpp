@@ -143,4 +143,31 @@ TEST_F(ImageBackup, EveryCommandTakesTheBackupWithItsSettings)
     EXPECT_EQ(written({"write", "--image", "-"}, backup), from_file);
 }
 
+// A block of an image that the decoder refuses is named with the image it
+// came from by every command that reads one, and nothing is made from it.
+TEST_F(ImageBackup, ARefusedBlockIsNamedWithItsImageAndNothingIsWritten)
+{
+    image::Image img = image_from(test::image_of(table_text()));
+    image::channel_block(img, 100)[1] = 0xB4;  // a shift code the radio lacks
+    const std::string bad = at("bad.img");
+    test::write_bytes(bad, std::string(img.begin(), img.end()));
+    const std::string named = bad + ": Invalid Data; Channel 100 / error No.5\n";
+    const std::vector<std::vector<std::string>> commands = {
+        {"check", bad},
+        {"show", bad},
+        {"export-csv", bad, at("out")},
+        {"sort", bad, "-o", at("out")},
+        {"convert", bad, at("out")},
+        {"write", "--image", bad, "--port", at("no-radio")},
+        {"write", bad, "--port", at("no-radio")},
+    };
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        test::Outcome o = eep(args);
+        EXPECT_EQ(o.status, 1) << o.err;
+        EXPECT_EQ(o.err.rfind(named, 0), 0u) << o.err;
+        EXPECT_FALSE(std::filesystem::exists(at("out")));
+    }
+}
+
 }  // namespace
