@@ -10,6 +10,7 @@
 #include "app/shell.h"
 #include "app/startup_command.h"
 #include "hypertext/viewer.h"
+#include "os/memory_failure.h"
 #include "program/paths.h"
 #include "program/state.h"
 #include "ui/colors.h"
@@ -49,6 +50,7 @@ int main_program(int argc, char** argv)
     hypertext::Help help;
     help.file = program::find_help_file("TALVIR.R70", help.looked_in);
     hypertext::install_help(std::move(help));
+    os::set_memory_failure_handler(ui::tcua_assertfail);
     try {
         menu::Session session;
         ui::CursesTerminal term(ui::colour_wanted());

@@ -1,6 +1,6 @@
 #include "app/reset_all.h"
 
-#include "clone/clone.h"
+#include "clone/clock.h"
 #include "hypertext/viewer.h"
 #include "os/atomic_write.h"
 #include "program/paths.h"

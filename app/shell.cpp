@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "channel/record.h"
-#include "file/file_commands.h"
-#include "file/unsaved_question.h"
+#include "dialogs/file_commands.h"
+#include "dialogs/status_box.h"
+#include "dialogs/unsaved_question.h"
 #include "menu/commands.h"
 #include "menu/menus.h"
 #include "menu/session.h"
 #include "program/config.h"
 #include "program/paths.h"
 #include "program/state.h"
-#include "program/status_box.h"
 #include "ui/colors.h"
 #include "ui/help.h"
 #include "ui/panels.h"
@@ -86,7 +86,7 @@ void paint_main_screen(menu::Session& s)
     display_menu_bar();
     display_status_line();
     heading();
-    program::status(s.doc.settings, s.com_port);
+    dialogs::status(s.doc.settings, s.com_port);
 }
 
 void run_app(menu::Session& s, const std::optional<std::string>& file)
@@ -102,7 +102,7 @@ void run_app(menu::Session& s, const std::optional<std::string>& file)
         s.view.channel_select = select;
         s.view.channel_mark = list.anchor;
     };
-    if (file && file::open_file(s.doc, s.clip, s.view, *file)) program::update_status(s.doc.settings, s.com_port);
+    if (file && dialogs::open_file(s.doc, s.clip, s.view, *file)) dialogs::update_status(s.doc.settings, s.com_port);
 
     for (;;) {
         list.start = s.view.channel_start;
@@ -125,7 +125,7 @@ void run_app(menu::Session& s, const std::optional<std::string>& file)
             break;
         default: break;
         }
-        if (quit && file::are_you_sure_dialog(s.doc)) break;
+        if (quit && dialogs::are_you_sure_dialog(s.doc)) break;
     }
     ui::remove_dialog(d);
 }

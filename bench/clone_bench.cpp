@@ -18,13 +18,14 @@
 #include <string_view>
 #include <vector>
 
-#include "file/eep_file.h"
-#include "channel/record.h"
-#include "clone/clone.h"
 #include "channel/document.h"
+#include "channel/record.h"
+#include "dialogs/radio_transfers.h"
+#include "file/eep_file.h"
 #include "image/decode.h"
 #include "image/layout.h"
 #include "program/paths.h"
+#include "text/format.h"
 #include "ui/headless_terminal.h"
 #include "ui/panels.h"
 
@@ -69,7 +70,7 @@ channel::Document filled_table()
     channel::Document d;
     for (int n = 0; n < channel::CHANNELS; ++n) {
         channel::Fields f;
-        f.freq = ui::format("%03d.%d0", 401 + n % 98, n % 10);
+        f.freq = text::format("%03d.%d0", 401 + n % 98, n % 10);
         f.ctcss_select = 1 + n % 3;
         d.channels[static_cast<std::size_t>(n)] = channel::merge_channel(n, f);
     }
@@ -89,7 +90,7 @@ Run measure(Transfer transfer, QuietKeyboard& term)
     term.push(ui::key::ENTER);
     double cpu0 = cpu_seconds();
     double t0 = now_seconds();
-    cloning::TransferResult result = transfer();
+    dialogs::TransferResult result = transfer();
     Run r;
     r.pages = result.sent;
     r.wall = now_seconds() - t0;
@@ -232,10 +233,10 @@ int main(int, char** argv)
 
     QuietKeyboard term;
     ui::set_terminal(&term);
-    Run read = measure([] { return static_cast<cloning::TransferResult>(cloning::read_all(1)); }, term);
+    Run read = measure([] { return static_cast<dialogs::TransferResult>(dialogs::read_all(1)); }, term);
     report("read", read, read.pages, 10 + 25);
     // The table the fleet below writes too.
-    Run write = measure([&table] { return cloning::write_all(table, 1); }, term);
+    Run write = measure([&table] { return dialogs::write_all(table, 1); }, term);
     report("write", write, write.pages, 26 + 6);
     ui::set_terminal(nullptr);
 
@@ -243,7 +244,7 @@ int main(int, char** argv)
     // verified, against one radio alone.
     for (bool verify : {false, true}) {
         std::printf("each radio written (%d pages)%s: eep write%s\n", write.pages,
-                    verify ? ui::format(" and verified (%d pages)", read.pages).c_str() : "",
+                    verify ? text::format(" and verified (%d pages)", read.pages).c_str() : "",
                     verify ? " --verify" : "");
         std::vector<std::string> how = {"write"};
         if (verify) how.push_back("--verify");

@@ -25,6 +25,7 @@
 #include "image/decode.h"
 #include "image/layout.h"
 #include "program/paths.h"
+#include "text/format.h"
 #include "ui/panels.h"
 
 namespace {
@@ -48,7 +49,7 @@ bool write_file(const std::string& path, std::string_view bytes)
 std::string record(int n, bool shifted)
 {
     channel::Fields f;
-    f.freq = ui::format("%03d.%d0", 401 + (n + (shifted ? 1 : 0)) % 98, n % 10);
+    f.freq = text::format("%03d.%d0", 401 + (n + (shifted ? 1 : 0)) % 98, n % 10);
     f.ctcss_select = 1 + n % 3;
     return channel::merge_channel(n, f);
 }

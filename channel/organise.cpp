@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "ui/panels.h"
+#include "text/format.h"
 
 namespace channel {
 
@@ -50,7 +50,7 @@ std::string range_text(Range r)
     return r.size() == 1 ? number_text(r.first) : number_text(r.first) + "-" + number_text(r.last);
 }
 
-std::string count_text(int n) { return ui::counted(static_cast<std::size_t>(n), "channel", "channels"); }
+std::string count_text(int n) { return text::counted(static_cast<std::size_t>(n), "channel", "channels"); }
 
 int channels_in_use(const Table& t, Range r)
 {

@@ -6,6 +6,7 @@
 #include "image/backup.h"
 #include "os/files.h"
 #include "program/backups.h"
+#include "text/format.h"
 #include "ui/panels.h"
 
 namespace cli {
@@ -48,8 +49,8 @@ int cli_backups(const CliArgs& args)
         for (const std::string& f : kept_files) listing += f + "\n";
     }
     if (!print_out(listing)) return EXIT_FAILED;
-    say(ui::counted(kept_images.size(), "image backup", "image backups") + " in " + images + ", " +
-        ui::counted(kept_files.size(), "file backup", "file backups") +
+    say(text::counted(kept_images.size(), "image backup", "image backups") + " in " + images + ", " +
+        text::counted(kept_files.size(), "file backup", "file backups") +
         " in " + files);
     return EXIT_DONE;
 }

@@ -8,6 +8,7 @@
 #include "cli/cli_transfer.h"
 #include "file/eep_file.h"
 #include "image/layout.h"
+#include "text/format.h"
 #include "ui/panels.h"
 
 namespace cli {
@@ -54,7 +55,7 @@ std::string diff_text(const Table& a, const Table& b, bool utf8, int& difference
         ++settings;
         text += "< " + sa[i].name + ": " + sa[i].value + "\n> " + sb[i].name + ": " + sb[i].value + "\n";
     }
-    text += ui::counted(channels, "channel", "channels") + " and " + ui::counted(settings, "setting", "settings") + " differ\n";
+    text += text::counted(channels, "channel", "channels") + " and " + text::counted(settings, "setting", "settings") + " differ\n";
     differences = channels + settings;
     return text;
 }

@@ -11,7 +11,7 @@
 #include "cli/cli_output.h"
 #include "cli/cli_transfer.h"
 #include "cli/fleet.h"
-#include "file/file_commands.h"
+#include "file/load_file.h"
 #include "file/output_file.h"
 #include "os/atomic_write.h"
 #include "os/files.h"

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <charconv>
 
+#include "channel/organise.h"
 #include "cli/cli.h"
 #include "cli/cli_input.h"
 #include "cli/cli_output.h"
-#include "channel/organise.h"
 #include "file/csv.h"
 #include "file/eep_file.h"
+#include "text/format.h"
 #include "ui/panels.h"
 
 namespace cli {
@@ -104,8 +105,8 @@ int cli_import_csv(const CliArgs& args)
     }
     if (!result.refused.empty() && !args.has("--skip-bad")) {
         int n = static_cast<int>(result.refused.size());
-        say("eep: " + name + ": " + ui::counted(n, "row", "rows") + (n == 1 ? " was" : " were") + " refused, so " +
-            out + " was not written; " + ui::counted(result.imported, "row", "rows") + " could be imported: --skip-bad writes " +
+        say("eep: " + name + ": " + text::counted(n, "row", "rows") + (n == 1 ? " was" : " were") + " refused, so " +
+            out + " was not written; " + text::counted(result.imported, "row", "rows") + " could be imported: --skip-bad writes " +
             (result.imported == 1 ? "it" : "them"));
         return EXIT_FAILED;
     }

@@ -9,8 +9,8 @@
 
 #include "cli/cli.h"
 #include "cli/cli_output.h"
+#include "dialogs/file_commands.h"
 #include "file/eep_file.h"
-#include "file/file_commands.h"
 #include "image/decode.h"
 #include "image/layout.h"
 #include "os/files.h"

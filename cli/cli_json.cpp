@@ -4,13 +4,14 @@
 #include "channel/record.h"
 #include "file/csv.h"
 #include "file/eep_file.h"
+#include "text/format.h"
 #include "ui/panels.h"
 
 namespace cli {
 
 namespace {
 
-json::Value mhz_json(channel::Mhz m) { return json::decimal(ui::format("%u.%04u", m.mhz, m.khz)); }
+json::Value mhz_json(channel::Mhz m) { return json::decimal(text::format("%u.%04u", m.mhz, m.khz)); }
 
 // A tone or step text as a number, null when the selection names none.
 json::Value list_number(std::string_view text)

@@ -5,9 +5,10 @@
 #include <cstring>
 
 #include "cli/cli.h"
-#include "file/file_commands.h"
+#include "file/load_file.h"
 #include "os/atomic_write.h"
 #include "os/files.h"
+#include "text/format.h"
 #include "ui/panels.h"
 
 namespace cli {
@@ -23,7 +24,7 @@ void say_messages(const std::string& name, const std::vector<file::Message>& err
     std::vector<std::string> lines;
     for (const file::Message& m : errors) {
         if (!m.detail.empty()) lines.push_back("eep: " + m.detail);
-        else if (m.line > 0) lines.push_back(ui::format("%s:%d: %s", name.c_str(), m.line, m.text.c_str()));
+        else if (m.line > 0) lines.push_back(text::format("%s:%d: %s", name.c_str(), m.line, m.text.c_str()));
         else lines.push_back(name + ": " + m.text);
     }
     say_capped(lines);

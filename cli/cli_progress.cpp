@@ -7,11 +7,12 @@
 
 #include "cli/cli.h"
 #include "cli/cli_transfer.h"
-#include "clone/clone.h"
+#include "clone/clock.h"
 #include "image/layout.h"
 #include "os/printable.h"
 #include "program/paths.h"
 #include "program/state.h"
+#include "text/format.h"
 #include "ui/panels.h"
 
 namespace cli {
@@ -96,20 +97,20 @@ PageCount page_count(Moving moving, int count, int last, int written)
 {
     switch (moving) {
     case Moving::READ: {
-        if (count <= image::READ_FIXED_PAGES) return {ui::format("settings page %d", count), -1};
+        if (count <= image::READ_FIXED_PAGES) return {text::format("settings page %d", count), -1};
         // Past the fixed pages the lock area is in: the channels are known.
         int n = count - image::READ_FIXED_PAGES, m = std::max(last - image::READ_FIXED_PAGES, n);
-        return {ui::format("channel %d of %d", n, m), n * 100 / m};
+        return {text::format("channel %d of %d", n, m), n * 100 / m};
     }
     case Moving::VERIFY: {
         int n = count - 1, m = std::max({written, last - 1, n});
         if (n <= 0) return {};
-        return {ui::format("page %d of %d", n, m), n * 100 / m};
+        return {text::format("page %d of %d", n, m), n * 100 / m};
     }
     case Moving::WRITE:
         break;
     }
-    return {ui::format("page %d of %d", count, last), last > 0 ? count * 100 / last : 0};
+    return {text::format("page %d of %d", count, last), last > 0 ? count * 100 / last : 0};
 }
 
 void LineFrontend::progress(int count, int last)
@@ -118,7 +119,7 @@ void LineFrontend::progress(int count, int last)
     PageCount pc = page_count(moving_, count, last, written_);
     if (pc.what.empty()) return;
     // A write of some pages names them ("changed page 2 of 3").
-    if (moving_ == Moving::WRITE) pc.what = ui::format("%s %d of %d", noun_.c_str(), count, last);
+    if (moving_ == Moving::WRITE) pc.what = text::format("%s %d of %d", noun_.c_str(), count, last);
     if (voice_.state) {
         // Until the radio answers, the state stays "waiting".
         if (!answered_) return;
@@ -130,7 +131,7 @@ void LineFrontend::progress(int count, int last)
     }
     shown_count_ = count;
     std::string line = verb_ + " " + pc.what;
-    if (pc.percent >= 0) line += ui::format(", %d%%", pc.percent);
+    if (pc.percent >= 0) line += text::format(", %d%%", pc.percent);
     if (tty_) {
         if (pc.percent >= 0) {
             int cells = pc.percent * BAR_CELLS / 100;
@@ -195,7 +196,7 @@ int LineFrontend::turn_limit_ms() const
     return static_cast<int>(limit);
 }
 
-bool LineFrontend::stop(cloning::Transfer&)
+bool LineFrontend::stop(bool)
 {
     if (guard_.interrupted()) {
         end();
@@ -204,7 +205,7 @@ bool LineFrontend::stop(cloning::Transfer&)
     }
     if (timeout_s_ > 0 && cloning::transfer_clock() - heard_at_ >= timeout_s_ * 1000L) {
         end();
-        voice_.say(ui::format("No answer from the radio in %d second%s", timeout_s_, timeout_s_ == 1 ? "" : "s"));
+        voice_.say(text::format("No answer from the radio in %d second%s", timeout_s_, timeout_s_ == 1 ? "" : "s"));
         return true;
     }
     return false;

@@ -9,11 +9,12 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "channel/record.h"
 #include "cli/cli_input.h"
 #include "cli/cli_output.h"
 #include "cli/cli_write_diff.h"
 #include "cli/json.h"
-#include "channel/record.h"
+#include "text/format.h"
 #include "ui/panels.h"
 
 namespace cli {
@@ -105,7 +106,7 @@ struct Run {
     RadioTalk talk(RepeatRadio& r)
     {
         RadioTalk t{"radio " + std::to_string(r.number),
-                    ui::format("Radio %d: reading it to compare it with %s", r.number, source.c_str()),
+                    text::format("Radio %d: reading it to compare it with %s", r.number, source.c_str()),
                     [this](const std::string& text) {
                         if (!json) return print_out(text);
                         std::fputs(text.c_str(), stderr);
@@ -135,7 +136,7 @@ struct Run {
         radio_port.backup_label = "radio" + std::to_string(number);
         std::unique_ptr<PortJob> job;
         const PagesJob* pages = nullptr;
-        if (!diff) say(ui::format("Radio %d: writing %s", number, source.c_str()));
+        if (!diff) say(text::format("Radio %d: writing %s", number, source.c_str()));
         if (writes_some_pages(how)) {
             std::unique_ptr<PagesJob> p = pages_job(how, doc, source, radio_port, timeout_s, talk(r), guard, plain_voice());
             pages = p.get();
@@ -160,7 +161,7 @@ struct Run {
             r.verified = o.verified;
             r.reason = o.reason;
         } else {
-            if (status != EXIT_DONE) r.reason = last.empty() ? ui::format("exit status %d", status) : last;
+            if (status != EXIT_DONE) r.reason = last.empty() ? text::format("exit status %d", status) : last;
             r.verified = verify && status == EXIT_DONE;
         }
         if (part) r.reason += "; the radio holds part of the new table";
@@ -169,7 +170,7 @@ struct Run {
 
     std::string summary_text() const
     {
-        std::string out = "Summary: " + ui::counted(radios.size(), "radio", "radios") + ": " +
+        std::string out = "Summary: " + text::counted(radios.size(), "radio", "radios") + ": " +
                           tally_text(repeat_tally(radios), verify, diff) + "\n";
         std::size_t width = 0;
         for (const RepeatRadio& r : radios) width = std::max(width, std::to_string(r.number).size());
@@ -214,7 +215,7 @@ struct Run {
         for (int number = 1;; ++number) {
             radios.push_back(one_radio(number));
             const RepeatRadio& r = radios.back();
-            say(ui::format("Radio %d: %s", number, r.outcome(verify).c_str()));
+            say(text::format("Radio %d: %s", number, r.outcome(verify).c_str()));
             say("Tally: " + tally_text(repeat_tally(radios), verify, diff));
             if (guard.interrupted()) {
                 ended = "interrupted";

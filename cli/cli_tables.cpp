@@ -14,7 +14,7 @@
 #include "image/decode.h"
 #include "image/layout.h"
 #include "os/files.h"
-#include "ui/cp437.h"
+#include "text/cp437.h"
 #include "ui/panels.h"
 
 namespace cli {
@@ -49,7 +49,7 @@ bool utf8_output()
 
 std::string output_text(std::string_view cp437, bool utf8)
 {
-    if (utf8) return ui::cp437_to_utf8(cp437);
+    if (utf8) return text::cp437_to_utf8(cp437);
     std::string out(cp437);
     for (char& c : out)
         if (static_cast<unsigned char>(c) >= 0x80) c = c == channel::BAR ? '|' : '?';

@@ -7,20 +7,20 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cli/cli.h"
-#include "cli/cli_input.h"
-#include "cli/cli_output.h"
-#include "cli/cli_tables.h"
-#include "cli/cli_fleet.h"
-#include "cli/cli_repeat.h"
-#include "cli/fleet.h"
-#include "cli/cli_transfer.h"
-#include "cli/cli_write_diff.h"
 #include "channel/document.h"
 #include "channel/record.h"
+#include "cli/cli.h"
+#include "cli/cli_fleet.h"
+#include "cli/cli_input.h"
+#include "cli/cli_output.h"
+#include "cli/cli_repeat.h"
+#include "cli/cli_tables.h"
+#include "cli/cli_transfer.h"
+#include "cli/cli_write_diff.h"
+#include "cli/fleet.h"
 #include "clone/transfer.h"
+#include "dialogs/file_commands.h"
 #include "file/eep_file.h"
-#include "file/file_commands.h"
 #include "image/backup.h"
 #include "image/layout.h"
 #include "os/files.h"
@@ -28,6 +28,7 @@
 #include "program/config.h"
 #include "program/paths.h"
 #include "program/state.h"
+#include "text/format.h"
 #include "ui/panels.h"
 
 namespace cli {
@@ -106,7 +107,7 @@ int compare_pages(const Voice& voice, const image::Image& sent, const image::Pag
         voice.say(page_difference(p, sent, back));
     }
     if (differ) {
-        voice.say(ui::format("Verify failed: %d of %d pages differ", differ, static_cast<int>(written.write_last)));
+        voice.say(text::format("Verify failed: %d of %d pages differ", differ, static_cast<int>(written.write_last)));
         return EXIT_FAILED;
     }
     voice.say("Verified: every page written reads back the same");
@@ -269,7 +270,7 @@ bool read_radio_table(const JobPort& port, int timeout_s, const InterruptGuard& 
     return true;
 }
 
-std::string JobPort::name() const { return ui::format("%s (COM%d)", os::printable(device).c_str(), com); }
+std::string JobPort::name() const { return text::format("%s (COM%d)", os::printable(device).c_str(), com); }
 
 std::unique_ptr<PortJob> read_job(const CliArgs& args, const JobPort& port, const std::string& out, int timeout_s,
                                   const InterruptGuard& guard, Voice voice)

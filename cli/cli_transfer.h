@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "channel/document.h"
+#include "clone/clock.h"
 #include "clone/transfer.h"
 
 namespace cli {
@@ -104,7 +105,7 @@ public:
     void message(const std::string& text) override;
     int stop_fd() const override { return guard_.fd(); }
     int turn_limit_ms() const override;
-    bool stop(cloning::Transfer& transfer) override;
+    bool stop(bool stop_ready) override;
     void replied() override;
     // After NO_ANSWER_MS without a byte the line says once what to check
     // and how to stop, and the wait goes on.

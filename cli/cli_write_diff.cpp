@@ -8,17 +8,18 @@
 #include <memory>
 #include <optional>
 
+#include "channel/record.h"
 #include "cli/cli.h"
 #include "cli/cli_fleet.h"
 #include "cli/cli_output.h"
 #include "cli/cli_tables.h"
 #include "cli/cli_transfer.h"
 #include "cli/fleet.h"
-#include "channel/record.h"
 #include "clone/transfer.h"
 #include "image/decode.h"
 #include "image/write_plan.h"
 #include "program/state.h"
+#include "text/format.h"
 #include "ui/panels.h"
 
 namespace cli {
@@ -33,7 +34,7 @@ std::string plural(int n, const std::string& noun) { return std::to_string(n) + 
 std::string page_names(const Pages& pages)
 {
     std::string names;
-    for (std::uint16_t p : pages) names += ui::format(names.empty() ? "%04X" : ", %04X", p);
+    for (std::uint16_t p : pages) names += text::format(names.empty() ? "%04X" : ", %04X", p);
     return names;
 }
 
@@ -166,7 +167,7 @@ private:
         Pages wrong;
         for (std::uint16_t p : sent_) {
             if (!transfer_->pages.page_read(p)) {
-                voice_.say(ui::format("Page %04X did not come back from the radio", p));
+                voice_.say(text::format("Page %04X did not come back from the radio", p));
             } else if (std::memcmp(&img_[p], &transfer_->REV_BUFF[p], image::PAGE_SIZE) != 0) {
                 voice_.say(page_difference(p, img_, transfer_->REV_BUFF));
             } else {
@@ -299,7 +300,7 @@ PagesOutcome PagesJob::outcome() const
 {
     PagesOutcome o = outcome_;
     if (status_ != EXIT_DONE && !o.declined && o.reason.empty())
-        o.reason = last_->empty() ? ui::format("exit status %d", status_) : *last_;
+        o.reason = last_->empty() ? text::format("exit status %d", status_) : *last_;
     return o;
 }
 
@@ -326,10 +327,10 @@ std::string page_difference(std::uint16_t page, const image::Image& sent, const 
 {
     std::string wrote, read;
     for (std::size_t i = 0; i < image::PAGE_SIZE; ++i) {
-        wrote += ui::format("%02X", sent[page + i]);
-        read += ui::format("%02X", back[page + i]);
+        wrote += text::format("%02X", sent[page + i]);
+        read += text::format("%02X", back[page + i]);
     }
-    return ui::format("Page %04X differs: wrote %s, the radio holds %s", page, wrote.c_str(), read.c_str());
+    return text::format("Page %04X differs: wrote %s, the radio holds %s", page, wrote.c_str(), read.c_str());
 }
 
 int write_changes(const WriteChoice& how, const channel::Document& doc, const std::string& source,

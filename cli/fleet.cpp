@@ -17,6 +17,7 @@
 #include "cli/fleet_stage.h"
 #include "cli/json.h"
 #include "os/printable.h"
+#include "text/format.h"
 #include "ui/panels.h"
 
 namespace cli {
@@ -131,7 +132,7 @@ public:
     {
         clear_table();  // the summary takes the table's place
         std::string out =
-            ui::format("Summary: %zu of %zu radios %s\n", succeeded(members_), members_.size(), done_text.c_str());
+            text::format("Summary: %zu of %zu radios %s\n", succeeded(members_), members_.size(), done_text.c_str());
         for (const Member& m : members_) out += row(m) + "\n";
         put(out);
     }
@@ -148,7 +149,7 @@ private:
     void clear_table()
     {
         if (!tty_ || drawn_ == 0) return;
-        put(ui::format("\x1b[%zuA\r\x1b[J", drawn_));
+        put(text::format("\x1b[%zuA\r\x1b[J", drawn_));
         drawn_ = 0;
     }
     static void put(const std::string& s)

@@ -1,5 +1,6 @@
 #include "cli/fleet_stage.h"
 
+#include "text/format.h"
 #include "ui/panels.h"
 
 namespace cli {
@@ -12,7 +13,7 @@ PortStage cut_short(const TransferMark& t)
 {
     if (!t.answered) return {Stage::NOT_STARTED, "not started (still waiting for its radio)"};
     PortStage s{Stage::CUT, "", t.moved + 1, t.pages_known ? t.pages : 0, t.write && t.moved > 0};
-    s.text = s.pages > 0 ? ui::format("cut at page %d of %d", s.page, s.pages) : ui::format("cut at page %d", s.page);
+    s.text = s.pages > 0 ? text::format("cut at page %d of %d", s.page, s.pages) : text::format("cut at page %d", s.page);
     if (s.partial) s.text += " (the radio holds part of the new table)";
     return s;
 }

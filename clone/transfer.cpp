@@ -5,20 +5,12 @@
 #include <cstring>
 
 #include "image/backup.h"
-#include "ui/panels.h"
-#include "ui/terminal.h"
+#include "text/format.h"
 
 namespace cloning {
 
 const char* const CLONE_CONFIRMATION = "Set radio to cloning mode(U/D+PTT+PWR) and connect to PC thru LNK-7.";
 const char* const PARTIAL_WRITE_NOTE = "The radio now holds part of the new table: write it again before use.";
-
-namespace {
-
-// How long to wait for a key sequence the keyboard has begun.
-constexpr int KEY_SEQUENCE_MS = 30;
-
-}  // namespace
 
 void Transfer::keep_backup(const image::Image& img, image::BackupKind kind)
 {
@@ -52,9 +44,9 @@ std::string Transfer::ended_note() const
     std::string note = PARTIAL_WRITE_NOTE;
     if (!some_pages_) return note;
     // Which of the pages given the radio took, in the order sent.
-    note += ui::format("\nWritten before the stop: %d of %d pages (", stored_, static_cast<int>(pages.write_last));
+    note += text::format("\nWritten before the stop: %d of %d pages (", stored_, static_cast<int>(pages.write_last));
     for (int k = 0; k < stored_ && k < pages.write_last; ++k)
-        note += ui::format(k ? ", %04X" : "%04X", pages.ACCESS_ADDRESS[static_cast<std::size_t>(k)]);
+        note += text::format(k ? ", %04X" : "%04X", pages.ACCESS_ADDRESS[static_cast<std::size_t>(k)]);
     return note + ")";
 }
 
@@ -80,7 +72,7 @@ bool Transfer::open_port()
     link.RS232C_INF.f_err = link.RS232C_INF.o_err = link.RS232C_INF.p_err = 0;
     running_ = true;
     reported_ = answered_ = false;
-    key_ready_ = key_soon_ = false;
+    stop_ready_ = false;
     return true;
 }
 
@@ -122,7 +114,6 @@ bool Transfer::before_poll(pollfd& line, int& timeout_ms)
     // descriptor turns readable at both), or the front end's limit.
     int timeout = -1;
     if (!link.rbuff_empty()) timeout = 0;  // the framing has bytes to take
-    else if (key_soon_) timeout = KEY_SEQUENCE_MS;
     int limit_ms = fe_.turn_limit_ms();
     if (limit_ms >= 0 && (timeout < 0 || timeout > limit_ms)) timeout = limit_ms;
     if (!link.before_poll(line, timeout)) {
@@ -146,7 +137,7 @@ Step Transfer::after_poll(short line_revents, bool stop_ready)
         running_ = false;
         return last_ = Step::ENDED;
     }
-    key_ready_ = stop_ready;
+    stop_ready_ = stop_ready;
     fe_.line_heard(heard, device_);
     std::span<char> buf = reply();
     link.sequence_chk(buf);
@@ -173,7 +164,7 @@ Step Transfer::end_turn()
         running_ = false;
         return last_ = Step::ENDED;
     }
-    if (fe_.stop(*this)) {
+    if (fe_.stop(stop_ready_)) {
         running_ = false;
         return last_ = Step::ENDED;
     }
@@ -211,26 +202,13 @@ bool Transfer::finish()
     return last_ == Step::DONE;
 }
 
-bool Transfer::key_pressed()
-{
-    if (fe_.stop_fd() >= 0 && !key_ready_ && !key_soon_) return false;
-    // The mouse is no key: a click that brings the window to the front, or
-    // the wheel, must not stop a write half-way. Its events are dropped.
-    int k;
-    do k = ui::poll_key();
-    while (k == ui::key::MOUSE);
-    key_soon_ = key_ready_ && k < 0;
-    key_ready_ = false;
-    return k >= 0;
-}
-
 std::string Transfer::line_error() const
 {
     const char* what = command_ == 'R' ? "Read" : "Write";
     const serial::RSINF& inf = link.RS232C_INF;
-    if (inf.p_err) return ui::format("%s Failed ( PARITY Error )", what);
-    if (inf.o_err) return ui::format("%s Failed ( OVERRUN Error )", what);
-    if (inf.f_err) return ui::format("%s Failed ( FLAMING Error )", what);
+    if (inf.p_err) return text::format("%s Failed ( PARITY Error )", what);
+    if (inf.o_err) return text::format("%s Failed ( OVERRUN Error )", what);
+    if (inf.f_err) return text::format("%s Failed ( FLAMING Error )", what);
     return "";
 }
 

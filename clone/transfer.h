@@ -57,8 +57,9 @@ public:
     // (-1: no limit).
     virtual int stop_fd() const = 0;
     virtual int turn_limit_ms() const { return -1; }
-    // After each turn: true ends the transfer (any message already given).
-    virtual bool stop(Transfer& transfer) = 0;
+    // After each turn, told whether stop_fd turned readable in it: true ends
+    // the transfer (any message already given).
+    virtual bool stop(bool stop_ready) = 0;
     // A whole reply came.
     virtual void replied() {}
     // After the wait of each turn: whether bytes came from the radio in it,
@@ -134,10 +135,6 @@ public:
     // Where the image backup of the transfer went ("" when none was kept).
     const std::string& backup() const { return backup_; }
 
-    // Whether a key was pressed since the last turn; the key is discarded,
-    // and so is what the mouse did, which stops nothing (the screens).
-    bool key_pressed();
-
     // The message of the first line-error flag that is set, parity before
     // overrun before framing, with "Read" or "Write" in front; "" when none.
     std::string line_error() const;
@@ -190,8 +187,7 @@ private:
     bool answered_ = false;   // a whole reply came
     Step last_ = Step::ENDED;
     int stored_ = 0;          // pages the radio said "OK" to
-    bool key_ready_ = false;  // the keyboard turned readable in this turn
-    bool key_soon_ = false;   // it stirred without giving a key yet
+    bool stop_ready_ = false;  // the front end's descriptor turned readable in this turn
     std::string backup_;
 };
 

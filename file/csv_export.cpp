@@ -2,7 +2,7 @@
 
 #include "channel/frequency.h"
 #include "file/csv.h"
-#include "ui/panels.h"
+#include "text/format.h"
 
 namespace file {
 
@@ -16,7 +16,7 @@ const std::string_view csv_header =
 namespace {
 
 // MHz with six decimals from a record's frequency or offset column.
-std::string mhz_text(channel::Mhz m) { return ui::format("%u.%04u00", m.mhz, m.khz); }
+std::string mhz_text(channel::Mhz m) { return text::format("%u.%04u00", m.mhz, m.khz); }
 
 std::string tone_hz(int index) { return std::string(trim_field(channel::tone_text(index))); }
 
@@ -40,7 +40,7 @@ std::string csv_line(int number, const std::string& record)
     std::string step(trim_field(channel::step_list[static_cast<std::size_t>(std::clamp(f.step_select, 1, 8) - 1)]));
     if (step.find('.') != std::string::npos) step += '0';  // "12.5" -> "12.50"
 
-    return ui::format("%d,CH%03d,%s,%.*s,%s,%.*s,%s,%s,023,NN,023,Tone->Tone,FM,%s,,,,,,", number, number,
+    return text::format("%d,CH%03d,%s,%.*s,%s,%.*s,%s,%s,023,NN,023,Tone->Tone,FM,%s,,,,,,", number, number,
                       mhz_text(freq).c_str(), static_cast<int>(shift.size()), shift.data(), mhz_text(offset).c_str(),
                       static_cast<int>(tone.size()), tone.data(), tone_hz(f.enc_select).c_str(),
                       tone_hz(f.tsq_select).c_str(), step.c_str());

@@ -5,14 +5,14 @@
 
 #include "channel/frequency.h"
 #include "file/csv.h"
-#include "ui/panels.h"
+#include "text/format.h"
 
 namespace file {
 
 namespace {
 
 using channel::Fields;
-using ui::format;
+using text::format;
 
 bool same_name(std::string_view a, std::string_view b)
 {

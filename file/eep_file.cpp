@@ -1,12 +1,13 @@
 #include "file/eep_file.h"
 
+#include "text/format.h"
+#include "text/shown_name.h"
+
 #include <cerrno>
 #include <cstring>
 #include <span>
 
 #include "channel/frequency.h"
-#include "ui/file_panel.h"
-#include "ui/panels.h"
 
 namespace file {
 
@@ -381,11 +382,11 @@ std::string eep_text(const std::array<std::string, channel::CHANNELS>& table, co
 
 std::string eep_text(const channel::Document& d) { return eep_text(d.channels, d.settings); }
 
-std::string diagnostic_text(const char* format, int number) { return ui::format(format, number).substr(0, 79); }
+std::string diagnostic_text(const char* format, int number) { return text::format(format, number).substr(0, 79); }
 
 std::string panel_text(const Message& m)
 {
-    return m.detail.empty() ? m.text : m.text + "\n" + ui::shown_name(m.detail);
+    return m.detail.empty() ? m.text : m.text + "\n" + text::shown_name(m.detail);
 }
 
 }  // namespace file

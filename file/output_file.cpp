@@ -1,7 +1,7 @@
 #include "file/output_file.h"
 
 #include "program/backups.h"
-#include "ui/file_panel.h"
+#include "text/shown_name.h"
 
 namespace file {
 
@@ -19,7 +19,7 @@ Output failure(const std::string& path, const os::WriteError& e)
 
 std::string name_and_reason(const std::string& name, const std::string& reason) { return name + ": " + reason; }
 
-std::string FileError::panel_text() const { return text + "\n" + ui::shown_name(name_and_reason(name, reason)); }
+std::string FileError::panel_text() const { return text + "\n" + text::shown_name(name_and_reason(name, reason)); }
 
 std::string FileError::line() const { return "eep: " + name_and_reason(name, reason); }
 

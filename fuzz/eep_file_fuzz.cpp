@@ -13,8 +13,8 @@
 
 #include "app/reset_all.h"
 #include "channel/record.h"
+#include "dialogs/file_commands.h"
 #include "file/eep_file.h"
-#include "file/file_commands.h"
 #include "fuzz_terminal.h"
 #include "program/state.h"
 
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(std::fclose(f) == 0);
     doc.filename = "BEFORE.EEP";
     program::Settings before = doc.settings;
-    int opened = file::open_file(doc, clip, view, scratch_path());
+    int opened = dialogs::open_file(doc, clip, view, scratch_path());
     check(opened == (loaded.ok() ? 1 : 0));
     check(doc.is_saved == 1);
     if (opened) {

@@ -23,8 +23,8 @@
 
 #include "app/reset_all.h"
 #include "channel/record.h"
-#include "clone/screen_frontend.h"
 #include "clone/transfer.h"
+#include "dialogs/screen_frontend.h"
 #include "fuzz_terminal.h"
 #include "image/layout.h"
 #include "serial/frame.h"
@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     doc.settings.last_mem = 99;
 
     bool write = data[0] & 1;
-    cloning::ScreenFrontend fe;
+    dialogs::ScreenFrontend fe;
     cloning::Transfer t(fe, "/dev/fuzz-radio", &r);
     r.link = &t.link;
     if (write ? t.start_write(doc) : t.start_read()) t.run();

@@ -2,6 +2,9 @@
 // links, back-tracking, search and the chooser of another help file.
 #include "hypertext/viewer.h"
 
+#include "text/format.h"
+#include "text/shown_name.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -132,7 +135,7 @@ void draw(const Viewer& v)
     ui::Window win = ui::create_window(0, 0, ui::ROWS - 1, ui::COLS, 2, ui::role(ui::HELP_BORDER),
                                        ui::role(ui::HELP_TEXT), "", false, false);
     (void)win;
-    std::string path = " " + ui::shorten(l.file, ui::COLS - 6) + " ";
+    std::string path = " " + text::shorten(l.file, ui::COLS - 6) + " ";
     ui::center_text(0, 0, ui::COLS, path, ui::role(ui::HELP_BORDER));
     std::string title = l.chapter.title.substr(0, HELP_WIDTH);
     ui::center_text(1, 1, HELP_WIDTH, title, ui::role(ui::HELP_CHAPTER));
@@ -179,23 +182,23 @@ std::optional<Level> open_chapter(const Help& help, const HelpTarget& t)
     bool opened = read_help_file(t.file, lines, reason);
     ui::put_screen(under);
     if (!opened) {
-        std::string text = ui::format("cannot open help file \"%s\"", t.file.c_str());
+        std::string text = text::format("cannot open help file \"%s\"", t.file.c_str());
         auto dir = [](const std::string& path) { return path.substr(0, path.rfind('/') + 1); };
         if (!help.looked_in.empty() && dir(t.file) == dir(help.file))
             text += " (looked in " + help.looked_in + ")";
-        ui::error_panel(text + "\n" + ui::shown_name(t.file + ": " + reason));
+        ui::error_panel(text + "\n" + text::shown_name(t.file + ": " + reason));
         return std::nullopt;
     }
     std::optional<HelpChapter> chapter = find_chapter(lines, t.chapter);
     if (!chapter) {
-        ui::error_panel(ui::format("chapter \"%s\" not found in file \"%s\"", t.chapter.c_str(), t.file.c_str()));
+        ui::error_panel(text::format("chapter \"%s\" not found in file \"%s\"", t.chapter.c_str(), t.file.c_str()));
         return std::nullopt;
     }
     Level l{t.file, std::move(*chapter), 0, std::nullopt};
     if (!t.search.empty()) {
         l.found = search_help_lines(l.chapter.lines, t.search);
         if (!l.found) {
-            ui::error_panel(ui::format("search string \"%s\" not found", t.search.c_str()));
+            ui::error_panel(text::format("search string \"%s\" not found", t.search.c_str()));
             return std::nullopt;
         }
         l.top = first_shown_line(l.found->line, line_count(l));

@@ -5,7 +5,8 @@
 
 #include "channel/frequency.h"
 #include "channel/record.h"
-#include "ui/panels.h"
+#include "os/memory_failure.h"
+#include "text/format.h"
 
 namespace image {
 
@@ -132,10 +133,10 @@ int channel_rev_data_read(int number, ConstBlock block, std::string& record)
         if (int error = check_channel_block(block)) return error;
         ChannelFields c = unpack(block);
         channel::Fields f;
-        f.freq = ui::format("%1.1d%1.1d%1.1d.%1.1d%1.1d", c.freq_mhz_100, c.freq_mhz_10, c.freq_mhz_1,
+        f.freq = text::format("%1.1d%1.1d%1.1d.%1.1d%1.1d", c.freq_mhz_100, c.freq_mhz_10, c.freq_mhz_1,
                             c.freq_khz_100, c.freq_khz_10);
         f.freq_select = c.freq_select + 1;
-        f.offset = ui::format("%1.1d%1.1d.%1.1d%1.1d", c.offset_mhz_10, c.offset_mhz_1, c.offset_khz_100,
+        f.offset = text::format("%1.1d%1.1d.%1.1d%1.1d", c.offset_mhz_10, c.offset_mhz_1, c.offset_khz_100,
                               c.offset_khz_10);
         f.offset_select = c.offset_select + 1;
         f.shift_select = c.shift + 1;
@@ -146,13 +147,13 @@ int channel_rev_data_read(int number, ConstBlock block, std::string& record)
         record = channel::merge_channel(number, f);
         return 0;
     } catch (const std::bad_alloc&) {
-        ui::tcua_assertfail("EEPROM_S", __FILE__, __LINE__);
+        os::memory_failure("EEPROM_S", __FILE__, __LINE__);
     }
 }
 
 std::string block_error_text(int number, int error)
 {
-    return ui::format("Invalid Data; Channel %d / error No.%d", number, error);
+    return text::format("Invalid Data; Channel %d / error No.%d", number, error);
 }
 
 }  // namespace image

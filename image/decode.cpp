@@ -4,7 +4,7 @@
 
 #include "image/channel_block.h"
 #include "image/settings_block.h"
-#include "ui/panels.h"
+#include "text/format.h"
 
 namespace image {
 
@@ -16,7 +16,7 @@ Decoded decode_image(const Image& img)
         d.findings.push_back({-1, 0, BAD_IF_FREQUENCY});
     if (int mem = d.document.settings.last_mem - 1; mem < 0 || mem >= CHANNEL_COUNT)
         d.findings.push_back({-1, 0,
-                              ui::format("Starting memory number %d is no channel of the radio (0 to 243): "
+                              text::format("Starting memory number %d is no channel of the radio (0 to 243): "
                                          "a saved file keeps 243",
                                          mem),
                               false});

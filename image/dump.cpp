@@ -4,7 +4,7 @@
 
 #include "os/atomic_write.h"
 #include "program/paths.h"
-#include "ui/panels.h"
+#include "text/format.h"
 
 namespace image {
 
@@ -44,16 +44,16 @@ std::string dump_text(Dump kind, std::span<const std::uint8_t, IMAGE_SIZE> bytes
     out.reserve(IMAGE_SIZE * 4 + 128 * 32);
     out += " 000X :     ";
     for (std::size_t i = 0; i < IMAGE_SIZE; ++i) {
-        out += ui::format("  %02x", bytes[i]);
+        out += text::format("  %02x", bytes[i]);
         std::size_t next = i + 1;
         if (next % 16 == 0) {
             out += EOL;
             if (next >= range.first && next <= range.last)
-                out += ui::format(" %03zxX : %03zu#", next / 16, (next - range.first) / 8);
+                out += text::format(" %03zxX : %03zu#", next / 16, (next - range.first) / 8);
             else
-                out += ui::format(" %03zxX :     ", next / 16);
+                out += text::format(" %03zxX :     ", next / 16);
         } else if (next % 8 == 0) {
-            out += ui::format("     %2zx  ", next / 16 + 128);
+            out += text::format("     %2zx  ", next / 16 + 128);
         }
     }
     return out;

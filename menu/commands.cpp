@@ -1,22 +1,26 @@
 #include "menu/commands.h"
 
+#include "dialogs/clip_line.h"
+#include "dialogs/radio_transfers.h"
+#include "text/format.h"
+#include "text/shown_name.h"
+
 #include <optional>
 #include <string>
 
 #include "channel/clip.h"
-#include "channel/edit_panel.h"
 #include "channel/organise.h"
-#include "clone/clone.h"
-#include "file/csv_commands.h"
-#include "file/file_commands.h"
-#include "file/unsaved_question.h"
+#include "dialogs/csv_commands.h"
+#include "dialogs/edit_panel.h"
+#include "dialogs/file_commands.h"
+#include "dialogs/status_box.h"
+#include "dialogs/unsaved_question.h"
 #include "menu/history.h"
 #include "menu/organise_commands.h"
 #include "menu/panels.h"
 #include "menu/session.h"
 #include "program/paths.h"
 #include "program/state.h"
-#include "program/status_box.h"
 #include "ui/file_panel.h"
 #include "ui/help.h"
 #include "ui/message_line.h"
@@ -30,18 +34,18 @@ namespace key = ui::key;
 using ui::alt_key;
 
 // A file name as a message can hold it beside its other words.
-std::string shown_name(const std::string& name) { return ui::shown_name(name, 48); }
+std::string shown_name(const std::string& name) { return text::shown_name(name, 48); }
 
 std::string channel_count(const Session& s) { return channel::count_text(channel::channels_in_use(s.doc.channels)); }
 
-std::string radio_device(const Session& s) { return ui::shorten(program::com_device(s.com_port), 30); }
+std::string radio_device(const Session& s) { return text::shorten(program::com_device(s.com_port), 30); }
 
 int selected(const Session& s) { return s.view.channel_select - 1; }
 
 int new_table(Session& s)
 {
     as_step(s, "New", [&] {
-        if (file::are_you_sure_dialog(s.doc)) channel::new_channel_list(s.doc, s.clip);
+        if (dialogs::are_you_sure_dialog(s.doc)) dialogs::new_channel_list(s.doc, s.clip);
     });
     return 1;
 }
@@ -50,9 +54,9 @@ int open(Session& s)
 {
     std::string tried;
     bool opened = false;
-    bool kept = as_step(s, [&] { return "Open " + ui::shown_name(tried); },
-                        [&] { opened = file::open_file(s.doc, s.clip, s.view, std::nullopt, &tried) == 1; });
-    if (opened) program::update_status(s.doc.settings, s.com_port);
+    bool kept = as_step(s, [&] { return "Open " + text::shown_name(tried); },
+                        [&] { opened = dialogs::open_file(s.doc, s.clip, s.view, std::nullopt, &tried) == 1; });
+    if (opened) dialogs::update_status(s.doc.settings, s.com_port);
     if (tried.empty()) return 1;  // nothing was read
     if (opened) ui::show_message("Opened " + shown_name(tried) + " (" + channel_count(s) + ")");
     else if (kept) ui::show_message("Not opened: " + shown_name(tried) + "; Ctrl-Z brings back the table");
@@ -62,19 +66,19 @@ int open(Session& s)
 
 void saved(Session& s)
 {
-    note_save(s, "Save " + ui::shown_name(s.doc.filename));
+    note_save(s, "Save " + text::shown_name(s.doc.filename));
     ui::show_message("Saved " + shown_name(s.doc.filename) + " (" + channel_count(s) + ")");
 }
 
 int save(Session& s)
 {
-    if (file::save_file(s.doc)) saved(s);
+    if (dialogs::save_file(s.doc)) saved(s);
     return 1;
 }
 
 int save_as(Session& s)
 {
-    if (file::saveas_file(s.doc, s.view)) saved(s);
+    if (dialogs::saveas_file(s.doc, s.view)) saved(s);
     return 1;
 }
 
@@ -83,10 +87,10 @@ int save_as(Session& s)
 // buffer stay.
 int import_csv(Session& s)
 {
-    std::optional<file::AcceptedImport> got =
-        file::import_csv_file(s.doc.channels, selected(s), s.doc.filename, s.view);
+    std::optional<dialogs::AcceptedImport> got =
+        dialogs::import_csv_file(s.doc.channels, selected(s), s.doc.filename, s.view);
     if (!got) return 1;
-    as_step(s, "Import " + ui::shown_name(got->name), [&] {
+    as_step(s, "Import " + text::shown_name(got->name), [&] {
         if (s.doc.channels == got->channels) return;
         s.doc.channels = got->channels;
         s.doc.is_saved = 0;
@@ -96,15 +100,15 @@ int import_csv(Session& s)
                                     : (n == 1 ? " into channel " : " into channels ") +
                                           channel::range_text({got->at, got->at + n - 1});
     int refused = static_cast<int>(got->result.refused.size());
-    ui::show_message("Imported " + ui::counted(static_cast<std::size_t>(n), "row", "rows") + " of " +
-                     shown_name(got->name) + where + (refused ? ui::format(", %d refused", refused) : ""));
+    ui::show_message("Imported " + text::counted(static_cast<std::size_t>(n), "row", "rows") + " of " +
+                     shown_name(got->name) + where + (refused ? text::format(", %d refused", refused) : ""));
     return 1;
 }
 
 int export_csv(Session& s)
 {
     std::string name;
-    if (file::export_csv_file(s.doc.channels, s.doc.filename, s.view, name))
+    if (dialogs::export_csv_file(s.doc.channels, s.doc.filename, s.view, name))
         ui::show_message("Exported " + channel_count(s) + " to " + shown_name(name));
     return 1;
 }
@@ -116,27 +120,27 @@ int export_csv(Session& s)
 // only what was taken.
 int read(Session& s)
 {
-    cloning::ReadResult r;
+    dialogs::ReadResult r;
     as_step(s, "Read from radio", [&] {
-        r = cloning::read_all(s.com_port);
+        r = dialogs::read_all(s.com_port);
         if (!r.radio) return;
         const channel::Document& radio = r.radio->document;
         s.doc.channels = radio.channels;
         s.doc.settings = radio.settings;
         s.doc.radio_image = radio.radio_image;
     });
-    if (r.end == cloning::TransferResult::DONE && r.radio)
+    if (r.end == dialogs::TransferResult::DONE && r.radio)
         ui::show_message("Read " + channel::count_text(r.radio->taken) + " from the radio on " + radio_device(s));
-    else if (r.end == cloning::TransferResult::CUT_SHORT)
+    else if (r.end == dialogs::TransferResult::CUT_SHORT)
         ui::show_message("Read stopped: the channel table is unchanged");
     return 1;
 }
 
 int write(Session& s)
 {
-    cloning::TransferResult r = cloning::write_all(s.doc, s.com_port);
-    if (r.end == cloning::TransferResult::DECLINED) return 1;
-    if (r.end == cloning::TransferResult::DONE) {
+    dialogs::TransferResult r = dialogs::write_all(s.doc, s.com_port);
+    if (r.end == dialogs::TransferResult::DECLINED) return 1;
+    if (r.end == dialogs::TransferResult::DONE) {
         note_step(s, "Write to radio");
         ui::show_message("Wrote " + channel_count(s) + " to the radio on " + radio_device(s));
     } else if (!r.part_written.empty()) {
@@ -166,7 +170,7 @@ int redo(Session& s)
 int edit(Session& s)
 {
     int n = selected(s);
-    as_step(s, ui::format("Edit channel %3.3d", n), [&s, n] { channel::edit_channel(s.doc, n); });
+    as_step(s, text::format("Edit channel %3.3d", n), [&s, n] { dialogs::edit_channel(s.doc, n); });
     return 1;
 }
 
@@ -201,7 +205,7 @@ constexpr Command table[] = {
     {51, 2, false, "|P|aste", "<Ctrl-V>", alt_key('p'), {key::CTRL_V},
      "Copy the Cut Buffer data to the selected channel.", nullptr, [](Session& s) { return paste_selection(s), 1; }},
     {52, 2, false, "|D|elete", "<Ctrl-D>", alt_key('d'), {key::CTRL_D}, "Clear the Cut Buffer.", nullptr,
-     [](Session& s) { return channel::delete_clip(s.clip), 1; }},
+     [](Session& s) { return dialogs::delete_clip(s.clip), 1; }},
     {53, 2, true, "|U|ndo", "<Ctrl-Z>", alt_key('u'), {key::CTRL_Z},
      "Undo the last change to the channel table or the settings.", undo_name, undo},
     {54, 2, false, "|R|edo", "<Ctrl-Y>", alt_key('r'), {key::CTRL_Y}, "Redo the change last undone.", redo_name, redo},

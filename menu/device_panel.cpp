@@ -4,6 +4,7 @@
 #include "menu/panels.h"
 #include "serial/net_address.h"
 #include "serial/port_finder.h"
+#include "text/shown_name.h"
 #include "ui/colors.h"
 #include "ui/field_loop.h"
 #include "ui/file_panel.h"
@@ -45,7 +46,7 @@ std::optional<std::string> device_panel(int port, const std::string& current)
     std::vector<std::string> entries;
     int selected = 1;
     for (std::size_t i = 0; i < found.size(); ++i) {
-        entries.push_back(ui::shorten(found[i].path(), LIST_W - 2));
+        entries.push_back(text::shorten(found[i].path(), LIST_W - 2));
         if (serial::names_device(current, found[i])) selected = static_cast<int>(i) + 1;
     }
     if (found.empty()) entries.emplace_back(NONE_FOUND);

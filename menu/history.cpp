@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "file/file_commands.h"
+#include "dialogs/file_commands.h"
+#include "dialogs/status_box.h"
 #include "menu/session.h"
-#include "program/status_box.h"
 
 namespace menu {
 
@@ -27,8 +27,8 @@ void put_back(Session& s, const Step& step, const Snapshot& snap)
     if (step.before.doc.filename == step.after.doc.filename) s.doc.filename = name;
     if (snap.saves == h.saves && snap.doc.filename == s.doc.filename) s.doc.is_saved = snap.doc.is_saved;
     else s.doc.is_saved = h.on_disk && same_content(s.doc, h.on_disk->doc) ? 1 : 0;
-    file::update_title(s.doc.filename);
-    program::update_status(s.doc.settings, s.com_port);
+    dialogs::update_title(s.doc.filename);
+    dialogs::update_status(s.doc.settings, s.com_port);
 }
 
 void push(History& h, Step step)

@@ -5,6 +5,7 @@
 #include "menu/commands.h"
 #include "menu/history.h"
 #include "menu/session.h"
+#include "text/shown_name.h"
 #include "ui/colors.h"
 #include "ui/file_panel.h"
 #include "ui/help.h"
@@ -75,7 +76,7 @@ void put_item_text(const Session& s, const menu_handle& m, int width, std::uint8
     std::string detail = m.detail(s);
     int room = width - n - 1 - (m.hot_key.empty() ? 0 : static_cast<int>(m.hot_key.size()) + 1);
     if (!detail.empty() && room > 0)
-        ui::put_plain(m.y, m.x + n + 1, ui::shorten(detail, static_cast<std::size_t>(room)), normal);
+        ui::put_plain(m.y, m.x + n + 1, text::shorten(detail, static_cast<std::size_t>(room)), normal);
 }
 
 // Draws an item plain: its text with the hot letter in bold, and its key

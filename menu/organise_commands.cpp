@@ -7,9 +7,11 @@
 
 #include "channel/clip.h"
 #include "channel/record.h"
-#include "channel/sort_panel.h"
+#include "dialogs/clip_line.h"
+#include "dialogs/sort_panel.h"
 #include "menu/history.h"
 #include "menu/session.h"
+#include "text/format.h"
 #include "ui/message_line.h"
 #include "ui/panels.h"
 
@@ -60,10 +62,10 @@ void copy_selection(Session& s)
 {
     std::optional<Range> r = marked_range(s);
     if (!r) {
-        channel::copy_channel(s.doc.channels, selected(s), s.clip);
+        dialogs::copy_channel(s.doc.channels, selected(s), s.clip);
         return;
     }
-    channel::copy_channels(s.doc.channels, *r, s.clip);
+    dialogs::copy_channels(s.doc.channels, *r, s.clip);
     ui::show_message("Copied " + channels_text(*r) + " to the cut buffer");
 }
 
@@ -72,11 +74,11 @@ void paste_selection(Session& s)
     std::optional<Range> mark = marked_range(s);
     std::vector<std::string> records = s.clip.records;
     if (records.size() <= 1 && !mark) {
-        as_step(s, "Paste", [&] { channel::paste_channel(s.doc, s.clip, selected(s)); });
+        as_step(s, "Paste", [&] { dialogs::paste_channel(s.doc, s.clip, selected(s)); });
         return;
     }
     if (records.empty()) {
-        channel::paste_channel(s.doc, s.clip, selected(s));  // the bell of an empty cut buffer
+        dialogs::paste_channel(s.doc, s.clip, selected(s));  // the bell of an empty cut buffer
         return;
     }
     Range to = selection(s);
@@ -90,7 +92,7 @@ void paste_selection(Session& s)
     }
     int n = static_cast<int>(records.size());
     Range pasted{to.first, to.first + n - 1};
-    organise(s, ui::format("Paste %d channels at %s", n, channel::range_text({to.first, to.first}).c_str()),
+    organise(s, text::format("Paste %d channels at %s", n, channel::range_text({to.first, to.first}).c_str()),
              [&](channel::Table& t) { return channel::paste_channels(t, to.first, records); },
              "Pasted " + channel::count_text(n) + " at " + channel::range_text(pasted), "Not pasted");
 }
@@ -100,19 +102,19 @@ void blank_selection(Session& s)
     std::optional<Range> r = marked_range(s);
     if (!r) {
         int n = selected(s);
-        as_step(s, ui::format("Blank channel %3.3d", n), [&s, n] { channel::blank_channel(s.doc, n); });
+        as_step(s, text::format("Blank channel %3.3d", n), [&s, n] { dialogs::blank_channel(s.doc, n); });
         return;
     }
     bool blanked = false;
-    as_step(s, "Blank " + channels_text(*r), [&] { blanked = channel::blank_channels(s.doc, *r); });
+    as_step(s, "Blank " + channels_text(*r), [&] { blanked = dialogs::blank_channels(s.doc, *r); });
     if (blanked) ui::show_message("Blanked " + channels_text(*r));
 }
 
 void insert_here(Session& s)
 {
     int n = selected(s);
-    if (organise(s, ui::format("Insert at %3.3d", n), [n](channel::Table& t) { return channel::insert_channel(t, n); },
-                 ui::format("Inserted a blank channel at %3.3d", n), "Not inserted"))
+    if (organise(s, text::format("Insert at %3.3d", n), [n](channel::Table& t) { return channel::insert_channel(t, n); },
+                 text::format("Inserted a blank channel at %3.3d", n), "Not inserted"))
         s.view.channel_mark = 0;
 }
 
@@ -145,7 +147,7 @@ void sort_selection(Session& s)
         ui::show_message("Not sorted: no channel is in use");
         return;
     }
-    std::optional<channel::SortChoice> c = channel::sort_panel(*all, marked_range(s));
+    std::optional<dialogs::SortChoice> c = dialogs::sort_panel(*all, marked_range(s));
     if (!c) return;
     Range r = c->range;
     std::string what = c->key == channel::SortKey::FREQUENCY        ? "by frequency"

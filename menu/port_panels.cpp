@@ -6,13 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "dialogs/status_box.h"
 #include "menu/panels.h"
+#include "menu/session.h"
 #include "program/config.h"
 #include "program/paths.h"
-#include "menu/session.h"
 #include "program/state.h"
-#include "program/status_box.h"
 #include "serial/net_address.h"
+#include "text/shown_name.h"
 #include "ui/colors.h"
 #include "ui/field_loop.h"
 #include "ui/file_panel.h"
@@ -81,9 +82,9 @@ int port_of(int selection) { return selection == 1 ? 1 : 2; }
 // scheme, which says how it is spoken to, and loses the front of its host.
 std::string shown_device(std::string_view device, std::size_t width)
 {
-    if (device.size() <= width || !serial::is_network_port(device)) return ui::shorten(device, width);
+    if (device.size() <= width || !serial::is_network_port(device)) return text::shorten(device, width);
     std::size_t scheme = device.find("://") + 3;
-    if (width < scheme + 8) return ui::shorten(device, width);
+    if (width < scheme + 8) return text::shorten(device, width);
     std::string_view tail = device.substr(device.size() - (width - scheme - 3));
     while (tail.starts_with('.')) tail.remove_prefix(1);  // no dot beside the three
     return std::string(device.substr(0, scheme)) + "..." + std::string(tail);
@@ -126,7 +127,7 @@ void com_port_panel(Session& s)
         program::set_com_device(port, device[i]);
     }
     program::write_config(s.com_port);  // silent on failure: the new port still applies for this run
-    program::update_status(s.doc.settings, s.com_port);
+    dialogs::update_status(s.doc.settings, s.com_port);
 }
 
 void lcd_display_panel(Session& s)
@@ -134,7 +135,7 @@ void lcd_display_panel(Session& s)
     auto lcd = choose_one(LCD_DISPLAY, s.doc.settings.lcd_display);
     if (!lcd) return;
     s.doc.settings.lcd_display = *lcd;
-    program::update_status(s.doc.settings, s.com_port);
+    dialogs::update_status(s.doc.settings, s.com_port);
 }
 
 void display_mode_panel(Session& s)
@@ -142,7 +143,7 @@ void display_mode_panel(Session& s)
     auto mode = choose_one(DISPLAY_MODE, s.doc.settings.disp_mode);
     if (!mode) return;
     s.doc.settings.disp_mode = *mode;
-    program::update_status(s.doc.settings, s.com_port);
+    dialogs::update_status(s.doc.settings, s.com_port);
 }
 
 }  // namespace menu

@@ -5,7 +5,7 @@
 
 #include "os/printable.h"
 #include "serial/make_port.h"
-#include "ui/panels.h"
+#include "text/format.h"
 
 namespace serial {
 
@@ -67,7 +67,7 @@ std::size_t Line::rbuff_free() const
 
 void Line::lose_line(const std::string& reason)
 {
-    message_ = ui::format("The connection on %s was lost (%s).", os::printable(RS232C_INF.device).c_str(),
+    message_ = text::format("The connection on %s was lost (%s).", os::printable(RS232C_INF.device).c_str(),
                           reason.c_str());
 }
 
@@ -122,7 +122,7 @@ bool Line::rs_init(const std::string& device, Port* port)
     std::string reason = port->open(device);
     if (!reason.empty()) {
         own_port_.reset();
-        message_ = ui::format("Cannot open %s: %s", os::printable(device).c_str(), reason.c_str());
+        message_ = text::format("Cannot open %s: %s", os::printable(device).c_str(), reason.c_str());
         return false;
     }
     open_port_ = port;

@@ -14,7 +14,7 @@
 
 #include "serial/own_terminal.h"
 #include "serial/port_finder.h"
-#include "ui/curses_terminal.h"
+#include "os/emergency_cleanup.h"
 
 namespace serial {
 
@@ -63,7 +63,7 @@ int take_emergency_slot(int fd, const termios& settings)
         emergency[i].settings = settings;
         emergency[i].low_latency = 0;
         emergency[i].fd = fd;
-        if (emergency_users++ == 0) ui::add_emergency_cleanup(emergency_restore);
+        if (emergency_users++ == 0) os::add_emergency_cleanup(emergency_restore);
         return static_cast<int>(i);
     }
     return -1;
@@ -74,7 +74,7 @@ void give_back_emergency_slot(int slot)
     if (slot < 0) return;
     emergency[static_cast<std::size_t>(slot)].fd = -1;
     emergency[static_cast<std::size_t>(slot)].low_latency = 0;
-    if (--emergency_users == 0) ui::remove_emergency_cleanup(emergency_restore);
+    if (--emergency_users == 0) os::remove_emergency_cleanup(emergency_restore);
 }
 
 std::string open_reason(int err, const std::string& device)

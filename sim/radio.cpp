@@ -2,11 +2,11 @@
 
 #include <cctype>
 
-#include "channel/record.h"
 #include "channel/document.h"
+#include "channel/record.h"
 #include "image/decode.h"
 #include "image/layout.h"
-#include "ui/panels.h"
+#include "text/format.h"
 
 namespace sim {
 
@@ -24,7 +24,7 @@ int hex_value(char c)
 std::string hex_bytes(const std::uint8_t* p, std::size_t n, bool lower)
 {
     std::string s;
-    for (std::size_t i = 0; i < n; ++i) s += ui::format(lower ? "%02x" : "%02X", p[i]);
+    for (std::size_t i = 0; i < n; ++i) s += text::format(lower ? "%02x" : "%02X", p[i]);
     return s;
 }
 
@@ -66,7 +66,7 @@ Answer Radio::answer(const std::string& request)
     const bool is_read = request.size() == 9 && request[8] == 'R';
     if (is_write) ++writes;
     int page = page_of(request);
-    log += ui::format("%c %03X\n", is_write ? 'W' : is_read ? 'R' : '?', page < 0 ? 0xFFF : page);
+    log += text::format("%c %03X\n", is_write ? 'W' : is_read ? 'R' : '?', page < 0 ? 0xFFF : page);
 
     Answer a;
     const Faults& f = faults;
@@ -97,7 +97,7 @@ Answer Radio::answer(const std::string& request)
             sent[image::LOCK_AREA_OFFSET + 31] = 0xFF;
         }
         auto page_line = [&](int at) {
-            std::string payload = ui::format(f.lower_hex ? "%04x:" : "%04X:", at);
+            std::string payload = text::format(f.lower_hex ? "%04x:" : "%04X:", at);
             if (at >= 0 && at <= static_cast<int>(image::LAST_PAGE))
                 payload += hex_bytes(sent.data() + at, image::PAGE_SIZE, f.lower_hex);
             else

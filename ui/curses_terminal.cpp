@@ -17,19 +17,13 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
-#include "ui/cp437.h"
+#include "os/emergency_cleanup.h"
+#include "text/cp437.h"
 
 namespace ui {
 
 namespace {
 
-// The cleanups of what was changed after the terminal started (the serial
-// port), each with the order in which it came, so an emergency runs the
-// newest first.
-constexpr int MAX_CLEANUPS = 8;
-std::atomic<void (*)()> cleanups[MAX_CLEANUPS];
-std::atomic<unsigned> cleanup_order[MAX_CLEANUPS];
-std::atomic<unsigned> next_order{1};
 std::atomic<bool> restoring{false};
 
 struct termios saved_tty;
@@ -60,35 +54,12 @@ void write_terminal(const char* s, std::size_t n)
     (void)r;
 }
 
-}  // namespace
-
-void run_emergency_cleanups()
-{
-    unsigned below = ~0u;
-    for (;;) {
-        int newest = -1;
-        unsigned order = 0;
-        for (int i = 0; i < MAX_CLEANUPS; ++i) {
-            unsigned o = cleanup_order[i].load();
-            if (cleanups[i].load() && o < below && o > order) {
-                order = o;
-                newest = i;
-            }
-        }
-        if (newest < 0) return;
-        below = order;
-        if (auto f = cleanups[newest].load()) f();
-    }
-}
-
-namespace {
-
 // The terminal's changes undone in the reverse order of their making: what
 // came after the terminal (the port), then the screen, then the tty modes.
 void emergency_restore()
 {
     if (restoring.exchange(true)) return;
-    run_emergency_cleanups();
+    os::run_emergency_cleanups();
     if (restore_len) write_terminal(restore_seq, restore_len);
     if (have_saved_tty) ::tcsetattr(0, TCSANOW, &saved_tty);
 }
@@ -154,25 +125,6 @@ short colour_pair(std::uint8_t attr)
 {
     int fg = attr & 7, bg = (attr >> 4) & 7;
     return static_cast<short>(bg * 8 + (7 - fg));
-}
-
-void add_emergency_cleanup(void (*f)())
-{
-    // Only the main flow adds and removes; a signal handler only reads.
-    for (int i = 0; i < MAX_CLEANUPS; ++i) {
-        if (cleanups[i].load()) continue;
-        cleanup_order[i].store(next_order.fetch_add(1));
-        cleanups[i].store(f);
-        return;
-    }
-}
-
-void remove_emergency_cleanup(void (*f)())
-{
-    for (auto& c : cleanups) {
-        void (*expected)() = f;
-        c.compare_exchange_strong(expected, nullptr);
-    }
 }
 
 CursesTerminal::CursesTerminal(bool colour)
@@ -328,7 +280,7 @@ void CursesTerminal::present(const Screen& s, const Cursor& c)
             if (cell.attr & 0x08) a |= A_BOLD;
             if (cell.attr & 0x80) a |= A_BLINK;
             if (utf8_) {
-                wchar_t wc[2] = {static_cast<wchar_t>(cp437_unicode[cell.ch]), 0};
+                wchar_t wc[2] = {static_cast<wchar_t>(text::cp437_unicode[cell.ch]), 0};
                 if (cell.ch == 0) wc[0] = L' ';
                 cchar_t cc;
                 setcchar(&cc, wc, a, pair, nullptr);

@@ -55,13 +55,5 @@ private:
 constexpr int COLOUR_PAIRS = 64;
 short colour_pair(std::uint8_t attr);
 
-// Functions run, with only async-signal-safe calls, when the program is
-// killed or crashes (terminal and port restore).
-void add_emergency_cleanup(void (*f)());
-void remove_emergency_cleanup(void (*f)());
-// Runs each registered cleanup once, the newest first, with only
-// async-signal-safe work (what a signal does before the terminal itself is
-// put back).
-void run_emergency_cleanups();
 
 }  // namespace ui

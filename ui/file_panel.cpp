@@ -5,8 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "text/cp437.h"
+#include "text/shown_name.h"
 #include "ui/colors.h"
-#include "ui/cp437.h"
 #include "ui/field_loop.h"
 #include "ui/panels.h"
 #include "ui/terminal.h"
@@ -88,8 +89,8 @@ struct Chooser {
     void put_dir_lines()
     {
         put_area(dir_line.row, dir_line.col, 2, 53, AREA_CHARS | AREA_ATTRS, ' ', role(MENU_TEXT));
-        put_text(dir_line.row, dir_line.col, shown_name(dir.string(), 53), role(MENU_TEXT), role(MENU_BOLD));
-        put_text(pattern_line.row, pattern_line.col, shorten(pattern, 53), role(MENU_TEXT), role(MENU_BOLD));
+        put_text(dir_line.row, dir_line.col, text::shown_name(dir.string(), 53), role(MENU_TEXT), role(MENU_BOLD));
+        put_text(pattern_line.row, pattern_line.col, text::shorten(pattern, 53), role(MENU_TEXT), role(MENU_BOLD));
     }
 
     // Lists dir (or keeps the old listing when it cannot be read).
@@ -98,13 +99,13 @@ struct Chooser {
         std::string error;
         std::vector<DirEntry> found = list_directory(to.string(), pattern, error);
         if (!error.empty()) {
-            if (report) error_panel("Cannot Read Directory\n" + shown_name(to.string()) + ": " + error);
+            if (report) error_panel("Cannot Read Directory\n" + text::shown_name(to.string()) + ": " + error);
             return false;
         }
         dir = to;
         entries = std::move(found);
         labels.clear();
-        for (const DirEntry& e : entries) labels.push_back(shown_name(e.label(), static_cast<std::size_t>(list.w - 2)));
+        for (const DirEntry& e : entries) labels.push_back(text::shown_name(e.label(), static_cast<std::size_t>(list.w - 2)));
         list.count = static_cast<int>(labels.size());
         list.start = list.select = seen = 1;
         list.prefix.clear();
@@ -124,9 +125,9 @@ struct Chooser {
     void put_field_idle()
     {
         put_string(field, false);
-        std::string shown = shown_name(field.text);
+        std::string shown = text::shown_name(field.text);
         if (shown.size() > static_cast<std::size_t>(field.width))
-            put_plain(field.row, field.col, shorten(shown, static_cast<std::size_t>(field.width)), role(FIELD));
+            put_plain(field.row, field.col, text::shorten(shown, static_cast<std::size_t>(field.width)), role(FIELD));
     }
 
     // Moving through the list puts the highlighted name into the field, so
@@ -181,15 +182,6 @@ bool match_filespec(std::string_view pattern, std::string_view name)
         return glob(pattern.substr(0, pattern.size() - 2), name);
     return false;
 }
-
-std::string shorten(std::string_view text, std::size_t width)
-{
-    if (text.size() <= width) return std::string(text);
-    if (width <= 3) return std::string(width, '.');
-    return "..." + std::string(text.substr(text.size() - (width - 3)));
-}
-
-std::string shown_name(std::string_view name, std::size_t width) { return shorten(utf8_to_cp437(name), width); }
 
 std::vector<DirEntry> list_directory(const std::string& dir, std::string_view filespec, std::string& error)
 {

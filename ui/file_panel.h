@@ -15,15 +15,6 @@ namespace ui {
 // dot ("*.*" matches every name).
 bool match_filespec(std::string_view pattern, std::string_view name);
 
-// text as it fits in width cells: unchanged when it fits, else "..." and
-// its tail.
-std::string shorten(std::string_view text, std::size_t width);
-
-// A file name (its bytes, UTF-8 as Linux names are) as the screen shows it:
-// each character in CP437, '?' for one that CP437 lacks, shortened to width
-// cells as shorten does. Only the showing changes; the name keeps its bytes.
-std::string shown_name(std::string_view name, std::size_t width = std::string_view::npos);
-
 // One entry of the panel's list.
 struct DirEntry {
     std::string name;

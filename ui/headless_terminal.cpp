@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "ui/cp437.h"
+#include "text/cp437.h"
 
 namespace ui {
 
@@ -46,8 +46,8 @@ HeadlessTerminal& HeadlessTerminal::type(std::string_view text)
     for (std::size_t i = 0; i < text.size();) {
         unsigned char b = static_cast<unsigned char>(text[i]);
         char32_t cp = b;
-        std::size_t len = b < 0x80 ? 1 : utf8_char_at(text, i, cp);
-        int byte = cp < 0x80 ? static_cast<int>(cp) : unicode_to_cp437(cp);
+        std::size_t len = b < 0x80 ? 1 : text::utf8_char_at(text, i, cp);
+        int byte = cp < 0x80 ? static_cast<int>(cp) : text::unicode_to_cp437(cp);
         if (b < 0x80) push(char_key(static_cast<char>(b)));
         else if (cp == 0xFFFD) push(b);  // not UTF-8: the byte itself
         else if (byte >= 0x20 && byte != 0x7F) push(static_cast<Key>(byte));

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <vector>
 
-#include "ui/cp437.h"
+#include "text/cp437.h"
 
 namespace ui {
 
@@ -126,7 +126,7 @@ char32_t typed_char(Key k)
     if ((k & 0xFF) == 0xE0 && (k >> 8) != 0) return 0;  // a grey-keypad key, not a typed 0xE0
     unsigned char c = static_cast<unsigned char>(key_char(k));
     if (c < 0x20 || c == 0x7F || k == key::BACKSPACE) return 0;
-    return c < 0x80 ? c : cp437_unicode[c];
+    return c < 0x80 ? c : text::cp437_unicode[c];
 }
 
 bool mouse_in(int row, int col, int h, int w)
@@ -346,7 +346,7 @@ void KeyDecoder::decode(long now_ms, bool flush)
         // past the Esc delay) is a terminal's meta bit: Alt with the key, as
         // without UTF-8. A character's bytes come in one write, so a real
         // character is never taken for one.
-        std::size_t len = utf8_length(b);
+        std::size_t len = text::utf8_length(b);
         bool lone = len == 0 || (pending_.size() == 1 && flush) ||
                     (pending_.size() > 1 && (static_cast<unsigned char>(pending_[1]) & 0xC0) != 0x80);
         if (lone) {
@@ -370,7 +370,7 @@ void KeyDecoder::decode(long now_ms, bool flush)
         if (!ok) continue;
         // A character without a byte of its own above the control codes
         // comes as key::UNICODE, so that a file name can still take it.
-        int byte = unicode_to_cp437(cp);
+        int byte = text::unicode_to_cp437(cp);
         if (byte >= 0x20 && byte != 0x7F) {
             keys_.push_back(static_cast<Key>(byte));
         } else if (cp >= 0x20) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "text/shown_name.h"
 #include "ui/colors.h"
 #include "ui/file_panel.h"
 #include "ui/screen.h"
@@ -19,7 +20,7 @@ void show_message(std::string_view text)
 {
     clear_message();
     under = get_screen(MESSAGE_ROW, 0, 1, COLS);
-    message = shorten(text, COLS - 2);
+    message = text::shorten(text, COLS - 2);
     put_area(MESSAGE_ROW, 0, 1, COLS, AREA_CHARS | AREA_ATTRS, ' ', role(MENU_TEXT));
     put_plain(MESSAGE_ROW, 1, message, role(MENU_TEXT));
 }

@@ -6,53 +6,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "text/format.h"
 #include "ui/colors.h"
 #include "ui/help.h"
 #include "ui/terminal.h"
 #include "ui/widgets.h"
 
 namespace ui {
-
-std::string counted(std::size_t n, std::string_view one, std::string_view many)
-{
-    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
-}
-
-std::string format(const char* fmt, ...)
-{
-    va_list ap;
-    va_start(ap, fmt);
-    char buf[512];
-    int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
-    va_end(ap);
-    if (n < 0) return {};
-    if (static_cast<std::size_t>(n) < sizeof buf) return std::string(buf, static_cast<std::size_t>(n));
-    std::string s(static_cast<std::size_t>(n) + 1, '\0');
-    va_start(ap, fmt);
-    std::vsnprintf(s.data(), s.size(), fmt, ap);
-    va_end(ap);
-    s.resize(static_cast<std::size_t>(n));
-    return s;
-}
-
-std::vector<std::string> wrap_text(std::string_view text, std::size_t width)
-{
-    std::vector<std::string> lines;
-    if (std::size_t lf = text.find('\n'); lf != std::string_view::npos) {
-        lines = wrap_text(text.substr(0, lf), width);
-        for (std::string& l : wrap_text(text.substr(lf + 1), width)) lines.push_back(std::move(l));
-        return lines;
-    }
-    while (text.size() > width) {
-        std::size_t cut = text.rfind(' ', width);
-        if (cut == std::string_view::npos || cut == 0) cut = width;
-        lines.emplace_back(text.substr(0, cut));
-        text.remove_prefix(cut);
-        if (!text.empty() && text[0] == ' ') text.remove_prefix(1);
-    }
-    lines.emplace_back(text);
-    return lines;
-}
 
 namespace {
 
@@ -75,7 +35,7 @@ void error_panel(std::string_view text)
         error_sink(text);
         return;
     }
-    std::vector<std::string> lines = wrap_text(text, 70);
+    std::vector<std::string> lines = text::wrap_text(text, 70);
     // The box fits on the screen: a text longer than that (a very long path)
     // loses its middle lines on screen only.
     constexpr std::size_t LINES_MAX = ROWS - 8;
@@ -103,7 +63,7 @@ void error_panel(std::string_view text)
 
 bool confirmation_panel(int row, std::string_view text, std::string_view help)
 {
-    std::vector<std::string> lines = wrap_text(text, 64);
+    std::vector<std::string> lines = text::wrap_text(text, 64);
     int widest = 24;
     for (const auto& l : lines) widest = std::max(widest, static_cast<int>(l.size()));
     int w = widest + 6;
@@ -142,7 +102,7 @@ bool confirmation_panel(int row, std::string_view text, std::string_view help)
 
 void tcua_assertfail(const char* library, const char* source, int line)
 {
-    std::string where = format("%s: %s line %d", library, source, line);
+    std::string where = text::format("%s: %s line %d", library, source, line);
     try {
         Window win = create_window(9, 14, 7, 52, 2, role(ERROR_BORDER), role(ERROR_TEXT),
                                    "Unrecoverable Error", true, false);

@@ -36,14 +36,4 @@ bool confirmation_panel(int row, std::string_view text, std::string_view help = 
 // source place, restores the terminal and ends the program.
 [[noreturn]] void tcua_assertfail(const char* library, const char* source, int line);
 
-// Breaks text into lines of at most width characters, at blanks where it
-// can; a line feed in it always begins a new line.
-std::vector<std::string> wrap_text(std::string_view text, std::size_t width);
-
-// printf into a std::string.
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-
-// A count with the word that fits it: "1 channel", "3 channels".
-std::string counted(std::size_t n, std::string_view one, std::string_view many);
-
 }  // namespace ui

@@ -2,8 +2,8 @@
 #include <cctype>
 #include <vector>
 
+#include "text/cp437.h"
 #include "ui/colors.h"
-#include "ui/cp437.h"
 #include "ui/terminal.h"
 #include "ui/widgets.h"
 
@@ -28,13 +28,13 @@ std::vector<std::size_t> char_starts(const StringField& f)
     for (std::size_t i = 0; i < f.text.size();) {
         starts.push_back(i);
         char32_t cp;
-        i += f.name ? utf8_char_at(f.text, i, cp) : 1;
+        i += f.name ? text::utf8_char_at(f.text, i, cp) : 1;
     }
     return starts;
 }
 
 // The cells of the text, one for each character.
-std::string shown_text(const StringField& f) { return f.name ? utf8_to_cp437(f.text) : f.text; }
+std::string shown_text(const StringField& f) { return f.name ? text::utf8_to_cp437(f.text) : f.text; }
 
 // The first character shown, so that the cursor at pos stays in view. A
 // field as wide as its longest text never scrolls: its cursor may stand just
@@ -88,7 +88,7 @@ Key dialog_string(const Dialog& d, StringField& f)
         char32_t typed = typed_char(k);
         if (typed != 0 && (f.name || k != key::UNICODE)) {
             // A name takes the character as UTF-8; a CP437 text its byte.
-            std::string bytes = f.name ? utf8_of(typed) : std::string(1, key_char(k));
+            std::string bytes = f.name ? text::utf8_of(typed) : std::string(1, key_char(k));
             if (fresh) {
                 f.text.clear();
                 starts.clear();

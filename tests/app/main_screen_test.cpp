@@ -7,8 +7,8 @@
 
 #include "app/shell.h"
 #include "channel/record.h"
+#include "dialogs/status_box.h"
 #include "program/state.h"
-#include "program/status_box.h"
 #include "support/fixture.h"
 #include "ui/colors.h"
 
@@ -141,7 +141,7 @@ TEST_F(MainScreen, StatusValuesForEveryCode)
         session.com_port = c.com;
         session.doc.settings.lcd_display = c.lcd;
         session.doc.settings.disp_mode = c.mode;
-        program::update_status(session.doc.settings, session.com_port);
+        dialogs::update_status(session.doc.settings, session.com_port);
         EXPECT_EQ(row(16, 66, static_cast<int>(c.com_text.size())), c.com_text);
         EXPECT_EQ(row(17, 69, static_cast<int>(c.lcd_text.size())), c.lcd_text);
         EXPECT_EQ(row(18, 70, static_cast<int>(c.mode_text.size())), c.mode_text);

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "channel/edit_panel.h"
 #include "channel/frequency.h"
+#include "dialogs/edit_panel.h"
 #include "support/fixture.h"
 
 using channel::Mhz;
@@ -192,8 +192,8 @@ struct FieldCheck : test::ScreenTest {
         EXPECT_EQ(failure ? refused : normalised, c.result);
         EXPECT_EQ(failure ? normalised : refused, failure ? "unchanged" : "");
         if (failure) term.push(ui::key::ENTER);  // dismisses the error panel
-        std::optional<std::string> checked = offset_field ? channel::checked_offset(c.freq, c.offset, c.shift)
-                                                          : channel::checked_frequency(c.freq, c.offset, c.shift);
+        std::optional<std::string> checked = offset_field ? dialogs::checked_offset(c.freq, c.offset, c.shift)
+                                                          : dialogs::checked_frequency(c.freq, c.offset, c.shift);
         int ok = checked.has_value();
         std::string formatted = checked.value_or("unchanged");
         std::string what = std::string(c.freq) + " / " + c.offset + " shift " + std::to_string(c.shift);

@@ -8,10 +8,12 @@
 #include "app/shell.h"
 #include "channel/clip.h"
 #include "channel/record.h"
+#include "dialogs/clip_line.h"
 #include "program/state.h"
 #include "support/fixture.h"
 
 using namespace channel;
+using dialogs::CLIP_ROW;
 using ui::alt_key;
 namespace key = ui::key;
 

@@ -2,18 +2,18 @@
 // radio with eep write --diff.
 #include <gtest/gtest.h>
 
+#include "channel/document.h"
 #include "channel/record.h"
 #include "clone/sim_radio.h"
 #include "file/eep_file.h"
 #include "file/eep_text.h"
-#include "channel/document.h"
 #include "image/decode.h"
 #include "image/layout.h"
 #include "program/state.h"
 #include "support/program.h"
 #include "support/table_image.h"
 #include "support/temp_dir.h"
-#include "ui/cp437.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ const std::string BAR = "\u2502";
 // A record as the screen's list shows it, in UTF-8 without its trailing spaces.
 std::string shown(const std::string& record)
 {
-    return ui::cp437_to_utf8(record.substr(0, record.find_last_not_of(' ') + 1));
+    return text::cp437_to_utf8(record.substr(0, record.find_last_not_of(' ') + 1));
 }
 const std::string HEADING = shown(test::HEADER);
 const std::string LINE_000 = shown(test::REC_000);

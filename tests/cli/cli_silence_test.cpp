@@ -8,7 +8,7 @@
 #include <csignal>
 
 #include "cli/cli_transfer.h"
-#include "clone/clone.h"
+#include "clone/clock.h"
 #include "clone/fake_radio.h"
 #include "clone/sim_radio.h"
 #include "program/paths.h"

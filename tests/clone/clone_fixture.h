@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "channel/record.h"
-#include "clone/clone.h"
 #include "channel/document.h"
+#include "channel/record.h"
+#include "dialogs/radio_transfers.h"
 #include "image/decode.h"
 #include "image/layout.h"
 #include "program/paths.h"
@@ -17,6 +17,7 @@
 #include "serial/frame.h"
 #include "serial/port.h"
 #include "support/fixture.h"
+#include "text/format.h"
 #include "ui/panels.h"
 
 namespace test {
@@ -63,8 +64,8 @@ struct CloneTest : ScreenTest {
     // What the test writes, as the screen's session would hand it over.
     channel::Document doc;
     // The writes and reads of the Radio menu, on COM1.
-    cloning::TransferResult write_all() const { return cloning::write_all(doc, 1); }
-    static cloning::ReadResult read_all() { return cloning::read_all(1); }
+    dialogs::TransferResult write_all() const { return dialogs::write_all(doc, 1); }
+    static dialogs::ReadResult read_all() { return dialogs::read_all(1); }
 
     void SetUp() override
     {
@@ -111,7 +112,7 @@ struct CloneTest : ScreenTest {
     static std::string some_channel(int n)
     {
         channel::Fields f;
-        f.freq = ui::format("%03d.%d0", 401 + n % 98, n % 10);  // on the 5 kHz raster
+        f.freq = text::format("%03d.%d0", 401 + n % 98, n % 10);  // on the 5 kHz raster
         f.freq_select = 1 + (n % 2) * 2;                          // fine digits 00 or 50
         f.ctcss_select = 1 + n % 3;
         f.tsq_select = 1 + n % 38;

@@ -11,6 +11,7 @@
 #include "image/layout.h"
 #include "serial/fake_port.h"
 #include "serial/port.h"
+#include "text/format.h"
 #include "ui/panels.h"
 
 namespace test {
@@ -61,8 +62,8 @@ struct FakeRadio {
             p.arrive("\r\nOK\r\n");
             return;
         }
-        std::string reply = ui::format("%04zX:", page);
-        for (std::size_t k = 0; k < 8; ++k) reply += ui::format("%02X", memory[page + k]);
+        std::string reply = text::format("%04zX:", page);
+        for (std::size_t k = 0; k < 8; ++k) reply += text::format("%02X", memory[page + k]);
         p.arrive("\r\n" + reply + "\r\n");
     }
 };

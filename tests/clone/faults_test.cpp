@@ -9,11 +9,11 @@
 #include <unistd.h>
 
 #include "app/shell.h"
-#include "file/file_commands.h"
+#include "dialogs/file_commands.h"
 
+#include "channel/document.h"
 #include "channel/record.h"
 #include "clone_fixture.h"
-#include "channel/document.h"
 #include "image/decode.h"
 #include "image/layout.h"
 #include "program/state.h"
@@ -33,11 +33,11 @@ struct FaultTest : test::CloneTest {
         doc.settings.ifreq = 2;
         doc.settings.last_mem = 17;
     }
-    cloning::ReadResult run(Kind k) const
+    dialogs::ReadResult run(Kind k) const
     {
         if (k == Kind::READ) return read_all();
-        cloning::ReadResult r;
-        static_cast<cloning::TransferResult&>(r) = write_all();
+        dialogs::ReadResult r;
+        static_cast<dialogs::TransferResult&>(r) = write_all();
         return r;
     }
 };
@@ -107,7 +107,7 @@ TEST_F(FaultTest, TheFaultMatrix)
             session.doc.filename = "MINE.EEP";
             session.doc.is_saved = 0;
             app::paint_main_screen(session);
-            file::update_title(session.doc.filename);
+            dialogs::update_title(session.doc.filename);
             const ui::Screen screen = ui::screen;
 
             rec.push(ui::key::ENTER);
@@ -125,7 +125,7 @@ TEST_F(FaultTest, TheFaultMatrix)
             } else if (want.is == Outcome::MESSAGE) {
                 answer_panel();
             }
-            cloning::ReadResult result = run(kind);
+            dialogs::ReadResult result = run(kind);
             EXPECT_TRUE(rec.script_empty());
 
             switch (want.is) {

@@ -82,7 +82,7 @@ TEST_F(RepliesTest, ReadRepliesAreCheckedAddressThenDataThenFormat)
         rec.push(ui::key::ENTER);
         if (c.replies.back().empty()) answer_panel();  // "error in sequence check"
         answer_panel_or_silence(c.replies.size());
-        cloning::ReadResult r = read_all();
+        dialogs::ReadResult r = read_all();
         EXPECT_TRUE(rec.saw(c.message));
         for (const char* other : {BAD_ADDRESS, BAD_DATA, BAD_FORMAT}) {
             if (other != c.message) {

@@ -5,9 +5,10 @@
 
 #include <algorithm>
 
-#include "clone/clone.h"
+#include "clone/clock.h"
 #include "clone/clone_fixture.h"
 #include "clone/fake_radio.h"
+#include "dialogs/radio_transfers.h"
 #include "support/temp_dir.h"
 #include "ui/colors.h"
 
@@ -79,9 +80,9 @@ TEST_F(SilenceTest, AdviceComesAfterFiveSilentSecondsAndGoesWhenBytesCome)
         for (int r = 13; r <= 19; ++r) EXPECT_EQ(row(r), ui::screen_row(dialog, r)) << r;
         gone = true;
     });
-    cloning::TransferResult r = read_all();
+    dialogs::TransferResult r = read_all();
     EXPECT_TRUE(gone);
-    EXPECT_EQ(r.end, cloning::TransferResult::DONE);
+    EXPECT_EQ(r.end, dialogs::TransferResult::DONE);
     EXPECT_EQ(radio.requests, 7);
     for (int r = 8; r <= 19; ++r) EXPECT_EQ(row(r, 20, 40), ui::screen_row(under, r, 20, 40)) << r;  // the dialog is gone
 }
@@ -93,8 +94,8 @@ TEST_F(SilenceTest, AWriteToASilentRadioGivesTheAdviceAndAKeyStopsIt)
     rec.push(ui::key::ENTER);
     rec.then_when([this] { return radio.requests == 1; }, [this] { clock_ms += cloning::NO_ANSWER_MS; });
     rec.push_when(advice_shown, ui::key::ESC);
-    cloning::TransferResult r = write_all();
-    EXPECT_EQ(r.end, cloning::TransferResult::CUT_SHORT);
+    dialogs::TransferResult r = write_all();
+    EXPECT_EQ(r.end, dialogs::TransferResult::CUT_SHORT);
     EXPECT_EQ(r.sent, 1);
     EXPECT_TRUE(ui::screen == under);
 }
@@ -112,8 +113,8 @@ TEST_F(SilenceTest, AClickOrTheWheelStopsNoTransfer)
         radio.answers = 1 << 30;
         radio.answer_late();
     });
-    cloning::TransferResult r = write_all();
-    EXPECT_EQ(r.end, cloning::TransferResult::DONE);
+    dialogs::TransferResult r = write_all();
+    EXPECT_EQ(r.end, dialogs::TransferResult::DONE);
     EXPECT_EQ(radio.requests, 6);
     EXPECT_TRUE(rec.script_empty());
 }
@@ -126,8 +127,8 @@ TEST_F(SilenceTest, ThePercentageDoesNotGoBackWhenThePageListGrows)
     radio.memory = memory_with({1, 2, 3});
     radio.instead = {{6, 48}, {7, 40}};
     rec.push(ui::key::ENTER);
-    cloning::ReadResult r = read_all();
-    ASSERT_EQ(r.end, cloning::TransferResult::DONE);
+    dialogs::ReadResult r = read_all();
+    ASSERT_EQ(r.end, dialogs::TransferResult::DONE);
     ASSERT_TRUE(r.radio);
     EXPECT_EQ(rec.percents(), (std::vector<std::string>{"  0%", " 71%", " 80%", " 89%"}));
     for (std::size_t i = 1; i < rec.progress.size(); ++i)

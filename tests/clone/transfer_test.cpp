@@ -3,13 +3,14 @@
 
 #include <filesystem>
 
+#include "channel/document.h"
 #include "channel/record.h"
 #include "clone_fixture.h"
-#include "channel/document.h"
 #include "image/decode.h"
 #include "image/dump.h"
 #include "program/state.h"
 #include "sim_radio.h"
+#include "text/format.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ struct TransferTest : test::CloneTest {
     std::vector<std::string> read_pages(std::initializer_list<int> pages)
     {
         std::vector<std::string> out;
-        for (int p : pages) out.push_back(ui::format("R %03X", p));
+        for (int p : pages) out.push_back(text::format("R %03X", p));
         return out;
     }
 };
@@ -32,7 +33,7 @@ TEST_F(TransferTest, ARadioWithNoChannelIsReadInSevenPages)
     ASSERT_TRUE(sim.running());
     connect(sim.device, sim.dir);
     rec.push(ui::key::ENTER);
-    cloning::ReadResult r = read_all();
+    dialogs::ReadResult r = read_all();
     ASSERT_TRUE(r.radio);
 
     EXPECT_EQ(sim.requests(), read_pages({0, 8, 16, 24, 32, 40, 48}));
@@ -53,7 +54,7 @@ TEST_F(TransferTest, ThreeChannelsMakeTenPagesAndSixtyNinePercentAtTheEighth)
     test::SimRadio sim({}, &memory);
     connect(sim.device, sim.dir);
     rec.push(ui::key::ENTER);
-    cloning::ReadResult r = read_all();
+    dialogs::ReadResult r = read_all();
     ASSERT_TRUE(r.radio);
 
     auto requests = sim.requests();
@@ -72,7 +73,7 @@ TEST_F(TransferTest, AllChannelsAreRead)
     test::SimRadio sim({}, &memory);
     connect(sim.device, sim.dir);
     rec.push(ui::key::ENTER);
-    cloning::ReadResult r = read_all();
+    dialogs::ReadResult r = read_all();
     ASSERT_TRUE(r.radio);
     EXPECT_EQ(sim.requests().size(), 251u);
     EXPECT_EQ(r.radio->document.channels, expected);
@@ -144,7 +145,7 @@ TEST_F(TransferTest, AReadAfterAWriteGivesTheTableBack)
     rec.push(ui::key::ENTER);
     write_all();
     rec.push(ui::key::ENTER);
-    cloning::ReadResult r = read_all();
+    dialogs::ReadResult r = read_all();
     ASSERT_TRUE(r.radio);
     EXPECT_EQ(r.radio->document.channels, table);
     EXPECT_EQ(r.radio->document.settings, settings);

@@ -4,12 +4,13 @@
 #include <random>
 
 #include "channel/record.h"
+#include "dialogs/file_commands.h"
 #include "file/eep_file.h"
 #include "file/eep_text.h"
-#include "file/file_commands.h"
 #include "program/state.h"
 #include "support/fixture.h"
 #include "support/temp_dir.h"
+#include "text/format.h"
 #include "ui/panels.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST_F(EepFile, SaveWritesTheExampleByteForByteAndItLoadsBack)
     session.doc.channels[5] = REC_005;
     session.doc.filename = "EXAMPLE.EEP";
     session.doc.is_saved = 0;
-    ASSERT_EQ(file::save_it(session.doc), 1);
+    ASSERT_EQ(dialogs::save_it(session.doc), 1);
     EXPECT_EQ(session.doc.is_saved, 1);
     const std::string golden = join(example_lines());
     EXPECT_EQ(read_bytes("EXAMPLE.EEP"), golden);
@@ -273,13 +274,13 @@ struct Refused {
 
 std::vector<Message> head(const char* keyword, int line)
 {
-    return {{ui::format("Bad \"%s\" format: Line%d", keyword, line), line}, {NOT_EEP, 0}};
+    return {{text::format("Bad \"%s\" format: Line%d", keyword, line), line}, {NOT_EEP, 0}};
 }
 std::vector<Message> user(const char* keyword, int line)
 {
-    return {{ui::format("Bad \"%s\" format: Line%d", keyword, line), line}, {NOT_DTMF, 0}};
+    return {{text::format("Bad \"%s\" format: Line%d", keyword, line), line}, {NOT_DTMF, 0}};
 }
-std::vector<Message> chan(const char* format, int line) { return {{ui::format(format, line), line}}; }
+std::vector<Message> chan(const char* format, int line) { return {{text::format(format, line), line}}; }
 
 std::vector<std::string> plus(std::vector<std::string> lines, const std::string& more)
 {
@@ -405,7 +406,7 @@ TEST_F(EepFile, OpeningARefusedFileShowsEachMessageAndChangesNothingButTheTable)
                 shown.push_back(text);
             }).push(ui::key::ESC);
         }
-        EXPECT_EQ(file::open_file(session.doc, session.clip, session.view, std::string("BAD.EEP")), 0);
+        EXPECT_EQ(dialogs::open_file(session.doc, session.clip, session.view, std::string("BAD.EEP")), 0);
         EXPECT_TRUE(term.script_empty()) << "fewer panels than messages";
         ASSERT_EQ(shown.size(), errors_of(row).size());
         for (std::size_t i = 0; i < shown.size(); ++i) {

@@ -16,6 +16,7 @@
 #include "image/decode.h"
 #include "image/layout.h"
 #include "image/settings_block.h"
+#include "text/format.h"
 #include "ui/panels.h"
 
 namespace {
@@ -30,10 +31,10 @@ std::uint8_t any_byte(Random& r) { return static_cast<std::uint8_t>(pick(r, 0, 2
 std::string some_record(Random& r, int number)
 {
     channel::Fields f;
-    f.freq = ui::format("%03d.%03d", pick(r, 400, 499), pick(r, 0, 199) * 5).substr(0, 6);
+    f.freq = text::format("%03d.%03d", pick(r, 400, 499), pick(r, 0, 199) * 5).substr(0, 6);
     f.freq_select = pick(r, 1, 4);
     f.freq += std::string(channel::fine_digits[static_cast<std::size_t>(f.freq_select - 1)]);
-    f.offset = ui::format("%02d.%03d", pick(r, 0, 9), pick(r, 0, 199) * 5).substr(0, 5);
+    f.offset = text::format("%02d.%03d", pick(r, 0, 9), pick(r, 0, 199) * 5).substr(0, 5);
     f.offset_select = pick(r, 1, 4);
     f.offset += std::string(channel::fine_digits[static_cast<std::size_t>(f.offset_select - 1)]);
     f.shift_select = pick(r, 1, 3);

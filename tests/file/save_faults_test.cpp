@@ -12,9 +12,9 @@
 #include <unistd.h>
 
 #include "channel/record.h"
+#include "dialogs/file_commands.h"
 #include "file/eep_file.h"
 #include "file/eep_text.h"
-#include "file/file_commands.h"
 #include "os/atomic_write.h"
 #include "program/state.h"
 #include "support/fixture.h"
@@ -37,7 +37,7 @@ struct SaveFaults : ScreenTest {
         old_file = join(example_lines());
         write_bytes(OLD_NAME, old_file);
         session.doc.filename = OLD_NAME;
-        file::update_title(session.doc.filename);
+        dialogs::update_title(session.doc.filename);
         // Every channel filled, so that the file takes several blocks.
         for (int n = 0; n < channel::CHANNELS; ++n) {
             char number[4];
@@ -90,7 +90,7 @@ TEST_F(SaveFaults, AFailureAtEveryStepAndEveryBlockIsReportedAndChangesNothing)
             return ENOSPC;
         });
         term.push(ui::key::ESC);
-        EXPECT_EQ(file::save_it(session.doc), 0);
+        EXPECT_EQ(dialogs::save_it(session.doc), 0);
         EXPECT_TRUE(reached);
         EXPECT_TRUE(term.saw(c.message));
         EXPECT_TRUE(term.saw(std::string(OLD_NAME) + ": No space left on device"));  // the name and the reason below
@@ -98,7 +98,7 @@ TEST_F(SaveFaults, AFailureAtEveryStepAndEveryBlockIsReportedAndChangesNothing)
         expect_untouched(title_row);
     }
     os::set_write_hook({});
-    EXPECT_EQ(file::save_it(session.doc), 1);
+    EXPECT_EQ(dialogs::save_it(session.doc), 1);
     EXPECT_EQ(read_bytes(OLD_NAME), new_file());
     EXPECT_EQ(dir.names(), std::vector<std::string>{OLD_NAME});
 }
@@ -116,7 +116,7 @@ TEST_F(SaveFaults, AFileThatCannotGrowIsReportedAndChangesNothing)
     small.rlim_cur = os::WRITE_BLOCK + os::WRITE_BLOCK / 4;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     term.push(ui::key::ESC);
-    int saved = file::save_it(session.doc);
+    int saved = dialogs::save_it(session.doc);
     ::setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, old_handler);
 

@@ -12,13 +12,14 @@
 #include <thread>
 
 #include "channel/record.h"
+#include "dialogs/file_commands.h"
 #include "file/eep_file.h"
 #include "file/eep_text.h"
-#include "file/file_commands.h"
 #include "program/backups.h"
 #include "program/state.h"
 #include "support/fixture.h"
 #include "support/temp_dir.h"
+#include "text/format.h"
 #include "ui/panels.h"
 
 namespace {
@@ -33,7 +34,7 @@ TEST_F(SaveKill, TheFullScreensSaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
     test::write_bytes("TABLE.EEP", old_file);
     session.doc.filename = "TABLE.EEP";
     for (int n = 0; n < channel::CHANNELS; ++n)
-        session.doc.channels[static_cast<std::size_t>(n)] = test::rec_with(1, ui::format("%03d", n));
+        session.doc.channels[static_cast<std::size_t>(n)] = test::rec_with(1, text::format("%03d", n));
     const std::string new_file = file::eep_text(session.doc.channels, session.doc.settings);
 
     std::mt19937 random(14);
@@ -44,7 +45,7 @@ TEST_F(SaveKill, TheFullScreensSaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            file::save_it(session.doc);
+            dialogs::save_it(session.doc);
             ::pause();  // the kill comes here at the latest
             ::_exit(0);
         }
@@ -57,7 +58,7 @@ TEST_F(SaveKill, TheFullScreensSaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
         test::write_bytes("TABLE.EEP", old_file);
     }
     // One more save that is not killed removes what the killed ones left.
-    EXPECT_EQ(file::save_it(session.doc), 1);
+    EXPECT_EQ(dialogs::save_it(session.doc), 1);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"TABLE.EEP"});
     EXPECT_EQ(test::read_bytes("TABLE.EEP"), new_file);
     // Nor in the folder of the backups, where a kill may have come while the

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Reads the #include lines of every folder that FLOORS lists and names, by
 # file and line, each include of a folder that is not the file's own and not
-# on a lower floor.
+# on a lower floor, and each include of the curses library below the screen
+# (the floor of ui/ and those above it).
 #   tests/lint/floors.sh [SOURCE_DIR]
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -46,10 +47,19 @@ included_folder() {
   return 0
 }
 
+# the screen's lowest floor: below it nothing may reach the terminal library
+screen_floor=${floor[ui]:-}
+
 bad=0
 for folder in "${!floor[@]}"; do
   [ -d "$folder" ] || { echo "FLOORS lists $folder/, which does not exist"; bad=1; continue; }
   mine=${floor[$folder]}
+  if [ -n "$screen_floor" ] && [ "$mine" -gt "$screen_floor" ]; then
+    while IFS=: read -r file lineno text; do
+      echo "$file:$lineno: $folder/ is below the screen and includes the curses library: $text"; bad=1
+    done < <(grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(n?curses(w)?/)?(n?curses|term|panel|menu|form)\.h>' \
+               "$folder"/*.cpp "$folder"/*.h 2>/dev/null || true)
+  fi
   while IFS=: read -r file lineno text; do
     [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]*)\" ]] || continue
     target=$(included_folder "$file" "${BASH_REMATCH[1]}")

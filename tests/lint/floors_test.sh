@@ -9,10 +9,11 @@ check="$root/tests/lint/floors.sh"
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 
-mkdir -p "$tree"/{top,mid,side,low,tests}
-printf 'top\nmid side\nlow\n' >"$tree/FLOORS"
+mkdir -p "$tree"/{top,ui,mid,side,low,tests}
+printf 'top\nui\nmid side\nlow\n' >"$tree/FLOORS"
 clean() {
-  echo '#pragma once' | tee "$tree/top/t.h" "$tree/mid/m.h" "$tree/side/s.h" "$tree/low/l.h" >/dev/null
+  echo '#pragma once' | tee "$tree/top/t.h" "$tree/ui/u.h" "$tree/mid/m.h" "$tree/side/s.h" "$tree/low/l.h" >/dev/null
+  printf '#include "low/l.h"\n#include <curses.h>\n' >"$tree/ui/u.cpp"
   printf '#include "mid/m.h"\n#include "low/l.h"\n#include "../low/l.h"\n' >"$tree/top/t.cpp"
   printf '#include "mid/m.h"\n#include "low/l.h"\n#include <vector>\n' >"$tree/mid/m.cpp"
   printf '#include "low/l.h"\n' >"$tree/side/s.cpp"
@@ -42,6 +43,10 @@ low/l.cpp|#include "../top/t.h"|low/ includes top/ from a higher floor
 low/l.cpp|#include "low/../mid/m.h"|low/ includes mid/ from a higher floor
 low/l.cpp|#include "./../top/t.h"|low/ includes top/ from a higher floor
 low/l.cpp|#include "../../outside.h"|includes a file outside the tree
+mid/m.cpp|#include "ui/u.h"|mid/ includes ui/ from a higher floor
+low/l.h|#include <curses.h>|low/ is below the screen and includes the curses library
+side/s.cpp|#  include <ncursesw/curses.h>|side/ is below the screen and includes the curses library
+mid/m.cpp|#include <term.h>|mid/ is below the screen and includes the curses library
 EOF
 [ $fails -eq 0 ] && echo "floors check: every wrong include is named"
 exit $fails

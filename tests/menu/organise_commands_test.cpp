@@ -11,6 +11,7 @@
 #include "app/shell.h"
 #include "channel/clip.h"
 #include "channel/record.h"
+#include "dialogs/clip_line.h"
 #include "menu/history.h"
 #include "program/state.h"
 #include "support/fixture.h"
@@ -128,11 +129,11 @@ TEST_F(Organise, ThreeChannelsGoThroughTheCutBufferAndNeverPastTheEnd)
 {
     keys({key::DOWN, key::SHIFT_DOWN, key::SHIFT_DOWN, key::CTRL_C});
     term.then([&] {
-        EXPECT_EQ(row(channel::CLIP_ROW, 3, 13), " Cut Buffer: ");
-        EXPECT_EQ(row(channel::CLIP_ROW, 16, 48), session.doc.channels[1].substr(0, 48));
-        EXPECT_EQ(row(channel::CLIP_ROW, 64, 15), " + 2 more      ");
-        EXPECT_EQ(attr(channel::CLIP_ROW, 66), 0x2F);
-        EXPECT_EQ(attr(channel::CLIP_ROW, 76), 0x20);
+        EXPECT_EQ(row(dialogs::CLIP_ROW, 3, 13), " Cut Buffer: ");
+        EXPECT_EQ(row(dialogs::CLIP_ROW, 16, 48), session.doc.channels[1].substr(0, 48));
+        EXPECT_EQ(row(dialogs::CLIP_ROW, 64, 15), " + 2 more      ");
+        EXPECT_EQ(attr(dialogs::CLIP_ROW, 66), 0x2F);
+        EXPECT_EQ(attr(dialogs::CLIP_ROW, 76), 0x20);
         EXPECT_EQ(ui::shown_message(), "Copied channels 001-003 to the cut buffer");
         EXPECT_EQ(marked_rows(), (std::vector<int>{1, 2}));  // a copy keeps the mark
     });
@@ -160,7 +161,7 @@ TEST_F(Organise, ThreeChannelsGoThroughTheCutBufferAndNeverPastTheEnd)
     keys({key::HOME, key::CTRL_C, key::DOWN, key::DOWN, key::SHIFT_DOWN, key::SHIFT_DOWN, key::CTRL_V});
     term.then([this] {
         EXPECT_EQ(ui::shown_message(), "Pasted onto channels 002-004");
-        EXPECT_EQ(row(channel::CLIP_ROW, 16, 62), original[0]) << "one record as the line always showed it";
+        EXPECT_EQ(row(dialogs::CLIP_ROW, 16, 62), original[0]) << "one record as the line always showed it";
         for (int n = 2; n <= 4; ++n)
             EXPECT_EQ(session.doc.channels[static_cast<std::size_t>(n)], channel::renumbered(original[0], n));
     });

@@ -15,6 +15,7 @@
 #include "menu/main_loop_fixture.h"
 #include "program/state.h"
 #include "support/temp_dir.h"
+#include "text/format.h"
 #include "ui/colors.h"
 #include "ui/message_line.h"
 
@@ -212,7 +213,7 @@ TEST_F(UndoTest, TheEditMenuShowsWhatUndoAndRedoWouldDo)
 TEST_F(UndoTest, AHundredStepsAreKept)
 {
     for (int i = 0; i < 105; ++i)
-        menu::as_step(session, ui::format("step %d", i), [this, i] { session.doc.channels[0] = some_channel(i); });
+        menu::as_step(session, text::format("step %d", i), [this, i] { session.doc.channels[0] = some_channel(i); });
     int undone = 0;
     while (!menu::undo_step(session).empty()) ++undone;
     EXPECT_EQ(undone, static_cast<int>(menu::HISTORY_STEPS));

@@ -1,4 +1,5 @@
 #include "serial/frame.h"
+#include "text/format.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,7 @@ TEST_F(FrameTest, FramesLeaveInOrderWhenTheTransmitRingWraps)
     for (int page = 0; page < 14 * 8; page += 8) {  // 140 bytes through a 128-byte ring
         send_rq = 1;
         make_format_s4('R', static_cast<std::int16_t>(page));
-        expect += ui::format("TV~F0%03XR\r", page);
+        expect += text::format("TV~F0%03XR\r", page);
         if (page % 24 == 16) got += flush();
     }
     got += flush();

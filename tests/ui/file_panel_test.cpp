@@ -4,6 +4,7 @@
 
 #include "support/fixture.h"
 #include "support/temp_dir.h"
+#include "text/shown_name.h"
 #include "ui/colors.h"
 #include "ui/file_panel.h"
 
@@ -32,9 +33,9 @@ TEST(FileSpec, MatchesAsDosDoes)
 
 TEST(FileSpec, ShortenKeepsTheTailAndMarksTheCut)
 {
-    EXPECT_EQ(ui::shorten("SHORT.EEP", 20), "SHORT.EEP");
-    EXPECT_EQ(ui::shorten("/a/b/c/d/TABLE.EEP", 13), ".../TABLE.EEP");
-    EXPECT_EQ(ui::shorten("abcdef", 2), "..");
+    EXPECT_EQ(text::shorten("SHORT.EEP", 20), "SHORT.EEP");
+    EXPECT_EQ(text::shorten("/a/b/c/d/TABLE.EEP", 13), ".../TABLE.EEP");
+    EXPECT_EQ(text::shorten("abcdef", 2), "..");
 }
 
 struct FilePanel : ScreenTest {

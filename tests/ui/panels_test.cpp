@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "file/file_commands.h"
+#include "dialogs/file_commands.h"
 #include "program/state.h"
 #include "support/fixture.h"
 #include "ui/panels.h"
@@ -107,7 +107,7 @@ TEST_F(PlainText, AMessageKeepsItsBars)
 TEST_F(PlainText, TheMainTitleKeepsTheBarsOfTheFileName)
 {
     session.doc.filename = "/home/me/a|b.eep";
-    file::update_title(session.doc.filename);
+    dialogs::update_title(session.doc.filename);
     EXPECT_EQ(ui::row_text(1, 27, 16), "/home/me/a|b.eep");
 }
 

@@ -1,0 +1,36 @@
+// The clone transfers of the Radio menu on the screen: reading the radio's memory into a
+// decoded document (read_all), and writing a document into it (write_all).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "channel/document.h"
+#include "image/decode.h"
+
+namespace dialogs {
+
+// How a transfer from the screens ended: declined at its question, done, or
+// cut short (by a failure, whose panel has been shown, or by a key) after
+// sent requests.
+struct TransferResult {
+    enum End { DECLINED, DONE, CUT_SHORT } end = DECLINED;
+    int sent = 0;
+    // A write cut short after the radio stored pages: what to tell the user
+    // ("The radio now holds part of the new table: ..."); else "".
+    std::string part_written;
+};
+
+// A read from the screens and what it brought: the radio decoded, set when
+// every page came and the check code passed (its findings already shown).
+struct ReadResult : TransferResult {
+    std::optional<image::Decoded> radio;
+};
+
+// Reads the radio on COM port com_port (1 or 2).
+ReadResult read_all(int com_port);
+// Writes doc's write image into the radio on COM port com_port.
+TransferResult write_all(const channel::Document& doc, int com_port);
+
+}  // namespace dialogs

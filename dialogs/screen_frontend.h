@@ -1,0 +1,55 @@
+// The screens' side of a clone transfer: the confirmation panel, the
+// progress dialog, the error panels, and any key to end it. read_all and
+// write_all run the transfers with it.
+#pragma once
+
+#include <optional>
+
+#include "clone/clock.h"
+#include "clone/transfer.h"
+#include "dialogs/progress.h"
+
+namespace dialogs {
+
+class ScreenFrontend : public cloning::Frontend {
+public:
+    // com_port: the COM port (1 or 2) the STATUS box names after a read.
+    explicit ScreenFrontend(int com_port = 1) : com_port_(com_port) {}
+    bool confirm() override;
+    void begin(const char* title) override;
+    void end() override;
+    void read_page(int count, int last) override;
+    void write_page(int count, int last) override;
+    void backup_kept(const std::string&, const std::string&) override {}  // silent, as the dumps
+    void message(const std::string& text) override;
+    int stop_fd() const override;
+    // Whether a key was pressed since the last turn; the key is discarded,
+    // and so is what the mouse did, which stops nothing.
+    bool stop(bool stop_ready) override;
+    // The image decoded (its findings in panels while the dialog is up) and
+    // the STATUS box.
+    bool read_done(const image::Image& img, const image::PageList& pages) override;
+    // After NO_ANSWER_MS without a byte the dialog says what to check; the
+    // advice goes when bytes come again. The transfer waits on either way.
+    void line_heard(bool bytes, const std::string& device) override;
+    int turn_limit_ms() const override;
+    // Kept for the message line after the transfer (a key that stopped the
+    // write shows no panel).
+    void ended_with_note(const std::string& note, bool) override { note_ = note; }
+    const std::string& note() const { return note_; }
+    // What read_done decoded.
+    std::optional<image::Decoded>& decoded() { return decoded_; }
+
+private:
+    // The bar and percentage of done / last, never below what was shown.
+    void put_progress(int done, int last);
+    int com_port_;
+    std::optional<Progress> progress_;
+    long heard_at_ = 0;  // when the radio last sent a byte (or the transfer began)
+    float shown_ = 0;    // the greatest fraction shown
+    bool key_soon_ = false;  // the keyboard stirred without giving a key yet
+    std::string note_;
+    std::optional<image::Decoded> decoded_;
+};
+
+}  // namespace dialogs

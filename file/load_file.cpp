@@ -1,0 +1,39 @@
+#include "file/load_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "file/output_file.h"
+
+namespace file {
+
+Loaded load_file(const std::string& name, os::Special special)
+{
+    std::string reason;
+    os::Fd fd = os::open_for_reading(name, special, reason);
+    std::FILE* fp = fd ? ::fdopen(fd.get(), "rb") : nullptr;
+    if (!fp) {
+        Loaded r;
+        if (reason.empty()) reason = std::strerror(errno);
+        r.errors.push_back({"File Not Found or Cannot Open File", 0, name_and_reason(name, reason)});
+        return r;
+    }
+    fd.release();
+    LineReader in(fp);
+    Loaded r = read_eep(in);
+    std::fclose(fp);
+    if (r.ok()) r.document.filename = name;
+    for (Message& m : r.errors)
+        if (!m.detail.empty()) m.detail = name_and_reason(name, m.detail);
+    return r;
+}
+
+int is_directory(const std::string& name)
+{
+    struct stat st;
+    return ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
+}
+
+}  // namespace file
