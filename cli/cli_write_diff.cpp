@@ -143,7 +143,7 @@ private:
         fe_.emplace(guard_, timeout_s_, false, voice_);
         fe_->name_pages(noun);
         cloning::Transfer& t = transfer_.emplace(*fe_, port_.device);
-        t.backup_label = port_.backup_label;
+        t.set_backup_label(port_.backup_label);
         return t;
     }
 
@@ -166,10 +166,10 @@ private:
     {
         Pages wrong;
         for (std::uint16_t p : sent_) {
-            if (!transfer_->pages.page_read(p)) {
+            if (!transfer_->pages().page_read(p)) {
                 voice_.say(text::format("Page %04X did not come back from the radio", p));
-            } else if (std::memcmp(&img_[p], &transfer_->REV_BUFF[p], image::PAGE_SIZE) != 0) {
-                voice_.say(page_difference(p, img_, transfer_->REV_BUFF));
+            } else if (std::memcmp(&img_[p], &transfer_->image_read()[p], image::PAGE_SIZE) != 0) {
+                voice_.say(page_difference(p, img_, transfer_->image_read()));
             } else {
                 continue;
             }
@@ -222,7 +222,7 @@ public:
             voice_.say(talk_.reading);
             fe_.emplace(guard_, timeout_s_, true, voice_);
             read_.emplace(*fe_, port_.device);
-            read_->backup_label = port_.backup_label;
+            read_->set_backup_label(port_.backup_label);
             return read_->start_read() ? &*read_ : nullptr;
         }
         if (!read_->complete() || !fe_->decoded()) return nullptr;
@@ -244,7 +244,7 @@ public:
         voice_.say("Writing " + plural(static_cast<int>(pages->size()), "changed page") + " into " + talk_.radio);
         writer_ = std::make_unique<PagesWriteJob>(doc_, port_, std::move(*pages), "changed page",
                                                   how_.keep_settings, how_.verify, timeout_s_, guard_, voice_,
-                                                  read_->REV_BUFF);
+                                                  read_->image_read());
         return next();
     }
 
@@ -264,8 +264,8 @@ private:
             return std::nullopt;
         }
         image::Image img = image::build_write_image(doc_);
-        Pages pages = image::changed_pages(image::write_pages(img, how_.keep_settings), img, read_->REV_BUFF,
-                                           read_->pages);
+        Pages pages = image::changed_pages(image::write_pages(img, how_.keep_settings), img, read_->image_read(),
+                                           read_->pages());
         if (differences == 0 && !pages.empty())
             voice_.say("The table is the same, but " + plural(static_cast<int>(pages.size()), "page") +
                        " of the radio hold other bytes than the write sends");
