@@ -1,10 +1,8 @@
 #include "app/reset_all.h"
 
-#include "clone/clock.h"
 #include "hypertext/viewer.h"
 #include "os/atomic_write.h"
 #include "program/paths.h"
-#include "serial/port.h"
 #include "ui/colors.h"
 #include "ui/message_line.h"
 #include "ui/screen.h"
@@ -21,8 +19,6 @@ void reset_all()
     hypertext::install_help({});
     ui::use_colour(true);
     program::reset_com_devices();
-    serial::reset_serial();
-    cloning::reset_transfer_clock();
 }
 
 }  // namespace app

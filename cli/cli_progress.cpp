@@ -65,9 +65,10 @@ InterruptGuard::~InterruptGuard()
 int InterruptGuard::fd() const { return wake[0]; }
 bool InterruptGuard::interrupted() const { return got_signal != 0; }
 
-LineFrontend::LineFrontend(const InterruptGuard& guard, int timeout_s, bool decode, Voice voice)
-    : guard_(guard), timeout_s_(timeout_s), decode_(decode), voice_(std::move(voice)), tty_(::isatty(2) == 1),
-      heard_at_(cloning::transfer_clock())
+LineFrontend::LineFrontend(const InterruptGuard& guard, int timeout_s, bool decode, Voice voice,
+                           cloning::Clock clock)
+    : guard_(guard), timeout_s_(timeout_s), decode_(decode), voice_(std::move(voice)), clock_(std::move(clock)),
+      tty_(::isatty(2) == 1), heard_at_(clock_())
 {
 }
 
@@ -78,7 +79,7 @@ void LineFrontend::begin(const char* title)
     shown_count_ = shown_tenth_ = -1;
     shown_part_.clear();
     answered_ = advised_ = false;
-    heard_at_ = cloning::transfer_clock();
+    heard_at_ = clock_();
     if (voice_.state) voice_.state("waiting for the radio");
 }
 
@@ -170,7 +171,7 @@ bool LineFrontend::advice_due() const
 
 void LineFrontend::line_heard(bool bytes, const std::string& device)
 {
-    long now = cloning::transfer_clock();
+    long now = clock_();
     if (bytes) {
         heard_at_ = now;
     } else if (advice_due() && now - heard_at_ >= cloning::NO_ANSWER_MS) {
@@ -185,7 +186,7 @@ void LineFrontend::message(const std::string& text) { voice_.say(text); }
 
 int LineFrontend::turn_limit_ms() const
 {
-    long silent = cloning::transfer_clock() - heard_at_;
+    long silent = clock_() - heard_at_;
     long limit = -1;
     if (advice_due()) limit = std::max(0L, cloning::NO_ANSWER_MS - silent);
     if (timeout_s_ > 0) {
@@ -203,7 +204,7 @@ bool LineFrontend::stop(bool)
         voice_.say("Interrupted: the transfer was stopped and the port closed");
         return true;
     }
-    if (timeout_s_ > 0 && cloning::transfer_clock() - heard_at_ >= timeout_s_ * 1000L) {
+    if (timeout_s_ > 0 && clock_() - heard_at_ >= timeout_s_ * 1000L) {
         end();
         voice_.say(text::format("No answer from the radio in %d second%s", timeout_s_, timeout_s_ == 1 ? "" : "s"));
         return true;

@@ -128,7 +128,7 @@ public:
         : args_(args), port_(std::move(port)), out_(std::move(out)), voice_(std::move(voice)),
           fe_(guard, timeout_s, true, voice_), transfer_(fe_, port_.device)
     {
-        transfer_.backup_label = port_.backup_label;
+        transfer_.set_backup_label(port_.backup_label);
     }
 
     cloning::Transfer* next() override
@@ -159,7 +159,7 @@ private:
             return EXIT_FAILED;
         }
         std::vector<CliOutput> outputs = {{out_, file::eep_text(d.document.channels, d.document.settings)}};
-        if (args_.has("--image")) outputs.push_back({image_out, std::string(bytes_of(transfer_.REV_BUFF))});
+        if (args_.has("--image")) outputs.push_back({image_out, std::string(bytes_of(transfer_.image_read()))});
         if (!write_outputs(outputs)) return EXIT_FAILED;
         voice_.say("Wrote " + out_ + ": " + std::to_string(channel::channels_in_use(d.document.channels)) +
                    " channels" + (args_.has("--image") ? ", and the image to " + image_out : ""));
@@ -182,7 +182,7 @@ public:
         : doc_(doc), port_(std::move(port)), timeout_s_(timeout_s), verify_(verify), guard_(guard),
           voice_(std::move(voice)), write_fe_(guard, timeout_s, false, voice_), write_(write_fe_, port_.device)
     {
-        write_.backup_label = port_.backup_label;
+        write_.set_backup_label(port_.backup_label);
     }
 
     cloning::Transfer* next() override
@@ -192,20 +192,20 @@ public:
             return write_.start_write(doc_) ? &write_ : nullptr;
         case 1:
             if (!write_.complete()) return nullptr;
-            voice_.say("Written: " + std::to_string(write_.pages.write_last) + " pages");
+            voice_.say("Written: " + std::to_string(write_.pages().write_last) + " pages");
             if (!verify_) {
                 status_ = EXIT_DONE;
                 return nullptr;
             }
-            voice_.say("Verifying: reading back the " + std::to_string(write_.pages.write_last) + " pages written");
+            voice_.say("Verifying: reading back the " + std::to_string(write_.pages().write_last) + " pages written");
             verify_fe_.emplace(guard_, timeout_s_, false, voice_);
-            verify_fe_->reads_back(write_.pages.write_last);
+            verify_fe_->reads_back(write_.pages().write_last);
             verify_read_.emplace(*verify_fe_, port_.device);
-            verify_read_->backup_label = port_.backup_label;
+            verify_read_->set_backup_label(port_.backup_label);
             return verify_read_->start_read() ? &*verify_read_ : nullptr;
         case 2:
             if (verify_read_->complete())
-                status_ = compare_pages(voice_, write_.SEND_BUFF, write_.pages, verify_read_->REV_BUFF);
+                status_ = compare_pages(voice_, write_.image_sent(), write_.pages(), verify_read_->image_read());
             return nullptr;
         default:
             return nullptr;
@@ -260,7 +260,7 @@ bool read_radio_table(const JobPort& port, int timeout_s, const InterruptGuard& 
 {
     LineFrontend fe(guard, timeout_s, true, std::move(voice));
     cloning::Transfer t(fe, port.device);
-    t.backup_label = port.backup_label;
+    t.set_backup_label(port.backup_label);
     bool read = t.start_read() && t.run() && fe.decoded();
     refused = 0;
     if (!read) return false;

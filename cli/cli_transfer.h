@@ -90,8 +90,10 @@ class LineFrontend : public cloning::Frontend {
 public:
     // timeout_s: give up when no byte came from the radio for so long (0:
     // wait for ever). decode: a read is decoded (else only the image is
-    // kept, for a verify, and its progress says "Verifying").
-    LineFrontend(const InterruptGuard& guard, int timeout_s, bool decode, Voice voice = plain_voice());
+    // kept, for a verify, and its progress says "Verifying"). clock: what
+    // the silence is counted by.
+    LineFrontend(const InterruptGuard& guard, int timeout_s, bool decode, Voice voice = plain_voice(),
+                 cloning::Clock clock = cloning::steady_ms);
     // The read is a verify of a write of pages pages: it counts the pages
     // written as it reads them back.
     void reads_back(int pages) { written_ = pages; }
@@ -129,6 +131,7 @@ private:
     int timeout_s_;
     bool decode_;
     Voice voice_;
+    cloning::Clock clock_;
     bool tty_;
     std::string verb_;       // "Reading", "Verifying" or "Writing"
     std::string noun_ = "page";
@@ -140,7 +143,7 @@ private:
     bool line_open_ = false; // a progress line waits for its line end
     bool answered_ = false;  // the radio answered in this transfer
     bool advised_ = false;   // the advice for a silent radio was given
-    long heard_at_ = 0;      // cloning::transfer_clock at the last byte: the advice and the time-out count from it
+    long heard_at_ = 0;      // clock_ at the last byte: the advice and the time-out count from it
     std::string backup_;
     std::optional<image::Decoded> decoded_;
 };

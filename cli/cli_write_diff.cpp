@@ -16,6 +16,7 @@
 #include "cli/cli_transfer.h"
 #include "cli/fleet.h"
 #include "clone/transfer.h"
+#include "clone/write_changes.h"
 #include "image/decode.h"
 #include "image/write_plan.h"
 #include "program/state.h"
@@ -26,7 +27,7 @@ namespace cli {
 
 namespace {
 
-using Pages = std::vector<std::uint16_t>;
+using cloning::Pages;
 
 std::string plural(int n, const std::string& noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "s"); }
 
@@ -79,181 +80,65 @@ RadioTalk port_talk(const JobPort& port, const std::string& source, bool alone, 
     return talk;
 }
 
-// Writes the given pages of doc's write image into one radio; with verify
-// reads them back, writes the pages that came back otherwise once more and
-// reads those again.
-class PagesWriteJob : public PagesJob {
+// The write of some pages into one radio as the engine's job (see
+// cloning::WriteChanges), in the words of the command line: with --diff the
+// radio read first and its differences shown through talk, else the pages
+// of a full write (the settings pages left out with --keep-settings).
+class ChangesJob : public PagesJob, cloning::ChangesFrontend {
 public:
-    // noun: what the pages are called ("changed page"); keep_settings: the
-    // settings pages were left out on purpose, as the summary says.
-    // radio: what the radio held before, as a read brought it.
-    PagesWriteJob(const channel::Document& doc, JobPort port, Pages pages, std::string noun, bool keep_settings,
-                  bool verify, int timeout_s, const InterruptGuard& guard, Voice voice,
-                  std::optional<image::Image> radio = std::nullopt)
-        : PagesJob(std::move(voice)), doc_(doc), img_(image::build_write_image(doc)), port_(std::move(port)),
-          pages_(std::move(pages)), noun_(std::move(noun)), keep_settings_(keep_settings), verify_(verify),
-          timeout_s_(timeout_s), guard_(guard)
+    ChangesJob(const WriteChoice& how, const channel::Document& doc, std::string source, const JobPort& port,
+               int timeout_s, RadioTalk talk, const InterruptGuard& guard, Voice voice)
+        : PagesJob(std::move(voice)), how_(how), doc_(doc), source_(std::move(source)), port_(port),
+          timeout_s_(timeout_s), talk_(std::move(talk)), guard_(guard),
+          noun_(how.diff ? "changed page" : "page"),
+          job_(*this, doc, port.device, nullptr, plan(how, doc, port))
     {
-        // The backup is what the radio holds after the write.
-        if (radio) kept_ = image::after_write(*radio, img_, pages_);
     }
 
     cloning::Transfer* next() override
     {
-        if (!transfer_) return write(pages_, noun_);
-        if (!transfer_->complete()) return nullptr;
-        if (writing_) {
-            if (round_ == 0) {
-                outcome_.written = true;
-                voice_.say("Written: " + plural(static_cast<int>(sent_.size()), noun_) +
-                           (keep_settings_ ? "; the radio keeps its own settings" : ""));
-            }
-            if (!verify_) return done(EXIT_DONE);
-            voice_.say("Verifying: reading back the " + plural(static_cast<int>(sent_.size()), "page") + " written");
-            return read_back();
-        }
-        Pages wrong = differing();
-        if (wrong.empty()) {
-            voice_.say("Verified: every page written reads back the same");
-            outcome_.verified = true;
-            return done(EXIT_DONE);
-        }
-        if (round_++ == 0) {
-            voice_.say("Writing " + plural(static_cast<int>(wrong.size()), "page") + " once more: " + page_names(wrong));
-            return write(wrong, "page");
-        }
-        voice_.say("Verify failed: " + std::string(wrong.size() == 1 ? "page " : "pages ") + page_names(wrong) +
-                   (wrong.size() == 1 ? " reads" : " read") + " back otherwise after " +
-                   (wrong.size() == 1 ? "it was" : "they were") + " written again");
-        return done(EXIT_FAILED);
-    }
-
-private:
-    cloning::Transfer* done(int status)
-    {
-        status_ = status;
-        return nullptr;
-    }
-
-    // A new transfer on the port, its front end counting noun.
-    cloning::Transfer& fresh(bool writing, const std::string& noun)
-    {
-        writing_ = writing;
-        transfer_.reset();
-        fe_.emplace(guard_, timeout_s_, false, voice_);
-        fe_->name_pages(noun);
-        cloning::Transfer& t = transfer_.emplace(*fe_, port_.device);
-        t.backup_label = port_.backup_label;
+        cloning::Transfer* t = job_.next();
+        if (!t) status_ = status_of(job_.findings().end);
         return t;
     }
 
-    cloning::Transfer* write(const Pages& pages, const std::string& noun)
-    {
-        sent_ = pages;
-        cloning::Transfer& t = fresh(true, noun);
-        return t.start_write(doc_, sent_, kept_ ? &*kept_ : nullptr) ? &t : nullptr;
-    }
-
-    cloning::Transfer* read_back()
-    {
-        cloning::Transfer& t = fresh(false, "page");
-        return t.start_read(sent_) ? &t : nullptr;
-    }
-
-    // The pages just sent that the read back brought otherwise, or not at
-    // all, each told.
-    Pages differing() const
-    {
-        Pages wrong;
-        for (std::uint16_t p : sent_) {
-            if (!transfer_->pages.page_read(p)) {
-                voice_.say(text::format("Page %04X did not come back from the radio", p));
-            } else if (std::memcmp(&img_[p], &transfer_->REV_BUFF[p], image::PAGE_SIZE) != 0) {
-                voice_.say(page_difference(p, img_, transfer_->REV_BUFF));
-            } else {
-                continue;
-            }
-            wrong.push_back(p);
-        }
-        return wrong;
-    }
-
-    channel::Document doc_;
-    image::Image img_;  // the write image: what each page sent holds
-    std::optional<image::Image> kept_;  // the radio after the write, when known
-    JobPort port_;
-    Pages pages_;
-    std::string noun_;
-    bool keep_settings_;
-    bool verify_;
-    int timeout_s_;
-    const InterruptGuard& guard_;
-    std::optional<LineFrontend> fe_;
-    std::optional<cloning::Transfer> transfer_;
-    Pages sent_;           // the pages of the last write
-    bool writing_ = false; // the last transfer was a write
-    int round_ = 0;        // 1 once pages were written a second time
-};
-
-// Reads one radio, tells how the table differs from doc through talk, and
-// writes the pages that differ (as PagesWriteJob) once talk's question, if
-// any, is answered yes.
-class DiffWriteJob : public PagesJob {
-public:
-    DiffWriteJob(const WriteChoice& how, const channel::Document& doc, std::string source, JobPort port,
-                 int timeout_s, RadioTalk talk, const InterruptGuard& guard, Voice voice)
-        : PagesJob(std::move(voice)), how_(how), doc_(doc), source_(std::move(source)), port_(std::move(port)),
-          timeout_s_(timeout_s), talk_(std::move(talk)), guard_(guard)
-    {
-    }
-
-    cloning::Transfer* next() override
-    {
-        if (writer_) {
-            cloning::Transfer* t = writer_->next();
-            if (!t) {
-                status_ = writer_->status();
-                outcome_.written = writer_->outcome().written;
-                outcome_.verified = writer_->outcome().verified;
-            }
-            return t;
-        }
-        if (!read_) {
-            voice_.say(talk_.reading);
-            fe_.emplace(guard_, timeout_s_, true, voice_);
-            read_.emplace(*fe_, port_.device);
-            read_->backup_label = port_.backup_label;
-            return read_->start_read() ? &*read_ : nullptr;
-        }
-        if (!read_->complete() || !fe_->decoded()) return nullptr;
-        std::optional<Pages> pages = plan(*fe_->decoded());
-        if (!pages) return nullptr;
-        if (pages->empty()) {
-            voice_.say("Nothing to write: " + talk_.radio + " holds " + (how_.keep_settings ? "the channels of " : "") +
-                       source_ + " already");
-            outcome_.unchanged = true;
-            status_ = EXIT_DONE;
-            return nullptr;
-        }
-        if (talk_.ask) {
-            Consent answer = talk_.ask();
-            outcome_.declined = answer == Consent::NO;
-            if (answer == Consent::STOPPED) outcome_.reason = "Interrupted before the write";
-            if (answer != Consent::YES) return nullptr;
-        }
-        voice_.say("Writing " + plural(static_cast<int>(pages->size()), "changed page") + " into " + talk_.radio);
-        writer_ = std::make_unique<PagesWriteJob>(doc_, port_, std::move(*pages), "changed page",
-                                                  how_.keep_settings, how_.verify, timeout_s_, guard_, voice_,
-                                                  read_->REV_BUFF);
-        return next();
-    }
-
 private:
-    // Shows how the radio's table differs from the file's and gives the
-    // pages to send; nothing after a message.
-    std::optional<Pages> plan(const image::Decoded& radio)
+    static cloning::ChangesPlan plan(const WriteChoice& how, const channel::Document& doc, const JobPort& port)
     {
-        if (std::any_of(radio.findings.begin(), radio.findings.end(), [](const image::Finding& f) { return f.refused; }))
+        cloning::ChangesPlan p{how.diff, how.keep_settings, how.verify, {}, port.backup_label};
+        if (!how.diff) p.pages = image::write_pages(image::build_write_image(doc), how.keep_settings);
+        return p;
+    }
+
+    static int status_of(cloning::ChangesEnd end)
+    {
+        switch (end) {
+        case cloning::ChangesEnd::UNCHANGED:
+        case cloning::ChangesEnd::WRITTEN:
+        case cloning::ChangesEnd::VERIFIED:
+            return EXIT_DONE;
+        default:
+            return EXIT_FAILED;
+        }
+    }
+
+    cloning::Frontend& transfer_frontend(cloning::ChangesPhase phase, const Pages& pages) override
+    {
+        using cloning::ChangesPhase;
+        bool reads_back = phase == ChangesPhase::VERIFY || phase == ChangesPhase::VERIFY_AGAIN;
+        if (phase == ChangesPhase::READ) voice_.say(talk_.reading);
+        if (reads_back)
+            voice_.say("Verifying: reading back the " + plural(static_cast<int>(pages.size()), "page") + " written");
+        fe_.emplace(guard_, timeout_s_, phase == ChangesPhase::READ, voice_);
+        if (phase != ChangesPhase::READ) fe_->name_pages(phase == ChangesPhase::WRITE ? noun_ : "page");
+        return *fe_;
+    }
+
+    // Shows how the radio's table differs from the file's.
+    bool compared(const cloning::ChangesFindings& f) override
+    {
+        const image::Decoded& radio = *f.radio;
+        if (std::any_of(radio.findings.begin(), radio.findings.end(), [](const image::Finding& x) { return x.refused; }))
             voice_.say("the radio sent a channel or a setting that was refused: it is shown as blank");
         Table held{"the radio on " + port_.name(), radio.document.channels, radio.document.settings};
         // Settings kept are no difference.
@@ -261,15 +146,62 @@ private:
         int differences = 0;
         if (!talk_.show(diff_text(held, wanted, utf8_output(), differences))) {
             outcome_.reason = "standard output could not be written";
-            return std::nullopt;
+            return false;
         }
-        image::Image img = image::build_write_image(doc_);
-        Pages pages = image::changed_pages(image::write_pages(img, how_.keep_settings), img, read_->REV_BUFF,
-                                           read_->pages);
-        if (differences == 0 && !pages.empty())
-            voice_.say("The table is the same, but " + plural(static_cast<int>(pages.size()), "page") +
+        if (differences == 0 && !f.differing.empty())
+            voice_.say("The table is the same, but " + plural(static_cast<int>(f.differing.size()), "page") +
                        " of the radio hold other bytes than the write sends");
-        return pages;
+        return true;
+    }
+
+    void nothing_to_write(const cloning::ChangesFindings&) override
+    {
+        voice_.say("Nothing to write: " + talk_.radio + " holds " + (how_.keep_settings ? "the channels of " : "") +
+                   source_ + " already");
+        outcome_.unchanged = true;
+    }
+
+    bool approve(const cloning::ChangesFindings& f) override
+    {
+        if (talk_.ask) {
+            Consent answer = talk_.ask();
+            outcome_.declined = answer == Consent::NO;
+            if (answer == Consent::STOPPED) outcome_.reason = "Interrupted before the write";
+            if (answer != Consent::YES) return false;
+        }
+        voice_.say("Writing " + plural(static_cast<int>(f.differing.size()), "changed page") + " into " + talk_.radio);
+        return true;
+    }
+
+    void written(const cloning::ChangesFindings& f) override
+    {
+        outcome_.written = true;
+        voice_.say("Written: " + plural(static_cast<int>(f.written.size()), noun_) +
+                   (how_.keep_settings ? "; the radio keeps its own settings" : ""));
+    }
+
+    void page_wrong(std::uint16_t page, bool came_back, const image::Image& sent, const image::Image& back) override
+    {
+        voice_.say(came_back ? page_difference(page, sent, back)
+                             : text::format("Page %04X did not come back from the radio", page));
+    }
+
+    void writing_again(const Pages& wrong) override
+    {
+        voice_.say("Writing " + plural(static_cast<int>(wrong.size()), "page") + " once more: " + page_names(wrong));
+    }
+
+    void finished(const cloning::ChangesFindings& f) override
+    {
+        if (f.end == cloning::ChangesEnd::VERIFIED) {
+            voice_.say("Verified: every page written reads back the same");
+            outcome_.verified = true;
+        } else if (f.end == cloning::ChangesEnd::STILL_WRONG) {
+            const Pages& wrong = f.still_wrong;
+            voice_.say("Verify failed: " + std::string(wrong.size() == 1 ? "page " : "pages ") + page_names(wrong) +
+                       (wrong.size() == 1 ? " reads" : " read") + " back otherwise after " +
+                       (wrong.size() == 1 ? "it was" : "they were") + " written again");
+        }
     }
 
     WriteChoice how_;
@@ -279,9 +211,9 @@ private:
     int timeout_s_;
     RadioTalk talk_;
     const InterruptGuard& guard_;
+    std::string noun_;  // what the first write's pages are called
     std::optional<LineFrontend> fe_;
-    std::optional<cloning::Transfer> read_;
-    std::unique_ptr<PagesWriteJob> writer_;
+    cloning::WriteChanges job_;
 };
 
 }  // namespace
@@ -308,12 +240,7 @@ std::unique_ptr<PagesJob> pages_job(const WriteChoice& how, const channel::Docum
                                     const JobPort& port, int timeout_s, RadioTalk talk, const InterruptGuard& guard,
                                     Voice voice)
 {
-    if (how.diff)
-        return std::make_unique<DiffWriteJob>(how, doc, source, port, timeout_s, std::move(talk), guard,
-                                              std::move(voice));
-    image::Image img = image::build_write_image(doc);
-    return std::make_unique<PagesWriteJob>(doc, port, image::write_pages(img, how.keep_settings), "page",
-                                           how.keep_settings, how.verify, timeout_s, guard, std::move(voice));
+    return std::make_unique<ChangesJob>(how, doc, source, port, timeout_s, std::move(talk), guard, std::move(voice));
 }
 
 WriteChoice write_choice(const CliArgs& args)

@@ -193,9 +193,10 @@ void next_transfer(Member& m, Display& display, const std::string& done_text)
 // What the fleet keeps of a transfer that ended.
 TransferMark mark_of(const cloning::Transfer& t)
 {
-    return t.writes() ? TransferMark{true, t.complete(), t.answered(), t.stored(), t.pages.write_last, true}
-                      : TransferMark{false, t.complete(), t.answered(), t.read_count, t.pages.read_last,
-                                     t.pages.channel_pages_listed()};
+    const image::PageList& pages = t.pages();
+    return t.writes() ? TransferMark{true, t.complete(), t.answered(), t.stored(), pages.write_last, true}
+                      : TransferMark{false, t.complete(), t.answered(), t.sent(), pages.read_last,
+                                     pages.channel_pages_listed()};
 }
 
 // The transfer of m has ended: it finishes, and the job goes on.
@@ -291,8 +292,7 @@ int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const 
             std::string reason = std::string("poll: ") + std::strerror(errno);
             for (Member& m : members)
                 if (m.polled) {
-                    m.transfer->link.lose_line(reason);
-                    m.transfer->report(m.transfer->link.port_message());
+                    m.transfer->abort(reason);
                     transfer_ended(m, display, done_text);
                 }
             continue;

@@ -6,11 +6,12 @@
 
 namespace cloning {
 
-// The clock, in milliseconds, by which a transfer dialog tells that the
-// radio has been silent for long; tests set one of their own.
-extern std::function<long()> transfer_clock;
-// Puts the transfer clock back to the steady clock.
-void reset_transfer_clock();
+// A clock in milliseconds: the steady clock, or one a test turns. Each
+// front end is handed the one it reads.
+using Clock = std::function<long()>;
+
+// The steady clock, in milliseconds.
+long steady_ms();
 
 // How long the radio may be silent before the dialog gives advice.
 constexpr long NO_ANSWER_MS = 5000;

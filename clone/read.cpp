@@ -17,14 +17,14 @@ namespace {
 constexpr std::size_t ADDRESS_CHARS = 4;  // the page address, then ':'
 constexpr std::size_t DATA_AT = 5;        // then 16 data characters
 
-// Checks a reply and stores its page in the image; "" or the message.
-const char* take_reply(std::span<const char> reply, image::Image& img, image::PageList& pages)
+// Checks a reply and stores its page in the image; else the message.
+base::Status take_reply(std::span<const char> reply, image::Image& img, image::PageList& pages)
 {
     for (std::size_t i = 0; i < ADDRESS_CHARS; ++i)
-        if (serial::to_hex(reply[i]) >= 16) return "Bad communication!! or Bad Address!! Please retry.";
+        if (serial::to_hex(reply[i]) >= 16) return base::fail("Bad communication!! or Bad Address!! Please retry.");
     for (std::size_t i = DATA_AT; i < DATA_AT + 16; ++i)
-        if (serial::to_hex(reply[i]) >= 16) return "Bad communication!! or Bad Data!! Please retry.";
-    if (reply[ADDRESS_CHARS] != ':') return "Bad communication!! or Bad Format!! Please retry.";
+        if (serial::to_hex(reply[i]) >= 16) return base::fail("Bad communication!! or Bad Data!! Please retry.");
+    if (reply[ADDRESS_CHARS] != ':') return base::fail("Bad communication!! or Bad Format!! Please retry.");
     int add_offset = 0;
     for (std::size_t i = 0; i < ADDRESS_CHARS; ++i) add_offset = add_offset * 16 + serial::to_hex(reply[i]);
     std::array<std::uint8_t, image::PAGE_SIZE> page{};
@@ -32,8 +32,8 @@ const char* take_reply(std::span<const char> reply, image::Image& img, image::Pa
         page[k] = static_cast<std::uint8_t>(16 * serial::to_hex(reply[DATA_AT + 2 * k]) +
                                             serial::to_hex(reply[DATA_AT + 2 * k + 1]));
     // A page that would not lie inside the image is a bad address too.
-    if (!pages.store_read_page(img, add_offset, page)) return "Bad communication!! or Bad Address!! Please retry.";
-    return "";
+    if (!pages.store_read_page(img, add_offset, page)) return base::fail("Bad communication!! or Bad Address!! Please retry.");
+    return {};
 }
 
 }  // namespace
@@ -66,10 +66,10 @@ bool Transfer::start_read()
     backup_.clear();
     confirmed_ = fe_.confirm();
     if (!confirmed_) return false;
-    pages.read_last = image::READ_FIXED_PAGES;
+    pages_.read_last = image::READ_FIXED_PAGES;
     read_count = 0;
     fe_.begin("READ");
-    pages.begin_read(REV_BUFF);
+    pages_.begin_read(REV_BUFF);
     return begin_read();
 }
 
@@ -81,7 +81,7 @@ bool Transfer::start_read(std::span<const std::uint16_t> only)
     confirmed_ = fe_.confirm();
     if (!confirmed_) return false;
     read_count = 0;
-    pages.begin_read_of(REV_BUFF, only);
+    pages_.begin_read_of(REV_BUFF, only);
     fe_.begin("READ");
     return begin_read();
 }
@@ -91,8 +91,8 @@ bool Transfer::begin_read()
     REV_BUFF_WORK.fill(0);
     if (!open_port()) return false;
     standby();
-    link.receive_ok = 0;
-    link.send_rq = 1;
+    link_.take_delivery();
+    link_.request_next();
     return true;
 }
 
@@ -101,16 +101,16 @@ bool Transfer::begin_read()
 // has come, before the image is taken.
 Step Transfer::on_read_reply()
 {
-    if (const char* bad = take_reply(REV_BUFF_WORK, REV_BUFF, pages); *bad) {
-        report(bad);
+    if (base::Status taken = take_reply(REV_BUFF_WORK, REV_BUFF, pages_); !taken) {
+        report(taken.error().text);
         return Step::ENDED;
     }
     ++read_count;
-    fe_.read_page(read_count, pages.read_last);
-    if (read_count < pages.read_last) return Step::GOING;
+    fe_.read_page(read_count, pages_.read_last);
+    if (read_count < pages_.read_last) return Step::GOING;
     // Some pages read back are no image of the radio to keep.
     if (!some_pages_) keep_backup(REV_BUFF, image::BackupKind::READ);
-    return fe_.read_done(REV_BUFF, pages) ? Step::DONE : Step::ENDED;
+    return fe_.read_done(REV_BUFF, pages_) ? Step::DONE : Step::ENDED;
 }
 
 }  // namespace cloning

@@ -15,7 +15,7 @@ const char* const PARTIAL_WRITE_NOTE = "The radio now holds part of the new tabl
 void Transfer::keep_backup(const image::Image& img, image::BackupKind kind)
 {
     std::string reason;
-    backup_ = image::keep_backup(img, kind, backup_label, reason);
+    backup_ = image::keep_backup(img, kind, backup_label_, reason);
     fe_.backup_kept(backup_, reason);
 }
 
@@ -44,9 +44,9 @@ std::string Transfer::ended_note() const
     std::string note = PARTIAL_WRITE_NOTE;
     if (!some_pages_) return note;
     // Which of the pages given the radio took, in the order sent.
-    note += text::format("\nWritten before the stop: %d of %d pages (", stored_, static_cast<int>(pages.write_last));
-    for (int k = 0; k < stored_ && k < pages.write_last; ++k)
-        note += text::format(k ? ", %04X" : "%04X", pages.ACCESS_ADDRESS[static_cast<std::size_t>(k)]);
+    note += text::format("\nWritten before the stop: %d of %d pages (", stored_, static_cast<int>(pages_.write_last));
+    for (int k = 0; k < stored_ && k < pages_.write_last; ++k)
+        note += text::format(k ? ", %04X" : "%04X", pages_.ACCESS_ADDRESS[static_cast<std::size_t>(k)]);
     return note + ")";
 }
 
@@ -57,19 +57,19 @@ std::span<char> Transfer::reply()
 
 std::uint16_t Transfer::next_page() const
 {
-    std::size_t k = command_ == 'R' ? read_count : static_cast<std::size_t>(link.write_count);
-    return pages.ACCESS_ADDRESS[std::min(k, pages.ACCESS_ADDRESS.size() - 1)];
+    std::size_t k = command_ == 'R' ? read_count : static_cast<std::size_t>(link_.requests_sent());
+    return pages_.ACCESS_ADDRESS[std::min(k, pages_.ACCESS_ADDRESS.size() - 1)];
 }
 
 bool Transfer::open_port()
 {
-    if (!link.rs_init(device_, port_)) {
-        fe_.message(link.port_message());
+    if (base::Status opened = link_.rs_init(device_, port_); !opened) {
+        fe_.message(opened.error().text);
         fe_.end();
         return false;
     }
-    link.buff_ptr_init();
-    link.RS232C_INF.f_err = link.RS232C_INF.o_err = link.RS232C_INF.p_err = 0;
+    link_.buff_ptr_init();
+    link_.clear_line_errors();
     running_ = true;
     reported_ = answered_ = false;
     stop_ready_ = false;
@@ -78,31 +78,28 @@ bool Transfer::open_port()
 
 void Transfer::standby()
 {
-    link.data_receive = 0;
-    link.length = 0;
     // The whole reply buffer: the read's is 30 bytes and its last data
     // character is at 20, so clearing only the first 20 would let a reply
     // one character short pass with the previous reply's last digit.
     std::span<char> buf = reply();
     std::fill(buf.begin(), buf.end(), '\0');
-    link.rwork_init();
+    link_.await_reply();
 }
 
 Step Transfer::on_reply() { return command_ == 'R' ? on_read_reply() : on_write_reply(); }
 
 void Transfer::take_notes()
 {
-    for (const std::string& n : link.notes) fe_.message(n);
-    link.notes.clear();
+    for (const std::string& n : link_.take_notes()) fe_.message(n);
 }
 
 void Transfer::send_request()
 {
-    std::int16_t before = link.write_count;
-    link.make_format_s4(command_, static_cast<std::int16_t>(next_page()));
+    std::int16_t before = link_.requests_sent();
+    link_.make_format_s4(command_, static_cast<std::int16_t>(next_page()));
     // A write shows the page it has just asked for before the wait for the
     // answer: while the radio works on page k the dialog shows page k.
-    if (command_ == 'W' && link.write_count != before) fe_.write_page(link.write_count, pages.write_last);
+    if (command_ == 'W' && link_.requests_sent() != before) fe_.write_page(link_.requests_sent(), pages_.write_last);
 }
 
 bool Transfer::before_poll(pollfd& line, int& timeout_ms)
@@ -113,11 +110,11 @@ bool Transfer::before_poll(pollfd& line, int& timeout_ms)
     // Asleep until a byte, a key or a signal comes (the front end's
     // descriptor turns readable at both), or the front end's limit.
     int timeout = -1;
-    if (!link.rbuff_empty()) timeout = 0;  // the framing has bytes to take
+    if (!link_.rbuff_empty()) timeout = 0;  // the framing has bytes to take
     int limit_ms = fe_.turn_limit_ms();
     if (limit_ms >= 0 && (timeout < 0 || timeout > limit_ms)) timeout = limit_ms;
-    if (!link.before_poll(line, timeout)) {
-        report(link.port_message());
+    if (base::Status ready = link_.before_poll(line, timeout); !ready) {
+        report(ready.error().text);
         last_ = Step::ENDED;
         running_ = false;
         return false;
@@ -129,21 +126,16 @@ bool Transfer::before_poll(pollfd& line, int& timeout_ms)
 Step Transfer::after_poll(short line_revents, bool stop_ready)
 {
     if (!running_) return last_;
-    std::uint16_t stored = link.rbuff_wp;
-    serial::Event ev = link.after_poll(line_revents);
-    bool heard = link.rbuff_wp != stored;
-    if (ev == serial::Event::LOST) {
-        report(link.port_message());
+    if (base::Result<serial::Event> ev = link_.after_poll(line_revents); !ev) {
+        report(ev.error().text);
         running_ = false;
         return last_ = Step::ENDED;
     }
     stop_ready_ = stop_ready;
-    fe_.line_heard(heard, device_);
-    std::span<char> buf = reply();
-    link.sequence_chk(buf);
+    fe_.line_heard(link_.heard(), device_);
+    link_.sequence_chk(reply());
     take_notes();
-    if (link.receive_ok == 1) {
-        link.receive_ok = 0;
+    if (link_.take_delivery()) {
         answered_ = true;
         fe_.replied();
         if (Step s = on_reply(); s != Step::GOING) {
@@ -151,14 +143,14 @@ Step Transfer::after_poll(short line_revents, bool stop_ready)
             return last_ = s;
         }
         standby();
-        link.send_rq = 1;
+        link_.request_next();
     }
     return end_turn();
 }
 
 Step Transfer::end_turn()
 {
-    if (command_ == 'W') fe_.write_page(link.write_count, pages.write_last);
+    if (command_ == 'W') fe_.write_page(link_.requests_sent(), pages_.write_last);
     if (std::string e = line_error(); !e.empty()) {
         report(e);
         running_ = false;
@@ -181,10 +173,7 @@ bool Transfer::run()
         fds[1] = pollfd{stop_fd, POLLIN, 0};
         int r = ::poll(fds, 2, timeout);  // an entry of fd -1 is passed over
         if (r < 0 && errno != EINTR) {
-            link.lose_line(std::string("poll: ") + std::strerror(errno));
-            report(link.port_message());
-            running_ = false;
-            last_ = Step::ENDED;
+            abort(std::string("poll: ") + std::strerror(errno));
             break;
         }
         bool stop_ready = stop_fd >= 0 && r > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR));
@@ -198,14 +187,22 @@ bool Transfer::finish()
     running_ = false;
     if (std::string note = ended_note(); last_ != Step::DONE && !note.empty()) fe_.ended_with_note(note, reported_);
     fe_.end();  // the dialog goes before the port closes
-    link.rs232c_stop();
+    link_.rs232c_stop();
     return last_ == Step::DONE;
+}
+
+void Transfer::abort(const std::string& reason)
+{
+    if (!running_) return;
+    report(link_.lost(reason).text);
+    running_ = false;
+    last_ = Step::ENDED;
 }
 
 std::string Transfer::line_error() const
 {
     const char* what = command_ == 'R' ? "Read" : "Write";
-    const serial::RSINF& inf = link.RS232C_INF;
+    const serial::RSINF& inf = link_.port_record();
     if (inf.p_err) return text::format("%s Failed ( PARITY Error )", what);
     if (inf.o_err) return text::format("%s Failed ( OVERRUN Error )", what);
     if (inf.f_err) return text::format("%s Failed ( FLAMING Error )", what);

@@ -122,7 +122,7 @@ public:
     // Whether the user answered Yes to the question before the transfer.
     bool confirmed() const { return confirmed_; }
     // Requests sent: the replies a read accepted, the frames a write sent.
-    int sent() const { return command_ == 'R' ? read_count : link.write_count; }
+    int sent() const { return command_ == 'R' ? read_count : link_.requests_sent(); }
     // Whether every page moved (after the end).
     bool complete() const { return last_ == Step::DONE; }
     // Pages the radio said "OK" to (a write).
@@ -141,18 +141,25 @@ public:
 
     // Gives text to the front end with the ended note under it.
     void report(std::string_view text);
+    // Ends the transfer because of reason (a failed wait of the caller's
+    // loop): the lost line is reported with the ended note under it; then
+    // finish() as after any end.
+    void abort(const std::string& reason);
 
-    // The radio the image backup is named after, when the transfer is one
-    // of several ("radio3", a port's name); "" for none.
-    std::string backup_label;
-    serial::Link link;
-    image::PageList pages;
-    image::Image REV_BUFF{};   // the image a read brings
-    image::Image SEND_BUFF{};  // the image a write sends
-    // The reply buffer: a read's reply (address, ':', 16 data characters)
-    // in the first 30 bytes, a write's in the first 20.
-    std::array<char, 30> REV_BUFF_WORK{};
-    std::uint8_t read_count = 0;  // replies accepted by the read; the index of its next page
+    // The radio the image backups are named after, when the transfer is
+    // one of several ("radio3", a port's name); "" for none.
+    void set_backup_label(std::string label) { backup_label_ = std::move(label); }
+    // The image a read brought (every page of its list, once complete), and
+    // the image a write sent.
+    const image::Image& image_read() const { return REV_BUFF; }
+    const image::Image& image_sent() const { return SEND_BUFF; }
+    // The pages of the transfer: the read's list and which came, the
+    // write's list.
+    const image::PageList& pages() const { return pages_; }
+    // Whether the port is open, and whether the line is quiet: nothing in
+    // its rings and no request due.
+    bool port_open() const { return link_.port_open(); }
+    bool line_quiet() const { return link_.rbuff_empty() && link_.sbuff_empty() && !link_.request_due(); }
 
 private:
     bool open_port();
@@ -175,6 +182,16 @@ private:
     std::string ended_note() const;
     void take_notes();
     Step end_turn();
+
+    std::string backup_label_;
+    serial::Link link_;
+    image::PageList pages_;
+    image::Image REV_BUFF{};   // the image a read brings
+    image::Image SEND_BUFF{};  // the image a write sends
+    // The reply buffer: a read's reply (address, ':', 16 data characters)
+    // in the first 30 bytes, a write's in the first 20.
+    std::array<char, 30> REV_BUFF_WORK{};
+    std::uint8_t read_count = 0;  // replies accepted by the read; the index of its next page
 
     Frontend& fe_;
     std::string device_;

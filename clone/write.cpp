@@ -14,14 +14,14 @@ namespace cloning {
 
 namespace {
 
-// The radio's answer to a write request: "" when the page is written,
-// else the message.
-const char* judge_reply(std::span<const char> reply)
+// The radio's answer to a write request: the page is written, or the
+// message.
+base::Status judge_reply(std::span<const char> reply)
 {
-    if (std::memcmp(reply.data(), "ERROR", 5) == 0) return "Transfer data was bad !! ( Response is \"ERROR\". )";
-    if (std::memcmp(reply.data(), "COM ERROR", 9) == 0) return "communication error !! ( Please retry. )";
-    if (reply[0] != 'O' || reply[1] != 'K') return "Write Failed ( Response is not \"OK\". )";
-    return "";
+    if (std::memcmp(reply.data(), "ERROR", 5) == 0) return base::fail("Transfer data was bad !! ( Response is \"ERROR\". )");
+    if (std::memcmp(reply.data(), "COM ERROR", 9) == 0) return base::fail("communication error !! ( Please retry. )");
+    if (reply[0] != 'O' || reply[1] != 'K') return base::fail("Write Failed ( Response is not \"OK\". )");
+    return {};
 }
 
 }  // namespace
@@ -45,19 +45,18 @@ bool Transfer::begin_write(const channel::Document& doc, const std::span<const s
     command_ = 'W';
     some_pages_ = only != nullptr;
     backup_.clear();
-    pages.write_last = image::WRITE_FIXED_PAGES;
-    link.write_count = 0;
+    pages_.write_last = image::WRITE_FIXED_PAGES;
+    link_.restart_count();
     confirmed_ = fe_.confirm();
     if (!confirmed_) return false;
     // The write image with its hexadecimal characters, and their dumps.
     SEND_BUFF = image::build_write_image(doc);
-    for (std::size_t i = 0; i < image::IMAGE_SIZE; ++i)
-        serial::convert_to_char(SEND_BUFF[i], link.UPPER_BUFF[i], link.LOWER_BUFF[i]);
+    link_.load_write_image(SEND_BUFF);
     image::write_dump(image::Dump::WRITE_IMAGE, SEND_BUFF);
-    image::write_dump(image::Dump::UPPER, link.UPPER_BUFF);
-    image::write_dump(image::Dump::LOWER, link.LOWER_BUFF);
-    pages.list_write_pages(SEND_BUFF);
-    if (only) pages.keep_write_pages(*only);
+    image::write_dump(image::Dump::UPPER, link_.upper_buff());
+    image::write_dump(image::Dump::LOWER, link_.lower_buff());
+    pages_.list_write_pages(SEND_BUFF);
+    if (only) pages_.keep_write_pages(*only);
     fe_.begin("WRITE");
     stored_ = 0;
     REV_BUFF_WORK.fill(0);
@@ -66,8 +65,8 @@ bool Transfer::begin_write(const channel::Document& doc, const std::span<const s
     // changes the radio.
     keep_backup(kept ? *kept : SEND_BUFF, image::BackupKind::WRITE);
     standby();
-    link.receive_ok = 0;
-    link.send_rq = 1;
+    link_.take_delivery();
+    link_.request_next();
     return true;
 }
 
@@ -75,12 +74,12 @@ bool Transfer::begin_write(const channel::Document& doc, const std::span<const s
 // no reply has come (end_turn).
 Step Transfer::on_write_reply()
 {
-    if (const char* bad = judge_reply(reply()); *bad) {
-        report(bad);
+    if (base::Status ok = judge_reply(reply()); !ok) {
+        report(ok.error().text);
         return Step::ENDED;
     }
     ++stored_;
-    return link.write_count >= pages.write_last ? Step::DONE : Step::GOING;
+    return link_.requests_sent() >= pages_.write_last ? Step::DONE : Step::GOING;
 }
 
 }  // namespace cloning

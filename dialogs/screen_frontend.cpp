@@ -38,20 +38,20 @@ TransferResult on_screen(ScreenFrontend& fe, Transfer& t, bool started)
 
 }  // namespace
 
-ReadResult read_all(int com_port)
+ReadResult read_all(int com_port, const RadioLine& line)
 {
-    ScreenFrontend fe(com_port);
-    cloning::Transfer t(fe, program::com_device(com_port), serial::test_port());
+    ScreenFrontend fe(com_port, line.clock);
+    cloning::Transfer t(fe, program::com_device(com_port), line.port);
     ReadResult r;
     static_cast<TransferResult&>(r) = on_screen(fe, t, t.start_read());
     if (r.end == TransferResult::DONE) r.radio = std::move(fe.decoded());
     return r;
 }
 
-TransferResult write_all(const channel::Document& doc, int com_port)
+TransferResult write_all(const channel::Document& doc, int com_port, const RadioLine& line)
 {
-    ScreenFrontend fe(com_port);
-    cloning::Transfer t(fe, program::com_device(com_port), serial::test_port());
+    ScreenFrontend fe(com_port, line.clock);
+    cloning::Transfer t(fe, program::com_device(com_port), line.port);
     return on_screen(fe, t, t.start_write(doc));
 }
 
@@ -65,7 +65,7 @@ void ScreenFrontend::begin(const char* title)
     key_soon_ = false;
     // The read shows its first page text at once; the write its first turn.
     progress_.emplace(create_progress(title, std::string_view(title) == "READ"));
-    heard_at_ = cloning::transfer_clock();
+    heard_at_ = clock_();
     shown_ = 0;
     ui::refresh();
 }
@@ -101,7 +101,7 @@ void ScreenFrontend::put_progress(int done, int last)
 void ScreenFrontend::line_heard(bool bytes, const std::string& device)
 {
     if (!progress_) return;
-    long now = cloning::transfer_clock();
+    long now = clock_();
     if (bytes) {
         heard_at_ = now;
         if (progress_->advice) {
@@ -119,7 +119,7 @@ int ScreenFrontend::turn_limit_ms() const
 {
     if (key_soon_) return KEY_SEQUENCE_MS;
     if (!progress_ || progress_->advice) return -1;
-    long left = cloning::NO_ANSWER_MS - (cloning::transfer_clock() - heard_at_);
+    long left = cloning::NO_ANSWER_MS - (clock_() - heard_at_);
     return static_cast<int>(std::clamp(left, 0L, cloning::NO_ANSWER_MS));
 }
 

@@ -13,8 +13,12 @@ namespace dialogs {
 
 class ScreenFrontend : public cloning::Frontend {
 public:
-    // com_port: the COM port (1 or 2) the STATUS box names after a read.
-    explicit ScreenFrontend(int com_port = 1) : com_port_(com_port) {}
+    // com_port: the COM port (1 or 2) the STATUS box names after a read;
+    // clock: what the radio's silence is counted by.
+    explicit ScreenFrontend(int com_port = 1, cloning::Clock clock = cloning::steady_ms)
+        : com_port_(com_port), clock_(std::move(clock))
+    {
+    }
     bool confirm() override;
     void begin(const char* title) override;
     void end() override;
@@ -44,6 +48,7 @@ private:
     // The bar and percentage of done / last, never below what was shown.
     void put_progress(int done, int last);
     int com_port_;
+    cloning::Clock clock_;
     std::optional<Progress> progress_;
     long heard_at_ = 0;  // when the radio last sent a byte (or the transfer began)
     float shown_ = 0;    // the greatest fraction shown

@@ -44,12 +44,12 @@ struct Radio : serial::Port {
     std::size_t most = 0;
     int opens = 0, closes = 0;
     std::vector<unsigned> asked;  // the page of each request, as its frame names it
-    const serial::Link* link = nullptr;  // the transfer's end of the line
+    const cloning::Transfer* transfer = nullptr;  // the transfer at the other end of the line
 
-    std::string open(const std::string&) override
+    base::Status open(const std::string&) override
     {
         ++opens;
-        return "";
+        return {};
     }
     void close() override { ++closes; }
     int fd() const override { return -1; }
@@ -87,7 +87,7 @@ struct Radio : serial::Port {
     // Nothing more comes until the next request, and none is due.
     bool silent() const
     {
-        return line.empty() && link && link->rbuff_empty() && link->sbuff_empty() && link->send_rq == 0;
+        return line.empty() && transfer && transfer->line_quiet();
     }
 };
 
@@ -140,13 +140,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool write = data[0] & 1;
     dialogs::ScreenFrontend fe;
     cloning::Transfer t(fe, "/dev/fuzz-radio", &r);
-    r.link = &t.link;
+    r.transfer = &t;
     if (write ? t.start_write(doc) : t.start_read()) t.run();
     struct {
         int sent;
     } result{t.sent()};
 
-    check(r.opens == 1 && r.closes == 1 && !t.link.port_open());
+    check(r.opens == 1 && r.closes == 1 && !t.port_open());
     // Each request is for a page inside the image, and never more of them go
     // out than a page list holds; a write counts every one it sent, a read the
     // replies it took (one request more may be under way).

@@ -122,7 +122,7 @@ int read(Session& s)
 {
     dialogs::ReadResult r;
     as_step(s, "Read from radio", [&] {
-        r = dialogs::read_all(s.com_port);
+        r = dialogs::read_all(s.com_port, s.line);
         if (!r.radio) return;
         const channel::Document& radio = r.radio->document;
         s.doc.channels = radio.channels;
@@ -138,7 +138,7 @@ int read(Session& s)
 
 int write(Session& s)
 {
-    dialogs::TransferResult r = dialogs::write_all(s.doc, s.com_port);
+    dialogs::TransferResult r = dialogs::write_all(s.doc, s.com_port, s.line);
     if (r.end == dialogs::TransferResult::DECLINED) return 1;
     if (r.end == dialogs::TransferResult::DONE) {
         note_step(s, "Write to radio");

@@ -27,12 +27,12 @@ void FakePort::arrive_framing_error(std::uint8_t b)
 
 void FakePort::overrun() { ++counters_.overrun; }
 
-std::string FakePort::open(const std::string&)
+base::Status FakePort::open(const std::string&)
 {
-    if (!open_reason.empty()) return open_reason;
+    if (!open_reason.empty()) return base::fail(open_reason);
     is_open = true;
     ++opens;
-    return "";
+    return {};
 }
 
 long FakePort::read(std::span<std::uint8_t> buf, std::string& reason)

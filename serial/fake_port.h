@@ -15,7 +15,7 @@ namespace serial {
 
 class FakePort : public Port {
 public:
-    // What open() answers: "" opens.
+    // Why open() fails: "" opens.
     std::string open_reason;
     // Everything the driver sent, and whether the port is open now.
     std::string sent;
@@ -42,7 +42,7 @@ public:
     void arrive_framing_error(std::uint8_t b);
     void overrun();
 
-    std::string open(const std::string& device) override;
+    base::Status open(const std::string& device) override;
     void close() override
     {
         is_open = false;

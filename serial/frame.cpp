@@ -1,6 +1,7 @@
 #include "serial/frame.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace serial {
 
@@ -16,9 +17,9 @@ char hex_char(unsigned value)
 
 void Link::make_format_s4(char rw, std::int16_t ptr)
 {
-    if (send_rq != 1) return;
+    if (!send_rq) return;
     ++write_count;
-    send_rq = 0;
+    send_rq = false;
     auto page = static_cast<unsigned>(ptr) & 0xFFF;
     const char head[] = {'T', 'V', '~', 'F', '0', hex_char(page / 256), hex_char(page % 256 / 16),
                          hex_char(page % 16), rw};
@@ -50,7 +51,7 @@ std::uint8_t Link::read_rbuff_and_trans_to_rwork()
 {
     if (rbuff_empty()) return RING_EMPTY;
 
-    bool payload = lf_receive == 1 || data_receive == 1 || cr_receive == 2;
+    bool payload = lf_receive || data_receive || cr_receive == 2;
     while (!payload && cr_receive == 1) {
         std::uint8_t b = read_1b_rbuff_and_trans_to_rwork();
         cr_receive = 0;
@@ -62,7 +63,7 @@ std::uint8_t Link::read_rbuff_and_trans_to_rwork()
         }
         if (b != LF) return FRAMING_ERROR;
         if (rbuff_empty()) {
-            lf_receive = 1;
+            lf_receive = true;
             return LEADING_LF;
         }
         payload = true;
@@ -86,22 +87,23 @@ std::uint8_t Link::read_rbuff_and_trans_to_rwork()
         if (b == CR) {
             if (cr_receive == 2) return FRAMING_ERROR;
             cr_receive = 2;
-            data_receive = 0;
-            lf_receive = 0;
+            data_receive = false;
+            lf_receive = false;
         } else if (b == LF) {
             if (cr_receive != 2) return FRAMING_ERROR;
-            cr_receive = data_receive = lf_receive = 0;
+            cr_receive = 0;
+            data_receive = lf_receive = false;
             return LINE_COMPLETE;
         } else if (cr_receive == 2) {
             return FRAMING_ERROR;
         }
     }
-    lf_receive = 0;
+    lf_receive = false;
     if (cr_receive == 2) {
-        data_receive = 0;
+        data_receive = false;
         return TRAILING_CR;
     }
-    data_receive = 1;
+    data_receive = true;
     return IN_PAYLOAD;
 }
 
@@ -132,19 +134,43 @@ void Link::sequence_chk(std::span<char> buf)
         if (buf.empty() || buf[0] == 0) notes.emplace_back("error in sequence check");
         length = 0;
         rwork_init();
-        receive_ok = 1;
+        receive_ok = true;
     } else if (step == FRAMING_ERROR) {
-        cr_receive = lf_receive = data_receive = 0;
+        cr_receive = 0;
+        lf_receive = data_receive = false;
         length = 0;
         rwork_init();
     }
+}
+
+bool Link::take_delivery()
+{
+    bool delivered = receive_ok;
+    receive_ok = false;
+    return delivered;
+}
+
+std::vector<std::string> Link::take_notes() { return std::exchange(notes, {}); }
+
+void Link::await_reply()
+{
+    data_receive = false;
+    length = 0;
+    rwork_init();
+}
+
+void Link::load_write_image(std::span<const std::uint8_t> image)
+{
+    for (std::size_t i = 0; i < image.size() && i < HEX_BUFF_SIZE; ++i)
+        convert_to_char(image[i], UPPER_BUFF[i], LOWER_BUFF[i]);
 }
 
 void Link::reset_frame()
 {
     SWORK.fill(0);
     rwork_init();
-    send_rq = receive_ok = cr_receive = lf_receive = data_receive = length = 0;
+    send_rq = receive_ok = lf_receive = data_receive = false;
+    cr_receive = length = 0;
     write_count = 0;
     UPPER_BUFF.fill(0);
     LOWER_BUFF.fill(0);

@@ -34,17 +34,65 @@ enum Step : std::uint8_t {
 };
 
 // A line with the clone frames on it: the request being sent, the reply
-// being received and the state of its framing.
-struct Link : Line {
+// being received and the state of its framing. The clone transfer drives
+// it through the operations below; its buffers are its own.
+class Link : public Line {
+public:
+    // Builds the request for page ptr ('R' read, 'W' write with the page's
+    // characters from UPPER_BUFF and LOWER_BUFF) and queues it, when a
+    // request is due; then write_count goes up and none is due.
+    void make_format_s4(char rw, std::int16_t ptr);
+    // A request for the next page is due (send_rq).
+    void request_next() { send_rq = true; }
+    bool request_due() const { return send_rq; }
+    // Request frames sent since the count was put back to 0.
+    std::int16_t requests_sent() const { return write_count; }
+    void restart_count() { write_count = 0; }
+
+    // The write image's characters, one high and one low nibble per image
+    // byte, for the write requests; and the two tables as they stand.
+    void load_write_image(std::span<const std::uint8_t> image);
+    const std::array<char, HEX_BUFF_SIZE>& upper_buff() const { return UPPER_BUFF; }
+    const std::array<char, HEX_BUFF_SIZE>& lower_buff() const { return LOWER_BUFF; }
+
+    // Runs one step of the reply framing; when a line completes, its payload
+    // is copied into buf (cut to buf's size) and a reply is delivered. A
+    // broken line is dropped without a message.
+    void sequence_chk(std::span<char> buf);
+    // Whether a reply was delivered since the last call (receive_ok),
+    // lowering the flag.
+    bool take_delivery();
+    // What the framing has to tell the user about the replies it delivered
+    // (a line without payload), in order, taken once.
+    std::vector<std::string> take_notes();
+    // The receiver waits for a new reply: no payload taken, length 0, RWORK
+    // empty.
+    void await_reply();
+
+    // RWORK all 0, its write position back to the start.
+    void rwork_init();
+    // Puts the framing state, the flags, the buffers and the notes back to
+    // their start values (the rings stay as they are).
+    void reset_frame();
+
+protected:
+    // One step of the reply framing state machine. A line that would not
+    // fit in RWORK is broken (FRAMING_ERROR).
+    std::uint8_t read_rbuff_and_trans_to_rwork();
+    // Moves one byte from the receive ring to RWORK and returns it.
+    std::uint8_t read_1b_rbuff_and_trans_to_rwork();
+    // Copies size bytes of RWORK from index 2 on into dest (at most its size).
+    void trans_rwork_to_mbuff(std::uint8_t size, std::span<char> dest);
+
     std::array<std::uint8_t, SWORK_SIZE> SWORK{};  // the request frame being sent
     std::array<std::uint8_t, RWORK_SIZE> RWORK{};  // the reply line being received
     std::uint8_t rwork_wptr = 0;                   // next slot of RWORK
 
-    std::uint8_t send_rq = 0;       // 1 = a request frame is due
-    std::uint8_t receive_ok = 0;    // 1 = a complete reply was delivered
+    bool send_rq = false;           // a request frame is due
+    bool receive_ok = false;        // a complete reply was delivered
     std::uint8_t cr_receive = 0;    // 0 none, 1 leading CR taken, 2 trailing CR taken
-    std::uint8_t lf_receive = 0;    // 1 = leading LF taken, then the ring ran empty
-    std::uint8_t data_receive = 0;  // 1 = payload taken, then the ring ran empty
+    bool lf_receive = false;        // the leading LF was taken, then the ring ran empty
+    bool data_receive = false;      // payload was taken, then the ring ran empty
     std::uint8_t length = 0;        // bytes taken after the leading CR LF
     std::int16_t write_count = 0;   // request frames sent
 
@@ -53,33 +101,7 @@ struct Link : Line {
     std::array<char, HEX_BUFF_SIZE> UPPER_BUFF{};
     std::array<char, HEX_BUFF_SIZE> LOWER_BUFF{};
 
-    // What the framing has to tell the user about a reply it delivered (a
-    // line without payload), in order, for the transfer's front end; the
-    // transfer takes them after each sequence_chk.
     std::vector<std::string> notes;
-
-    // Builds the request for page ptr ('R' read, 'W' write with the page's
-    // characters from UPPER_BUFF and LOWER_BUFF) and queues it, when send_rq
-    // is 1; then write_count goes up and send_rq is cleared.
-    void make_format_s4(char rw, std::int16_t ptr);
-
-    // Runs one step of the reply framing; when a line completes, its payload
-    // is copied into buf (cut to buf's size) and receive_ok becomes 1. A
-    // broken line is dropped without a message.
-    void sequence_chk(std::span<char> buf);
-
-    // One step of the reply framing state machine. A line that would not
-    // fit in RWORK is broken (FRAMING_ERROR).
-    std::uint8_t read_rbuff_and_trans_to_rwork();
-    // Moves one byte from the receive ring to RWORK and returns it.
-    std::uint8_t read_1b_rbuff_and_trans_to_rwork();
-    // Copies size bytes of RWORK from index 2 on into dest (at most its size).
-    void trans_rwork_to_mbuff(std::uint8_t size, std::span<char> dest);
-    // RWORK all 0, its write position back to the start.
-    void rwork_init();
-    // Puts the framing state, the flags, the buffers and the notes back to
-    // their start values (the rings stay as they are).
-    void reset_frame();
 
 private:
     bool rwork_full() const { return rwork_wptr >= RWORK_SIZE; }

@@ -97,30 +97,31 @@ void acknowledge_now(int fd)
 
 NetPort::~NetPort() { close(); }
 
-std::string NetPort::open(const std::string& device)
+base::Status NetPort::open(const std::string& device)
 {
     close();
     NetAddress a;
-    if (std::string why = parse_net_address(device, a); !why.empty()) return why + ".";
+    if (std::string why = parse_net_address(device, a); !why.empty()) return base::fail(why + ".");
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     if (int rc = ::getaddrinfo(a.host.c_str(), a.port.c_str(), &hints, &found); rc != 0)
-        return std::string(rc == EAI_SYSTEM ? std::strerror(errno) : ::gai_strerror(rc)) + ".";
+        return base::fail(std::string(rc == EAI_SYSTEM ? std::strerror(errno) : ::gai_strerror(rc)) + ".",
+                          rc == EAI_SYSTEM ? errno : 0);
     std::string reason;
     Clock::time_point end = Clock::now() + std::chrono::milliseconds(connect_timeout_ms_);
     for (addrinfo* ai = found; ai && fd_ < 0; ai = ai->ai_next) fd_ = connect_one(*ai, end, connect_timeout_ms_, reason);
     ::freeaddrinfo(found);
-    if (fd_ < 0) return reason;
+    if (fd_ < 0) return base::fail(reason);
     kind_ = a.kind;
     if (kind_ == NetKind::RFC2217) {
         if (std::string why = negotiate_line(); !why.empty()) {
             close();
-            return why;
+            return base::fail(why);
         }
     }
-    return "";
+    return {};
 }
 
 std::string NetPort::negotiate_line()

@@ -33,7 +33,7 @@ public:
     NetPort(const NetPort&) = delete;
     NetPort& operator=(const NetPort&) = delete;
 
-    std::string open(const std::string& device) override;
+    base::Status open(const std::string& device) override;
     void close() override;
     int fd() const override { return fd_; }
     bool set_speed(unsigned long bps) override;

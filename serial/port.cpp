@@ -9,17 +9,6 @@
 
 namespace serial {
 
-namespace {
-
-// The test seam of the screens' transfers (see set_port).
-Port* seam_port = nullptr;
-
-}  // namespace
-
-void set_port(Port* port) { seam_port = port; }
-Port* test_port() { return seam_port; }
-void reset_serial() { seam_port = nullptr; }
-
 // Takes one byte as it came off the line: marked bytes are dropped and
 // raise f_err, a doubled 0xFF is one 0xFF.
 void Line::take_raw(std::uint8_t b)
@@ -44,7 +33,7 @@ void Line::take_raw(std::uint8_t b)
         return;
     case Mark::FF00:
         mark_ = Mark::NONE;
-        RS232C_INF.f_err = 1;
+        RS232C_INF.f_err = true;
         return;
     }
 }
@@ -54,9 +43,9 @@ void Line::check_counters()
 {
     LineCounters now;
     if (!have_counters_ || !open_port_->counters(now)) return;
-    if (now.frame != base_counters_.frame) RS232C_INF.f_err = 1;
-    if (now.parity != base_counters_.parity) RS232C_INF.p_err = 1;
-    if (now.overrun != base_counters_.overrun) RS232C_INF.o_err = 1;
+    if (now.frame != base_counters_.frame) RS232C_INF.f_err = true;
+    if (now.parity != base_counters_.parity) RS232C_INF.p_err = true;
+    if (now.overrun != base_counters_.overrun) RS232C_INF.o_err = true;
 }
 
 std::size_t Line::rbuff_free() const
@@ -65,52 +54,48 @@ std::size_t Line::rbuff_free() const
     return RING_SIZE - 1 - used;
 }
 
-void Line::lose_line(const std::string& reason)
+base::Error Line::lost(const std::string& reason, int code) const
 {
-    message_ = text::format("The connection on %s was lost (%s).", os::printable(RS232C_INF.device).c_str(),
-                          reason.c_str());
+    return base::fail(text::format("The connection on %s was lost (%s).", os::printable(RS232C_INF.device).c_str(),
+                                   reason.c_str()),
+                      code);
 }
 
 // Sends what the transmit ring holds, as far as the line takes it now.
-bool Line::send_pending()
+base::Status Line::send_pending()
 {
     while (!sbuff_empty()) {
         std::size_t end = sbuff_wp > sbuff_rp ? sbuff_wp : RING_SIZE;
         std::string reason;
         long n = open_port_->write(std::span<const std::uint8_t>(SBUFF.data() + sbuff_rp, end - sbuff_rp), reason);
-        if (n < 0) {
-            lose_line(reason);
-            return false;
-        }
-        if (n == 0) return true;
+        if (n < 0) return lost(reason);
+        if (n == 0) return {};
         sbuff_rp = static_cast<std::uint16_t>((sbuff_rp + static_cast<std::size_t>(n)) % RING_SIZE);
     }
-    return true;
+    return {};
 }
 
 // Takes what the line brought, as far as the receive ring has room; the
 // rest waits in the operating system.
-bool Line::receive_pending()
+base::Status Line::receive_pending()
 {
     std::array<std::uint8_t, RING_SIZE> buf{};
     for (;;) {
         std::size_t room = rbuff_free();
-        if (room == 0) return true;
+        if (room == 0) return {};
         std::string reason;
         long n = open_port_->read(std::span<std::uint8_t>(buf.data(), room), reason);
-        if (n < 0) {
-            lose_line(reason);
-            return false;
-        }
+        if (n < 0) return lost(reason);
         if (n == 0) break;
+        heard_ = true;
         for (long i = 0; i < n; ++i) take_raw(buf[static_cast<std::size_t>(i)]);
         if (static_cast<std::size_t>(n) < room) break;
     }
     check_counters();
-    return true;
+    return {};
 }
 
-bool Line::rs_init(const std::string& device, Port* port)
+base::Status Line::rs_init(const std::string& device, Port* port)
 {
     rs232c_stop();
     RS232C_INF = {};
@@ -119,19 +104,17 @@ bool Line::rs_init(const std::string& device, Port* port)
         own_port_ = make_port(device);
         port = own_port_.get();
     }
-    std::string reason = port->open(device);
-    if (!reason.empty()) {
+    if (base::Status opened = port->open(device); !opened) {
         own_port_.reset();
-        message_ = text::format("Cannot open %s: %s", os::printable(device).c_str(), reason.c_str());
-        return false;
+        return base::fail(text::format("Cannot open %s: %s", os::printable(device).c_str(), opened.error().text.c_str()),
+                          opened.error().code);
     }
     open_port_ = port;
     open_port_->set_low_latency();  // a driver that refuses it still works, only slower
     mark_ = Mark::NONE;
     have_counters_ = open_port_->counters(base_counters_);
     baudrate_set(9600);
-    message_.clear();
-    return true;
+    return {};
 }
 
 void Line::baudrate_set(std::uint32_t bps)
@@ -171,48 +154,42 @@ void Line::put_rbuff(std::uint8_t data)
     rbuff_wp = next;
 }
 
-bool Line::before_poll(pollfd& entry, int& timeout_ms)
+base::Status Line::before_poll(pollfd& entry, int& timeout_ms)
 {
     entry = pollfd{-1, 0, 0};
-    if (!open_port_) return true;
-    if (!send_pending()) return false;
+    if (!open_port_) return {};
+    if (base::Status sent = send_pending(); !sent) return sent;
     int port_fd = open_port_->fd();
     // A port without a descriptor is asked on every turn: do not sleep long.
     if (port_fd < 0 && (timeout_ms < 0 || timeout_ms > 1)) timeout_ms = 1;
     if (port_fd >= 0) entry = pollfd{port_fd, static_cast<short>(POLLIN | (sbuff_empty() ? 0 : POLLOUT)), 0};
-    return true;
+    return {};
 }
 
-Event Line::after_poll(short port_ev)
+base::Result<Event> Line::after_poll(short port_ev)
 {
+    heard_ = false;
     if (!open_port_) return Event::NONE;
     if (open_port_->fd() < 0 || (port_ev & (POLLIN | POLLHUP | POLLERR))) {
-        if (!receive_pending()) return Event::LOST;
-        if ((port_ev & (POLLHUP | POLLERR | POLLNVAL)) && !(port_ev & POLLIN)) {
-            lose_line((port_ev & POLLHUP) ? "hang-up" : "line error");
-            return Event::LOST;
-        }
+        if (base::Status got = receive_pending(); !got) return got.error();
+        if ((port_ev & (POLLHUP | POLLERR | POLLNVAL)) && !(port_ev & POLLIN))
+            return lost((port_ev & POLLHUP) ? "hang-up" : "line error");
     }
-    if (port_ev & POLLNVAL) {
-        lose_line("the device was closed");
-        return Event::LOST;
-    }
-    if (!send_pending()) return Event::LOST;
+    if (port_ev & POLLNVAL) return lost("the device was closed");
+    if (base::Status sent = send_pending(); !sent) return sent.error();
     return Event::NONE;
 }
 
-Event Line::service_port(int key_fd, int timeout_ms)
+base::Result<Event> Line::service_port(int key_fd, int timeout_ms)
 {
     if (!open_port_) return Event::NONE;
     pollfd fds[2];
-    if (!before_poll(fds[0], timeout_ms)) return Event::LOST;
+    if (base::Status ready = before_poll(fds[0], timeout_ms); !ready) return ready.error();
     fds[1] = pollfd{key_fd, POLLIN, 0};
     int r = ::poll(fds, 2, timeout_ms);  // entries of fd -1 are passed over
-    if (r < 0 && errno != EINTR) {
-        lose_line(std::string("poll: ") + std::strerror(errno));
-        return Event::LOST;
-    }
-    if (Event e = after_poll(r > 0 ? fds[0].revents : 0); e != Event::NONE) return e;
+    if (r < 0 && errno != EINTR) return lost(std::string("poll: ") + std::strerror(errno), errno);
+    base::Result<Event> e = after_poll(r > 0 ? fds[0].revents : 0);
+    if (!e || *e != Event::NONE) return e;
     if (key_fd >= 0 && r > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) return Event::KEY;
     return Event::NONE;
 }

@@ -14,6 +14,8 @@
 #include <span>
 #include <string>
 
+#include "base/result.h"
+
 namespace serial {
 
 constexpr std::size_t RING_SIZE = 128;
@@ -21,9 +23,9 @@ constexpr std::size_t RING_SIZE = 128;
 // Port record of the line's port.
 struct RSINF {
     std::string device;     // the device path the port was last opened on
-    std::uint8_t p_err = 0; // 1 = a byte with a parity error was received
-    std::uint8_t o_err = 0; // 1 = a receiver overrun occurred
-    std::uint8_t f_err = 0; // 1 = a byte with a framing error was received
+    bool p_err = false;     // a byte with a parity error was received
+    bool o_err = false;     // a receiver overrun occurred
+    bool f_err = false;     // a byte with a framing error was received
 };
 
 // The next position after pos, wrapping from the last slot to the first.
@@ -42,9 +44,9 @@ struct LineCounters {
 class Port {
 public:
     virtual ~Port() = default;
-    // Opens the device with the clone line settings; "" or the reason the
-    // user is told ("no such device", ...).
-    virtual std::string open(const std::string& device) = 0;
+    // Opens the device with the clone line settings, or the reason the user
+    // is told ("no such device.", ...) with its errno when there is one.
+    virtual base::Status open(const std::string& device) = 0;
     // Puts the device back as it was and closes it.
     virtual void close() = 0;
     // A descriptor for poll(), -1 when the port has none (it is then asked
@@ -69,33 +71,19 @@ public:
     virtual bool set_low_latency() = 0;
 };
 
-// The port the screens' transfers open instead of the device's own, for
-// the tests that drive the full screen; nullptr goes back to the real
-// serial device. The port stays the caller's. A transfer given a port of
-// its own never looks here.
-void set_port(Port* port);
-// The port set_port gave (nullptr: none).
-Port* test_port();
-
 // What happened while the loop waited.
 enum class Event {
     NONE,  // the time ran out, or bytes moved
     KEY,   // key_fd turned readable
-    LOST,  // the line hung up or failed; port_message() tells
 };
 
 // One serial line of a transfer: its port record, the open port, the two
 // rings and where the line-error marks of the received bytes stand. Every
-// transfer has a line of its own, so several run side by side.
-struct Line {
-    RSINF RS232C_INF;
-
-    // The transmit and the receive ring. A position is the next slot to
-    // fill (wp) or to take (rp); a ring is empty when both are equal.
-    std::array<std::uint8_t, RING_SIZE> SBUFF{};
-    std::array<std::uint8_t, RING_SIZE> RBUFF{};
-    std::uint16_t sbuff_wp = 0, sbuff_rp = 0, rbuff_wp = 0, rbuff_rp = 0;
-
+// transfer has a line of its own, so several run side by side. A failure
+// of the line (a port that does not open, a line lost) comes back as the
+// error of the call, its text the message the user reads.
+class Line {
+public:
     Line() = default;
     ~Line() { rs232c_stop(); }
     Line(const Line&) = delete;
@@ -105,9 +93,9 @@ struct Line {
     bool sbuff_empty() const { return sbuff_rp == sbuff_wp; }
 
     // Opens device on port, or, when port is nullptr, on the real serial
-    // device. False when it cannot be opened: the reason, naming the device,
-    // is then in port_message(). A port given stays the caller's.
-    bool rs_init(const std::string& device, Port* port = nullptr);
+    // device; else the reason, naming the device ("Cannot open DEVICE:
+    // REASON"). A port given stays the caller's.
+    base::Status rs_init(const std::string& device, Port* port = nullptr);
     // Sets the bit rate of the open port; bps 0 leaves it as it is.
     void baudrate_set(std::uint32_t bps);
     // Closes the port: what is still unsent is dropped and the device gets
@@ -115,6 +103,11 @@ struct Line {
     // nothing.
     void rs232c_stop();
     bool port_open() const { return open_port_ != nullptr; }
+
+    // The port record: the device and the sticky line-error flags.
+    const RSINF& port_record() const { return RS232C_INF; }
+    // Lowers the line-error flags.
+    void clear_line_errors() { RS232C_INF.p_err = RS232C_INF.o_err = RS232C_INF.f_err = false; }
 
     // Empties both rings.
     void buff_ptr_init();
@@ -129,20 +122,30 @@ struct Line {
 
     // One turn of the background: sends what the transmit ring holds, waits
     // up to timeout_ms (-1: until something happens) for the line or key_fd
-    // (-1: none), and moves every byte that came into the receive ring.
-    Event service_port(int key_fd, int timeout_ms);
+    // (-1: none), and moves every byte that came into the receive ring. The
+    // error is the lost line ("The connection on DEVICE was lost (hang-up).").
+    base::Result<Event> service_port(int key_fd, int timeout_ms);
     // The same turn for a loop that waits on several lines in one poll():
     // before it, the line's entry (fd -1 when the port has none) and the
-    // wait cut to what the line allows (false: the line was lost); after it,
-    // the entry's revents (0 when the wait ran out or failed).
-    bool before_poll(pollfd& entry, int& timeout_ms);
-    Event after_poll(short revents);
+    // wait cut to what the line allows (the error: the line was lost); after
+    // it, the entry's revents (0 when the wait ran out or failed).
+    base::Status before_poll(pollfd& entry, int& timeout_ms);
+    base::Result<Event> after_poll(short revents);
+    // Whether the last after_poll brought bytes into the receive ring.
+    bool heard() const { return heard_; }
 
-    // The last message of the driver: why the port could not be opened, or
-    // why the line was lost.
-    const std::string& port_message() const { return message_; }
-    // Marks the line lost with reason (a failed wait of the caller's).
-    void lose_line(const std::string& reason);
+    // The lost line's error for reason (a failed wait of the caller's), with
+    // its errno when there is one.
+    base::Error lost(const std::string& reason, int code = 0) const;
+
+protected:
+    RSINF RS232C_INF;
+
+    // The transmit and the receive ring. A position is the next slot to
+    // fill (wp) or to take (rp); a ring is empty when both are equal.
+    std::array<std::uint8_t, RING_SIZE> SBUFF{};
+    std::array<std::uint8_t, RING_SIZE> RBUFF{};
+    std::uint16_t sbuff_wp = 0, sbuff_rp = 0, rbuff_wp = 0, rbuff_rp = 0;
 
 private:
     enum class Mark { NONE, FF, FF00 };
@@ -150,20 +153,17 @@ private:
     void take_raw(std::uint8_t b);
     void check_counters();
     std::size_t rbuff_free() const;
-    bool send_pending();
-    bool receive_pending();
+    base::Status send_pending();
+    base::Status receive_pending();
 
     std::unique_ptr<Port> own_port_;  // the real device, while open
     Port* open_port_ = nullptr;
-    std::string message_;
+    bool heard_ = false;
     // Where the line-error marks of the received bytes stand between reads:
     // a mark may be split over two reads.
     Mark mark_ = Mark::NONE;
     bool have_counters_ = false;
     LineCounters base_counters_;
 };
-
-// Puts the test port of set_port back to none.
-void reset_serial();
 
 }  // namespace serial

@@ -77,7 +77,8 @@ void give_back_emergency_slot(int slot)
     if (--emergency_users == 0) os::remove_emergency_cleanup(emergency_restore);
 }
 
-std::string open_reason(int err, const std::string& device)
+// The reason a device could not be opened, told as the user reads it.
+std::string open_text(int err, const std::string& device)
 {
     switch (err) {
     case ENOENT:
@@ -100,6 +101,8 @@ std::string open_reason(int err, const std::string& device)
         return std::string(std::strerror(err)) + ".";
     }
 }
+
+base::Error open_reason(int err, const std::string& device) { return base::fail(open_text(err, device), err); }
 
 // Why the line was lost. A pty or a USB cable that goes away gives EIO or a
 // hang-up event, whichever the loop sees first: both are the same hang-up to
@@ -162,7 +165,7 @@ termios clone_line_settings(const termios& current)
 
 TermiosPort::~TermiosPort() { close(); }
 
-std::string TermiosPort::open(const std::string& device)
+base::Status TermiosPort::open(const std::string& device)
 {
     close();
     // Only a character device can be a serial port: anything else (a
@@ -173,7 +176,7 @@ std::string TermiosPort::open(const std::string& device)
     struct stat st;
     if (::stat(device.c_str(), &st) == 0) {
         if (!S_ISCHR(st.st_mode)) return open_reason(ENOTTY, device);
-        if (is_own_terminal(st.st_rdev)) return OWN_TERMINAL;
+        if (is_own_terminal(st.st_rdev)) return base::fail(OWN_TERMINAL);
     }
     int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return open_reason(errno, device);
@@ -184,7 +187,7 @@ std::string TermiosPort::open(const std::string& device)
     if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return fail(ENOTTY);
     if (is_own_terminal(st.st_rdev)) {
         ::close(fd);
-        return OWN_TERMINAL;
+        return base::fail(OWN_TERMINAL);
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(errno);
     termios old{};
@@ -205,7 +208,7 @@ std::string TermiosPort::open(const std::string& device)
         ::tcsetattr(fd, TCSANOW, &old);
         ::ioctl(fd, TIOCNXCL);
         ::close(fd);
-        return "the device does not take the line settings (9600 bit/s, 8 data bits, 2 stop bits).";
+        return base::fail("the device does not take the line settings (9600 bit/s, 8 data bits, 2 stop bits).");
     }
     // Whatever waited on the line (a late reply to a transfer that was cut
     // short) is not an answer to anything this transfer asks.
@@ -213,7 +216,7 @@ std::string TermiosPort::open(const std::string& device)
     fd_ = fd;
     old_ = old;
     emergency_slot_ = take_emergency_slot(fd, old);
-    return "";
+    return {};
 }
 
 void TermiosPort::close()

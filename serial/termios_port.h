@@ -18,7 +18,7 @@ public:
     TermiosPort(const TermiosPort&) = delete;
     TermiosPort& operator=(const TermiosPort&) = delete;
 
-    std::string open(const std::string& device) override;
+    base::Status open(const std::string& device) override;
     void close() override;
     int fd() const override { return fd_; }
     bool set_speed(unsigned long bps) override;

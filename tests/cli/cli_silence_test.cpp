@@ -37,15 +37,12 @@ struct CliSilence : ::testing::Test {
     {
         ::setenv("XDG_STATE_HOME", dir.path.c_str(), 1);
         ::setenv("EEP_DUMP_DIR", dir.path.c_str(), 1);
-        serial::reset_serial();
         program::set_com_device(1, "/dev/ttyUSB0");
-        cloning::transfer_clock = [this] { return clock_ms; };
     }
+    // The clock the test turns.
+    cloning::Clock clock = [this] { return clock_ms; };
     void TearDown() override
     {
-        cloning::reset_transfer_clock();
-        serial::set_port(nullptr);
-        serial::reset_serial();
         program::set_com_device(1, "");
         ::unsetenv("XDG_STATE_HOME");
         ::unsetenv("EEP_DUMP_DIR");
@@ -61,7 +58,7 @@ TEST_F(CliSilence, TheAdviceComesOnceAfterFiveSilentSeconds)
     } cases[] = {{0, true}, {6, true}, {5, false}, {1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.timeout_s);
-        cli::LineFrontend fe(guard, c.timeout_s, true);
+        cli::LineFrontend fe(guard, c.timeout_s, true, cli::plain_voice(), clock);
         testing::internal::CaptureStderr();
         fe.begin("READ");
         clock_ms += 1000;
@@ -93,9 +90,8 @@ TEST_F(CliSilence, AReadOfASilentRadioAdvisesThenEndsAtItsTimeOut)
     radio.answers = 2;
     // Time passes as the transfer looks at the clock, a tenth of a second a
     // look: the silence lasts for many turns.
-    cloning::transfer_clock = [this] { return clock_ms += 100; };
     cli::InterruptGuard guard;
-    cli::LineFrontend fe(guard, 20, true);
+    cli::LineFrontend fe(guard, 20, true, cli::plain_voice(), [this] { return clock_ms += 100; });
     cloning::Transfer t(fe, "/dev/ttyUSB0", &radio.port);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(t.start_read() && t.run() && fe.decoded());

@@ -64,8 +64,9 @@ struct CloneTest : ScreenTest {
     // What the test writes, as the screen's session would hand it over.
     channel::Document doc;
     // The writes and reads of the Radio menu, on COM1.
-    dialogs::TransferResult write_all() const { return dialogs::write_all(doc, 1); }
-    static dialogs::ReadResult read_all() { return dialogs::read_all(1); }
+    // They talk through session.line: a test's port and clock go there.
+    dialogs::TransferResult write_all() const { return dialogs::write_all(doc, 1, session.line); }
+    dialogs::ReadResult read_all() const { return dialogs::read_all(1, session.line); }
 
     void SetUp() override
     {
@@ -79,7 +80,6 @@ struct CloneTest : ScreenTest {
     std::string saved_state_home;
     void TearDown() override
     {
-        serial::reset_serial();
         program::set_com_device(1, "");
         ::unsetenv("EEP_DUMP_DIR");
         if (saved_state_home.empty()) ::unsetenv("XDG_STATE_HOME");

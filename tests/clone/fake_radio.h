@@ -28,7 +28,6 @@ struct FakeRadio {
     FakeRadio()
     {
         memory[image::CHECK_CODE_OFFSET] = image::CHECK_CODE;
-        serial::set_port(&port);
         port.on_send = [this](serial::FakePort& p, std::string_view chunk) {
             for (char c : chunk) {
                 frame += c;

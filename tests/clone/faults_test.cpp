@@ -169,7 +169,8 @@ TEST_F(FaultTest, TheFaultMatrix)
                 EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
                 ::close(fd);
                 serial::Line line;
-                EXPECT_TRUE(line.rs_init(sim.device)) << line.port_message();
+                base::Status opened = line.rs_init(sim.device);
+                EXPECT_TRUE(opened.ok()) << opened.error().text;
                 line.rs232c_stop();
             }
             if (want.is == Outcome::DONE && kind == Kind::WRITE) {
@@ -223,7 +224,8 @@ TEST_F(FaultTest, LockPagesSentTwiceListTheChannelPagesOnce)
     for (const std::string& r : asked) EXPECT_NE(r, "R FFF");
     EXPECT_EQ(asked[9], "R 7F8");  // channel 243, the first asked after the lock area
     serial::Line line;  // the port is free again
-    EXPECT_TRUE(line.rs_init(sim.device)) << line.port_message();
+    base::Status opened = line.rs_init(sim.device);
+    EXPECT_TRUE(opened.ok()) << opened.error().text;
 }
 
 // A fake line that answers read requests with a factory radio's page 0 and
@@ -247,7 +249,7 @@ TEST_F(FaultTest, LineErrorsAreReportedParityFirst)
         SCOPED_TRACE(c.name);
         SetUp();
         serial::FakePort port;
-        serial::set_port(&port);
+        session.line.port = &port;
         port.on_send = [&c](serial::FakePort& p, std::string_view) {
             if (c.framing) p.arrive_framing_error('0');
             if (c.overrun) p.overrun();

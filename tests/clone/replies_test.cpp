@@ -24,7 +24,7 @@ struct RepliesTest : test::CloneTest {
     // and stays silent after the last.
     void answer_with(std::vector<std::string> replies)
     {
-        serial::set_port(&port);
+        session.line.port = &port;
         port.on_send = [this, replies](serial::FakePort& p, std::string_view chunk) {
             for (char ch : chunk) {
                 if (ch != '\r') continue;  // a request ends with its CR

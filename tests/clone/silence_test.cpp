@@ -32,9 +32,9 @@ struct SilenceTest : test::CloneTest {
     {
         CloneTest::SetUp();
         connect("/dev/ttyUSB0", dir.path.string());
-        serial::set_port(&radio.port);
+        session.line.port = &radio.port;
         radio.memory = memory_with({});
-        cloning::transfer_clock = [this] { return clock_ms; };
+        session.line.clock = [this] { return clock_ms; };
     }
     // Ready after the transfer has polled the keyboard n times more.
     static std::function<bool()> after_polls(int n)

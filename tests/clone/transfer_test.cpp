@@ -44,7 +44,8 @@ TEST_F(TransferTest, ARadioWithNoChannelIsReadInSevenPages)
     EXPECT_EQ(rec.waits.size(), 1u);  // the confirmation only: no panel
     EXPECT_TRUE(std::filesystem::exists(sim.dir + "/" + image::dump_name(image::Dump::READ_IMAGE)));
     serial::Line line;  // the port is free again
-    EXPECT_TRUE(line.rs_init(sim.device)) << line.port_message();
+    base::Status opened = line.rs_init(sim.device);
+    EXPECT_TRUE(opened.ok()) << opened.error().text;
     EXPECT_EQ(row(8, 20, 38).find("READ"), std::string::npos);  // the dialog is gone
 }
 

@@ -47,7 +47,7 @@ struct WriteDialogTest : test::CloneTest {
     {
         CloneTest::SetUp();
         connect("/dev/ttyUSB0", dir.path.string());
-        serial::set_port(&radio);
+        session.line.port = &radio;
     }
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "app/shell.h"
@@ -17,16 +18,15 @@
 
 namespace test {
 
-// Checks of the screen after a transfer wait for its end: until then the
-// transfer polls the keyboard and must find no key.
-inline bool transfer_over()
-{
-    auto* port = dynamic_cast<serial::FakePort*>(serial::test_port());
-    return !port || !port->is_open;
-}
-
 struct MainLoopTest : CloneTest {
     TempDir dir;
+
+    // Checks of the screen after a transfer wait for its end: until then the
+    // transfer polls the keyboard and must find no key.
+    std::function<bool()> transfer_over = [this] {
+        auto* port = dynamic_cast<serial::FakePort*>(session.line.port);
+        return !port || !port->is_open;
+    };
 
     void SetUp() override
     {

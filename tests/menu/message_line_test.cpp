@@ -17,7 +17,6 @@
 namespace {
 
 namespace key = ui::key;
-using test::transfer_over;
 
 struct MessageLine : test::MainLoopTest {
     test::FakeRadio radio;
@@ -30,7 +29,7 @@ struct MessageLine : test::MainLoopTest {
         radio.requests = 0;
         radio.answers = 1 << 30;
         radio.port.open_reason.clear();
-        serial::set_port(&radio.port);
+        session.line.port = &radio.port;
     }
 };
 

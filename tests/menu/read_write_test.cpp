@@ -18,7 +18,6 @@
 namespace {
 
 namespace key = ui::key;
-using test::transfer_over;
 
 // IF bytes that are neither 21.7 nor 30.85 MHz.
 constexpr std::array<std::uint8_t, 4> ODD_IF = {0x00, 0x45, 0x00, 0x00};
@@ -29,7 +28,7 @@ struct ReadWrite : test::MainLoopTest {
     void SetUp() override
     {
         MainLoopTest::SetUp();
-        serial::set_port(&radio.port);  // the start of every test forgets the port
+        session.line.port = &radio.port;  // the start of every test forgets the port
     }
     // Whether the radio's memory marks channel n in use.
     bool in_use(int n) const

@@ -22,7 +22,6 @@
 namespace {
 
 namespace key = ui::key;
-using test::transfer_over;
 
 // What undo puts back.
 struct State {
@@ -83,6 +82,7 @@ TEST_F(UndoTest, EveryKindOfChangeIsOneStepThatUndoAndRedoRestore)
         TearDown();
         SetUp();
         test::FakeRadio radio;
+        session.line.port = &radio.port;
         radio.memory = memory_with({4, 100});
         c.before(*this);
         State before = now(), after;
@@ -159,6 +159,7 @@ TEST_F(UndoTest, AFileNameInAStepIsShownInCodePage437AsTheTitleShowsIt)
 TEST_F(UndoTest, ASaveAndAWriteStayInTheHistoryAndUndoPassesOverThem)
 {
     test::FakeRadio radio;
+    session.line.port = &radio.port;
     session.doc.filename = "TABLE.EEP";
     rec.push(key::DOWN).push(key::ENTER).type("455.0000").push(key::ENTER);  // edit channel 001
     rec.push(key::F2).then([&] {

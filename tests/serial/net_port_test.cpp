@@ -23,6 +23,8 @@
 #include "program/paths.h"
 #include "serial/make_port.h"
 #include "serial/port.h"
+#include "serial/ring_line.h"
+#include "support/reason.h"
 
 using namespace serial;
 
@@ -242,13 +244,7 @@ struct Server {
     }
 };
 
-// What the driver's receive ring holds.
-std::string rbuff_text(const Line& line)
-{
-    std::string s;
-    for (auto p = line.rbuff_rp; p != line.rbuff_wp; p = ring_next(p)) s += static_cast<char>(line.RBUFF[p]);
-    return s;
-}
+using test::rbuff_text;
 
 // Reads from the port until it has n bytes or the line is lost.
 std::string read_some(Port& port, std::size_t n, std::string& reason)
@@ -270,7 +266,7 @@ TEST(NetPort, TheOpeningSetsTheCloneLineAndRefusesOtherOptions)
     Server server;
     server.start();
     NetPort port;
-    ASSERT_EQ(port.open(server.url()), "");
+    ASSERT_EQ(test::reason(port.open(server.url())), "");
     server.data_of(0);
     std::map<int, std::vector<std::string>> got;
     {
@@ -298,7 +294,7 @@ TEST(NetPort, IACIsEscapedOutAndUnescapedInWithTelnetCommandsStripped)
     Server server;
     server.start();
     NetPort port;
-    ASSERT_EQ(port.open(server.url()), "");
+    ASSERT_EQ(test::reason(port.open(server.url())), "");
     const std::uint8_t out[] = {'A', 0xFF, 'B', 0xFF, 0xFF};
     std::string reason;
     ASSERT_EQ(port.write(out, reason), 5);
@@ -324,12 +320,11 @@ TEST(NetPort, IACIsEscapedOutAndUnescapedInWithTelnetCommandsStripped)
 // its flag, and the server going away is a lost line.
 struct DriverOverNetwork : ::testing::Test {
     Server server;
-    Line line;
+    test::RingLine line;
     void SetUp() override
     {
-        reset_serial();
         server.start();
-        ASSERT_TRUE(line.rs_init(server.url())) << line.port_message();
+        ASSERT_EQ(test::reason(line.rs_init(server.url())), "");
     }
     void serve(int turns = 20)
     {
@@ -343,7 +338,7 @@ TEST_F(DriverOverNetwork, ARealFFIsOneByteInTheRingAndAMarkLikeSequenceIsData)
     server.send(std::string("a") + IAC + IAC + '\x00' + "b");
     serve();
     EXPECT_EQ(rbuff_text(line), std::string("a\xFF\x00" "b", 4));
-    EXPECT_EQ(line.RS232C_INF.f_err, 0);
+    EXPECT_EQ(line.port_record().f_err, 0);
 }
 
 TEST(DriverOverNetworkLine, LineStateReportsRaiseTheirFlags)
@@ -356,14 +351,14 @@ TEST(DriverOverNetworkLine, LineStateReportsRaiseTheirFlags)
         SCOPED_TRACE(static_cast<int>(c.state));
         Server server;
         server.start();
-        Line line;
-        ASSERT_TRUE(line.rs_init(server.url())) << line.port_message();
+        test::RingLine line;
+        ASSERT_EQ(test::reason(line.rs_init(server.url())), "");
         server.send("k" + ::sb(106, std::string(1, c.state)) + "m");
         for (int i = 0; i < 20 && rbuff_text(line).size() < 2; ++i) line.service_port(-1, 10);
         EXPECT_EQ(rbuff_text(line), "km");  // the bytes around the report are kept
-        EXPECT_EQ(line.RS232C_INF.p_err, c.p);
-        EXPECT_EQ(line.RS232C_INF.o_err, c.o);
-        EXPECT_EQ(line.RS232C_INF.f_err, c.f);
+        EXPECT_EQ(line.port_record().p_err, c.p);
+        EXPECT_EQ(line.port_record().o_err, c.o);
+        EXPECT_EQ(line.port_record().f_err, c.f);
     }
 }
 
@@ -373,10 +368,9 @@ TEST_F(DriverOverNetwork, TheServerGoingAwayIsALostLine)
     serve(3);
     EXPECT_EQ(server.data_of(1), "Q");
     server.hang_up();
-    Event e = Event::NONE;
-    for (int i = 0; i < 50 && e == Event::NONE; ++i) e = line.service_port(-1, 20);
-    EXPECT_EQ(e, Event::LOST);
-    EXPECT_EQ(line.port_message(), "The connection on " + server.url() + " was lost (hang-up).");
+    std::string lost;
+    for (int i = 0; i < 50 && lost.empty(); ++i) lost = test::reason(line.service_port(-1, 20));
+    EXPECT_EQ(lost, "The connection on " + server.url() + " was lost (hang-up).");
 }
 
 TEST(NetPort, AServerThatLeavesSettingsUnansweredIsWaitedForOnlyAWhile)
@@ -386,7 +380,7 @@ TEST(NetPort, AServerThatLeavesSettingsUnansweredIsWaitedForOnlyAWhile)
     server.start();
     NetPort port;
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(port.open(server.url()), "");
+    EXPECT_EQ(test::reason(port.open(server.url())), "");
     auto took = std::chrono::steady_clock::now() - start;
     // the line's own settings were answered: the rest is not waited for long
     EXPECT_LT(took, std::chrono::milliseconds(ACK_WAIT_MS));
@@ -415,7 +409,7 @@ TEST(NetPort, AServerThatDoesNotTakeTheLineIsNamed)
         server.baud_answer = c.baud_answer;
         server.start();
         NetPort port;
-        EXPECT_EQ(port.open(server.url()), c.reason);
+        EXPECT_EQ(test::reason(port.open(server.url())), c.reason);
         EXPECT_EQ(port.fd(), -1);
     }
 }
@@ -426,7 +420,7 @@ TEST(NetPort, ARawPortPassesTheBytesAsTheyAre)
     server.telnet = false;
     server.start();
     std::unique_ptr<Port> port = make_port(server.url());
-    ASSERT_EQ(port->open(server.url()), "");
+    ASSERT_EQ(test::reason(port->open(server.url())), "");
     const std::uint8_t out[] = {0xFF, 0xFB, 44, 'r'};
     std::string reason;
     ASSERT_EQ(port->write(out, reason), 4);
@@ -455,11 +449,9 @@ TEST(NetPort, ConnectionFailuresAreNamed)
     ::close(fd);
 
     Line line;
-    EXPECT_FALSE(line.rs_init(url));
-    EXPECT_EQ(line.port_message(), "Cannot open " + url + ": Connection refused.");
+    EXPECT_EQ(test::reason(line.rs_init(url)), "Cannot open " + url + ": Connection refused.");
     EXPECT_FALSE(line.port_open());
-    EXPECT_FALSE(line.rs_init("rfc2217://127.0.0.1"));
-    EXPECT_EQ(line.port_message(), "Cannot open rfc2217://127.0.0.1: the host needs a :PORT (HOST:PORT).");
+    EXPECT_EQ(test::reason(line.rs_init("rfc2217://127.0.0.1")), "Cannot open rfc2217://127.0.0.1: the host needs a :PORT (HOST:PORT).");
 }
 
 TEST(NetPort, AConnectionThatIsNotAnsweredTimesOut)
@@ -481,7 +473,7 @@ TEST(NetPort, AConnectionThatIsNotAnsweredTimesOut)
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     NetPort port(300);
-    EXPECT_EQ(port.open("socket://127.0.0.1:" + std::to_string(ntohs(a.sin_port))),
+    EXPECT_EQ(test::reason(port.open("socket://127.0.0.1:" + std::to_string(ntohs(a.sin_port)))),
               "no answer from the server in 1 second.");
     for (int c : waiting) ::close(c);
     ::close(fd);

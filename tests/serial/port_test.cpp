@@ -13,28 +13,22 @@
 #include <string>
 
 #include "serial/fake_port.h"
+#include "serial/ring_line.h"
+#include "support/reason.h"
 #include "serial/termios_port.h"
 
 using namespace serial;
 
 namespace {
 
-std::string rbuff_text(const Line& l)
-{
-    const auto& rbuff_rp = l.rbuff_rp;
-    const auto& rbuff_wp = l.rbuff_wp;
-    const auto& RBUFF = l.RBUFF;
-    std::string s;
-    for (auto p = rbuff_rp; p != rbuff_wp; p = ring_next(p)) s += static_cast<char>(RBUFF[p]);
-    return s;
-}
+using test::RingLine;
+using test::rbuff_text;
 
-struct FakeLineTest : ::testing::Test, Line {
+struct FakeLineTest : ::testing::Test, RingLine {
     FakePort port;
     void SetUp() override { ASSERT_TRUE(rs_init("/dev/fake", &port)); }
     void TearDown() override { rs232c_stop(); }
     const RSINF& inf() const { return RS232C_INF; }
-    std::string rbuff_text() const { return ::rbuff_text(*this); }
 };
 
 TEST_F(FakeLineTest, AParityErrorDropsItsByteAndStaysRaised)
@@ -90,8 +84,7 @@ TEST_F(FakeLineTest, ALostLineIsReported)
 {
     ASSERT_TRUE(rs_init("/dev/fake-line", &port));
     port.lost = "hang-up";
-    EXPECT_EQ(service_port(-1, 0), Event::LOST);
-    EXPECT_EQ(port_message(), "The connection on /dev/fake-line was lost (hang-up).");
+    EXPECT_EQ(test::reason(service_port(-1, 0)), "The connection on /dev/fake-line was lost (hang-up).");
 }
 
 TEST(PortOpen, LowLatencyIsAskedForAtEveryOpenAndUndoneAtTheClose)
@@ -100,11 +93,10 @@ TEST(PortOpen, LowLatencyIsAskedForAtEveryOpenAndUndoneAtTheClose)
         SCOPED_TRACE(takes ? "the driver takes it" : "the driver refuses it");
         FakePort port;
         port.takes_low_latency = takes;
-        Line line;
-        ASSERT_TRUE(line.rs_init("/dev/fake-usb", &port));
+        RingLine line;
+        EXPECT_EQ(test::reason(line.rs_init("/dev/fake-usb", &port)), "") << "a refusal is no error";
         EXPECT_EQ(port.low_latency_requests, 1);
         EXPECT_EQ(port.low_latency, takes);
-        EXPECT_EQ(line.port_message(), "") << "a refusal is no error";
         // the line works all the same
         line.write_sdata_to_sbuff('T');
         port.arrive("OK\r");
@@ -120,9 +112,8 @@ TEST(PortOpen, LowLatencyIsAskedForAtEveryOpenAndUndoneAtTheClose)
 TEST(PortOpen, AMissingDeviceNamesItselfAndTheReason)
 {
     Line line;
-    EXPECT_FALSE(line.rs_init("/nonexistent/eep-serial"));
+    EXPECT_EQ(test::reason(line.rs_init("/nonexistent/eep-serial")), "Cannot open /nonexistent/eep-serial: no such device.");
     EXPECT_FALSE(line.port_open());
-    EXPECT_EQ(line.port_message(), "Cannot open /nonexistent/eep-serial: no such device.");
 }
 
 TEST(PortOpen, AFileThatIsNoDeviceIsNoSerialPortWhoeverMayReadIt)
@@ -139,19 +130,17 @@ TEST(PortOpen, AFileThatIsNoDeviceIsNoSerialPortWhoeverMayReadIt)
         ASSERT_GE(fd, 0);
         ::close(fd);
         ::chmod(file.c_str(), mode);
-        EXPECT_FALSE(line.rs_init(file));
-        EXPECT_EQ(line.port_message(), "Cannot open " + file + ": it is not a serial port.");
+        EXPECT_EQ(test::reason(line.rs_init(file)), "Cannot open " + file + ": it is not a serial port.");
         ::unlink(file.c_str());
     }
     Line line;
-    EXPECT_FALSE(line.rs_init(std::string(dir)));
-    EXPECT_EQ(line.port_message(), "Cannot open " + std::string(dir) + ": it is not a serial port.");
+    EXPECT_EQ(test::reason(line.rs_init(std::string(dir))), "Cannot open " + std::string(dir) + ": it is not a serial port.");
     ::rmdir(dir);
 }
 
 // A real pseudo-terminal: the termios port's settings, exclusivity, bytes
 // both ways and the hang-up.
-struct PtyTest : ::testing::Test, Line {
+struct PtyTest : ::testing::Test, RingLine {
     int master = -1, slave = -1;
     std::string path;
     termios before{};
@@ -187,7 +176,7 @@ struct PtyTest : ::testing::Test, Line {
 
 TEST_F(PtyTest, OpensRawAtTheCloneLineSettingsAndPutsThemBack)
 {
-    ASSERT_TRUE(rs_init(path)) << port_message();
+    ASSERT_EQ(test::reason(rs_init(path)), "");
     termios t{};
     ASSERT_EQ(::tcgetattr(slave, &t), 0);
     EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
@@ -215,33 +204,33 @@ TEST_F(PtyTest, OpensRawAtTheCloneLineSettingsAndPutsThemBack)
 TEST_F(PtyTest, APseudoTerminalHasNoLowLatencyAndOpensAllTheSame)
 {
     TermiosPort port;
-    ASSERT_EQ(port.open(path), "");
+    ASSERT_EQ(test::reason(port.open(path)), "");
     EXPECT_FALSE(port.set_low_latency());  // no serial driver behind a pty
     port.close();
-    EXPECT_TRUE(rs_init(path)) << port_message();
+    EXPECT_EQ(test::reason(rs_init(path)), "");
 }
 
 TEST_F(PtyTest, TheDeviceIsExclusiveWhileOpenAndFreeAfterwards)
 {
-    ASSERT_TRUE(rs_init(path)) << port_message();
+    ASSERT_EQ(test::reason(rs_init(path)), "");
     // The tty's exclusive mode outlives the close while the slave stays
     // open here (as the simulator keeps it): closing must clear it.
     int excl = -1;
     ASSERT_EQ(::ioctl(slave, TIOCGEXCL, &excl), 0);
     EXPECT_EQ(excl, 1);
     TermiosPort other;
-    EXPECT_EQ(other.open(path), "the port is in use by another program.");
+    EXPECT_EQ(test::reason(other.open(path)), "the port is in use by another program.");
     rs232c_stop();
     ASSERT_EQ(::ioctl(slave, TIOCGEXCL, &excl), 0);
     EXPECT_EQ(excl, 0);
-    EXPECT_EQ(other.open(path), "");
+    EXPECT_EQ(test::reason(other.open(path)), "");
     other.close();
-    EXPECT_TRUE(rs_init(path)) << port_message();
+    EXPECT_EQ(test::reason(rs_init(path)), "");
 }
 
 TEST_F(PtyTest, BytesGoOutInOrderAndComeInUnchanged)
 {
-    ASSERT_TRUE(rs_init(path)) << port_message();
+    ASSERT_EQ(test::reason(rs_init(path)), "");
     for (char c : std::string("TV~F0")) write_sdata_to_sbuff(static_cast<std::uint8_t>(c));
     service_port(-1, 0);
     EXPECT_TRUE(sbuff_empty());
@@ -259,12 +248,12 @@ TEST_F(PtyTest, BytesGoOutInOrderAndComeInUnchanged)
 // it for the answer to its own first request.
 TEST_F(PtyTest, WhatWaitedOnTheLineBeforeTheOpenIsDropped)
 {
-    ASSERT_TRUE(rs_init(path)) << port_message();
+    ASSERT_EQ(test::reason(rs_init(path)), "");
     rs232c_stop();
     const char stale[] = "\r\n0010:8000000000000000\r\n";
     ASSERT_EQ(::write(master, stale, sizeof stale - 1), static_cast<ssize_t>(sizeof stale - 1));
     ::usleep(50000);  // the bytes are through the pseudo-terminal
-    ASSERT_TRUE(rs_init(path)) << port_message();
+    ASSERT_EQ(test::reason(rs_init(path)), "");
     for (int i = 0; i < 5; ++i) service_port(-1, 20);
     EXPECT_EQ(rbuff_text(), "");
     const char fresh[] = "\r\nOK\r\n";
@@ -275,14 +264,13 @@ TEST_F(PtyTest, WhatWaitedOnTheLineBeforeTheOpenIsDropped)
 
 TEST_F(PtyTest, AHangUpEndsWithTheDeviceAndTheReason)
 {
-    ASSERT_TRUE(rs_init(path)) << port_message();
+    ASSERT_EQ(test::reason(rs_init(path)), "");
     ::close(master);
     master = -1;
-    Event ev = Event::NONE;
-    for (int i = 0; i < 20 && ev != Event::LOST; ++i) ev = service_port(-1, 50);
-    EXPECT_EQ(ev, Event::LOST);
-    EXPECT_NE(port_message().find(path), std::string::npos) << port_message();
-    EXPECT_NE(port_message().find("hang-up"), std::string::npos) << port_message();
+    std::string lost;
+    for (int i = 0; i < 20 && lost.empty(); ++i) lost = test::reason(service_port(-1, 50));
+    EXPECT_NE(lost.find(path), std::string::npos) << lost;
+    EXPECT_NE(lost.find("hang-up"), std::string::npos) << lost;
 }
 
 }  // namespace
