@@ -85,8 +85,8 @@ int set_device(const CliArgs& args)
     std::int16_t com_port = 1;
     program::read_config(com_port);
     program::remember_device(port, device);
-    if (std::string why = program::save_config(com_port); !why.empty()) {
-        say("eep ports: " + why);
+    if (base::Status saved = program::save_config(com_port); !saved) {
+        say("eep ports: " + saved.error().text);
         return EXIT_FAILED;
     }
     std::string cfg = program::config_path();

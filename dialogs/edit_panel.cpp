@@ -96,7 +96,7 @@ std::optional<std::string> checked_offset(std::string_view freq, std::string_vie
     return shown(channel::validate_offset(freq, offset, shift, formatted), formatted);
 }
 
-int channel_panel(int number, Fields& f)
+bool channel_panel(int number, Fields& f)
 {
     ui::Panel p = create_panel(number, f);
     bool confirmed = ui::run_fields(p);
@@ -110,7 +110,7 @@ int channel_panel(int number, Fields& f)
     f.step_select = p.fields[STEP].selection;
     f.freq_select = channel::fine_select(tail(f.freq, 6), 5);
     f.offset_select = channel::fine_select(tail(f.offset, 5, 2), 5);
-    return confirmed ? 1 : 0;
+    return confirmed;
 }
 
 void edit_channel(channel::Document& d, int number)
@@ -125,7 +125,7 @@ void edit_channel(channel::Document& d, int number)
     } catch (const std::bad_alloc&) {
         ui::tcua_assertfail("CHANNEL", __FILE__, __LINE__);
     }
-    d.is_saved = 0;
+    d.is_saved = false;
 }
 
 }  // namespace dialogs
