@@ -95,34 +95,28 @@ bool convert_offset(std::string_view offset, Mhz& out) { return convert(offset, 
 
 bool validate_both(Mhz f, Mhz o, int shift) { return combination_fault(f, o, shift) == Fault::none; }
 
-std::string validate_frequency(std::string_view freq, std::string_view offset, int shift,
-                               std::string& formatted)
+base::Result<std::string> validate_frequency(std::string_view freq, std::string_view offset, int shift)
 {
     Mhz f, o;
-    if (!convert_frequency(freq, f))
-        return "Expecting <digit><digit><digit>.<digit><digit><digit><digit>";
-    if (frequency_fault(f) != Fault::none) return "Range: 400.0000-499.9950 in 5/12.5KHz Steps";
+    if (!convert_frequency(freq, f)) return base::fail("Expecting <digit><digit><digit>.<digit><digit><digit><digit>");
+    if (frequency_fault(f) != Fault::none) return base::fail("Range: 400.0000-499.9950 in 5/12.5KHz Steps");
     convert_offset(offset, o);
-    if (combination_fault(f, o, shift) != Fault::none) return "Frequency/Offset Combination Invalid";
+    if (combination_fault(f, o, shift) != Fault::none) return base::fail("Frequency/Offset Combination Invalid");
     char buf[16];
     std::snprintf(buf, sizeof buf, "%3.3d.%4.4d", f.mhz, f.khz);
-    formatted = buf;
-    return {};
+    return std::string(buf);
 }
 
-std::string validate_offset(std::string_view freq, std::string_view offset, int shift,
-                            std::string& formatted)
+base::Result<std::string> validate_offset(std::string_view freq, std::string_view offset, int shift)
 {
     Mhz f, o;
-    if (!convert_offset(offset, o))
-        return "Expecting <digit><digit>.<digit><digit><digit><digit>";
-    if (offset_fault(o) != Fault::none) return "Bad step";  // beyond MAX_OFFSET is off the raster too
+    if (!convert_offset(offset, o)) return base::fail("Expecting <digit><digit>.<digit><digit><digit><digit>");
+    if (offset_fault(o) != Fault::none) return base::fail("Bad step");  // beyond MAX_OFFSET is off the raster too
     convert_frequency(freq, f);
-    if (combination_fault(f, o, shift) != Fault::none) return "Frequency/Offset Combination Invalid";
+    if (combination_fault(f, o, shift) != Fault::none) return base::fail("Frequency/Offset Combination Invalid");
     char buf[16];
     std::snprintf(buf, sizeof buf, "%2.2d.%4.4d", o.mhz, o.khz);
-    formatted = buf;
-    return {};
+    return std::string(buf);
 }
 
 }  // namespace channel

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
+
 namespace channel {
 
 // Whole megahertz and the fraction of a megahertz in 100 Hz units (0..9999).
@@ -67,12 +69,10 @@ bool convert_offset(std::string_view offset, Mhz& out);
 // shift (1 none, 2 minus, 3 plus) is itself valid.
 bool validate_both(Mhz freq, Mhz offset, int shift);
 
-// The field checks of the edit dialog: "" when the text is taken, with
-// its normalised form in formatted ("450.1250", "05.0000"); else the
-// reason it is refused, as the dialog shows it, and formatted as it was.
-std::string validate_frequency(std::string_view freq, std::string_view offset, int shift,
-                               std::string& formatted);
-std::string validate_offset(std::string_view freq, std::string_view offset, int shift,
-                            std::string& formatted);
+// The field checks of the edit dialog: the normalised form of a text that
+// is taken ("450.1250", "05.0000"); else the reason it is refused, as the
+// dialog shows it.
+base::Result<std::string> validate_frequency(std::string_view freq, std::string_view offset, int shift);
+base::Result<std::string> validate_offset(std::string_view freq, std::string_view offset, int shift);
 
 }  // namespace channel

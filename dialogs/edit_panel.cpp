@@ -33,10 +33,10 @@ std::string_view tone_item(int i) { return channel::tone_list[static_cast<std::s
 
 // A field check's outcome: the normalised text, or the panel of the reason
 // it was refused.
-std::optional<std::string> shown(const std::string& refused, const std::string& formatted)
+std::optional<std::string> shown(base::Result<std::string> checked)
 {
-    if (refused.empty()) return formatted;
-    ui::error_panel(refused);
+    if (checked) return std::move(*checked);
+    ui::error_panel(checked.error().text);
     return std::nullopt;
 }
 
@@ -86,14 +86,12 @@ ui::Panel create_panel(int number, const Fields& f)
 
 std::optional<std::string> checked_frequency(std::string_view freq, std::string_view offset, int shift)
 {
-    std::string formatted;
-    return shown(channel::validate_frequency(freq, offset, shift, formatted), formatted);
+    return shown(channel::validate_frequency(freq, offset, shift));
 }
 
 std::optional<std::string> checked_offset(std::string_view freq, std::string_view offset, int shift)
 {
-    std::string formatted;
-    return shown(channel::validate_offset(freq, offset, shift, formatted), formatted);
+    return shown(channel::validate_offset(freq, offset, shift));
 }
 
 bool channel_panel(int number, Fields& f)

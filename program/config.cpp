@@ -27,12 +27,12 @@ std::int16_t com_port_from_line(std::string_view s, std::int16_t current)
 
 static std::string device_prefix(int port) { return port == 2 ? "COM2 Device : " : "COM1 Device : "; }
 
-std::string device_problem(std::string_view device)
+base::Status check_device_path(std::string_view device)
 {
-    if (device.empty()) return "no device is named";
+    if (device.empty()) return base::fail("no device is named");
     if (device.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
-        return "a device path with a line end or a NUL cannot be kept";
-    return "";
+        return base::fail("a device path with a line end or a NUL cannot be kept");
+    return {};
 }
 
 std::string device_from_line(std::string_view line, int port)
@@ -41,7 +41,7 @@ std::string device_from_line(std::string_view line, int port)
     if (!line.starts_with(prefix)) return "";
     line.remove_prefix(prefix.size());
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (!device_problem(line).empty()) return "";
+    if (!check_device_path(line)) return "";
     return std::string(line);
 }
 

@@ -24,9 +24,9 @@ std::int16_t com_port_from_line(std::string_view line, std::int16_t current);
 // line is no device line of that port.
 std::string device_from_line(std::string_view line, int port);
 
-// Why a device path cannot be kept in EEP.CFG ("" when it can): one that is
-// empty or holds a line end or a NUL.
-std::string device_problem(std::string_view device);
+// Whether a device path can be kept in EEP.CFG; the error says why not:
+// one that is empty or holds a line end or a NUL.
+base::Status check_device_path(std::string_view device);
 
 // Reads EEP.CFG: the COM port into com_port and the remembered devices. A
 // missing file is no failure. One that cannot be read (a directory, a FIFO,

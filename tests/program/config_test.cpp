@@ -193,11 +193,11 @@ TEST_F(Config, TheFirstLineStaysTheDosLineAndTheDevicesFollow)
 
 TEST_F(Config, OnlyAPathWithoutLineEndsIsKept)
 {
-    EXPECT_EQ(program::device_problem("/dev/ttyUSB0"), "");
-    EXPECT_NE(program::device_problem(""), "");
-    EXPECT_NE(program::device_problem("/dev/a\nCOM2 Device : /dev/b"), "");
-    EXPECT_NE(program::device_problem("/dev/a\r"), "");
-    EXPECT_NE(program::device_problem(std::string_view("/dev/a\0", 7)), "");
+    EXPECT_TRUE(program::check_device_path("/dev/ttyUSB0").ok());
+    EXPECT_FALSE(program::check_device_path("").ok());
+    EXPECT_FALSE(program::check_device_path("/dev/a\nCOM2 Device : /dev/b").ok());
+    EXPECT_FALSE(program::check_device_path("/dev/a\r").ok());
+    EXPECT_FALSE(program::check_device_path(std::string_view("/dev/a\0", 7)).ok());
 }
 
 TEST_F(Config, AFailedWriteNamesTheFile)
