@@ -112,16 +112,16 @@ void run_app(menu::Session& s, const std::optional<std::string>& file)
         bool quit = false;
         for (const menu::Command& c : menu::commands)
             for (ui::Key key : c.keys)
-                if (key != 0 && k == key) quit = c.run(s) == 0;
+                if (key != 0 && k == key) quit = !c.run(s);
         for (const KeyMenu& m : key_menus)
-            if (k == m.key) quit = menu::menu_system(s, m.menu) == 0;
+            if (k == m.key) quit = !menu::menu_system(s, m.menu);
         switch (k) {
         case ui::key::F1: ui::help_system(""); break;
         case ui::key::ESC: s.view.channel_mark = 0; break;
         case ui::key::MOUSE:
             // A click on the menu bar opens that entry's pull-down.
             if (int i = menu::bar_entry_at(ui::mouse_event().row, ui::mouse_event().col); i >= 0 && ui::clicked())
-                quit = menu::menu_system(s, i + 1) == 0;
+                quit = !menu::menu_system(s, i + 1);
             break;
         default: break;
         }

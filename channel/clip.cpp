@@ -26,7 +26,7 @@ bool paste_channel(Document& d, const Clip& clip, int number)
     } catch (const std::bad_alloc&) {
         os::memory_failure("CHANNEL", __FILE__, __LINE__);
     }
-    d.is_saved = 0;
+    d.is_saved = false;
     return true;
 }
 
@@ -39,7 +39,7 @@ bool blank_channel(Document& d, int number)
     } catch (const std::bad_alloc&) {
         os::memory_failure("CHANNEL", __FILE__, __LINE__);
     }
-    d.is_saved = 0;
+    d.is_saved = false;
     return true;
 }
 
@@ -51,7 +51,7 @@ bool blank_channels(Document& d, Range r)
     } catch (const std::bad_alloc&) {
         os::memory_failure("CHANNEL", __FILE__, __LINE__);
     }
-    d.is_saved = 0;
+    d.is_saved = false;
     return true;
 }
 
@@ -63,7 +63,7 @@ void new_channel_list(Document& d, Clip& clip)
     } catch (const std::bad_alloc&) {
         os::memory_failure("CHANNEL", __FILE__, __LINE__);
     }
-    d.is_saved = 1;
+    d.is_saved = true;
 }
 
 }  // namespace channel

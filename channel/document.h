@@ -30,7 +30,7 @@ struct Document {
     // screen's session, the command line's port).
     program::Settings settings;
     std::string filename = "UNTITLED";  // the title, and the target of Save
-    int is_saved = 1;                   // 0 while it holds edits the user may lose
+    bool is_saved = true;               // false while it holds edits the user may lose
     // The image this table was read from, when it came from a radio: what
     // could not be decoded from it is written back as the radio had it.
     std::optional<RadioImage> radio_image;

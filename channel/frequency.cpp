@@ -8,26 +8,26 @@ namespace {
 
 bool on_raster(std::uint16_t khz) { return khz % 125 == 0 || khz % 50 == 0; }
 
-int convert(std::string_view text, Mhz& out, std::uint16_t whole_limit)
+bool convert(std::string_view text, Mhz& out, std::uint16_t whole_limit)
 {
     out = Mhz{};
     std::size_t i = 0;
     for (; i < text.size() && text[i] != '.'; ++i) {
-        if (out.mhz * 10 > whole_limit) return 0;
+        if (out.mhz * 10 > whole_limit) return false;
         char c = text[i];
-        if (c < '0' || c > '9') return 0;
+        if (c < '0' || c > '9') return false;
         out.mhz = static_cast<std::uint16_t>(out.mhz * 10 + (c - '0'));
     }
     if (i < text.size() && text[i] == '.') ++i;
     std::uint16_t weight = 10000;
     for (; i < text.size(); ++i) {
         weight = static_cast<std::uint16_t>(weight / 10);
-        if (weight == 0) return 0;
+        if (weight == 0) return false;
         char c = text[i];
-        if (c < '0' || c > '9') return 0;
+        if (c < '0' || c > '9') return false;
         out.khz = static_cast<std::uint16_t>(out.khz + (c - '0') * weight);
     }
-    return 1;
+    return true;
 }
 
 Fault check_frequency(Mhz f, bool cut)
@@ -84,45 +84,39 @@ Fault frequency_fault_hz(std::uint64_t hz) { return check_frequency(mhz_from_hz(
 
 Fault offset_fault_hz(std::uint64_t hz) { return check_offset(mhz_from_hz(hz), hz % 100 != 0); }
 
-int is_valid_frequency(std::uint16_t mhz, std::uint16_t khz)
+bool is_valid_frequency(std::uint16_t mhz, std::uint16_t khz)
 {
     return frequency_fault({mhz, khz}) == Fault::none;
 }
 
-int convert_frequency(std::string_view freq, Mhz& out) { return convert(freq, out, 999); }
+bool convert_frequency(std::string_view freq, Mhz& out) { return convert(freq, out, 999); }
 
-int convert_offset(std::string_view offset, Mhz& out) { return convert(offset, out, 99); }
+bool convert_offset(std::string_view offset, Mhz& out) { return convert(offset, out, 99); }
 
-int validate_both(Mhz f, Mhz o, int shift) { return combination_fault(f, o, shift) == Fault::none; }
+bool validate_both(Mhz f, Mhz o, int shift) { return combination_fault(f, o, shift) == Fault::none; }
 
-std::string validate_frequency(std::string_view freq, std::string_view offset, int shift,
-                               std::string& formatted)
+base::Result<std::string> validate_frequency(std::string_view freq, std::string_view offset, int shift)
 {
     Mhz f, o;
-    if (!convert_frequency(freq, f))
-        return "Expecting <digit><digit><digit>.<digit><digit><digit><digit>";
-    if (frequency_fault(f) != Fault::none) return "Range: 400.0000-499.9950 in 5/12.5KHz Steps";
+    if (!convert_frequency(freq, f)) return base::fail("Expecting <digit><digit><digit>.<digit><digit><digit><digit>");
+    if (frequency_fault(f) != Fault::none) return base::fail("Range: 400.0000-499.9950 in 5/12.5KHz Steps");
     convert_offset(offset, o);
-    if (combination_fault(f, o, shift) != Fault::none) return "Frequency/Offset Combination Invalid";
+    if (combination_fault(f, o, shift) != Fault::none) return base::fail("Frequency/Offset Combination Invalid");
     char buf[16];
     std::snprintf(buf, sizeof buf, "%3.3d.%4.4d", f.mhz, f.khz);
-    formatted = buf;
-    return {};
+    return std::string(buf);
 }
 
-std::string validate_offset(std::string_view freq, std::string_view offset, int shift,
-                            std::string& formatted)
+base::Result<std::string> validate_offset(std::string_view freq, std::string_view offset, int shift)
 {
     Mhz f, o;
-    if (!convert_offset(offset, o))
-        return "Expecting <digit><digit>.<digit><digit><digit><digit>";
-    if (offset_fault(o) != Fault::none) return "Bad step";  // beyond MAX_OFFSET is off the raster too
+    if (!convert_offset(offset, o)) return base::fail("Expecting <digit><digit>.<digit><digit><digit><digit>");
+    if (offset_fault(o) != Fault::none) return base::fail("Bad step");  // beyond MAX_OFFSET is off the raster too
     convert_frequency(freq, f);
-    if (combination_fault(f, o, shift) != Fault::none) return "Frequency/Offset Combination Invalid";
+    if (combination_fault(f, o, shift) != Fault::none) return base::fail("Frequency/Offset Combination Invalid");
     char buf[16];
     std::snprintf(buf, sizeof buf, "%2.2d.%4.4d", o.mhz, o.khz);
-    formatted = buf;
-    return {};
+    return std::string(buf);
 }
 
 }  // namespace channel

@@ -142,11 +142,11 @@ int channels_in_use(const std::array<std::string, CHANNELS>& table)
     return n;
 }
 
-int is_blank_channel_list(const std::array<std::string, CHANNELS>& table)
+bool is_blank_channel_list(const std::array<std::string, CHANNELS>& table)
 {
     for (const auto& rec : table)
-        if (!is_blank_record(rec)) return 0;
-    return 1;
+        if (!is_blank_record(rec)) return false;
+    return true;
 }
 
 }  // namespace channel

@@ -64,8 +64,8 @@ void split_channel(std::string_view record, Fields& f);
 // The 62-character record of channel number from the field values.
 std::string merge_channel(int number, const Fields& f);
 
-// 1 when every record of the table is blank.
-int is_blank_channel_list(const std::array<std::string, CHANNELS>& table);
+// True when every record of the table is blank.
+bool is_blank_channel_list(const std::array<std::string, CHANNELS>& table);
 // How many records of a table are not blank: the channels in use.
 int channels_in_use(const std::array<std::string, CHANNELS>& table);
 

@@ -13,11 +13,10 @@ namespace cli {
 
 int cli_backups(const CliArgs& args)
 {
-    std::string reason;
-    std::string images = program::backup_folder(program::BackupFolder::IMAGES, reason);
-    std::string files = images.empty() ? "" : program::backup_folder(program::BackupFolder::FILES, reason);
-    if (files.empty()) {
-        say("eep: " + reason);
+    base::Result<std::string> images = program::backup_folder(program::BackupFolder::IMAGES);
+    base::Result<std::string> files = images ? program::backup_folder(program::BackupFolder::FILES) : images;
+    if (!files) {
+        say("eep: " + files.error().text);
         return EXIT_FAILED;
     }
     std::vector<std::string> kept_images = program::list_backups(program::BackupFolder::IMAGES);
@@ -40,18 +39,18 @@ int cli_backups(const CliArgs& args)
                                                 {"kind", kind},
                                                 {"radio", json::string_or_null(name ? name->label : "")}}));
         }
-        listing = json::document(json::object({{"image_folder", json::string(images)},
+        listing = json::document(json::object({{"image_folder", json::string(*images)},
                                                 {"images", json::array(image_items)},
-                                                {"file_folder", json::string(files)},
+                                                {"file_folder", json::string(*files)},
                                                 {"files", paths(kept_files)}}));
     } else {
         for (const std::string& f : kept_images) listing += f + "\n";
         for (const std::string& f : kept_files) listing += f + "\n";
     }
     if (!print_out(listing)) return EXIT_FAILED;
-    say(text::counted(kept_images.size(), "image backup", "image backups") + " in " + images + ", " +
+    say(text::counted(kept_images.size(), "image backup", "image backups") + " in " + *images + ", " +
         text::counted(kept_files.size(), "file backup", "file backups") +
-        " in " + files);
+        " in " + *files);
     return EXIT_DONE;
 }
 

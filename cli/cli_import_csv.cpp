@@ -23,8 +23,8 @@ bool read_csv_text(const std::string& path, std::string& text)
     bool more = false;
     if (!read_input(path, file::CSV_BYTES_MAX, text, more)) return false;
     std::string name = input_name(path);
-    if (std::string why = file::csv_size_error(text, more); !why.empty()) {
-        say("eep: " + name + ": " + why + "; nothing was imported");
+    if (base::Status size = file::check_csv_size(text, more); !size) {
+        say("eep: " + name + ": " + size.error().text + "; nothing was imported");
         return false;
     }
     return true;

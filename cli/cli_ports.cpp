@@ -63,8 +63,8 @@ int set_device(const CliArgs& args)
     std::string device = full_device_path(args.operands[0]);
     std::string shown = os::printable(device);
     if (!device.empty()) {
-        if (std::string why = program::device_problem(device); !why.empty()) {
-            say("eep ports: " + why);
+        if (base::Status kept = program::check_device_path(device); !kept) {
+            say("eep ports: " + kept.error().text);
             return EXIT_FAILED;
         }
         if (serial::NetAddress net; serial::is_network_port(device)) {
@@ -85,8 +85,8 @@ int set_device(const CliArgs& args)
     std::int16_t com_port = 1;
     program::read_config(com_port);
     program::remember_device(port, device);
-    if (std::string why = program::save_config(com_port); !why.empty()) {
-        say("eep ports: " + why);
+    if (base::Status saved = program::save_config(com_port); !saved) {
+        say("eep ports: " + saved.error().text);
         return EXIT_FAILED;
     }
     std::string cfg = program::config_path();

@@ -21,10 +21,10 @@ inline constexpr std::string_view CSV_FILESPEC = "*.CSV";
 // Lets the user choose a name (table_name with .CSV offered) and writes the
 // CSV text of table there, asking first when the file exists; a file it
 // replaces is kept in the backups first. written is set to the name chosen;
-// 1 when the file was written, else 0 (cancelled, or after the error
+// true when the file was written, else false (cancelled, or after the error
 // panel).
-int export_csv_file(const channel::Table& table, const std::string& table_name, program::ProgramState& view,
-                    std::string& written);
+bool export_csv_file(const channel::Table& table, const std::string& table_name, program::ProgramState& view,
+                     std::string& written);
 
 // An import the user accepted.
 struct AcceptedImport {

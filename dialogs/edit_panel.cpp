@@ -33,10 +33,10 @@ std::string_view tone_item(int i) { return channel::tone_list[static_cast<std::s
 
 // A field check's outcome: the normalised text, or the panel of the reason
 // it was refused.
-std::optional<std::string> shown(const std::string& refused, const std::string& formatted)
+std::optional<std::string> shown(base::Result<std::string> checked)
 {
-    if (refused.empty()) return formatted;
-    ui::error_panel(refused);
+    if (checked) return std::move(*checked);
+    ui::error_panel(checked.error().text);
     return std::nullopt;
 }
 
@@ -86,17 +86,15 @@ ui::Panel create_panel(int number, const Fields& f)
 
 std::optional<std::string> checked_frequency(std::string_view freq, std::string_view offset, int shift)
 {
-    std::string formatted;
-    return shown(channel::validate_frequency(freq, offset, shift, formatted), formatted);
+    return shown(channel::validate_frequency(freq, offset, shift));
 }
 
 std::optional<std::string> checked_offset(std::string_view freq, std::string_view offset, int shift)
 {
-    std::string formatted;
-    return shown(channel::validate_offset(freq, offset, shift, formatted), formatted);
+    return shown(channel::validate_offset(freq, offset, shift));
 }
 
-int channel_panel(int number, Fields& f)
+bool channel_panel(int number, Fields& f)
 {
     ui::Panel p = create_panel(number, f);
     bool confirmed = ui::run_fields(p);
@@ -110,7 +108,7 @@ int channel_panel(int number, Fields& f)
     f.step_select = p.fields[STEP].selection;
     f.freq_select = channel::fine_select(tail(f.freq, 6), 5);
     f.offset_select = channel::fine_select(tail(f.offset, 5, 2), 5);
-    return confirmed ? 1 : 0;
+    return confirmed;
 }
 
 void edit_channel(channel::Document& d, int number)
@@ -125,7 +123,7 @@ void edit_channel(channel::Document& d, int number)
     } catch (const std::bad_alloc&) {
         ui::tcua_assertfail("CHANNEL", __FILE__, __LINE__);
     }
-    d.is_saved = 0;
+    d.is_saved = false;
 }
 
 }  // namespace dialogs

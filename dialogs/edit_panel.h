@@ -14,9 +14,9 @@ namespace dialogs {
 void edit_channel(channel::Document& d, int number);
 
 // Runs the dialog on the fields of channel number, updating them in place;
-// 1 when the user confirmed (Enter or OK), 0 when he cancelled (Esc or
-// Cancel). A confirmed dialog always holds a valid channel.
-int channel_panel(int number, channel::Fields& f);
+// true when the user confirmed (Enter or OK), false when he cancelled (Esc
+// or Cancel). A confirmed dialog always holds a valid channel.
+bool channel_panel(int number, channel::Fields& f);
 
 // The checks the dialog runs as the frequency or the offset field is left
 // (the offset's also as the shift changes): the normalised text, or nothing

@@ -60,22 +60,23 @@ void update_title(const std::string& filename)
     ui::put_plain(1, 1 + (68 - static_cast<int>(t.size())) / 2, t, ui::role(ui::MENU_TEXT));
 }
 
-int save_it(channel::Document& d)
+base::Status save_it(channel::Document& d)
 {
-    if (!save_text(d.filename, file::eep_text(d))) return 0;
-    d.is_saved = 1;
-    return 1;
+    base::Status saved = save_text(d.filename, file::eep_text(d));
+    if (saved) d.is_saved = true;
+    return saved;
 }
 
-int save_text(const std::string& path, std::string_view content, bool* opened)
+base::Status save_text(const std::string& path, std::string_view content, bool* opened)
 {
     file::Output out = file::write_output(path, content, os::Special::refuse);
     if (opened) *opened = out.opened;
     if (out.error) {
-        ui::error_panel(out.error.panel_text());
-        return 0;
+        std::string text = out.error.panel_text();
+        ui::error_panel(text);
+        return base::fail(std::move(text));
     }
-    return 1;
+    return {};
 }
 
 void show_messages(const std::vector<file::Message>& errors)
@@ -83,10 +84,10 @@ void show_messages(const std::vector<file::Message>& errors)
     for (const Message& m : errors) ui::error_panel(panel_text(m));
 }
 
-int open_file(channel::Document& d, channel::Clip& clip, program::ProgramState& view,
-              const std::optional<std::string>& name, std::string* tried)
+bool open_file(channel::Document& d, channel::Clip& clip, program::ProgramState& view,
+               const std::optional<std::string>& name, std::string* tried)
 {
-    if (!are_you_sure_dialog(d)) return 0;
+    if (!are_you_sure_dialog(d)) return false;
     std::string new_filename = d.filename;
     std::string new_filespec = view.filespec;
     ui::Key outcome;
@@ -99,7 +100,7 @@ int open_file(channel::Document& d, channel::Clip& clip, program::ProgramState& 
             outcome = ui::file_panel("OPEN FILE", new_filename, new_filespec, view.filename_history.entries);
         }
     }
-    if (outcome == ui::key::ESC) return 0;
+    if (outcome == ui::key::ESC) return false;
     if (tried) *tried = new_filename;
 
     dialogs::new_channel_list(d, clip);
@@ -107,7 +108,7 @@ int open_file(channel::Document& d, channel::Clip& clip, program::ProgramState& 
     if (!loaded.ok()) {
         show_messages(loaded.errors);
         dialogs::new_channel_list(d, clip);
-        return 0;
+        return false;
     }
     // The file has no line for bs and expansion: they keep what the radio
     // last gave.
@@ -117,14 +118,14 @@ int open_file(channel::Document& d, channel::Clip& clip, program::ProgramState& 
     d.settings.expansion = kept.expansion < 1 ? 1 : kept.expansion;
     view.filespec = new_filespec;
     update_title(d.filename);
-    return 1;
+    return true;
 }
 
-int save_file(channel::Document& d)
+bool save_file(channel::Document& d)
 {
     const std::string& name = d.filename;
-    if (!exists(name) || is_directory(name) || ui::confirmation_panel(8, OVERWRITE)) return save_it(d);
-    return 0;
+    if (!exists(name) || is_directory(name) || ui::confirmation_panel(8, OVERWRITE)) return save_it(d).ok();
+    return false;
 }
 
 ui::Key choose_file(std::string_view title, std::string& path, std::string& filespec,
@@ -139,23 +140,23 @@ bool overwrite_refused(const std::string& name)
     return exists(name) && !is_directory(name) && !ui::confirmation_panel(8, OVERWRITE);
 }
 
-int saveas_file(channel::Document& d, program::ProgramState& view)
+bool saveas_file(channel::Document& d, program::ProgramState& view)
 {
     std::string new_filename = d.filename;
     std::string new_filespec = view.filespec;
     ui::Key outcome = choose_file("SAVE FILE AS", new_filename, new_filespec, view.filename_history.entries);
-    if (outcome == ui::key::ESC) return 0;
-    if (overwrite_refused(new_filename)) return 0;
+    if (outcome == ui::key::ESC) return false;
+    if (overwrite_refused(new_filename)) return false;
     // The name and the title change only once the file could be created;
     // the old file is not emptied first, so a save that fails loses nothing.
     bool opened = false;
-    int saved = save_text(new_filename, file::eep_text(d), &opened);
-    if (!opened) return 0;
+    base::Status saved = save_text(new_filename, file::eep_text(d), &opened);
+    if (!opened) return false;
     d.filename = new_filename;
     view.filespec = new_filespec;
     update_title(d.filename);
-    if (saved) d.is_saved = 1;
-    return saved;
+    if (saved) d.is_saved = true;
+    return saved.ok();
 }
 
 }  // namespace dialogs

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "channel/clip.h"
 #include "file/eep_file.h"
 #include "os/files.h"
@@ -16,27 +17,29 @@ namespace dialogs {
 
 // Opens a channel-table file (name, or one chosen in the file panel with
 // the pattern and names of view) into the document, emptying the cut
-// buffer: 1 when it was read; tried, when given, is set to the name of the
-// file read or tried. The document's settings take the file's, but for what
-// the file has no line for (bs, expansion), kept as they were. Saves under
-// the document's name; saves under a name chosen in the panel: 1 when the
-// file was written. The caller redraws the STATUS box.
-int open_file(channel::Document& d, channel::Clip& clip, program::ProgramState& view,
-              const std::optional<std::string>& name, std::string* tried = nullptr);
-int save_file(channel::Document& d);
-int saveas_file(channel::Document& d, program::ProgramState& view);
+// buffer: true when it was read; tried, when given, is set to the name of
+// the file read or tried. The document's settings take the file's, but for
+// what the file has no line for (bs, expansion), kept as they were. Saves
+// under the document's name; saves under a name chosen in the panel: true
+// when the file was written (false when cancelled, or after the error
+// panel). The caller redraws the STATUS box.
+bool open_file(channel::Document& d, channel::Clip& clip, program::ProgramState& view,
+               const std::optional<std::string>& name, std::string* tried = nullptr);
+bool save_file(channel::Document& d);
+bool saveas_file(channel::Document& d, program::ProgramState& view);
 
 // Writes the document to its file name and marks it saved. On failure the
 // error panel says why, the file on disk stays as it was, and is_saved is
-// unchanged; returns 0 then.
-int save_it(channel::Document& d);
+// unchanged; the error is the panel's text.
+base::Status save_it(channel::Document& d);
 
 // Writes a file the way save_it does (a file it replaces is kept in
-// backups/files/ first; anything but a regular file is refused): 1 when it
-// was written; else 0 after the error panel said why, the file on disk as
-// it was. opened, when given, is set to whether the file could be created
-// (a failure after that is a failed write).
-int save_text(const std::string& path, std::string_view content, bool* opened = nullptr);
+// backups/files/ first; anything but a regular file is refused). On failure
+// the error panel says why, the file on disk as it was, and the error is
+// the panel's text: the message, then the name and the reason. opened, when
+// given, is set to whether the file could be created (a failure after that
+// is a failed write).
+base::Status save_text(const std::string& path, std::string_view content, bool* opened = nullptr);
 
 // Shows every message of a file that was refused in turn in the error panel.
 void show_messages(const std::vector<file::Message>& errors);

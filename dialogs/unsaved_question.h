@@ -5,8 +5,8 @@
 
 namespace dialogs {
 
-// Nonzero when going ahead loses nothing, or the user agreed to lose the
-// unsaved table; 0 to stop.
-int are_you_sure_dialog(const channel::Document& d);
+// True when going ahead loses nothing, or the user agreed to lose the
+// unsaved table; false to stop.
+bool are_you_sure_dialog(const channel::Document& d);
 
 }  // namespace dialogs

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "channel/document.h"
 #include "channel/record.h"
 
@@ -72,10 +73,10 @@ channel::Table merge_csv(const channel::Table& table, const CsvImport& result, i
 constexpr std::size_t CSV_BYTES_MAX = 4 * 1024 * 1024;
 constexpr std::size_t CSV_ROWS_MAX = 10000;
 
-// Why text (read up to CSV_BYTES_MAX bytes; more when the file held more)
-// is too large to be a channel list, "" when it is not: "it holds more than
-// 4 MB, far more than a channel list".
-std::string csv_size_error(std::string_view text, bool more);
+// Whether text (read up to CSV_BYTES_MAX bytes; more when the file held
+// more) is small enough to be a channel list; the error says why not: "it
+// holds more than 4 MB, far more than a channel list".
+base::Status check_csv_size(std::string_view text, bool more);
 
 // "Line 7: frequency 520.000000 MHz out of band (400-499.995 MHz)".
 std::string refusal_text(const CsvRefusal& r);

@@ -2,6 +2,8 @@
 // channel on, and how large a list may be before it is read at all.
 #include "file/csv.h"
 
+#include <cerrno>
+
 namespace file {
 
 namespace {
@@ -32,11 +34,12 @@ channel::Table merge_csv(const channel::Table& table, const CsvImport& result, i
     return out;
 }
 
-std::string csv_size_error(std::string_view text, bool more)
+base::Status check_csv_size(std::string_view text, bool more)
 {
-    if (more) return "it holds more than 4 MB, far more than a channel list";
-    if (row_lines(text) > CSV_ROWS_MAX + 1) return "it holds more than 10000 rows, far more than a channel list";
-    return "";
+    if (more) return base::fail("it holds more than 4 MB, far more than a channel list", EFBIG);
+    if (row_lines(text) > CSV_ROWS_MAX + 1)
+        return base::fail("it holds more than 10000 rows, far more than a channel list", EFBIG);
+    return {};
 }
 
 }  // namespace file

@@ -78,24 +78,24 @@ std::string_view word_of(const SettingLine& l, int code)
 }
 
 // Reads one setting line into its staging value; appends the line's own
-// message and returns 0 when it is bad.
-int parse_setting(LineReader& in, const SettingLine& l, Staging& s, std::vector<Message>& errors)
+// message and returns false when it is bad.
+bool parse_setting(LineReader& in, const SettingLine& l, Staging& s, std::vector<Message>& errors)
 {
     std::string line;
     int no = in.line + 1;
     if (!in.next(line) || line.compare(0, l.keyword.size(), l.keyword) != 0) {
         add(errors, l.bad, no);
-        return 0;
+        return false;
     }
     std::string_view rest = std::string_view(line).substr(l.keyword.size());
     for (std::size_t i = 0; i < l.words.size(); ++i) {
         if (rest.substr(0, l.words[i].size()) == l.words[i]) {
             s.*l.stage = static_cast<std::int16_t>(i + 1);
-            return 1;
+            return true;
         }
     }
     add(errors, l.bad_value ? l.bad_value : l.bad, no);
-    return 0;
+    return false;
 }
 
 // The decimal number at the start of text, read as atoi does: leading white
@@ -114,26 +114,26 @@ long leading_number(std::string_view text)
 }
 
 // Line 15: "Starting memory number: " 0..243 " ch".
-int parse_last_mem(LineReader& in, Staging& s, std::vector<Message>& errors)
+bool parse_last_mem(LineReader& in, Staging& s, std::vector<Message>& errors)
 {
     std::string line;
     int no = in.line + 1;
     if (!in.next(line) || line.compare(0, LAST_MEM_KEYWORD.size(), LAST_MEM_KEYWORD) != 0) {
         add(errors, BAD_LAST_MEM, no);
-        return 0;
+        return false;
     }
     std::string_view rest = std::string_view(line).substr(LAST_MEM_KEYWORD.size());
     if (rest.size() < 3 || rest.size() > 7) {
         add(errors, BAD_LAST_MEM, no);
-        return 0;
+        return false;
     }
     long n = leading_number(rest.substr(0, rest.size() - 3));
     if (n < 0 || n > channel::CHANNELS - 1) {
         add(errors, BAD_LAST_MEM, no);
-        return 0;
+        return false;
     }
     s.new_last_mem = static_cast<std::int16_t>(n + 1);
-    return 1;
+    return true;
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -208,24 +208,24 @@ bool LineReader::next(std::string& piece)
     return true;
 }
 
-int parse_header(LineReader& in, Staging& s, std::vector<Message>& errors)
+bool parse_header(LineReader& in, Staging& s, std::vector<Message>& errors)
 {
     for (const SettingLine& l : header_lines) {
         if (!parse_setting(in, l, s, errors)) {
             add(errors, NOT_EEP);
-            return 0;
+            return false;
         }
     }
     std::string line;
     if (!in.next(line)) {
         add(errors, "Bad format: %d", in.line + 1);
         add(errors, NOT_EEP);
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }
 
-int parse_user_data(LineReader& in, Staging& s, std::vector<Message>& errors)
+bool parse_user_data(LineReader& in, Staging& s, std::vector<Message>& errors)
 {
     bool ok = true;
     for (const SettingLine& l : user_lines) {
@@ -245,15 +245,15 @@ int parse_user_data(LineReader& in, Staging& s, std::vector<Message>& errors)
         }
     }
     if (!ok) add(errors, NOT_DTMF_EEP);
-    return ok ? 1 : 0;
+    return ok;
 }
 
-int parse_channel_line(std::string_view line, int line_no, int previous, int& number,
+bool parse_channel_line(std::string_view line, int line_no, int previous, int& number,
                        std::string& record, std::vector<Message>& errors)
 {
     auto bad = [&](const char* format) {
         add(errors, format, line_no);
-        return 0;
+        return false;
     };
     if (!digits(line, 1, 3)) return bad("Bad Channel Number; Line %d");
     long n = leading_number(line.substr(1));
@@ -293,7 +293,7 @@ int parse_channel_line(std::string_view line, int line_no, int previous, int& nu
 
     number = static_cast<int>(n);
     record = channel::merge_channel(number, f);
-    return 1;
+    return true;
 }
 
 namespace {

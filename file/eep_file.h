@@ -80,15 +80,15 @@ private:
     int get();
 };
 
-// Lines 1-5 and 6-17. Return 1 with the staging values set, or 0 with the
-// messages of the first bad line appended to errors.
-int parse_header(LineReader& in, Staging& s, std::vector<Message>& errors);
-int parse_user_data(LineReader& in, Staging& s, std::vector<Message>& errors);
+// Lines 1-5 and 6-17. Return true with the staging values set, or false
+// with the messages of the first bad line appended to errors.
+bool parse_header(LineReader& in, Staging& s, std::vector<Message>& errors);
+bool parse_user_data(LineReader& in, Staging& s, std::vector<Message>& errors);
 
 // Checks one channel line (number line_no in the file) against the channel
-// before it (-1 for the first). On success returns 1, sets record to the
+// before it (-1 for the first). On success returns true, sets record to the
 // rebuilt record and number to its channel; else appends the message.
-int parse_channel_line(std::string_view line, int line_no, int previous, int& number,
+bool parse_channel_line(std::string_view line, int line_no, int previous, int& number,
                        std::string& record, std::vector<Message>& errors);
 
 // The outcome of reading a whole file: the document it holds (its settings

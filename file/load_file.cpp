@@ -30,10 +30,10 @@ Loaded load_file(const std::string& name, os::Special special)
     return r;
 }
 
-int is_directory(const std::string& name)
+bool is_directory(const std::string& name)
 {
     struct stat st;
-    return ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
+    return ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace file

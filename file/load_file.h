@@ -14,7 +14,7 @@ namespace file {
 // full screen refuses them without waiting; the commands read them).
 Loaded load_file(const std::string& name, os::Special special);
 
-// 1 when name exists and is a directory, else 0.
-int is_directory(const std::string& name);
+// True when name exists and is a directory.
+bool is_directory(const std::string& name);
 
 }  // namespace file

@@ -29,10 +29,10 @@ PendingOutput prepare_output(const std::string& path, std::string_view content, 
     p.path_ = path;
     os::WriteOptions options{.special = special,
                              .before_replace = [backup = p.backup_](const std::string& replaced) {
-                                 std::string reason;
-                                 *backup = program::keep_file_backup(replaced, reason);
-                                 return backup->empty() ? "no backup of it could be kept: " + reason
-                                                        : std::string();
+                                 base::Result<std::string> kept = program::keep_file_backup(replaced);
+                                 if (!kept) return "no backup of it could be kept: " + kept.error().text;
+                                 *backup = *kept;
+                                 return std::string();
                              }};
     p.write_ = os::prepare_write(path, content, options);
     if (p.write_.error) p.failed_ = failure(path, p.write_.error);

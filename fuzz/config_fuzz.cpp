@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     program::read_config_text(text, com);
     std::string devices[2] = {program::remembered_device(1), program::remembered_device(2)};
     for (const std::string& d : devices)
-        if (!d.empty() && !program::device_problem(d).empty()) std::abort();
+        if (!d.empty() && !program::check_device_path(d)) std::abort();
     std::string written = program::config_text(com);
     std::int16_t again = 1;
     program::read_config_text(written, again);

@@ -74,9 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(std::fclose(f) == 0);
     doc.filename = "BEFORE.EEP";
     program::Settings before = doc.settings;
-    int opened = dialogs::open_file(doc, clip, view, scratch_path());
-    check(opened == (loaded.ok() ? 1 : 0));
-    check(doc.is_saved == 1);
+    bool opened = dialogs::open_file(doc, clip, view, scratch_path());
+    check(opened == loaded.ok());
+    check(doc.is_saved);
     if (opened) {
         check(doc.channels == loaded.document.channels);
         check(doc.filename == scratch_path());

@@ -33,8 +33,12 @@ std::string keep_backup(const Image& img, BackupKind kind, const std::string& la
 {
     std::string name(KIND_NAMES[kind == BackupKind::READ ? 0 : 1]);
     if (!label.empty()) name = backup_label(label) + "-" + name;
-    return program::keep_backup(program::BackupFolder::IMAGES, name + std::string(IMAGE_EXTENSION),
-                                std::string_view(reinterpret_cast<const char*>(img.data()), img.size()), reason);
+    base::Result<std::string> kept =
+        program::keep_backup(program::BackupFolder::IMAGES, name + std::string(IMAGE_EXTENSION),
+                             std::string_view(reinterpret_cast<const char*>(img.data()), img.size()));
+    if (kept) return *kept;
+    reason = kept.error().text;
+    return {};
 }
 
 std::optional<BackupName> parse_backup_name(std::string_view name)

@@ -42,26 +42,26 @@ std::string radio_device(const Session& s) { return text::shorten(program::com_d
 
 int selected(const Session& s) { return s.view.channel_select - 1; }
 
-int new_table(Session& s)
+bool new_table(Session& s)
 {
     as_step(s, "New", [&] {
         if (dialogs::are_you_sure_dialog(s.doc)) dialogs::new_channel_list(s.doc, s.clip);
     });
-    return 1;
+    return true;
 }
 
-int open(Session& s)
+bool open(Session& s)
 {
     std::string tried;
     bool opened = false;
     bool kept = as_step(s, [&] { return "Open " + text::shown_name(tried); },
-                        [&] { opened = dialogs::open_file(s.doc, s.clip, s.view, std::nullopt, &tried) == 1; });
+                        [&] { opened = dialogs::open_file(s.doc, s.clip, s.view, std::nullopt, &tried); });
     if (opened) dialogs::update_status(s.doc.settings, s.com_port);
-    if (tried.empty()) return 1;  // nothing was read
+    if (tried.empty()) return true;  // nothing was read
     if (opened) ui::show_message("Opened " + shown_name(tried) + " (" + channel_count(s) + ")");
     else if (kept) ui::show_message("Not opened: " + shown_name(tried) + "; Ctrl-Z brings back the table");
     else ui::show_message("Not opened: " + shown_name(tried));
-    return 1;
+    return true;
 }
 
 void saved(Session& s)
@@ -70,30 +70,30 @@ void saved(Session& s)
     ui::show_message("Saved " + shown_name(s.doc.filename) + " (" + channel_count(s) + ")");
 }
 
-int save(Session& s)
+bool save(Session& s)
 {
     if (dialogs::save_file(s.doc)) saved(s);
-    return 1;
+    return true;
 }
 
-int save_as(Session& s)
+bool save_as(Session& s)
 {
     if (dialogs::saveas_file(s.doc, s.view)) saved(s);
-    return 1;
+    return true;
 }
 
 // The rows of a CSV list into the table from the selected channel on, or
 // as a new table, as one step; the settings, the file name and the cut
 // buffer stay.
-int import_csv(Session& s)
+bool import_csv(Session& s)
 {
     std::optional<dialogs::AcceptedImport> got =
         dialogs::import_csv_file(s.doc.channels, selected(s), s.doc.filename, s.view);
-    if (!got) return 1;
+    if (!got) return true;
     as_step(s, "Import " + text::shown_name(got->name), [&] {
         if (s.doc.channels == got->channels) return;
         s.doc.channels = got->channels;
-        s.doc.is_saved = 0;
+        s.doc.is_saved = false;
     });
     int n = got->result.imported;
     std::string where = got->at < 0 ? " as a new table"
@@ -102,15 +102,15 @@ int import_csv(Session& s)
     int refused = static_cast<int>(got->result.refused.size());
     ui::show_message("Imported " + text::counted(static_cast<std::size_t>(n), "row", "rows") + " of " +
                      shown_name(got->name) + where + (refused ? text::format(", %d refused", refused) : ""));
-    return 1;
+    return true;
 }
 
-int export_csv(Session& s)
+bool export_csv(Session& s)
 {
     std::string name;
     if (dialogs::export_csv_file(s.doc.channels, s.doc.filename, s.view, name))
         ui::show_message("Exported " + channel_count(s) + " to " + shown_name(name));
-    return 1;
+    return true;
 }
 
 // A read replaces the table and the settings by the radio's and keeps its
@@ -118,7 +118,7 @@ int export_csv(Session& s)
 // held that could not be taken arrives blank (a channel) or as no code (an
 // IF frequency, written back as the radio had it), and the message counts
 // only what was taken.
-int read(Session& s)
+bool read(Session& s)
 {
     dialogs::ReadResult r;
     as_step(s, "Read from radio", [&] {
@@ -133,13 +133,13 @@ int read(Session& s)
         ui::show_message("Read " + channel::count_text(r.radio->taken) + " from the radio on " + radio_device(s));
     else if (r.end == dialogs::TransferResult::CUT_SHORT)
         ui::show_message("Read stopped: the channel table is unchanged");
-    return 1;
+    return true;
 }
 
-int write(Session& s)
+bool write(Session& s)
 {
     dialogs::TransferResult r = dialogs::write_all(s.doc, s.com_port, s.line);
-    if (r.end == dialogs::TransferResult::DECLINED) return 1;
+    if (r.end == dialogs::TransferResult::DECLINED) return true;
     if (r.end == dialogs::TransferResult::DONE) {
         note_step(s, "Write to radio");
         ui::show_message("Wrote " + channel_count(s) + " to the radio on " + radio_device(s));
@@ -150,41 +150,41 @@ int write(Session& s)
         note_step(s, "Write to radio, stopped");
         ui::show_message("Write stopped: the radio holds part of the new table");
     }
-    return 1;
+    return true;
 }
 
-int undo(Session& s)
+bool undo(Session& s)
 {
     std::string name = undo_step(s);
     ui::show_message(name.empty() ? "Nothing to undo" : "Undid: " + name);
-    return 1;
+    return true;
 }
 
-int redo(Session& s)
+bool redo(Session& s)
 {
     std::string name = redo_step(s);
     ui::show_message(name.empty() ? "Nothing to redo" : "Redid: " + name);
-    return 1;
+    return true;
 }
 
-int edit(Session& s)
+bool edit(Session& s)
 {
     int n = selected(s);
     as_step(s, text::format("Edit channel %3.3d", n), [&s, n] { dialogs::edit_channel(s.doc, n); });
-    return 1;
+    return true;
 }
 
 // A settings dialog as one step.
-int settings_step(Session& s, std::string_view name, void (*panel)(Session&))
+bool settings_step(Session& s, std::string_view name, void (*panel)(Session&))
 {
     as_step(s, name, [&] { panel(s); });
-    return 1;
+    return true;
 }
 
-int help(std::string_view context)
+bool help(std::string_view context)
 {
     ui::help_system(std::string(context));
-    return 1;
+    return true;
 }
 
 constexpr Command table[] = {
@@ -194,32 +194,32 @@ constexpr Command table[] = {
     {13, 1, false, "Save |a|s...", "", alt_key('a'), {}, "Save the current channel table under a new name.", nullptr,
      save_as},
     {14, 1, true, "E|x|it", "<ALT-X>", alt_key('x'), {alt_key('x')}, "Exit the EEP software package and return to DOS.",
-     nullptr, [](Session&) { return 0; }},
+     nullptr, [](Session&) { return false; }},
     {15, 1, true, "|I|mport CSV...", "", alt_key('i'), {},
      "Read a CSV channel list into the table, or as a new table.", nullptr, import_csv},
     {16, 1, false, "|E|xport CSV...", "", alt_key('e'), {}, "Write the channels in use as a CSV channel list.",
      nullptr, export_csv},
 
     {50, 2, false, "|C|opy", "<Ctrl-C>", alt_key('c'), {key::CTRL_C}, "Copy the channel data to the Cut Buffer.",
-     nullptr, [](Session& s) { return copy_selection(s), 1; }},
+     nullptr, [](Session& s) { return copy_selection(s), true; }},
     {51, 2, false, "|P|aste", "<Ctrl-V>", alt_key('p'), {key::CTRL_V},
-     "Copy the Cut Buffer data to the selected channel.", nullptr, [](Session& s) { return paste_selection(s), 1; }},
+     "Copy the Cut Buffer data to the selected channel.", nullptr, [](Session& s) { return paste_selection(s), true; }},
     {52, 2, false, "|D|elete", "<Ctrl-D>", alt_key('d'), {key::CTRL_D}, "Clear the Cut Buffer.", nullptr,
-     [](Session& s) { return dialogs::delete_clip(s.clip), 1; }},
+     [](Session& s) { return dialogs::delete_clip(s.clip), true; }},
     {53, 2, true, "|U|ndo", "<Ctrl-Z>", alt_key('u'), {key::CTRL_Z},
      "Undo the last change to the channel table or the settings.", undo_name, undo},
     {54, 2, false, "|R|edo", "<Ctrl-Y>", alt_key('r'), {key::CTRL_Y}, "Redo the change last undone.", redo_name, redo},
     {55, 2, true, "|I|nsert", "<Ins>", alt_key('i'), {key::INS},
-     "Insert a blank channel here; the channels below move down.", nullptr, [](Session& s) { return insert_here(s), 1; }},
+     "Insert a blank channel here; the channels below move down.", nullptr, [](Session& s) { return insert_here(s), true; }},
     {56, 2, false, "Re|m|ove", "<Alt-Del/Ctrl-K>", alt_key('m'), {key::ALT_DEL, key::CTRL_K},
      "Remove the channel or the marked ones; the channels below move up.", nullptr,
-     [](Session& s) { return remove_selection(s), 1; }},
+     [](Session& s) { return remove_selection(s), true; }},
     {57, 2, false, "Mo|v|e up", "<Alt-Up>", alt_key('v'), {key::ALT_UP},
-     "Move the channel or the marked ones up one place.", nullptr, [](Session& s) { return move_selection(s, -1), 1; }},
+     "Move the channel or the marked ones up one place.", nullptr, [](Session& s) { return move_selection(s, -1), true; }},
     {58, 2, false, "Move do|w|n", "<Alt-Down>", alt_key('w'), {key::ALT_DOWN},
-     "Move the channel or the marked ones down one place.", nullptr, [](Session& s) { return move_selection(s, 1), 1; }},
+     "Move the channel or the marked ones down one place.", nullptr, [](Session& s) { return move_selection(s, 1), true; }},
     {59, 2, false, "|S|ort...", "", alt_key('s'), {}, "Sort the channels in use or the marked ones by frequency.",
-     nullptr, [](Session& s) { return sort_selection(s), 1; }},
+     nullptr, [](Session& s) { return sort_selection(s), true; }},
 
     {20, 3, false, "|R|ead", "", alt_key('r'), {}, "Read all channels from the radio into the channel table.", nullptr,
      read},
@@ -246,18 +246,18 @@ constexpr Command table[] = {
 
     // The channel list's own keys.
     {60, 0, false, "", "", 0, {key::ENTER}, "", nullptr, edit},
-    {61, 0, false, "", "", 0, {key::DEL}, "", nullptr, [](Session& s) { return blank_selection(s), 1; }},
+    {61, 0, false, "", "", 0, {key::DEL}, "", nullptr, [](Session& s) { return blank_selection(s), true; }},
 };
 
 }  // namespace
 
 constinit const std::span<const Command> commands = table;
 
-int run_command(Session& s, int value)
+bool run_command(Session& s, int value)
 {
     for (const Command& c : commands)
         if (c.value == value) return c.run(s);
-    return 1;
+    return true;
 }
 
 }  // namespace menu

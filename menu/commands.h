@@ -28,9 +28,9 @@ struct Command {
     // Words shown after the item's text when its menu opens ("Read from
     // radio" after Undo); none when it gives "".
     std::string (*detail)(const Session&) = nullptr;
-    // Runs it on the channel selected in the list: 0 for a quit request,
-    // else 1.
-    int (*run)(Session&) = nullptr;
+    // Runs it on the channel selected in the list: false for a quit
+    // request, else true.
+    bool (*run)(Session&) = nullptr;
 };
 
 // Every command, the items of each pull-down in their order.
@@ -38,8 +38,8 @@ extern const std::span<const Command> commands;
 
 // Runs the command of that value. Each change it makes to the table, the
 // settings or the file name is one step of the undo history, and the
-// message line says what it did. 0 for Exit (a quit request), else 1; any
-// other number does nothing.
-int run_command(Session& s, int value);
+// message line says what it did. False for Exit (a quit request), else
+// true; any other number does nothing.
+bool run_command(Session& s, int value);
 
 }  // namespace menu

@@ -26,7 +26,7 @@ void put_back(Session& s, const Step& step, const Snapshot& snap)
     s.doc = snap.doc;
     if (step.before.doc.filename == step.after.doc.filename) s.doc.filename = name;
     if (snap.saves == h.saves && snap.doc.filename == s.doc.filename) s.doc.is_saved = snap.doc.is_saved;
-    else s.doc.is_saved = h.on_disk && same_content(s.doc, h.on_disk->doc) ? 1 : 0;
+    else s.doc.is_saved = h.on_disk && same_content(s.doc, h.on_disk->doc);
     dialogs::update_title(s.doc.filename);
     dialogs::update_status(s.doc.settings, s.com_port);
 }

@@ -250,7 +250,7 @@ int dialog_menu_bar(const Session& s, int n)
     }
 }
 
-int menu_system(Session& s, int n)
+bool menu_system(Session& s, int n)
 {
     ui::SavedArea row24 = ui::get_screen(24, 0, 1, 80);
     int r = dialog_menu_bar(s, n);

@@ -40,9 +40,9 @@ extern const std::array<menu_handle, 5> bar;
 // The pull-downs, their items those of the commands' table.
 extern const std::array<PullDown, 5> pull_downs;
 
-// Runs the bar (n 0) or pull-down n (1..5), then the chosen command; 0 when
-// Exit was chosen, else 1.
-int menu_system(Session& s, int n);
+// Runs the bar (n 0) or pull-down n (1..5), then the chosen command; false
+// when Exit was chosen, else true.
+bool menu_system(Session& s, int n);
 
 // The chosen item's return value, or -1 when the user left the menus. The
 // session gives the words some items show after their text.

@@ -43,7 +43,7 @@ bool organise(Session& s, const std::string& name, const std::function<Outcome(c
         o = op(s.doc.channels);
         // Blank channels moved past blank ones leave the table as it was,
         // and as the file holds it.
-        if (o && s.doc.channels != before) s.doc.is_saved = 0;
+        if (o && s.doc.channels != before) s.doc.is_saved = false;
     });
     ui::show_message(o ? done_text : refused + ": " + o.why);
     return o.done;

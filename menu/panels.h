@@ -25,12 +25,12 @@ std::optional<std::string> device_panel(int port, const std::string& current);
 void lcd_display_panel(Session& s);
 void display_mode_panel(Session& s);
 
-// The user settings and the factory options; 1 when they ended with OK.
-int setting_panel(program::Settings& settings);
-int factory_panel(program::Settings& settings);
+// The user settings and the factory options; true when they ended with OK.
+bool setting_panel(program::Settings& settings);
+bool factory_panel(program::Settings& settings);
 
-// 1 when text is a start channel 0 to 243 (one to three digits); else shows
-// what is wrong in an error panel and gives 0.
-int check_mem(std::string_view text);
+// True when text is a start channel 0 to 243 (one to three digits); else
+// shows what is wrong in an error panel and gives false.
+bool check_mem(std::string_view text);
 
 }  // namespace menu

@@ -64,7 +64,7 @@ int leading_number(std::string_view text)
 
 }  // namespace
 
-int check_mem(std::string_view text)
+bool check_mem(std::string_view text)
 {
     auto at = [&](std::size_t i) { return i < text.size() ? text[i] : '\0'; };
     const char* error = nullptr;
@@ -72,12 +72,12 @@ int check_mem(std::string_view text)
     else if (is_digit(at(1)) && at(2) != '\0' && !is_digit(at(2))) error = "last digit error";
     else if (at(1) != '\0' && !is_digit(at(1))) error = "2nd digit error";
     else if (leading_number(text) > 243) error = "Range : 0 to 243";
-    if (!error) return 1;
+    if (!error) return true;
     ui::error_panel(error);
-    return 0;
+    return false;
 }
 
-int setting_panel(program::Settings& settings)
+bool setting_panel(program::Settings& settings)
 {
     ui::Panel p{2, 2, 16, 65, "User's settings specify", {}, {}, "U_SET", false};
     for (const SettingSet& s : SETS) {
@@ -96,7 +96,7 @@ int setting_panel(program::Settings& settings)
     p.fields.push_back(ui::cancel_button(11, 52));
     p.fields.push_back(ui::help_button(13, 52));
 
-    if (!ui::run_fields(p)) return 0;
+    if (!ui::run_fields(p)) return false;
 
     for (std::size_t i = 0; i < std::size(SETS); ++i)
         settings.*SETS[i].value = static_cast<std::int16_t>(p.fields[i].selection);
@@ -105,7 +105,7 @@ int setting_panel(program::Settings& settings)
     // was keeps the setting exactly, even a value too wide for the field.
     const std::string& text = p.fields[START_MEM_FIELD].text;
     if (text != start_text) settings.last_mem = static_cast<std::int16_t>(leading_number(text) + 1);
-    return 1;
+    return true;
 }
 
 }  // namespace menu

@@ -87,29 +87,24 @@ bool is_backup_name(std::string_view name)
     return true;
 }
 
-std::string backup_folder(BackupFolder folder, std::string& reason)
+base::Result<std::string> backup_folder(BackupFolder folder)
 {
+    std::string reason;
     std::string state = state_dir(reason);
-    if (state.empty()) return {};
+    if (state.empty()) return base::fail(reason);
     std::string dir = state + (folder == BackupFolder::IMAGES ? "backups" : "backups/files");
     if (!make_dirs(dir, 0700)) {
-        reason = dir + ": " + std::strerror(errno);
-        return {};
+        int code = errno;
+        return base::fail(dir + ": " + std::strerror(code), code);
     }
     return dir + "/";
 }
 
-std::string backup_folder(BackupFolder folder)
+base::Result<std::string> keep_backup(BackupFolder folder, const std::string& name, std::string_view content)
 {
-    std::string reason;
-    return backup_folder(folder, reason);
-}
-
-std::string keep_backup(BackupFolder folder, const std::string& name, std::string_view content,
-                        std::string& reason)
-{
-    std::string dir = backup_folder(folder, reason);
-    if (dir.empty()) return {};
+    base::Result<std::string> folder_path = backup_folder(folder);
+    if (!folder_path) return folder_path;
+    const std::string& dir = *folder_path;
     std::size_t dot = name.rfind('.');
     if (dot == 0 || dot == std::string::npos) dot = name.size();
     std::string stem = name.substr(0, dot), ext = name.substr(dot);
@@ -119,30 +114,29 @@ std::string keep_backup(BackupFolder folder, const std::string& name, std::strin
         if (ext.size() > NAME_ROOM / 2) stem += std::exchange(ext, {});
         stem.resize(NAME_ROOM - ext.size());
     }
+    std::string reason;
     std::string path = os::create_unique(dir, stamp_now() + "-" + stem, ext, content, reason);
-    if (!path.empty()) prune(dir);
+    if (path.empty()) return base::fail(reason);
+    prune(dir);
     return path;
 }
 
-std::string keep_file_backup(const std::string& path, std::string& reason)
+base::Result<std::string> keep_file_backup(const std::string& path)
 {
-    std::string text;
+    std::string text, reason;
     bool more = false;
     os::Fd fd = os::open_for_reading(path, os::Special::refuse, reason);
-    if (!fd || !os::read_all(fd.get(), text, FILE_BACKUP_LIMIT, more, reason)) return {};
-    if (more) {
-        reason = "it is too large to be kept as a backup";
-        return {};
-    }
-    return keep_backup(BackupFolder::FILES, os::base_name(path), text, reason);
+    if (!fd || !os::read_all(fd.get(), text, FILE_BACKUP_LIMIT, more, reason)) return base::fail(reason);
+    if (more) return base::fail("it is too large to be kept as a backup", EFBIG);
+    return keep_backup(BackupFolder::FILES, os::base_name(path), text);
 }
 
 std::vector<std::string> list_backups(BackupFolder folder)
 {
     std::vector<std::string> names;
-    std::string dir = backup_folder(folder);
-    if (dir.empty()) return names;
-    for (Found& f : backups_in(dir)) names.push_back(std::move(f.path));
+    base::Result<std::string> dir = backup_folder(folder);
+    if (!dir) return names;
+    for (Found& f : backups_in(*dir)) names.push_back(std::move(f.path));
     return names;
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
+
 namespace program {
 
 constexpr std::size_t BACKUPS_KEPT = 100;
@@ -18,21 +20,19 @@ constexpr std::size_t FILE_BACKUP_LIMIT = 16 * 1024 * 1024;
 
 enum class BackupFolder { IMAGES, FILES };
 
-// The folder, ending in "/", created (mode 0700) when missing; empty when
-// it cannot be had, reason then naming the directory and why.
-std::string backup_folder(BackupFolder folder, std::string& reason);
-std::string backup_folder(BackupFolder folder);
+// The folder, ending in "/", created (mode 0700) when missing; the error
+// names the directory and why it cannot be had.
+base::Result<std::string> backup_folder(BackupFolder folder);
 
 // Keeps content as a new backup YYYYMMDD-HHMMSS-NAME in the folder (a name
 // taken in the same second gets -2, -3, ... before its extension), then
 // removes all but the newest BACKUPS_KEPT of the folder. The path of the
-// backup, or "" with reason set.
-std::string keep_backup(BackupFolder folder, const std::string& name, std::string_view content,
-                        std::string& reason);
+// backup, or why it could not be kept.
+base::Result<std::string> keep_backup(BackupFolder folder, const std::string& name, std::string_view content);
 
 // Keeps the file at path in backups/files/ under its own name; as
 // keep_backup.
-std::string keep_file_backup(const std::string& path, std::string& reason);
+base::Result<std::string> keep_file_backup(const std::string& path);
 
 // Whether a file name (no directory) is a backup's: YYYYMMDD-HHMMSS- and a
 // name.

@@ -1,5 +1,6 @@
 #include "program/config.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string_view>
 
@@ -26,12 +27,12 @@ std::int16_t com_port_from_line(std::string_view s, std::int16_t current)
 
 static std::string device_prefix(int port) { return port == 2 ? "COM2 Device : " : "COM1 Device : "; }
 
-std::string device_problem(std::string_view device)
+base::Status check_device_path(std::string_view device)
 {
-    if (device.empty()) return "no device is named";
+    if (device.empty()) return base::fail("no device is named");
     if (device.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
-        return "a device path with a line end or a NUL cannot be kept";
-    return "";
+        return base::fail("a device path with a line end or a NUL cannot be kept");
+    return {};
 }
 
 std::string device_from_line(std::string_view line, int port)
@@ -40,7 +41,7 @@ std::string device_from_line(std::string_view line, int port)
     if (!line.starts_with(prefix)) return "";
     line.remove_prefix(prefix.size());
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (!device_problem(line).empty()) return "";
+    if (!check_device_path(line)) return "";
     return std::string(line);
 }
 
@@ -61,15 +62,20 @@ void read_config_text(std::string_view text, std::int16_t& com_port)
     }
 }
 
-void read_config(std::int16_t& com_port)
+base::Status read_config(std::int16_t& com_port)
 {
     // Anything but a regular file (a FIFO would block the start) is ignored
     // as a missing file is: read as an empty one, keeping the port.
-    std::string reason, text;
+    std::string path = config_path(), reason, text;
     bool more = false;
-    os::Fd fd = os::open_for_reading(config_path(), os::Special::refuse, reason);
-    if (!fd || !os::read_all(fd.get(), text, CONFIG_MAX, more, reason)) text.clear();
+    errno = 0;  // a file of the wrong kind is refused without one
+    os::Fd fd = os::open_for_reading(path, os::Special::refuse, reason);
+    bool read = fd && os::read_all(fd.get(), text, CONFIG_MAX, more, reason);
+    int code = errno;
+    if (!read) text.clear();
     read_config_text(text, com_port);
+    if (read || (!fd && code == ENOENT)) return {};
+    return base::fail("cannot read " + path + ": " + reason, code);
 }
 
 std::string config_text(std::int16_t com_port)
@@ -82,19 +88,19 @@ std::string config_text(std::int16_t com_port)
     return text;
 }
 
-std::string save_config(std::int16_t com_port)
+base::Status save_config(std::int16_t com_port)
 {
     std::string text = config_text(com_port);
     bool made_on_write;
     std::string dir = config_dir(made_on_write);
-    if (made_on_write && !make_dirs(dir, 0700)) return "cannot create the directory " + dir;
+    if (made_on_write && !make_dirs(dir, 0700)) return base::fail("cannot create the directory " + dir, errno);
     std::string path = dir + "EEP.CFG";
     if (std::string why = os::atomic_write(path, text, {.special = os::Special::refuse, .before_replace = {}});
         !why.empty())
-        return "cannot write " + path + ": " + why;
-    return "";
+        return base::fail("cannot write " + path + ": " + why);
+    return {};
 }
 
-bool write_config(std::int16_t com_port) { return save_config(com_port).empty(); }
+bool write_config(std::int16_t com_port) { return save_config(com_port).ok(); }
 
 }  // namespace program

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
+
 namespace program {
 
 // Path of EEP.CFG.
@@ -22,23 +24,25 @@ std::int16_t com_port_from_line(std::string_view line, std::int16_t current);
 // line is no device line of that port.
 std::string device_from_line(std::string_view line, int port);
 
-// Why a device path cannot be kept in EEP.CFG ("" when it can): one that is
-// empty or holds a line end or a NUL.
-std::string device_problem(std::string_view device);
+// Whether a device path can be kept in EEP.CFG; the error says why not:
+// one that is empty or holds a line end or a NUL.
+base::Status check_device_path(std::string_view device);
 
-// Reads EEP.CFG: the COM port into com_port and the remembered devices;
-// silent on any failure (the port keeps its value, no device is
-// remembered).
-void read_config(std::int16_t& com_port);
+// Reads EEP.CFG: the COM port into com_port and the remembered devices. A
+// missing file is no failure. One that cannot be read (a directory, a FIFO,
+// no permission) is taken as a missing one, the port keeping its value and
+// no device remembered; the error says why, naming the file ("cannot read
+// PATH: REASON"), for a caller that wants to tell.
+base::Status read_config(std::int16_t& com_port);
 // The same from the file's bytes.
 void read_config_text(std::string_view text, std::int16_t& com_port);
 // The bytes save_config writes for com_port.
 std::string config_text(std::int16_t com_port);
 
 // Writes EEP.CFG ("Default Com Port : COM1" CR LF, then a line for each
-// remembered device), creating its directory when missing. "" when it was
-// written, else the reason naming the file.
-std::string save_config(std::int16_t com_port);
+// remembered device), creating its directory when missing; the error names
+// the file or the directory and the reason.
+base::Status save_config(std::int16_t com_port);
 // The same, silent: true when the file was written.
 bool write_config(std::int16_t com_port);
 

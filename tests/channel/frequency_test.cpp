@@ -185,12 +185,11 @@ struct FieldCheck : test::ScreenTest {
         bool failure = std::string(c.result).find_first_of("0123456789") != 0;
         term.waits.clear();
         // The rule itself only says why.
-        std::string normalised = "unchanged";
-        std::string refused = offset_field ? channel::validate_offset(c.freq, c.offset, c.shift, normalised)
-                                           : channel::validate_frequency(c.freq, c.offset, c.shift, normalised);
+        base::Result<std::string> rule = offset_field ? channel::validate_offset(c.freq, c.offset, c.shift)
+                                                      : channel::validate_frequency(c.freq, c.offset, c.shift);
         EXPECT_TRUE(term.waits.empty()) << "the rule showed a panel";
-        EXPECT_EQ(failure ? refused : normalised, c.result);
-        EXPECT_EQ(failure ? normalised : refused, failure ? "unchanged" : "");
+        EXPECT_EQ(rule.ok() ? *rule : rule.error().text, c.result);
+        EXPECT_EQ(rule.ok(), !failure);
         if (failure) term.push(ui::key::ENTER);  // dismisses the error panel
         std::optional<std::string> checked = offset_field ? dialogs::checked_offset(c.freq, c.offset, c.shift)
                                                           : dialogs::checked_frequency(c.freq, c.offset, c.shift);

@@ -43,12 +43,13 @@ TEST(CsvMerge, AListLargerThanAChannelListIsRefusedBeforeItIsRead)
 {
     std::string rows = "Frequency\n";
     for (std::size_t i = 0; i < file::CSV_ROWS_MAX; ++i) rows += "450\n";
-    EXPECT_EQ(file::csv_size_error(rows, false), "");
+    auto why = [](const base::Status& s) { return s.ok() ? std::string() : s.error().text; };
+    EXPECT_EQ(why(file::check_csv_size(rows, false)), "");
     // Comments and empty lines hold no row.
-    EXPECT_EQ(file::csv_size_error(rows + "# a comment\n\n\r\n", false), "");
-    EXPECT_EQ(file::csv_size_error(rows + "451\n", false),
+    EXPECT_EQ(why(file::check_csv_size(rows + "# a comment\n\n\r\n", false)), "");
+    EXPECT_EQ(why(file::check_csv_size(rows + "451\n", false)),
               "it holds more than 10000 rows, far more than a channel list");
-    EXPECT_EQ(file::csv_size_error("Frequency\n450\n", true), "it holds more than 4 MB, far more than a channel list");
+    EXPECT_EQ(why(file::check_csv_size("Frequency\n450\n", true)), "it holds more than 4 MB, far more than a channel list");
 }
 
 TEST(CsvReview, NotesComeInFileOrderEachLongOneIndentedOnItsNextLines)

@@ -49,7 +49,7 @@ TEST_F(EepFile, SaveWritesTheExampleByteForByteAndItLoadsBack)
     session.doc.channels[5] = REC_005;
     session.doc.filename = "EXAMPLE.EEP";
     session.doc.is_saved = 0;
-    ASSERT_EQ(dialogs::save_it(session.doc), 1);
+    ASSERT_TRUE(dialogs::save_it(session.doc).ok());
     EXPECT_EQ(session.doc.is_saved, 1);
     const std::string golden = join(example_lines());
     EXPECT_EQ(read_bytes("EXAMPLE.EEP"), golden);

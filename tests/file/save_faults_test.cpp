@@ -90,7 +90,10 @@ TEST_F(SaveFaults, AFailureAtEveryStepAndEveryBlockIsReportedAndChangesNothing)
             return ENOSPC;
         });
         term.push(ui::key::ESC);
-        EXPECT_EQ(dialogs::save_it(session.doc), 0);
+        base::Status saved = dialogs::save_it(session.doc);
+        ASSERT_FALSE(saved.ok());
+        // The caller gets what the panel said: the message, the name and the reason.
+        EXPECT_EQ(saved.error().text, std::string(c.message) + "\n" + OLD_NAME + ": No space left on device");
         EXPECT_TRUE(reached);
         EXPECT_TRUE(term.saw(c.message));
         EXPECT_TRUE(term.saw(std::string(OLD_NAME) + ": No space left on device"));  // the name and the reason below
@@ -98,7 +101,7 @@ TEST_F(SaveFaults, AFailureAtEveryStepAndEveryBlockIsReportedAndChangesNothing)
         expect_untouched(title_row);
     }
     os::set_write_hook({});
-    EXPECT_EQ(dialogs::save_it(session.doc), 1);
+    EXPECT_TRUE(dialogs::save_it(session.doc).ok());
     EXPECT_EQ(read_bytes(OLD_NAME), new_file());
     EXPECT_EQ(dir.names(), std::vector<std::string>{OLD_NAME});
 }
@@ -116,7 +119,7 @@ TEST_F(SaveFaults, AFileThatCannotGrowIsReportedAndChangesNothing)
     small.rlim_cur = os::WRITE_BLOCK + os::WRITE_BLOCK / 4;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     term.push(ui::key::ESC);
-    int saved = dialogs::save_it(session.doc);
+    bool saved = dialogs::save_it(session.doc).ok();
     ::setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, old_handler);
 

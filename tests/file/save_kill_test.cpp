@@ -58,12 +58,12 @@ TEST_F(SaveKill, TheFullScreensSaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
         test::write_bytes("TABLE.EEP", old_file);
     }
     // One more save that is not killed removes what the killed ones left.
-    EXPECT_EQ(dialogs::save_it(session.doc), 1);
+    EXPECT_TRUE(dialogs::save_it(session.doc).ok());
     EXPECT_EQ(dir.names(), std::vector<std::string>{"TABLE.EEP"});
     EXPECT_EQ(test::read_bytes("TABLE.EEP"), new_file);
     // Nor in the folder of the backups, where a kill may have come while the
     // old file was being kept.
-    for (const auto& e : std::filesystem::directory_iterator(program::backup_folder(program::BackupFolder::FILES)))
+    for (const auto& e : std::filesystem::directory_iterator(program::backup_folder(program::BackupFolder::FILES).value()))
         EXPECT_EQ(e.path().filename().string().find(".eep-"), std::string::npos) << e.path();
     std::cout << "killed saves: " << olds << " left the old file, " << news << " the new one\n";
 }

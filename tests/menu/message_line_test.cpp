@@ -52,6 +52,14 @@ TEST_F(MessageLine, EachCommandSaysWhatItDid)
              t.session.doc.filename = "no-such-dir/MINE.EEP";
              t.rec.push(key::F2).push(key::ENTER);
          }, ""},
+        {"a save as that could not create its file", [](MessageLine& t) {
+             t.session.doc.channels[3] = some_channel(3);
+             t.rec.push(ui::alt_key('f')).type("a").type("no-such-dir/MINE.EEP").push(key::ENTER).push(key::ENTER);
+         }, ""},
+        {"an export that could not create its file", [](MessageLine& t) {
+             t.session.doc.channels[3] = some_channel(3);
+             t.rec.push(ui::alt_key('f')).type("e").type("no-such-dir/OUT.CSV").push(key::ENTER).push(key::ENTER);
+         }, ""},
         {"an open", [](MessageLine& t) {
              t.session.doc.channels[3] = some_channel(3);
              test::write_bytes("GOOD.EEP", file::eep_text(t.session.doc.channels, program::Settings{}));

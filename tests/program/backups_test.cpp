@@ -14,6 +14,14 @@
 
 namespace {
 
+// The path (of a backup, of a folder), or "" with reason set to why there is none.
+std::string path_or_reason(const base::Result<std::string>& r, std::string& reason)
+{
+    if (r) return *r;
+    reason = r.error().text;
+    return "";
+}
+
 struct Backups : ::testing::Test {
     test::TempDir dir;
     std::string saved;
@@ -30,17 +38,17 @@ TEST_F(Backups, AFolderKeepsItsNewestHundredAndTheOtherFolderIsApart)
     std::string reason;
     std::vector<std::string> made;
     for (std::size_t i = 0; i < program::BACKUPS_KEPT + 5; ++i) {
-        made.push_back(program::keep_backup(program::BackupFolder::FILES, "MINE.EEP", std::to_string(i), reason));
+        made.push_back(path_or_reason(program::keep_backup(program::BackupFolder::FILES, "MINE.EEP", std::to_string(i)), reason));
         ASSERT_NE(made.back(), "") << reason;
     }
-    std::string image = program::keep_backup(program::BackupFolder::IMAGES, "read.img", "image", reason);
+    std::string image = path_or_reason(program::keep_backup(program::BackupFolder::IMAGES, "read.img", "image"), reason);
     std::vector<std::string> kept = program::list_backups(program::BackupFolder::FILES);
     ASSERT_EQ(kept.size(), program::BACKUPS_KEPT);
     EXPECT_EQ(kept, std::vector<std::string>(made.begin() + 5, made.end()));  // oldest first
     EXPECT_EQ(test::read_bytes(kept.back()), std::to_string(program::BACKUPS_KEPT + 4));
     EXPECT_EQ(program::list_backups(program::BackupFolder::IMAGES), std::vector<std::string>{image});
     std::string folder = dir.path.string() + "/eep/backups/files/";
-    EXPECT_EQ(program::backup_folder(program::BackupFolder::FILES), folder);
+    EXPECT_EQ(program::backup_folder(program::BackupFolder::FILES).value(), folder);
     // Names: the time, then the file's own name, a number before its
     // extension when the second was taken.
     const std::regex name(R"(\d{8}-\d{6}-MINE(-\d+)?\.EEP)");
@@ -66,9 +74,9 @@ TEST_F(Backups, AFileWhoseNameFillsADirectoryEntryIsKeptUnderAShorterOne)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.substr(0, 3));
         std::string reason;
-        std::string first = program::keep_backup(program::BackupFolder::FILES, c.name, "one", reason);
+        std::string first = path_or_reason(program::keep_backup(program::BackupFolder::FILES, c.name, "one"), reason);
         ASSERT_NE(first, "") << reason;
-        std::string second = program::keep_backup(program::BackupFolder::FILES, c.name, "two", reason);
+        std::string second = path_or_reason(program::keep_backup(program::BackupFolder::FILES, c.name, "two"), reason);
         ASSERT_NE(second, "") << reason;
         for (const std::string& path : {first, second}) {
             std::string own = path.substr(folder.size());
@@ -89,20 +97,20 @@ TEST_F(Backups, WhenNoFolderCanBeHadTheReasonNamesTheDirectory)
     test::write_bytes(dir.path / "plain", "not a directory");
     std::string reason;
     ::setenv("XDG_STATE_HOME", (state + "/plain").c_str(), 1);
-    EXPECT_EQ(program::keep_backup(program::BackupFolder::FILES, "T.EEP", "x", reason), "");
+    EXPECT_EQ(path_or_reason(program::keep_backup(program::BackupFolder::FILES, "T.EEP", "x"), reason), "");
     EXPECT_EQ(reason, state + "/plain/eep: Not a directory");
 
     ::setenv("XDG_STATE_HOME", state.c_str(), 1);
     std::filesystem::create_directories(dir.path / "eep/backups");
     test::write_bytes(dir.path / "eep/backups/files", "in the way");
-    EXPECT_EQ(program::backup_folder(program::BackupFolder::FILES, reason), "");
+    EXPECT_EQ(path_or_reason(program::backup_folder(program::BackupFolder::FILES), reason), "");
     EXPECT_EQ(reason, state + "/eep/backups/files: Not a directory");
 
     const char* had_home = std::getenv("HOME");
     std::string home = had_home ? had_home : "";
     ::unsetenv("XDG_STATE_HOME");
     ::unsetenv("HOME");
-    EXPECT_EQ(program::keep_backup(program::BackupFolder::IMAGES, "read.img", "x", reason), "");
+    EXPECT_EQ(path_or_reason(program::keep_backup(program::BackupFolder::IMAGES, "read.img", "x"), reason), "");
     EXPECT_EQ(reason, "no state directory: neither XDG_STATE_HOME nor HOME is set");
     if (had_home) ::setenv("HOME", home.c_str(), 1);
 }
@@ -111,13 +119,13 @@ TEST_F(Backups, AFileIsKeptAsItIsAndAnythingElseIsRefused)
 {
     test::write_bytes(dir.path / "T.EEP", "table\r\n");
     std::string reason;
-    std::string kept = program::keep_file_backup((dir.path / "T.EEP").string(), reason);
+    std::string kept = path_or_reason(program::keep_file_backup((dir.path / "T.EEP").string()), reason);
     ASSERT_NE(kept, "") << reason;
     EXPECT_TRUE(kept.ends_with("-T.EEP"));
     EXPECT_EQ(test::read_bytes(kept), "table\r\n");
     std::string fifo = (dir.path / "fifo").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(program::keep_file_backup(fifo, reason), "");
+    EXPECT_EQ(path_or_reason(program::keep_file_backup(fifo), reason), "");
     EXPECT_EQ(reason, "it is not a regular file");
 }
 
@@ -130,7 +138,7 @@ TEST_F(Backups, ANewBackupIsKeptWhenTheOthersSeemNewerThanIt)
     std::string reason;
     std::vector<std::string> older;
     for (std::size_t i = 0; i < program::BACKUPS_KEPT; ++i) {
-        older.push_back(program::keep_backup(program::BackupFolder::FILES, "OLD.EEP", std::to_string(i), reason));
+        older.push_back(path_or_reason(program::keep_backup(program::BackupFolder::FILES, "OLD.EEP", std::to_string(i)), reason));
         ASSERT_NE(older.back(), "") << reason;
         struct timespec later[2] = {{0, UTIME_OMIT}, {4102444800 + static_cast<time_t>(i), 0}};  // 2100
         ASSERT_EQ(::utimensat(AT_FDCWD, older.back().c_str(), later, 0), 0);
@@ -140,7 +148,7 @@ TEST_F(Backups, ANewBackupIsKeptWhenTheOthersSeemNewerThanIt)
     std::vector<std::string> made;
     for (const char* content : {"first", "second", "third"}) {
         SCOPED_TRACE(content);
-        made.push_back(program::keep_backup(program::BackupFolder::FILES, "MINE.EEP", content, reason));
+        made.push_back(path_or_reason(program::keep_backup(program::BackupFolder::FILES, "MINE.EEP", content), reason));
         ASSERT_NE(made.back(), "") << reason;
         std::vector<std::string> kept = program::list_backups(program::BackupFolder::FILES);
         EXPECT_EQ(kept.size(), program::BACKUPS_KEPT);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -78,6 +79,38 @@ TEST_F(Config, AnUnreadableConfigKeepsThePort)
     EXPECT_EQ(com_port, 2);
 }
 
+// A missing EEP.CFG is the first run, no failure; one that is there and
+// cannot be read says so, naming the file, while the port is kept all the
+// same.
+TEST_F(Config, AReadThatFailedNamesTheFileAndWhy)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool ok;
+        std::string reason;  // what the error ends with
+    } cases[] = {
+        {"a missing file", [] {}, true, ""},
+        {"a file", [] { std::ofstream(program::config_path(), std::ios::binary) << "Default Com Port : COM1\r\n"; },
+         true, ""},
+        {"a directory", [] { std::filesystem::create_directory(program::config_path()); }, false, "directory"},
+        {"a FIFO", [] { ASSERT_EQ(::mkfifo(program::config_path().c_str(), 0600), 0); }, false, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(program::config_path());
+        c.make();
+        com_port = 2;
+        base::Status read = program::read_config(com_port);
+        ASSERT_EQ(read.ok(), c.ok) << (read.ok() ? "" : read.error().text);
+        if (c.ok) continue;
+        EXPECT_EQ(com_port, 2);
+        const std::string& why = read.error().text;
+        EXPECT_TRUE(why.starts_with("cannot read " + program::config_path() + ": ")) << why;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+}
+
 TEST_F(Config, AConfigThatIsNoRegularFileIsIgnoredWithoutWaiting)
 {
     // Nobody writes or reads this FIFO: opening it plainly would wait for ever.
@@ -143,7 +176,7 @@ TEST_F(Config, TheFirstLineStaysTheDosLineAndTheDevicesFollow)
 {
     com_port = 2;
     program::remember_device(2, "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A601-if00-port0");
-    ASSERT_EQ(program::save_config(com_port), "");
+    ASSERT_TRUE(program::save_config(com_port).ok());
     const std::string written = test::read_bytes(program::config_path());
     EXPECT_EQ(written,
               "Default Com Port : COM2\r\n"
@@ -160,17 +193,19 @@ TEST_F(Config, TheFirstLineStaysTheDosLineAndTheDevicesFollow)
 
 TEST_F(Config, OnlyAPathWithoutLineEndsIsKept)
 {
-    EXPECT_EQ(program::device_problem("/dev/ttyUSB0"), "");
-    EXPECT_NE(program::device_problem(""), "");
-    EXPECT_NE(program::device_problem("/dev/a\nCOM2 Device : /dev/b"), "");
-    EXPECT_NE(program::device_problem("/dev/a\r"), "");
-    EXPECT_NE(program::device_problem(std::string_view("/dev/a\0", 7)), "");
+    EXPECT_TRUE(program::check_device_path("/dev/ttyUSB0").ok());
+    EXPECT_FALSE(program::check_device_path("").ok());
+    EXPECT_FALSE(program::check_device_path("/dev/a\nCOM2 Device : /dev/b").ok());
+    EXPECT_FALSE(program::check_device_path("/dev/a\r").ok());
+    EXPECT_FALSE(program::check_device_path(std::string_view("/dev/a\0", 7)).ok());
 }
 
 TEST_F(Config, AFailedWriteNamesTheFile)
 {
     std::filesystem::create_directory(program::config_path());
-    std::string why = program::save_config(com_port);
+    base::Status saved = program::save_config(com_port);
+    ASSERT_FALSE(saved.ok());
+    const std::string& why = saved.error().text;
     EXPECT_TRUE(why.starts_with("cannot write " + program::config_path() + ": ")) << why;
 }
 

@@ -93,14 +93,14 @@ TEST_F(Paths, TheConfigHomeIsMadeOnTheFirstWriteAndNoOtherDirectory)
     com_port = 2;
     program::read_config(com_port);  // nothing there yet: nothing is made
     EXPECT_FALSE(fs::exists(at("config")));
-    ASSERT_EQ(program::save_config(com_port), "");
+    ASSERT_TRUE(program::save_config(com_port).ok());
     EXPECT_EQ(test::read_bytes(at("config/eep/EEP.CFG")), "Default Com Port : COM2\r\n");
     struct stat st;
     ASSERT_EQ(::stat(at("config/eep").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     env.set("EEP_HOME", at("absent"));
-    EXPECT_NE(program::save_config(com_port), "");
+    EXPECT_FALSE(program::save_config(com_port).ok());
     EXPECT_FALSE(fs::exists(at("absent"))) << "EEP_HOME is never made";
 }
 
