@@ -120,7 +120,7 @@ void run_app(menu::Session& s, const std::optional<std::string>& file)
         case ui::key::ESC: s.view.channel_mark = 0; break;
         case ui::key::MOUSE:
             // A click on the menu bar opens that entry's pull-down.
-            if (int i = menu::bar_entry_at(ui::mouse_event().row, ui::mouse_event().col); i >= 0 && ui::clicked())
+            if (int i = menu::bar_entry_at(k.mouse.row, k.mouse.col); i >= 0 && ui::clicked(k))
                 quit = menu::menu_system(s, i + 1) == 0;
             break;
         default: break;

@@ -126,11 +126,11 @@ int ScreenFrontend::turn_limit_ms() const
 bool ScreenFrontend::stop(bool stop_ready)
 {
     if (stop_fd() >= 0 && !stop_ready && !key_soon_) return false;
-    int k;
+    std::optional<ui::Key> k;
     do k = ui::poll_key();
-    while (k == ui::key::MOUSE);
-    key_soon_ = stop_ready && k < 0;
-    return k >= 0;
+    while (k && *k == ui::key::MOUSE);
+    key_soon_ = stop_ready && !k;
+    return k.has_value();
 }
 
 int ScreenFrontend::stop_fd() const { return ui::terminal().input_fd(); }

@@ -82,7 +82,7 @@ bool confirmation_panel(int row, std::string_view text, std::string_view help)
         Key k = dialog_button(d, on_yes ? yes : no);
         if (k == key::MOUSE) {
             // A click on the other button pushes it; elsewhere it does nothing.
-            int i = clicked_area({area_of(yes), area_of(no)});
+            int i = clicked_area(k, {area_of(yes), area_of(no)});
             if (i < 0) continue;
             answer = i == 0;
             break;
