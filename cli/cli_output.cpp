@@ -9,7 +9,6 @@
 #include "os/atomic_write.h"
 #include "os/files.h"
 #include "text/format.h"
-#include "ui/panels.h"
 
 namespace cli {
 

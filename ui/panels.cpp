@@ -18,23 +18,10 @@ namespace {
 
 constexpr std::string_view PRESS_ANY_KEY = "<Press ANY key to continue>";
 
-std::function<void(std::string_view)> error_sink;
-
 }  // namespace
-
-ErrorSink::ErrorSink(std::function<void(std::string_view)> sink) : previous_(std::move(error_sink))
-{
-    error_sink = std::move(sink);
-}
-
-ErrorSink::~ErrorSink() { error_sink = std::move(previous_); }
 
 void error_panel(std::string_view text)
 {
-    if (error_sink) {
-        error_sink(text);
-        return;
-    }
     std::vector<std::string> lines = text::wrap_text(text, 70);
     // The box fits on the screen: a text longer than that (a very long path)
     // loses its middle lines on screen only.
