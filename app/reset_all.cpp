@@ -3,7 +3,6 @@
 #include "clone/clock.h"
 #include "hypertext/viewer.h"
 #include "os/atomic_write.h"
-#include "program/paths.h"
 #include "serial/port.h"
 #include "ui/colors.h"
 #include "ui/message_line.h"
@@ -20,7 +19,6 @@ void reset_all()
     ui::reset_message();
     hypertext::install_help({});
     ui::use_colour(true);
-    program::reset_com_devices();
     serial::reset_serial();
     cloning::reset_transfer_clock();
 }

@@ -86,7 +86,7 @@ void paint_main_screen(menu::Session& s)
     display_menu_bar();
     display_status_line();
     heading();
-    dialogs::status(s.doc.settings, s.com_port);
+    dialogs::status(s.doc.settings, s.com_port, s.devices);
 }
 
 void run_app(menu::Session& s, const std::optional<std::string>& file)

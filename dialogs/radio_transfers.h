@@ -28,9 +28,9 @@ struct ReadResult : TransferResult {
     std::optional<image::Decoded> radio;
 };
 
-// Reads the radio on COM port com_port (1 or 2).
-ReadResult read_all(int com_port);
-// Writes doc's write image into the radio on COM port com_port.
-TransferResult write_all(const channel::Document& doc, int com_port);
+// Reads the radio on COM port com_port (1 or 2), at device.
+ReadResult read_all(int com_port, const std::string& device);
+// Writes doc's write image into the radio on COM port com_port, at device.
+TransferResult write_all(const channel::Document& doc, int com_port, const std::string& device);
 
 }  // namespace dialogs

@@ -8,7 +8,6 @@
 #include "dialogs/radio_transfers.h"
 #include "dialogs/status_box.h"
 #include "os/printable.h"
-#include "program/paths.h"
 #include "serial/port.h"
 #include "text/shown_name.h"
 #include "ui/file_panel.h"
@@ -38,20 +37,20 @@ TransferResult on_screen(ScreenFrontend& fe, Transfer& t, bool started)
 
 }  // namespace
 
-ReadResult read_all(int com_port)
+ReadResult read_all(int com_port, const std::string& device)
 {
     ScreenFrontend fe(com_port);
-    cloning::Transfer t(fe, program::com_device(com_port), serial::test_port());
+    cloning::Transfer t(fe, device, serial::test_port());
     ReadResult r;
     static_cast<TransferResult&>(r) = on_screen(fe, t, t.start_read());
     if (r.end == TransferResult::DONE) r.radio = std::move(fe.decoded());
     return r;
 }
 
-TransferResult write_all(const channel::Document& doc, int com_port)
+TransferResult write_all(const channel::Document& doc, int com_port, const std::string& device)
 {
     ScreenFrontend fe(com_port);
-    cloning::Transfer t(fe, program::com_device(com_port), serial::test_port());
+    cloning::Transfer t(fe, device, serial::test_port());
     return on_screen(fe, t, t.start_write(doc));
 }
 

@@ -1,6 +1,6 @@
 // What the full screen works on: the current document and the cut buffer,
 // the file panel's pattern and names and the list position, the PC's COM
-// port, and the undo history. The shell owns one and passes it to every
+// port and the devices of COM1 and COM2, and the undo history. The shell owns one and passes it to every
 // command.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include "channel/clip.h"
 #include "channel/document.h"
 #include "menu/history.h"
+#include "program/com_devices.h"
 #include "program/state.h"
 
 namespace menu {
@@ -18,6 +19,7 @@ struct Session {
     channel::Clip clip;
     program::ProgramState view;
     std::int16_t com_port = 1;  // 1 COM1, 2 COM2: kept in EEP.CFG, not in the document
+    program::ComDevices devices;
     History history;
 };
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "program/com_devices.h"
+
 namespace program {
 
 // Path of EEP.CFG.
@@ -26,20 +28,20 @@ std::string device_from_line(std::string_view line, int port);
 // empty or holds a line end or a NUL.
 std::string device_problem(std::string_view device);
 
-// Reads EEP.CFG: the COM port into com_port and the remembered devices;
-// silent on any failure (the port keeps its value, no device is
-// remembered).
-void read_config(std::int16_t& com_port);
+// Reads EEP.CFG: the COM port into com_port and the remembered devices
+// into devices; silent on any failure (the port keeps its value, no device
+// is remembered).
+void read_config(std::int16_t& com_port, ComDevices& devices);
 // The same from the file's bytes.
-void read_config_text(std::string_view text, std::int16_t& com_port);
-// The bytes save_config writes for com_port.
-std::string config_text(std::int16_t com_port);
+void read_config_text(std::string_view text, std::int16_t& com_port, ComDevices& devices);
+// The bytes save_config writes for com_port and the remembered devices.
+std::string config_text(std::int16_t com_port, const ComDevices& devices);
 
 // Writes EEP.CFG ("Default Com Port : COM1" CR LF, then a line for each
 // remembered device), creating its directory when missing. "" when it was
 // written, else the reason naming the file.
-std::string save_config(std::int16_t com_port);
+std::string save_config(std::int16_t com_port, const ComDevices& devices);
 // The same, silent: true when the file was written.
-bool write_config(std::int16_t com_port);
+bool write_config(std::int16_t com_port, const ComDevices& devices);
 
 }  // namespace program

@@ -38,7 +38,6 @@ struct CliSilence : ::testing::Test {
         ::setenv("XDG_STATE_HOME", dir.path.c_str(), 1);
         ::setenv("EEP_DUMP_DIR", dir.path.c_str(), 1);
         serial::reset_serial();
-        program::set_com_device(1, "/dev/ttyUSB0");
         cloning::transfer_clock = [this] { return clock_ms; };
     }
     void TearDown() override
@@ -46,7 +45,6 @@ struct CliSilence : ::testing::Test {
         cloning::reset_transfer_clock();
         serial::set_port(nullptr);
         serial::reset_serial();
-        program::set_com_device(1, "");
         ::unsetenv("XDG_STATE_HOME");
         ::unsetenv("EEP_DUMP_DIR");
     }
