@@ -2,7 +2,6 @@
 
 #include "clone/clock.h"
 #include "hypertext/viewer.h"
-#include "os/atomic_write.h"
 #include "serial/port.h"
 #include "ui/colors.h"
 #include "ui/message_line.h"
@@ -13,7 +12,6 @@ namespace app {
 
 void reset_all()
 {
-    os::set_write_hook({});
     ui::reset_screen();
     ui::reset_input();
     ui::reset_message();

@@ -60,16 +60,16 @@ void update_title(const std::string& filename)
     ui::put_plain(1, 1 + (68 - static_cast<int>(t.size())) / 2, t, ui::role(ui::MENU_TEXT));
 }
 
-int save_it(channel::Document& d)
+int save_it(channel::Document& d, const os::WriteHook& fault)
 {
-    if (!save_text(d.filename, file::eep_text(d))) return 0;
+    if (!save_text(d.filename, file::eep_text(d), nullptr, fault)) return 0;
     d.is_saved = 1;
     return 1;
 }
 
-int save_text(const std::string& path, std::string_view content, bool* opened)
+int save_text(const std::string& path, std::string_view content, bool* opened, const os::WriteHook& fault)
 {
-    file::Output out = file::write_output(path, content, os::Special::refuse);
+    file::Output out = file::write_output(path, content, os::Special::refuse, fault);
     if (opened) *opened = out.opened;
     if (out.error) {
         ui::error_panel(out.error.panel_text());
@@ -120,10 +120,10 @@ int open_file(channel::Document& d, channel::Clip& clip, program::ProgramState& 
     return 1;
 }
 
-int save_file(channel::Document& d)
+int save_file(channel::Document& d, const os::WriteHook& fault)
 {
     const std::string& name = d.filename;
-    if (!exists(name) || is_directory(name) || ui::confirmation_panel(8, OVERWRITE)) return save_it(d);
+    if (!exists(name) || is_directory(name) || ui::confirmation_panel(8, OVERWRITE)) return save_it(d, fault);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include "channel/clip.h"
 #include "file/eep_file.h"
+#include "os/atomic_write.h"
 #include "os/files.h"
 #include "program/state.h"
 #include "ui/keys.h"
@@ -23,20 +24,22 @@ namespace dialogs {
 // file was written. The caller redraws the STATUS box.
 int open_file(channel::Document& d, channel::Clip& clip, program::ProgramState& view,
               const std::optional<std::string>& name, std::string* tried = nullptr);
-int save_file(channel::Document& d);
+int save_file(channel::Document& d, const os::WriteHook& fault = {});
 int saveas_file(channel::Document& d, program::ProgramState& view);
 
 // Writes the document to its file name and marks it saved. On failure the
 // error panel says why, the file on disk stays as it was, and is_saved is
-// unchanged; returns 0 then.
-int save_it(channel::Document& d);
+// unchanged; returns 0 then. fault: the failures a test makes (see
+// os::WriteOptions).
+int save_it(channel::Document& d, const os::WriteHook& fault = {});
 
 // Writes a file the way save_it does (a file it replaces is kept in
 // backups/files/ first; anything but a regular file is refused): 1 when it
 // was written; else 0 after the error panel said why, the file on disk as
 // it was. opened, when given, is set to whether the file could be created
 // (a failure after that is a failed write).
-int save_text(const std::string& path, std::string_view content, bool* opened = nullptr);
+int save_text(const std::string& path, std::string_view content, bool* opened = nullptr,
+              const os::WriteHook& fault = {});
 
 // Shows every message of a file that was refused in turn in the error panel.
 void show_messages(const std::vector<file::Message>& errors);
