@@ -84,16 +84,10 @@ Fault frequency_fault_hz(std::uint64_t hz) { return check_frequency(mhz_from_hz(
 
 Fault offset_fault_hz(std::uint64_t hz) { return check_offset(mhz_from_hz(hz), hz % 100 != 0); }
 
-int is_valid_frequency(std::uint16_t mhz, std::uint16_t khz)
-{
-    return frequency_fault({mhz, khz}) == Fault::none;
-}
-
 int convert_frequency(std::string_view freq, Mhz& out) { return convert(freq, out, 999); }
 
 int convert_offset(std::string_view offset, Mhz& out) { return convert(offset, out, 99); }
 
-int validate_both(Mhz f, Mhz o, int shift) { return combination_fault(f, o, shift) == Fault::none; }
 
 std::string validate_frequency(std::string_view freq, std::string_view offset, int shift,
                                std::string& formatted)
