@@ -42,10 +42,6 @@ int main_program(int argc, char** argv)
         cli::say("eep: " + why + "; see eep --help for the commands");
         return cli::EXIT_USAGE;
     }
-    for (int port : {1, 2})
-        if (!args.com[static_cast<std::size_t>(port - 1)].empty())
-            program::set_com_device(port, args.com[static_cast<std::size_t>(port - 1)]);
-
     run_startup_command();
     hypertext::Help help;
     help.file = program::find_help_file("TALVIR.R70", help.looked_in);
@@ -53,6 +49,9 @@ int main_program(int argc, char** argv)
     os::set_memory_failure_handler(ui::tcua_assertfail);
     try {
         menu::Session session;
+        for (int port : {1, 2})
+            if (!args.com[static_cast<std::size_t>(port - 1)].empty())
+                program::set_com_device(session.devices, port, args.com[static_cast<std::size_t>(port - 1)]);
         ui::CursesTerminal term(ui::colour_wanted());
         ui::use_colour(term.has_colour());
         std::uint16_t shape = ui::my_getcursor();

@@ -1,8 +1,7 @@
 #include "app/reset_all.h"
 
 #include "hypertext/viewer.h"
-#include "os/atomic_write.h"
-#include "program/paths.h"
+
 #include "ui/colors.h"
 #include "ui/message_line.h"
 #include "ui/screen.h"
@@ -12,13 +11,12 @@ namespace app {
 
 void reset_all()
 {
-    os::set_write_hook({});
     ui::reset_screen();
     ui::reset_input();
     ui::reset_message();
     hypertext::install_help({});
     ui::use_colour(true);
-    program::reset_com_devices();
+
 }
 
 }  // namespace app

@@ -86,7 +86,7 @@ void paint_main_screen(menu::Session& s)
     display_menu_bar();
     display_status_line();
     heading();
-    dialogs::status(s.doc.settings, s.com_port);
+    dialogs::status(s.doc.settings, s.com_port, s.devices);
 }
 
 void run_app(menu::Session& s, const std::optional<std::string>& file)
@@ -120,7 +120,7 @@ void run_app(menu::Session& s, const std::optional<std::string>& file)
         case ui::key::ESC: s.view.channel_mark = 0; break;
         case ui::key::MOUSE:
             // A click on the menu bar opens that entry's pull-down.
-            if (int i = menu::bar_entry_at(ui::mouse_event().row, ui::mouse_event().col); i >= 0 && ui::clicked())
+            if (int i = menu::bar_entry_at(k.mouse.row, k.mouse.col); i >= 0 && ui::clicked(k))
                 quit = !menu::menu_system(s, i + 1);
             break;
         default: break;

@@ -229,14 +229,14 @@ int main(int, char** argv)
             return 1;
         }
     }
-    program::set_com_device(1, sims[0].device);
 
     QuietKeyboard term;
     ui::set_terminal(&term);
-    Run read = measure([] { return static_cast<dialogs::TransferResult>(dialogs::read_all(1)); }, term);
+    const std::string com1 = sims[0].device;
+    Run read = measure([&com1] { return static_cast<dialogs::TransferResult>(dialogs::read_all(1, com1)); }, term);
     report("read", read, read.pages, 10 + 25);
     // The table the fleet below writes too.
-    Run write = measure([&table] { return dialogs::write_all(table, 1); }, term);
+    Run write = measure([&table, &com1] { return dialogs::write_all(table, 1, com1); }, term);
     report("write", write, write.pages, 26 + 6);
     ui::set_terminal(nullptr);
 

@@ -84,16 +84,11 @@ Fault frequency_fault_hz(std::uint64_t hz) { return check_frequency(mhz_from_hz(
 
 Fault offset_fault_hz(std::uint64_t hz) { return check_offset(mhz_from_hz(hz), hz % 100 != 0); }
 
-bool is_valid_frequency(std::uint16_t mhz, std::uint16_t khz)
-{
-    return frequency_fault({mhz, khz}) == Fault::none;
-}
-
 bool convert_frequency(std::string_view freq, Mhz& out) { return convert(freq, out, 999); }
 
 bool convert_offset(std::string_view offset, Mhz& out) { return convert(offset, out, 99); }
 
-bool validate_both(Mhz f, Mhz o, int shift) { return combination_fault(f, o, shift) == Fault::none; }
+
 
 base::Result<std::string> validate_frequency(std::string_view freq, std::string_view offset, int shift)
 {

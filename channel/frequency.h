@@ -56,18 +56,11 @@ Mhz mhz_from_hz(std::uint64_t hz);
 Fault frequency_fault_hz(std::uint64_t hz);
 Fault offset_fault_hz(std::uint64_t hz);
 
-// In the band 400.0000..499.9950 and on the 5 kHz or 12.5 kHz raster.
-bool is_valid_frequency(std::uint16_t mhz, std::uint16_t khz);
-
 // Reads a frequency text ("450.125"); false when it cannot be read. On failure
 // out holds the values reached so far.
 bool convert_frequency(std::string_view freq, Mhz& out);
 // The same for an offset text, whose whole part is at most 99.
 bool convert_offset(std::string_view offset, Mhz& out);
-
-// True when the frequency reached by applying the offset in the direction of
-// shift (1 none, 2 minus, 3 plus) is itself valid.
-bool validate_both(Mhz freq, Mhz offset, int shift);
 
 // The field checks of the edit dialog: the normalised form of a text that
 // is taken ("450.1250", "05.0000"); else the reason it is refused, as the

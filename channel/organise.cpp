@@ -131,7 +131,6 @@ Outcome sort_channels(Table& t, Range r, SortKey key)
     return {true, ""};
 }
 
-Outcome pack_channels(Table& t, Range r) { return sort_channels(t, r, SortKey::KEEP_ORDER); }
 
 Outcome paste_channels(Table& t, int first, std::span<const std::string> records)
 {

@@ -68,9 +68,6 @@ enum class SortKey { FREQUENCY, FREQUENCY_TONE, KEEP_ORDER };
 // the blank channels after them. Refused when r holds no channel in use.
 Outcome sort_channels(Table& t, Range r, SortKey key);
 
-// Closes the gaps in r: sort_channels keeping the order.
-Outcome pack_channels(Table& t, Range r);
-
 // Puts records on the channels from first on, each under its new number.
 // Refused when they would run past channel 243.
 Outcome paste_channels(Table& t, int first, std::span<const std::string> records);

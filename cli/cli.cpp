@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "cli/nearest.h"
-#include "ui/panels.h"
 
 namespace cli {
 
@@ -120,9 +119,6 @@ int run(const CliCommand& c, int argc, char** argv)
     int n = static_cast<int>(args.operands.size());
     if (n < c.min_operands) return usage_error(&c, "missing " + std::string(c.operands));
     if (n > c.max_operands) return usage_error(&c, "too many arguments (" + args.operands[static_cast<std::size_t>(c.max_operands)] + ")");
-
-    // Messages the screens show in error panels go to standard error here.
-    ui::ErrorSink sink(say);
     return c.run(args);
 }
 

@@ -7,7 +7,6 @@
 #include "os/files.h"
 #include "program/backups.h"
 #include "text/format.h"
-#include "ui/panels.h"
 
 namespace cli {
 

@@ -9,7 +9,6 @@
 #include "file/eep_file.h"
 #include "image/layout.h"
 #include "text/format.h"
-#include "ui/panels.h"
 
 namespace cli {
 

@@ -11,7 +11,6 @@
 #include "file/eep_file.h"
 #include "os/files.h"
 #include "program/state.h"
-#include "ui/panels.h"
 
 namespace cli {
 

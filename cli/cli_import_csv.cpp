@@ -10,7 +10,6 @@
 #include "file/csv.h"
 #include "file/eep_file.h"
 #include "text/format.h"
-#include "ui/panels.h"
 
 namespace cli {
 

@@ -9,7 +9,6 @@
 
 #include "cli/cli.h"
 #include "cli/cli_output.h"
-#include "dialogs/file_commands.h"
 #include "file/eep_file.h"
 #include "image/decode.h"
 #include "image/layout.h"

@@ -5,7 +5,6 @@
 #include "file/csv.h"
 #include "file/eep_file.h"
 #include "text/format.h"
-#include "ui/panels.h"
 
 namespace cli {
 

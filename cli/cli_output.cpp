@@ -9,7 +9,6 @@
 #include "os/atomic_write.h"
 #include "os/files.h"
 #include "text/format.h"
-#include "ui/panels.h"
 
 namespace cli {
 
@@ -46,12 +45,12 @@ bool print_out(std::string_view text)
     return written;
 }
 
-bool write_outputs(const std::vector<CliOutput>& outputs)
+bool write_outputs(const std::vector<CliOutput>& outputs, const os::WriteHook& fault)
 {
     std::vector<file::PendingOutput> pending;
     for (const CliOutput& o : outputs) {
         if (o.path == "-") continue;
-        pending.push_back(file::prepare_output(o.path, o.content, os::Special::through));
+        pending.push_back(file::prepare_output(o.path, o.content, os::Special::through, fault));
         if (pending.back().error()) {
             say(pending.back().error().line());
             return false;

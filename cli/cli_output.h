@@ -41,8 +41,9 @@ struct CliOutput {
 // prepared (its content safe on the disk) and the old file of each kept in
 // the backups before any replaces its file.
 // Prints why it failed ("eep: NAME: REASON") and where each replaced file
-// was kept. True when all were written.
-bool write_outputs(const std::vector<CliOutput>& outputs);
+// was kept. True when all were written. fault: the failures a test makes
+// (see os::WriteOptions).
+bool write_outputs(const std::vector<CliOutput>& outputs, const os::WriteHook& fault = {});
 
 // False after "eep: OUT: it is the same file as IN, ..." when writing out would
 // overwrite in (the same device and inode, links followed).

@@ -23,9 +23,9 @@ namespace {
 std::string com_name(int port) { return "COM" + std::to_string(port); }
 
 // Where a COM port is, and why, for the lines after the list.
-std::string com_line(int port, const std::vector<serial::SerialDevice>& found)
+std::string com_line(const program::ComDevices& devices, int port, const std::vector<serial::SerialDevice>& found)
 {
-    program::ComDevice c = program::com_device_of(port);
+    program::ComDevice c = program::com_device_of(devices, port);
     std::string line = com_name(port) + " is " + os::printable(c.path) + " (" + program::source_name(port, c.source) + ")";
     if (serial::is_network_port(c.path)) return line + ", a port on the network";
     bool here = false;
@@ -83,16 +83,17 @@ int set_device(const CliArgs& args)
     }
     // The port the file names stays as it is.
     std::int16_t com_port = 1;
-    program::read_config(com_port);
-    program::remember_device(port, device);
-    if (base::Status saved = program::save_config(com_port); !saved) {
+    program::ComDevices devices;
+    program::read_config(com_port, devices);
+    program::remember_device(devices, port, device);
+    if (base::Status saved = program::save_config(com_port, devices); !saved) {
         say("eep ports: " + saved.error().text);
         return EXIT_FAILED;
     }
     std::string cfg = program::config_path();
     if (device.empty()) say(com_name(port) + " has no device in " + cfg + " now");
     else say(com_name(port) + " is now " + shown + ", kept in " + cfg);
-    program::ComDevice now = program::com_device_of(port);
+    program::ComDevice now = program::com_device_of(devices, port);
     if (!device.empty() && now.path != device)
         say(program::source_name(port, now.source) + " names " + os::printable(now.path) + " and wins while it is set");
     return EXIT_DONE;
@@ -100,7 +101,7 @@ int set_device(const CliArgs& args)
 
 // One line per device in columns that line up: the stable name ("-" for a
 // device without one), the node, then what else there is to say of it.
-std::string ports_text(const std::vector<serial::SerialDevice>& found)
+std::string ports_text(const program::ComDevices& devices, const std::vector<serial::SerialDevice>& found)
 {
     std::size_t stable_width = 1, node_width = 0;
     // The names as printed: control characters written out.
@@ -114,7 +115,7 @@ std::string ports_text(const std::vector<serial::SerialDevice>& found)
         stable.resize(stable_width, ' ');
         node.resize(node_width, ' ');
         std::string line = stable + "  " + node + "  " + serial::device_summary(d);
-        for (int port : serial::coms_of(d)) line += "  " + com_name(port);
+        for (int port : serial::coms_of(d, devices)) line += "  " + com_name(port);
         text += line + "\n";
     }
     return text;
@@ -122,12 +123,12 @@ std::string ports_text(const std::vector<serial::SerialDevice>& found)
 
 // {"devices": [...], "com1": {...}, "com2": {...}}, the fields named in the
 // manual page.
-std::string ports_json(const std::vector<serial::SerialDevice>& found)
+std::string ports_json(const program::ComDevices& com_devices, const std::vector<serial::SerialDevice>& found)
 {
     std::vector<json::Value> devices;
     for (const serial::SerialDevice& d : found) {
         std::vector<json::Value> coms;
-        for (int port : serial::coms_of(d)) coms.push_back(json::number(port));
+        for (int port : serial::coms_of(d, com_devices)) coms.push_back(json::number(port));
         devices.push_back(json::object({
             {"name", json::string(d.name)},
             {"node", json::string(d.node)},
@@ -143,7 +144,7 @@ std::string ports_json(const std::vector<serial::SerialDevice>& found)
     }
     json::Members members = {{"devices", json::array(devices)}};
     for (int port : {1, 2}) {
-        program::ComDevice c = program::com_device_of(port);
+        program::ComDevice c = program::com_device_of(com_devices, port);
         bool here = false;
         for (const serial::SerialDevice& d : found) here = here || serial::names_device(c.path, d);
         members.emplace_back("com" + std::to_string(port),
@@ -161,11 +162,12 @@ int cli_ports(const CliArgs& args)
     if (args.has("--set")) return set_device(args);
     if (!args.operands.empty()) return usage_error(find_command("ports"), "a DEVICE is taken only with --set");
     std::int16_t com_port = 1;
-    program::read_config(com_port);
+    program::ComDevices devices;
+    program::read_config(com_port, devices);
     std::vector<serial::SerialDevice> found = serial::find_serial_devices();
-    if (!print_out(args.has("--json") ? ports_json(found) : ports_text(found))) return EXIT_FAILED;
+    if (!print_out(args.has("--json") ? ports_json(devices, found) : ports_text(devices, found))) return EXIT_FAILED;
     if (found.empty()) say("No serial devices found");
-    for (int port : {1, 2}) say(com_line(port, found));
+    for (int port : {1, 2}) say(com_line(devices, port, found));
     return EXIT_DONE;
 }
 

@@ -15,7 +15,6 @@
 #include "cli/cli_write_diff.h"
 #include "cli/json.h"
 #include "text/format.h"
-#include "ui/panels.h"
 
 namespace cli {
 

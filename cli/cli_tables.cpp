@@ -15,7 +15,6 @@
 #include "image/layout.h"
 #include "os/files.h"
 #include "text/cp437.h"
-#include "ui/panels.h"
 
 namespace cli {
 

@@ -10,7 +10,6 @@
 #include "cli/cli.h"
 #include "channel/record.h"
 #include "program/state.h"
-#include "ui/panels.h"
 
 namespace cli {
 

@@ -26,7 +26,7 @@
 #include "os/files.h"
 #include "os/printable.h"
 #include "program/config.h"
-#include "program/paths.h"
+#include "program/com_devices.h"
 #include "program/state.h"
 #include "text/format.h"
 #include "ui/panels.h"
@@ -51,8 +51,9 @@ bool choose_port(const CliArgs& args, JobPort& port, int& status)
         port = use_port(1, args.get(args.has("--com1") ? "--com1" : "--port"));
     } else {
         std::int16_t com = 1;
-        program::read_config(com);
-        port = JobPort{program::com_device(com), com};
+        program::ComDevices devices;
+        program::read_config(com, devices);
+        port = JobPort{program::com_device(devices, com), com};
     }
     return true;
 }
@@ -230,8 +231,9 @@ private:
 
 JobPort use_port(int com, const std::string& device)
 {
-    program::set_com_device(com, device);
-    return JobPort{program::com_device(com), com};
+    program::ComDevices devices;
+    program::set_com_device(devices, com, device);
+    return JobPort{program::com_device(devices, com), com};
 }
 
 bool timeout_of(const CliArgs& args, int& seconds)

@@ -60,16 +60,16 @@ void update_title(const std::string& filename)
     ui::put_plain(1, 1 + (68 - static_cast<int>(t.size())) / 2, t, ui::role(ui::MENU_TEXT));
 }
 
-base::Status save_it(channel::Document& d)
+base::Status save_it(channel::Document& d, const os::WriteHook& fault)
 {
-    base::Status saved = save_text(d.filename, file::eep_text(d));
+    base::Status saved = save_text(d.filename, file::eep_text(d), nullptr, fault);
     if (saved) d.is_saved = true;
     return saved;
 }
 
-base::Status save_text(const std::string& path, std::string_view content, bool* opened)
+base::Status save_text(const std::string& path, std::string_view content, bool* opened, const os::WriteHook& fault)
 {
-    file::Output out = file::write_output(path, content, os::Special::refuse);
+    file::Output out = file::write_output(path, content, os::Special::refuse, fault);
     if (opened) *opened = out.opened;
     if (out.error) {
         std::string text = out.error.panel_text();
@@ -121,10 +121,10 @@ bool open_file(channel::Document& d, channel::Clip& clip, program::ProgramState&
     return true;
 }
 
-bool save_file(channel::Document& d)
+bool save_file(channel::Document& d, const os::WriteHook& fault)
 {
     const std::string& name = d.filename;
-    if (!exists(name) || is_directory(name) || ui::confirmation_panel(8, OVERWRITE)) return save_it(d).ok();
+    if (!exists(name) || is_directory(name) || ui::confirmation_panel(8, OVERWRITE)) return save_it(d, fault).ok();
     return false;
 }
 

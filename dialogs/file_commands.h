@@ -9,6 +9,7 @@
 #include "base/result.h"
 #include "channel/clip.h"
 #include "file/eep_file.h"
+#include "os/atomic_write.h"
 #include "os/files.h"
 #include "program/state.h"
 #include "ui/keys.h"
@@ -22,16 +23,17 @@ namespace dialogs {
 // what the file has no line for (bs, expansion), kept as they were. Saves
 // under the document's name; saves under a name chosen in the panel: true
 // when the file was written (false when cancelled, or after the error
-// panel). The caller redraws the STATUS box.
+// panel). The caller redraws the STATUS box. fault: the failures a test
+// makes (see os::WriteOptions).
 bool open_file(channel::Document& d, channel::Clip& clip, program::ProgramState& view,
                const std::optional<std::string>& name, std::string* tried = nullptr);
-bool save_file(channel::Document& d);
+bool save_file(channel::Document& d, const os::WriteHook& fault = {});
 bool saveas_file(channel::Document& d, program::ProgramState& view);
 
 // Writes the document to its file name and marks it saved. On failure the
 // error panel says why, the file on disk stays as it was, and is_saved is
 // unchanged; the error is the panel's text.
-base::Status save_it(channel::Document& d);
+base::Status save_it(channel::Document& d, const os::WriteHook& fault = {});
 
 // Writes a file the way save_it does (a file it replaces is kept in
 // backups/files/ first; anything but a regular file is refused). On failure
@@ -39,7 +41,8 @@ base::Status save_it(channel::Document& d);
 // the panel's text: the message, then the name and the reason. opened, when
 // given, is set to whether the file could be created (a failure after that
 // is a failed write).
-base::Status save_text(const std::string& path, std::string_view content, bool* opened = nullptr);
+base::Status save_text(const std::string& path, std::string_view content, bool* opened = nullptr,
+                       const os::WriteHook& fault = {});
 
 // Shows every message of a file that was refused in turn in the error panel.
 void show_messages(const std::vector<file::Message>& errors);

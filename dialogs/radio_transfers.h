@@ -30,18 +30,19 @@ struct ReadResult : TransferResult {
     std::optional<image::Decoded> radio;
 };
 
-// What the screen's transfers talk through besides the COM port: a port of
-// the caller's in place of the COM port's own serial device (nullptr: the
-// device; a port given stays the caller's), and the clock the radio's
+// What the screen's transfers talk through besides the COM port's device: a
+// port of the caller's in place of the device's own serial port (nullptr:
+// the device; a port given stays the caller's), and the clock the radio's
 // silence is counted by.
 struct RadioLine {
     serial::Port* port = nullptr;
     cloning::Clock clock = cloning::steady_ms;
 };
 
-// Reads the radio on COM port com_port (1 or 2).
-ReadResult read_all(int com_port, const RadioLine& line = {});
-// Writes doc's write image into the radio on COM port com_port.
-TransferResult write_all(const channel::Document& doc, int com_port, const RadioLine& line = {});
+// Reads the radio on COM port com_port (1 or 2), at device.
+ReadResult read_all(int com_port, const std::string& device, const RadioLine& line = {});
+// Writes doc's write image into the radio on COM port com_port, at device.
+TransferResult write_all(const channel::Document& doc, int com_port, const std::string& device,
+                         const RadioLine& line = {});
 
 }  // namespace dialogs

@@ -8,7 +8,6 @@
 #include "dialogs/radio_transfers.h"
 #include "dialogs/status_box.h"
 #include "os/printable.h"
-#include "program/paths.h"
 #include "serial/port.h"
 #include "text/shown_name.h"
 #include "ui/file_panel.h"
@@ -38,20 +37,21 @@ TransferResult on_screen(ScreenFrontend& fe, Transfer& t, bool started)
 
 }  // namespace
 
-ReadResult read_all(int com_port, const RadioLine& line)
+ReadResult read_all(int com_port, const std::string& device, const RadioLine& line)
 {
     ScreenFrontend fe(com_port, line.clock);
-    cloning::Transfer t(fe, program::com_device(com_port), line.port);
+    cloning::Transfer t(fe, device, line.port);
     ReadResult r;
     static_cast<TransferResult&>(r) = on_screen(fe, t, t.start_read());
     if (r.end == TransferResult::DONE) r.radio = std::move(fe.decoded());
     return r;
 }
 
-TransferResult write_all(const channel::Document& doc, int com_port, const RadioLine& line)
+TransferResult write_all(const channel::Document& doc, int com_port, const std::string& device,
+                         const RadioLine& line)
 {
     ScreenFrontend fe(com_port, line.clock);
-    cloning::Transfer t(fe, program::com_device(com_port), line.port);
+    cloning::Transfer t(fe, device, line.port);
     return on_screen(fe, t, t.start_write(doc));
 }
 
@@ -126,11 +126,11 @@ int ScreenFrontend::turn_limit_ms() const
 bool ScreenFrontend::stop(bool stop_ready)
 {
     if (stop_fd() >= 0 && !stop_ready && !key_soon_) return false;
-    int k;
+    std::optional<ui::Key> k;
     do k = ui::poll_key();
-    while (k == ui::key::MOUSE);
-    key_soon_ = stop_ready && k < 0;
-    return k >= 0;
+    while (k && *k == ui::key::MOUSE);
+    key_soon_ = stop_ready && !k;
+    return k.has_value();
 }
 
 int ScreenFrontend::stop_fd() const { return ui::terminal().input_fd(); }

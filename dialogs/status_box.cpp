@@ -12,9 +12,9 @@ namespace dialogs {
 
 using namespace program;
 
-void status(const Settings& s, std::int16_t& com_port)
+void status(const Settings& s, std::int16_t& com_port, ComDevices& devices)
 {
-    program::read_config(com_port);
+    program::read_config(com_port, devices);
     ui::create_window(15, 55, 5, 24, 1, ui::role(ui::MENU_BORDER), ui::role(ui::MENU_TEXT), "", false,
                       false);
     ui::center_text(15, 55, 24, "STATUS", ui::role(ui::MENU_BORDER));

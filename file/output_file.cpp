@@ -23,7 +23,8 @@ std::string FileError::panel_text() const { return text + "\n" + text::shown_nam
 
 std::string FileError::line() const { return "eep: " + name_and_reason(name, reason); }
 
-PendingOutput prepare_output(const std::string& path, std::string_view content, os::Special special)
+PendingOutput prepare_output(const std::string& path, std::string_view content, os::Special special,
+                             const os::WriteHook& fault)
 {
     PendingOutput p;
     p.path_ = path;
@@ -33,7 +34,8 @@ PendingOutput prepare_output(const std::string& path, std::string_view content, 
                                  if (!kept) return "no backup of it could be kept: " + kept.error().text;
                                  *backup = *kept;
                                  return std::string();
-                             }};
+                             },
+                             .fault = fault};
     p.write_ = os::prepare_write(path, content, options);
     if (p.write_.error) p.failed_ = failure(path, p.write_.error);
     return p;
@@ -56,9 +58,10 @@ Output PendingOutput::commit()
     return out;
 }
 
-Output write_output(const std::string& path, std::string_view content, os::Special special)
+Output write_output(const std::string& path, std::string_view content, os::Special special,
+                    const os::WriteHook& fault)
 {
-    return prepare_output(path, content, special).commit();
+    return prepare_output(path, content, special, fault).commit();
 }
 
 }  // namespace file

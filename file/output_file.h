@@ -47,7 +47,7 @@ public:
     const FileError& error() const { return failed_.error; }
 
 private:
-    friend PendingOutput prepare_output(const std::string&, std::string_view, os::Special);
+    friend PendingOutput prepare_output(const std::string&, std::string_view, os::Special, const os::WriteHook&);
     os::PreparedWrite write_;
     std::string path_;
     std::shared_ptr<std::string> backup_ = std::make_shared<std::string>();
@@ -57,10 +57,13 @@ private:
 // Prepares the writing of content to path. A regular file that is replaced
 // is first kept as a backup; when that cannot be done nothing is written.
 // special: what is done with a pipe, FIFO or device (the screens refuse
-// them, the commands write them straight).
-PendingOutput prepare_output(const std::string& path, std::string_view content, os::Special special);
+// them, the commands write them straight). fault: the failures a test makes
+// (see os::WriteOptions).
+PendingOutput prepare_output(const std::string& path, std::string_view content, os::Special special,
+                             const os::WriteHook& fault = {});
 
 // Prepares and commits at once.
-Output write_output(const std::string& path, std::string_view content, os::Special special);
+Output write_output(const std::string& path, std::string_view content, os::Special special,
+                    const os::WriteHook& fault = {});
 
 }  // namespace file

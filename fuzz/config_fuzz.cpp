@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "program/config.h"
-#include "program/paths.h"
 #include "program/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -17,15 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (line.substr(0, 22) != "Default Com Port : COM" && port != 7) std::abort();
 
     std::int16_t com = 1;
-    program::read_config_text(text, com);
-    std::string devices[2] = {program::remembered_device(1), program::remembered_device(2)};
-    for (const std::string& d : devices)
+    program::ComDevices read;
+    program::read_config_text(text, com, read);
+    for (const std::string& d : read.remembered)
         if (!d.empty() && !program::check_device_path(d)) std::abort();
-    std::string written = program::config_text(com);
+    std::string written = program::config_text(com, read);
     std::int16_t again = 1;
-    program::read_config_text(written, again);
-    if (again != com || program::remembered_device(1) != devices[0] ||
-        program::remembered_device(2) != devices[1])
-        std::abort();
+    program::ComDevices reread;
+    program::read_config_text(written, again, reread);
+    if (again != com || reread.remembered != read.remembered) std::abort();
     return 0;
 }

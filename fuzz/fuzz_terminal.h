@@ -11,7 +11,11 @@ public:
     AnswerEveryKey() { ui::set_terminal(this); }
     ~AnswerEveryKey() override { ui::set_terminal(nullptr); }
     void present(const ui::Screen&, const ui::Cursor&) override {}
-    int wait_key(int timeout_ms) override { return timeout_ms < 0 ? ui::key::ENTER : -1; }
+    std::optional<ui::Key> wait_key(int timeout_ms) override
+    {
+        if (timeout_ms < 0) return ui::key::ENTER;
+        return std::nullopt;
+    }
     void beep(int, int) override {}
     void bell() override {}
 };

@@ -12,8 +12,10 @@ namespace {
 
 void take_keys(ui::KeyDecoder& d)
 {
-    while (d.has_key())
-        if (d.pop() == ui::key::MOUSE && (ui::mouse_event().row < 0 || ui::mouse_event().col < 0)) std::abort();
+    while (d.has_key()) {
+        ui::Key k = d.pop();
+        if (k == ui::key::MOUSE && (k.mouse.row < 0 || k.mouse.col < 0)) std::abort();
+    }
 }
 
 }  // namespace

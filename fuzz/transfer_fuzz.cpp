@@ -99,10 +99,11 @@ Radio* radio = nullptr;
 struct Keys : fuzz::AnswerEveryKey {
     int fd = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
     int input_fd() const override { return fd; }
-    int wait_key(int timeout_ms) override
+    std::optional<ui::Key> wait_key(int timeout_ms) override
     {
         if (timeout_ms < 0) return ui::key::ENTER;
-        return radio && radio->silent() ? ui::key::ESC : -1;
+        if (radio && radio->silent()) return ui::key::ESC;
+        return std::nullopt;
     }
 };
 

@@ -31,10 +31,10 @@ std::optional<std::string> help_search_panel(const Help& help)
         if (k == ui::key::MOUSE) {
             // A click on another item makes it current and is its first key.
             int i = ui::clicked_area(
-                {ui::area_of(field), ui::area_of(buttons[0]), ui::area_of(buttons[1]), ui::area_of(buttons[2])});
+                k, {ui::area_of(field), ui::area_of(buttons[0]), ui::area_of(buttons[1]), ui::area_of(buttons[2])});
             if (i >= 0 && i != current) {
                 current = i;
-                ui::replay_key(ui::key::MOUSE);
+                ui::replay_key(k);
             }
             continue;
         }

@@ -288,17 +288,17 @@ bool is_printable(ui::Key k)
 
 // The key a click stands for: a button or function key clicked, or Enter
 // on a link clicked (which it selects); 0 for none. The wheel scrolls.
-ui::Key mouse_key(Level& l, const std::vector<PageLink>& links, const HelpGlobals& globals)
+ui::Key mouse_key(const ui::Key& mouse, Level& l, const std::vector<PageLink>& links, const HelpGlobals& globals)
 {
-    if (int turn = ui::wheel_turn()) {
+    if (int turn = ui::wheel_turn(mouse)) {
         scroll_to(l, globals, l.top + 3 * turn);
         return 0;
     }
     for (std::span<const ScreenKey> keys : {std::span<const ScreenKey>(function_keys), std::span<const ScreenKey>(buttons)})
         for (const ScreenKey& k : keys)
-            if (ui::clicked_in(k.row, k.col, 1, ui::text_length(k.text))) return k.key;
+            if (ui::clicked_in(mouse, k.row, k.col, 1, ui::text_length(k.text))) return k.key;
     for (std::size_t i = 0; i < links.size(); ++i)
-        if (ui::clicked_in(TEXT_ROW + links[i].row, 1 + links[i].link.col, 1, links[i].link.width)) {
+        if (ui::clicked_in(mouse, TEXT_ROW + links[i].row, 1 + links[i].link.col, 1, links[i].link.width)) {
             select(l, links, static_cast<int>(i));
             return ui::key::ENTER;
         }
@@ -312,7 +312,7 @@ void run_viewer(Viewer& v)
         ui::Key k = ui::get_key();
         Level& l = v.levels.back();
         std::vector<PageLink> links = page_links(l, v.globals);
-        if (k == ui::key::MOUSE) k = mouse_key(l, links, v.globals);
+        if (k == ui::key::MOUSE) k = mouse_key(k, l, links, v.globals);
         int n = static_cast<int>(links.size());
         int sel = selected_index(l, links);
         if (k == ui::key::ESC) return;

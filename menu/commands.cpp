@@ -19,7 +19,7 @@
 #include "menu/organise_commands.h"
 #include "menu/panels.h"
 #include "menu/session.h"
-#include "program/paths.h"
+#include "program/com_devices.h"
 #include "program/state.h"
 #include "ui/file_panel.h"
 #include "ui/help.h"
@@ -38,7 +38,7 @@ std::string shown_name(const std::string& name) { return text::shown_name(name, 
 
 std::string channel_count(const Session& s) { return channel::count_text(channel::channels_in_use(s.doc.channels)); }
 
-std::string radio_device(const Session& s) { return text::shorten(program::com_device(s.com_port), 30); }
+std::string radio_device(const Session& s) { return text::shorten(program::com_device(s.devices, s.com_port), 30); }
 
 int selected(const Session& s) { return s.view.channel_select - 1; }
 
@@ -122,7 +122,7 @@ bool read(Session& s)
 {
     dialogs::ReadResult r;
     as_step(s, "Read from radio", [&] {
-        r = dialogs::read_all(s.com_port, s.line);
+        r = dialogs::read_all(s.com_port, program::com_device(s.devices, s.com_port), s.line);
         if (!r.radio) return;
         const channel::Document& radio = r.radio->document;
         s.doc.channels = radio.channels;
@@ -138,7 +138,8 @@ bool read(Session& s)
 
 bool write(Session& s)
 {
-    dialogs::TransferResult r = dialogs::write_all(s.doc, s.com_port, s.line);
+    dialogs::TransferResult r =
+        dialogs::write_all(s.doc, s.com_port, program::com_device(s.devices, s.com_port), s.line);
     if (r.end == dialogs::TransferResult::DECLINED) return true;
     if (r.end == dialogs::TransferResult::DONE) {
         note_step(s, "Write to radio");

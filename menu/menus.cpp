@@ -124,15 +124,15 @@ int step(int i, int delta, int n) { return ((i + delta) % n + n) % n; }
 // NOTHING for a click inside the window but on no item, and for any other
 // event.
 constexpr int NOTHING = -100;
-int selector_click(std::span<const menu_handle> items, int width)
+int selector_click(const ui::Key& k, std::span<const menu_handle> items, int width)
 {
-    const ui::MouseEvent& e = ui::mouse_event();
-    if (!ui::clicked()) return NOTHING;
+    const ui::MouseEvent& e = k.mouse;
+    if (!ui::clicked(k)) return NOTHING;
     for (const menu_handle& m : items)
-        if (!is_separator(m) && ui::clicked_in(m.y, m.x - 1, 1, width + 2)) return m.return_value;
+        if (!is_separator(m) && ui::clicked_in(k, m.y, m.x - 1, 1, width + 2)) return m.return_value;
     if (int i = bar_entry_at(e.row, e.col); i >= 0) return open_entry(i);
     int left = items.front().x - 2, bottom = items.back().y + 1;
-    if (ui::mouse_in(1, left, bottom, width + 4)) return NOTHING;
+    if (ui::mouse_in(k, 1, left, bottom, width + 4)) return NOTHING;
     return -1;
 }
 
@@ -163,7 +163,7 @@ int dialog_selector(const Session& s, std::span<const menu_handle> items, int wi
         if (ui::is_left(k)) return -2;
         if (ui::is_right(k)) return -3;
         if (k == ui::key::MOUSE) {
-            if (int r = selector_click(items, width); r != NOTHING) return r;
+            if (int r = selector_click(k, items, width); r != NOTHING) return r;
             continue;
         }
         if (k == ui::key::F1) {
@@ -214,8 +214,8 @@ int dialog_menu_bar(const Session& s, int n)
             if (ui::is_left(k)) { cur = step(cur, -1, 5); continue; }
             if (ui::is_right(k)) { cur = step(cur, 1, 5); continue; }
             if (k == ui::key::MOUSE) {
-                const ui::MouseEvent& e = ui::mouse_event();
-                if (!ui::clicked()) continue;
+                const ui::MouseEvent& e = k.mouse;
+                if (!ui::clicked(k)) continue;
                 int i = bar_entry_at(e.row, e.col);
                 if (i < 0) return -1;  // a click away from the bar leaves it
                 cur = i;

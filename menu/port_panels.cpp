@@ -10,7 +10,7 @@
 #include "menu/panels.h"
 #include "menu/session.h"
 #include "program/config.h"
-#include "program/paths.h"
+#include "program/com_devices.h"
 #include "program/state.h"
 #include "serial/net_address.h"
 #include "text/shown_name.h"
@@ -95,7 +95,7 @@ std::string shown_device(std::string_view device, std::size_t width)
 void com_port_panel(Session& s)
 {
     // The dialog's copies of each port's device, and which were picked.
-    std::array<std::string, 2> device = {program::com_device(1), program::com_device(2)};
+    std::array<std::string, 2> device = {program::com_device(s.devices, 1), program::com_device(s.devices, 2)};
     std::array<bool, 2> picked = {false, false};
     ui::Panel p = one_choice(COM_PORT, s.com_port);
     p.fields.push_back(ui::action_button(DEVICE_BUTTON_ROW, DEVICE_BUTTON_COL, "|D|evice...", ui::alt_key('d'),
@@ -123,10 +123,10 @@ void com_port_panel(Session& s)
         if (!picked[i]) continue;
         // Kept for the next start, and in force now over an option or the
         // environment that named another.
-        program::remember_device(port, device[i]);
-        program::set_com_device(port, device[i]);
+        program::remember_device(s.devices, port, device[i]);
+        program::set_com_device(s.devices, port, device[i]);
     }
-    program::write_config(s.com_port);  // silent on failure: the new port still applies for this run
+    program::write_config(s.com_port, s.devices);  // silent on failure: the new port still applies for this run
     dialogs::update_status(s.doc.settings, s.com_port);
 }
 

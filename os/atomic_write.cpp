@@ -15,23 +15,21 @@ namespace os {
 
 namespace {
 
-WriteHook hook;
-
 // True when a test has made this step fail; the step is then not run.
-bool injected(WriteStep step, int& err, std::size_t written = 0)
+bool injected(const WriteHook& fault, WriteStep step, int& err, std::size_t written = 0)
 {
-    if (!hook) return false;
-    err = hook(step, written);
+    if (!fault) return false;
+    err = fault(step, written);
     return err != 0;
 }
 
 // Writes all of content to fd, a block at a time; false with err set when it could not.
-bool write_all(int fd, std::string_view content, int& err)
+bool write_all(int fd, std::string_view content, int& err, const WriteHook& fault)
 {
     const char* p = content.data();
     std::size_t left = content.size();
     while (left > 0) {
-        if (injected(WriteStep::write, err, content.size() - left)) return false;
+        if (injected(fault, WriteStep::write, err, content.size() - left)) return false;
         ssize_t n = ::write(fd, p, std::min(left, WRITE_BLOCK));
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -48,12 +46,12 @@ WriteError error_at(WriteStep step, int err) { return WriteError{step, std::stre
 
 // A device or a pipe (/dev/stdout) cannot be replaced by a new file: it is
 // written straight.
-WriteError write_through(const std::string& path, std::string_view content)
+WriteError write_through(const std::string& path, std::string_view content, const WriteHook& fault)
 {
     int err = 0;
-    int fd = injected(WriteStep::create, err) ? -1 : ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+    int fd = injected(fault, WriteStep::create, err) ? -1 : ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return error_at(WriteStep::create, err ? err : errno);
-    if (!write_all(fd, content, err)) {
+    if (!write_all(fd, content, err, fault)) {
         ::close(fd);
         return error_at(WriteStep::write, err);
     }
@@ -128,7 +126,7 @@ WriteError prepare_replacing(const std::string& path, std::string_view content,
 
     std::string why;
     int err = 0;
-    if (injected(WriteStep::create, err)) return error_at(WriteStep::create, err);
+    if (injected(options.fault, WriteStep::create, err)) return error_at(WriteStep::create, err);
     Fd fd = create_temporary(path, tmp, why);
     if (!fd) return {WriteStep::create, why};
     auto fail = [&](WriteStep step, std::string reason) {
@@ -150,11 +148,11 @@ WriteError prepare_replacing(const std::string& path, std::string_view content,
     }
     if (::fchmod(fd.get(), mode) != 0) return fail(WriteStep::create, std::strerror(errno));
     WriteStep step = WriteStep::none;
-    if (!write_and_flush(fd.get(), content, step, why)) return fail(step, why);
+    if (!write_and_flush(fd.get(), content, step, why, options.fault)) return fail(step, why);
     // The descriptor is gone after close, whatever it reports.
     bool closed = ::close(fd.release()) == 0;
     if (!closed) err = errno;
-    if (injected(WriteStep::close, err, content.size()) || !closed) return fail(WriteStep::close, std::strerror(err));
+    if (injected(options.fault, WriteStep::close, err, content.size()) || !closed) return fail(WriteStep::close, std::strerror(err));
     return {};
 }
 
@@ -175,12 +173,12 @@ Fd create_temporary(const std::string& path, std::string& tmp, std::string& reas
     return Fd(fd);
 }
 
-bool write_and_flush(int fd, std::string_view content, WriteStep& step, std::string& reason)
+bool write_and_flush(int fd, std::string_view content, WriteStep& step, std::string& reason, const WriteHook& fault)
 {
     int err = 0;
-    if (!write_all(fd, content, err)) {
+    if (!write_all(fd, content, err, fault)) {
         step = WriteStep::write;
-    } else if (injected(WriteStep::flush, err, content.size()) || (::fsync(fd) != 0 && (err = errno))) {
+    } else if (injected(fault, WriteStep::flush, err, content.size()) || (::fsync(fd) != 0 && (err = errno))) {
         step = WriteStep::flush;
     } else {
         return true;
@@ -194,6 +192,7 @@ PreparedWrite prepare_write(const std::string& path, std::string_view content, c
     PreparedWrite p;
     p.size_ = content.size();
     p.before_replace_ = options.before_replace;
+    p.fault_ = options.fault;
     // A pipe or a device is written straight; check_writable refuses
     // whatever else cannot be replaced.
     struct stat st;
@@ -215,7 +214,7 @@ WriteError PreparedWrite::keep_old()
     if (tmp_.empty()) return error = {WriteStep::create, std::strerror(EINVAL)};
     if (!replacing_ || !before_replace_) return {};
     int err = 0;
-    if (injected(WriteStep::keep, err, size_)) error = error_at(WriteStep::keep, err);
+    if (injected(fault_, WriteStep::keep, err, size_)) error = error_at(WriteStep::keep, err);
     else if (std::string reason = before_replace_(path_); !reason.empty()) error = {WriteStep::keep, reason};
     if (error) discard();
     return error;
@@ -226,7 +225,7 @@ WriteError PreparedWrite::commit()
     if (error) return error;
     if (straight_) {
         straight_ = false;
-        return write_through(path_, std::exchange(through_, {}));
+        return write_through(path_, std::exchange(through_, {}), fault_);
     }
     if (WriteError e = keep_old()) return e;
     if (tmp_.empty()) return {WriteStep::create, std::strerror(EINVAL)};
@@ -235,7 +234,7 @@ WriteError PreparedWrite::commit()
         discard();
         return WriteError{step, std::move(reason)};
     };
-    if (injected(WriteStep::rename, err, size_) || (::rename(tmp_.c_str(), path_.c_str()) != 0 && (err = errno)))
+    if (injected(fault_, WriteStep::rename, err, size_) || (::rename(tmp_.c_str(), path_.c_str()) != 0 && (err = errno)))
         return fail(WriteStep::rename, std::strerror(err));
     tmp_.clear();
     return {};
@@ -264,6 +263,7 @@ PreparedWrite& PreparedWrite::operator=(PreparedWrite&& o) noexcept
         kept_ = o.kept_;
         size_ = o.size_;
         before_replace_ = std::move(o.before_replace_);
+        fault_ = std::move(o.fault_);
     }
     return *this;
 }
@@ -272,14 +272,6 @@ WriteError write_file(const std::string& path, std::string_view content, const W
 {
     PreparedWrite p = prepare_write(path, content, options);
     return p.commit();
-}
-
-void set_write_hook(WriteHook h) { hook = std::move(h); }
-
-void inject_write_failure(WriteStep step, int err)
-{
-    if (step == WriteStep::none) hook = nullptr;
-    else hook = [step, err](WriteStep s, std::size_t) { return s == step ? err : 0; };
 }
 
 std::string check_writable(const std::string& path, Special special)

@@ -21,6 +21,11 @@ struct WriteError {
     explicit operator bool() const { return step != WriteStep::none; }
 };
 
+// For tests: runs before each step of a write, with the step and the bytes
+// written so far; a result other than 0 makes that step fail with it as
+// errno without running it.
+using WriteHook = std::function<int(WriteStep step, std::size_t written)>;
+
 struct WriteOptions {
     // A name that is not a regular file or a directory: written straight,
     // refused, or replaced by the new file.
@@ -30,6 +35,8 @@ struct WriteOptions {
     // followed); a reason other than "" stops the write with the old file
     // in place.
     std::function<std::string(const std::string& replaced)> before_replace;
+    // The steps' failures a test makes (none when empty).
+    WriteHook fault = {};
 };
 
 // Writes content to path. On failure the old file is untouched and no
@@ -80,6 +87,7 @@ private:
     bool kept_ = false;       // keep_old has run
     std::size_t size_ = 0;
     std::function<std::string(const std::string&)> before_replace_;
+    WriteHook fault_;
 };
 
 PreparedWrite prepare_write(const std::string& path, std::string_view content, const WriteOptions& options = {});
@@ -104,17 +112,8 @@ constexpr std::size_t WRITE_BLOCK = 4096;
 Fd create_temporary(const std::string& path, std::string& tmp, std::string& reason);
 
 // Writes all of content to fd and flushes it to the disk; false with reason
-// and step set when it could not.
-bool write_and_flush(int fd, std::string_view content, WriteStep& step, std::string& reason);
-
-// For tests: hook runs before each step of every following write, with the
-// step and the bytes written so far; a result other than 0 makes that step
-// fail with it as errno without running it. An empty hook turns it off.
-using WriteHook = std::function<int(WriteStep step, std::size_t written)>;
-void set_write_hook(WriteHook hook);
-
-// For tests: makes the given step of every following write fail with err,
-// as a full disk would; WriteStep::none turns it off.
-void inject_write_failure(WriteStep step, int err);
+// and step set when it could not (or fault made it fail).
+bool write_and_flush(int fd, std::string_view content, WriteStep& step, std::string& reason,
+                     const WriteHook& fault = {});
 
 }  // namespace os

@@ -45,9 +45,9 @@ std::string device_from_line(std::string_view line, int port)
     return std::string(line);
 }
 
-void read_config_text(std::string_view text, std::int16_t& com_port)
+void read_config_text(std::string_view text, std::int16_t& com_port, ComDevices& devices)
 {
-    for (int port : {1, 2}) remember_device(port, "");
+    for (int port : {1, 2}) remember_device(devices, port, "");
     if (text.empty()) return;
     std::size_t end = text.find('\n');
     std::string_view first = text.substr(0, end);
@@ -57,12 +57,12 @@ void read_config_text(std::string_view text, std::int16_t& com_port)
         end = text.find('\n');
         std::string_view line = text.substr(0, end);
         for (int port : {1, 2})
-            if (remembered_device(port).empty())
-                if (std::string d = device_from_line(line, port); !d.empty()) remember_device(port, d);
+            if (remembered_device(devices, port).empty())
+                if (std::string d = device_from_line(line, port); !d.empty()) remember_device(devices, port, d);
     }
 }
 
-base::Status read_config(std::int16_t& com_port)
+base::Status read_config(std::int16_t& com_port, ComDevices& devices)
 {
     // Anything but a regular file (a FIFO would block the start) is ignored
     // as a missing file is: read as an empty one, keeping the port.
@@ -73,24 +73,24 @@ base::Status read_config(std::int16_t& com_port)
     bool read = fd && os::read_all(fd.get(), text, CONFIG_MAX, more, reason);
     int code = errno;
     if (!read) text.clear();
-    read_config_text(text, com_port);
+    read_config_text(text, com_port, devices);
     if (read || (!fd && code == ENOENT)) return {};
     return base::fail("cannot read " + path + ": " + reason, code);
 }
 
-std::string config_text(std::int16_t com_port)
+std::string config_text(std::int16_t com_port, const ComDevices& devices)
 {
     std::string text = "Default Com Port : ";
     text += com_port == 2 ? "COM2" : "COM1";
     text += "\r\n";
     for (int port : {1, 2})
-        if (!remembered_device(port).empty()) text += device_prefix(port) + remembered_device(port) + "\r\n";
+        if (const std::string& d = remembered_device(devices, port); !d.empty()) text += device_prefix(port) + d + "\r\n";
     return text;
 }
 
-base::Status save_config(std::int16_t com_port)
+base::Status save_config(std::int16_t com_port, const ComDevices& devices)
 {
-    std::string text = config_text(com_port);
+    std::string text = config_text(com_port, devices);
     bool made_on_write;
     std::string dir = config_dir(made_on_write);
     if (made_on_write && !make_dirs(dir, 0700)) return base::fail("cannot create the directory " + dir, errno);
@@ -101,6 +101,6 @@ base::Status save_config(std::int16_t com_port)
     return {};
 }
 
-bool write_config(std::int16_t com_port) { return save_config(com_port).ok(); }
+bool write_config(std::int16_t com_port, const ComDevices& devices) { return save_config(com_port, devices).ok(); }
 
 }  // namespace program

@@ -29,7 +29,6 @@ void find_program_dir(const char* argv0)
     program_dir = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
-std::string default_dir(std::string_view name) { return program_dir + std::string(name); }
 
 static bool exists(const std::string& path)
 {
@@ -121,56 +120,6 @@ std::string dump_dir()
 {
     if (const char* d = std::getenv("EEP_DUMP_DIR"); d && *d) return with_slash(d);
     return state_dir();
-}
-
-}  // namespace program
-
-namespace program {
-
-static std::string com_override[2];
-static std::string com_remembered[2];
-
-static std::size_t index_of(int port) { return port == 2 ? 1 : 0; }
-
-void set_com_device(int port, std::string device)
-{
-    if (port == 1 || port == 2) com_override[index_of(port)] = std::move(device);
-}
-
-const std::string& remembered_device(int port) { return com_remembered[index_of(port)]; }
-
-void remember_device(int port, std::string device)
-{
-    if (port == 1 || port == 2) com_remembered[index_of(port)] = std::move(device);
-}
-
-void reset_com_devices()
-{
-    for (std::string& d : com_override) d.clear();
-    for (std::string& d : com_remembered) d.clear();
-}
-
-ComDevice com_device_of(int port)
-{
-    std::size_t i = index_of(port);
-    if (!com_override[i].empty()) return {com_override[i], DeviceSource::OPTION};
-    if (const char* e = std::getenv(i == 0 ? "EEP_COM1" : "EEP_COM2"); e && *e) return {e, DeviceSource::ENVIRONMENT};
-    if (!com_remembered[i].empty()) return {com_remembered[i], DeviceSource::CONFIG};
-    return {i == 0 ? "/dev/ttyS0" : "/dev/ttyS1", DeviceSource::DEFAULT};
-}
-
-std::string com_device(int port) { return com_device_of(port).path; }
-
-std::string source_name(int port, DeviceSource source)
-{
-    std::string n = port == 2 ? "2" : "1";
-    switch (source) {
-    case DeviceSource::OPTION: return "--com" + n;
-    case DeviceSource::ENVIRONMENT: return "EEP_COM" + n;
-    case DeviceSource::CONFIG: return "EEP.CFG";
-    case DeviceSource::DEFAULT: break;
-    }
-    return "the default";
 }
 
 }  // namespace program

@@ -12,9 +12,6 @@ extern std::string program_dir;
 // Sets program_dir from /proc/self/exe, else from argv0.
 void find_program_dir(const char* argv0);
 
-// program_dir followed by name.
-std::string default_dir(std::string_view name);
-
 // Directory of EEP.CFG, ending in "/": EEP_HOME when set; else
 // program_dir when an EEP.CFG is there (a portable copy); else
 // $XDG_CONFIG_HOME/eep (by default ~/.config/eep), which may not exist yet:
@@ -41,32 +38,5 @@ std::string dump_dir();
 // Creates a directory and its parents with the given mode; true when it
 // exists afterwards, else false with errno set.
 bool make_dirs(const std::string& path, unsigned mode);
-
-}  // namespace program
-
-namespace program {
-
-// The device of COM1 (port 1) or COM2 (port 2) and what named it: a
-// --com1/--com2 option (or a device chosen in the COM PORT dialog) for this
-// run, else EEP_COM1/EEP_COM2, else the device EEP.CFG remembers, else
-// /dev/ttyS0 and /dev/ttyS1.
-enum class DeviceSource { OPTION, ENVIRONMENT, CONFIG, DEFAULT };
-struct ComDevice {
-    std::string path;
-    DeviceSource source = DeviceSource::DEFAULT;
-};
-ComDevice com_device_of(int port);
-std::string com_device(int port);
-// How a source is named to the user: "--com1", "EEP_COM1", "EEP.CFG",
-// "the default".
-std::string source_name(int port, DeviceSource source);
-// Set by the command-line options, for this run only; "" forgets.
-void set_com_device(int port, std::string device);
-// The device EEP.CFG remembers for a port ("" for none), and setting it
-// (EEP.CFG is written separately).
-const std::string& remembered_device(int port);
-void remember_device(int port, std::string device);
-// Forgets the devices the options set and the remembered ones.
-void reset_com_devices();
 
 }  // namespace program

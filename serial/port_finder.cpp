@@ -1,6 +1,5 @@
 #include "serial/port_finder.h"
 
-#include "program/paths.h"
 
 #include <grp.h>
 #include <pwd.h>
@@ -289,11 +288,11 @@ bool names_device(const std::string& path, const SerialDevice& d)
     return !ec && a == b;
 }
 
-std::vector<int> coms_of(const SerialDevice& d)
+std::vector<int> coms_of(const SerialDevice& d, const program::ComDevices& devices)
 {
     std::vector<int> coms;
     for (int port : {1, 2})
-        if (names_device(program::com_device(port), d)) coms.push_back(port);
+        if (names_device(program::com_device(devices, port), d)) coms.push_back(port);
     return coms;
 }
 

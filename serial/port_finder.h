@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "program/com_devices.h"
+
 namespace serial {
 
 // Who asks: root may open every device; anyone else by the mode bits.
@@ -56,8 +58,8 @@ std::string access_advice(const std::string& device);
 // that leads to the node.
 bool names_device(const std::string& path, const SerialDevice& d);
 
-// The COM ports (1, 2) whose device is d.
-std::vector<int> coms_of(const SerialDevice& d);
+// The COM ports (1, 2) whose device in devices is d.
+std::vector<int> coms_of(const SerialDevice& d, const program::ComDevices& devices);
 
 // What else there is to say of d, fields two blanks apart: the driver, for
 // USB the vendor:product and the product, whether the user may open it and

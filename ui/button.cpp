@@ -30,7 +30,7 @@ Key dialog_button(const Dialog& d, Button& b)
         if (is_up(k) || is_down(k) || is_left(k) || is_right(k)) { result = k; break; }
         if (k == key::MOUSE) {
             Area a = area_of(b);
-            result = clicked_in(a.row, a.col, a.h, a.w) ? key::SPACE : key::MOUSE;
+            result = clicked_in(k, a.row, a.col, a.h, a.w) ? Key(key::SPACE) : k;
             break;
         }
         if (is_critical(d, toalt(k))) { result = toalt(k); break; }

@@ -299,7 +299,7 @@ void CursesTerminal::present(const Screen& s, const Cursor& c)
     ::wrefresh(stdscr);
 }
 
-int CursesTerminal::wait_key(int timeout_ms)
+std::optional<Key> CursesTerminal::wait_key(int timeout_ms)
 {
     long deadline = timeout_ms < 0 ? -1 : now_ms() + timeout_ms;
     for (;;) {
@@ -315,7 +315,7 @@ int CursesTerminal::wait_key(int timeout_ms)
         if (esc >= 0 && (wait < 0 || esc < wait)) wait = esc;
         struct pollfd fds[2] = {{0, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
         int n = ::poll(fds, wake_pipe[0] >= 0 ? 2 : 1, static_cast<int>(wait));
-        if (n < 0 && errno != EINTR) return -1;
+        if (n < 0 && errno != EINTR) return std::nullopt;
         if (resized || (n > 0 && (fds[1].revents & POLLIN))) {
             char buf[16];
             if (wake_pipe[0] >= 0 && (fds[1].revents & POLLIN)) {
@@ -337,7 +337,7 @@ int CursesTerminal::wait_key(int timeout_ms)
             continue;
         }
         if (deadline >= 0 && now_ms() >= deadline && !decoder_.has_key() && decoder_.timeout_ms(now_ms()) < 0)
-            return -1;
+            return std::nullopt;
     }
 }
 

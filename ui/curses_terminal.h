@@ -27,7 +27,7 @@ public:
     bool has_colour() const { return colour_; }
 
     void present(const Screen& s, const Cursor& c) override;
-    int wait_key(int timeout_ms) override;
+    std::optional<Key> wait_key(int timeout_ms) override;
     int input_fd() const override { return 0; }
     void beep(int hz, int ms) override;
     void bell() override;

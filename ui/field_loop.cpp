@@ -149,15 +149,15 @@ Area widget_area(const Widget& w)
 
 // The field a click landed on, or the wheel turned over one that takes it;
 // -1 for none.
-int clicked_field(const Panel& p, const std::vector<Widget>& widgets)
+int clicked_field(const Panel& p, const std::vector<Widget>& widgets, const Key& k)
 {
     std::vector<Area> areas;
     for (std::size_t i = 0; i < widgets.size(); ++i) areas.push_back(widget_area(widgets[i]));
-    int j = clicked_area(areas);
-    if (wheel_turn())
+    int j = clicked_area(k, areas);
+    if (wheel_turn(k))
         for (std::size_t i = 0; i < areas.size(); ++i) {
             const Area& a = areas[i];
-            if (p.fields[i].takes_wheel && mouse_in(a.row, a.col, a.h, a.w)) j = static_cast<int>(i);
+            if (p.fields[i].takes_wheel && mouse_in(k, a.row, a.col, a.h, a.w)) j = static_cast<int>(i);
         }
     return j;
 }
@@ -181,7 +181,7 @@ Key run_field(const Dialog& d, Panel& p, std::size_t i, std::vector<Widget>& wid
         Key k = run_widget(d, f, w);
         keep_value(f, w);
         if (k == key::MOUSE) {
-            int j = clicked_field(p, widgets);
+            int j = clicked_field(p, widgets, k);
             if (j < 0 || j == static_cast<int>(i)) continue;
         }
         if (!f.check || passes_unchecked(f, k)) return k;
@@ -283,12 +283,12 @@ bool run_fields(Panel& p)
         else if (k == key::MOUSE) {
             // A click on another field makes it current and is its first key;
             // on an action button it runs the action.
-            int j = clicked_field(p, widgets);
+            int j = clicked_field(p, widgets, k);
             if (p.fields[static_cast<std::size_t>(j)].action) {
                 run_action(d, p, static_cast<std::size_t>(j));
             } else {
                 cur = j;
-                replay_key(key::MOUSE);
+                replay_key(k);
             }
         } else {
             for (std::size_t j = 0; j < p.fields.size(); ++j) {

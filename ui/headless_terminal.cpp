@@ -34,7 +34,7 @@ void HeadlessTerminal::arm()
 
 HeadlessTerminal& HeadlessTerminal::push(Key k)
 {
-    script_.push_back(Entry{k, nullptr, nullptr, {}, 0});
+    script_.push_back(Entry{k, nullptr, nullptr});
     arm();
     return *this;
 }
@@ -51,7 +51,7 @@ HeadlessTerminal& HeadlessTerminal::type(std::string_view text)
         if (b < 0x80) push(char_key(static_cast<char>(b)));
         else if (cp == 0xFFFD) push(b);  // not UTF-8: the byte itself
         else if (byte >= 0x20 && byte != 0x7F) push(static_cast<Key>(byte));
-        else script_.push_back(Entry{key::UNICODE, nullptr, nullptr, {}, cp});
+        else script_.push_back(Entry{Key(key::UNICODE, cp), nullptr, nullptr});
         i += len;
     }
     arm();
@@ -60,14 +60,14 @@ HeadlessTerminal& HeadlessTerminal::type(std::string_view text)
 
 HeadlessTerminal& HeadlessTerminal::push_when(std::function<bool()> ready, Key k)
 {
-    script_.push_back(Entry{k, std::move(ready), nullptr, {}, 0});
+    script_.push_back(Entry{k, std::move(ready), nullptr});
     arm();
     return *this;
 }
 
 HeadlessTerminal& HeadlessTerminal::mouse(const MouseEvent& e)
 {
-    script_.push_back(Entry{key::MOUSE, nullptr, nullptr, e, 0});
+    script_.push_back(Entry{Key(key::MOUSE, e), nullptr, nullptr});
     arm();
     return *this;
 }
@@ -88,20 +88,20 @@ HeadlessTerminal& HeadlessTerminal::wheel(int row, int col, int steps)
 
 HeadlessTerminal& HeadlessTerminal::then(std::function<void()> f)
 {
-    script_.push_back(Entry{0, nullptr, std::move(f), {}, 0});
+    script_.push_back(Entry{0, nullptr, std::move(f)});
     arm();
     return *this;
 }
 
 HeadlessTerminal& HeadlessTerminal::then_when(std::function<bool()> ready, std::function<void()> f)
 {
-    script_.push_back(Entry{0, std::move(ready), std::move(f), {}, 0});
+    script_.push_back(Entry{0, std::move(ready), std::move(f)});
     return *this;
 }
 
 void HeadlessTerminal::present(const Screen&, const Cursor&) { ++presents; }
 
-int HeadlessTerminal::wait_key(int timeout_ms)
+std::optional<Key> HeadlessTerminal::wait_key(int timeout_ms)
 {
     struct Rearm {
         HeadlessTerminal& t;
@@ -117,20 +117,18 @@ int HeadlessTerminal::wait_key(int timeout_ms)
         }
         if (script_.empty()) {
             if (timeout_ms < 0) throw ScriptExhausted();
-            return -1;
+            return std::nullopt;
         }
         Entry& e = script_.front();
         if (!e.action && (!e.ready || e.ready())) {
             if (timeout_ms < 0) waits.push_back(screen);
             Key k = e.key;
-            if (k == key::MOUSE) set_mouse_event(e.mouse);
-            if (k == key::UNICODE) set_unicode_char(e.unicode);
             script_.pop_front();
             return k;
         }
         auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
                           std::chrono::steady_clock::now() - start).count();
-        if (timeout_ms >= 0 && waited >= timeout_ms) return -1;
+        if (timeout_ms >= 0 && waited >= timeout_ms) return std::nullopt;
         if (timeout_ms < 0 && waited >= ready_limit_ms) throw ScriptExhausted();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -32,8 +32,8 @@ public:
     HeadlessTerminal& push(Key k);
     HeadlessTerminal& type(std::string_view text);
     HeadlessTerminal& push_when(std::function<bool()> ready, Key k);
-    // Queues a mouse event: it reaches the program as key::MOUSE with
-    // mouse_event() telling what it was.
+    // Queues a mouse event: it reaches the program as key::MOUSE carrying
+    // it.
     HeadlessTerminal& mouse(const MouseEvent& e);
     HeadlessTerminal& click(int row, int col);
     HeadlessTerminal& double_click(int row, int col);
@@ -62,7 +62,7 @@ public:
     int ready_limit_ms = 20000;
 
     void present(const Screen& s, const Cursor& c) override;
-    int wait_key(int timeout_ms) override;
+    std::optional<Key> wait_key(int timeout_ms) override;
     // Readable while the next key of the script may be ready, so that a
     // transfer waiting in poll() looks for it: at once for a plain key,
     // every millisecond while a key waits for its condition.
@@ -75,8 +75,6 @@ private:
         Key key = 0;
         std::function<bool()> ready;
         std::function<void()> action;
-        MouseEvent mouse;  // the event of a key::MOUSE
-        char32_t unicode = 0;  // the character of a key::UNICODE
     };
     // Sets the descriptor for what the script holds now.
     void arm();

@@ -10,7 +10,7 @@ namespace ui {
 
 namespace {
 
-Key control_key(unsigned char b)
+KeyCode control_key(unsigned char b)
 {
     switch (b) {
     case 0x08: case 0x7F: return key::BACKSPACE;
@@ -26,7 +26,7 @@ Key control_key(unsigned char b)
     }
 }
 
-Key alt_of(unsigned char c)
+KeyCode alt_of(unsigned char c)
 {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return alt_key(static_cast<char>(c));
     if (c >= '1' && c <= '9') return static_cast<Key>((0x78 + (c - '1')) << 8);
@@ -37,7 +37,7 @@ Key alt_of(unsigned char c)
     return 0;
 }
 
-Key tilde_key(int n)
+KeyCode tilde_key(int n)
 {
     switch (n) {
     case 1: case 7: return key::HOME;
@@ -62,7 +62,7 @@ Key tilde_key(int n)
     }
 }
 
-Key final_key(char f)
+KeyCode final_key(char f)
 {
     switch (f) {
     case 'A': return key::UP;
@@ -79,9 +79,6 @@ Key final_key(char f)
     default: return 0;
     }
 }
-
-MouseEvent current_mouse;
-char32_t current_unicode = 0;
 
 // The key that a sequence's modifier bits (MOD_SHIFT, MOD_ALT, MOD_CTRL)
 // make of its plain key: Alt with Up, Down and Del, and Shift with the keys
@@ -114,44 +111,39 @@ int modifier_bits(const std::vector<int>& params)
 
 }  // namespace
 
-const MouseEvent& mouse_event() { return current_mouse; }
-void set_mouse_event(const MouseEvent& e) { current_mouse = e; }
-
-char32_t unicode_char() { return current_unicode; }
-void set_unicode_char(char32_t c) { current_unicode = c; }
-
-char32_t typed_char(Key k)
+char32_t typed_char(const Key& k)
 {
-    if (k == key::UNICODE) return current_unicode;
+    if (k == key::UNICODE) return k.unicode;
     if ((k & 0xFF) == 0xE0 && (k >> 8) != 0) return 0;  // a grey-keypad key, not a typed 0xE0
     unsigned char c = static_cast<unsigned char>(key_char(k));
     if (c < 0x20 || c == 0x7F || k == key::BACKSPACE) return 0;
     return c < 0x80 ? c : text::cp437_unicode[c];
 }
 
-bool mouse_in(int row, int col, int h, int w)
+bool mouse_in(const Key& k, int row, int col, int h, int w)
 {
-    const MouseEvent& e = current_mouse;
-    return e.row >= row && e.row < row + h && e.col >= col && e.col < col + w;
+    const MouseEvent& e = k.mouse;
+    return k == key::MOUSE && e.row >= row && e.row < row + h && e.col >= col && e.col < col + w;
 }
 
-bool clicked()
+bool clicked(const Key& k)
 {
-    const MouseEvent& e = current_mouse;
-    return (e.kind == MouseKind::CLICK || e.kind == MouseKind::DOUBLE_CLICK) && e.button == MouseButton::LEFT;
+    const MouseEvent& e = k.mouse;
+    return k == key::MOUSE && (e.kind == MouseKind::CLICK || e.kind == MouseKind::DOUBLE_CLICK) && e.button == MouseButton::LEFT;
 }
 
-bool clicked_in(int row, int col, int h, int w) { return clicked() && mouse_in(row, col, h, w); }
+bool clicked_in(const Key& k, int row, int col, int h, int w) { return clicked(k) && mouse_in(k, row, col, h, w); }
 
-bool double_clicked()
+bool double_clicked(const Key& k)
 {
-    return current_mouse.kind == MouseKind::DOUBLE_CLICK && current_mouse.button == MouseButton::LEFT;
+    return k == key::MOUSE && k.mouse.kind == MouseKind::DOUBLE_CLICK && k.mouse.button == MouseButton::LEFT;
 }
 
-int wheel_turn()
+int wheel_turn(const Key& k)
 {
-    if (current_mouse.kind == MouseKind::WHEEL_UP) return -1;
-    if (current_mouse.kind == MouseKind::WHEEL_DOWN) return 1;
+    if (k != key::MOUSE) return 0;
+    if (k.mouse.kind == MouseKind::WHEEL_UP) return -1;
+    if (k.mouse.kind == MouseKind::WHEEL_DOWN) return 1;
     return 0;
 }
 
@@ -184,8 +176,7 @@ void KeyDecoder::mouse(int code, int col, int row, bool release, long now_ms)
             }
         }
     }
-    keys_.push_back(key::MOUSE);
-    mice_.push_back(e);
+    keys_.push_back(Key(key::MOUSE, e));
 }
 
 // "\e[<b;x;yM" (a press) or "...m" (a release), x and y from 1.
@@ -281,7 +272,7 @@ std::size_t KeyDecoder::esc_sequence(std::string_view s, long now_ms, bool flush
         keys_.push_back(key::ESC);
         return 1;
     }
-    Key alt = keys_.size() == before + 1 ? with_modifiers(keys_.back(), MOD_ALT) : 0;
+    Key alt = keys_.size() == before + 1 ? with_modifiers(keys_.back(), MOD_ALT) : Key();
     if (alt && alt != keys_.back()) keys_.back() = alt;
     else keys_.insert(keys_.begin() + static_cast<std::ptrdiff_t>(before), key::ESC);
     return 1 + n;
@@ -374,8 +365,7 @@ void KeyDecoder::decode(long now_ms, bool flush)
         if (byte >= 0x20 && byte != 0x7F) {
             keys_.push_back(static_cast<Key>(byte));
         } else if (cp >= 0x20) {
-            keys_.push_back(key::UNICODE);
-            chars_.push_back(cp);
+            keys_.push_back(Key(key::UNICODE, cp));
         }
     }
 }
@@ -404,14 +394,6 @@ Key KeyDecoder::pop()
 {
     Key k = keys_.front();
     keys_.pop_front();
-    if (k == key::MOUSE && !mice_.empty()) {
-        set_mouse_event(mice_.front());
-        mice_.pop_front();
-    }
-    if (k == key::UNICODE && !chars_.empty()) {
-        set_unicode_char(chars_.front());
-        chars_.pop_front();
-    }
     return k;
 }
 

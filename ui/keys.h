@@ -9,34 +9,63 @@
 
 namespace ui {
 
-using Key = std::uint16_t;
+// A key's code: the PC's scan code and character.
+using KeyCode = std::uint16_t;
+
+// What the mouse did, in screen cells counted from 0. Only presses and the
+// wheel are reported: a release is not an event of its own.
+enum class MouseKind { CLICK, DOUBLE_CLICK, WHEEL_UP, WHEEL_DOWN };
+enum class MouseButton { LEFT, MIDDLE, RIGHT };
+struct MouseEvent {
+    int row = -1, col = -1;
+    MouseKind kind = MouseKind::CLICK;
+    MouseButton button = MouseButton::LEFT;
+    int mods = 0;  // MOD_SHIFT, MOD_ALT, MOD_CTRL
+    bool operator==(const MouseEvent&) const = default;
+};
+constexpr int MOD_SHIFT = 1, MOD_ALT = 2, MOD_CTRL = 4;
+
+// A key as the program receives it: its code, and for key::MOUSE what the
+// mouse did, for key::UNICODE the character typed. A key is compared and
+// switched on by its code.
+struct Key {
+    KeyCode code = 0;
+    MouseEvent mouse{};
+    char32_t unicode = 0;
+
+    constexpr Key() = default;
+    constexpr Key(KeyCode c) : code(c) {}
+    constexpr Key(KeyCode c, const MouseEvent& e) : code(c), mouse(e) {}
+    constexpr Key(KeyCode c, char32_t ch) : code(c), unicode(ch) {}
+    constexpr operator KeyCode() const { return code; }
+};
 
 namespace key {
-constexpr Key ENTER = 0x1C0D, ESC = 0x011B, TAB = 0x0F09, SHIFT_TAB = 0x0F00;
-constexpr Key BACKSPACE = 0x0E08, SPACE = 0x3920;
-constexpr Key F1 = 0x3B00, F2 = 0x3C00, F3 = 0x3D00, F4 = 0x3E00, F5 = 0x3F00;
-constexpr Key F6 = 0x4000, F7 = 0x4100, F8 = 0x4200, F9 = 0x4300, F10 = 0x4400;
-constexpr Key UP = 0x4800, DOWN = 0x5000, LEFT = 0x4B00, RIGHT = 0x4D00;
-constexpr Key HOME = 0x4700, END = 0x4F00, PGUP = 0x4900, PGDN = 0x5100;
-constexpr Key INS = 0x5200, DEL = 0x5300;
+constexpr KeyCode ENTER = 0x1C0D, ESC = 0x011B, TAB = 0x0F09, SHIFT_TAB = 0x0F00;
+constexpr KeyCode BACKSPACE = 0x0E08, SPACE = 0x3920;
+constexpr KeyCode F1 = 0x3B00, F2 = 0x3C00, F3 = 0x3D00, F4 = 0x3E00, F5 = 0x3F00;
+constexpr KeyCode F6 = 0x4000, F7 = 0x4100, F8 = 0x4200, F9 = 0x4300, F10 = 0x4400;
+constexpr KeyCode UP = 0x4800, DOWN = 0x5000, LEFT = 0x4B00, RIGHT = 0x4D00;
+constexpr KeyCode HOME = 0x4700, END = 0x4F00, PGUP = 0x4900, PGDN = 0x5100;
+constexpr KeyCode INS = 0x5200, DEL = 0x5300;
 // The grey-keypad forms of the cursor keys.
-constexpr Key GREY_UP = 0x48E0, GREY_DOWN = 0x50E0, GREY_LEFT = 0x4BE0, GREY_RIGHT = 0x4DE0;
-constexpr Key GREY_HOME = 0x47E0, GREY_END = 0x4FE0, GREY_PGUP = 0x49E0, GREY_PGDN = 0x51E0;
-constexpr Key GREY_DEL = 0x53E0;
-constexpr Key CTRL_C = 0x2E03, CTRL_V = 0x2F16, CTRL_D = 0x2004;
-constexpr Key CTRL_Y = 0x1519, CTRL_Z = 0x2C1A, CTRL_K = 0x250B;
-constexpr Key ALT_1 = 0x7800, ALT_2 = 0x7900;
+constexpr KeyCode GREY_UP = 0x48E0, GREY_DOWN = 0x50E0, GREY_LEFT = 0x4BE0, GREY_RIGHT = 0x4DE0;
+constexpr KeyCode GREY_HOME = 0x47E0, GREY_END = 0x4FE0, GREY_PGUP = 0x49E0, GREY_PGDN = 0x51E0;
+constexpr KeyCode GREY_DEL = 0x53E0;
+constexpr KeyCode CTRL_C = 0x2E03, CTRL_V = 0x2F16, CTRL_D = 0x2004;
+constexpr KeyCode CTRL_Y = 0x1519, CTRL_Z = 0x2C1A, CTRL_K = 0x250B;
+constexpr KeyCode ALT_1 = 0x7800, ALT_2 = 0x7900;
 // Alt with Up, Down and Del, as the PC's enhanced keyboard gives them.
-constexpr Key ALT_UP = 0x9800, ALT_DOWN = 0xA000, ALT_DEL = 0xA300;
+constexpr KeyCode ALT_UP = 0x9800, ALT_DOWN = 0xA000, ALT_DEL = 0xA300;
 // Shift with the cursor keys, which the PC does not tell from the keys
 // alone: codes of their own that no PC key has.
-constexpr Key SHIFT_UP = 0xB100, SHIFT_DOWN = 0xB200, SHIFT_PGUP = 0xB300, SHIFT_PGDN = 0xB400;
-constexpr Key SHIFT_HOME = 0xB500, SHIFT_END = 0xB600;
-// A mouse event (a code no PC key has): mouse_event() tells what it was.
-constexpr Key MOUSE = 0xFF00;
+constexpr KeyCode SHIFT_UP = 0xB100, SHIFT_DOWN = 0xB200, SHIFT_PGUP = 0xB300, SHIFT_PGDN = 0xB400;
+constexpr KeyCode SHIFT_HOME = 0xB500, SHIFT_END = 0xB600;
+// A mouse event (a code no PC key has): the key's mouse tells what it was.
+constexpr KeyCode MOUSE = 0xFF00;
 // A character typed that has no code of its own (none in code page 437, or
-// one of its glyphs for control codes): unicode_char() tells which.
-constexpr Key UNICODE = 0xFE00;
+// one of its glyphs for control codes): the key's unicode tells which.
+constexpr KeyCode UNICODE = 0xFE00;
 }  // namespace key
 
 // The PC scan code of a printable ASCII character (0 when it has none).
@@ -91,7 +120,7 @@ constexpr bool is_right(Key k) { return k == key::RIGHT || k == key::GREY_RIGHT;
 
 // The Shift keys, each with the cursor key it moves with.
 struct ShiftKey {
-    Key plain, shifted;
+    KeyCode plain, shifted;
 };
 inline constexpr ShiftKey shift_keys[] = {
     {key::UP, key::SHIFT_UP},     {key::DOWN, key::SHIFT_DOWN}, {key::PGUP, key::SHIFT_PGUP},
@@ -107,44 +136,21 @@ constexpr Key unshifted(Key k)
     return 0;
 }
 
-// What the mouse did, in screen cells counted from 0. Only presses and the
-// wheel are reported: a release is not an event of its own.
-enum class MouseKind { CLICK, DOUBLE_CLICK, WHEEL_UP, WHEEL_DOWN };
-enum class MouseButton { LEFT, MIDDLE, RIGHT };
-struct MouseEvent {
-    int row = -1, col = -1;
-    MouseKind kind = MouseKind::CLICK;
-    MouseButton button = MouseButton::LEFT;
-    int mods = 0;  // MOD_SHIFT, MOD_ALT, MOD_CTRL
-    bool operator==(const MouseEvent&) const = default;
-};
-constexpr int MOD_SHIFT = 1, MOD_ALT = 2, MOD_CTRL = 4;
-
-// The event of the last key::MOUSE handed to the program; the terminal
-// backends set it as they hand the key over.
-const MouseEvent& mouse_event();
-void set_mouse_event(const MouseEvent& e);
-
-// The character of the last key::UNICODE handed to the program; the
-// terminal backends set it as they hand the key over.
-char32_t unicode_char();
-void set_unicode_char(char32_t c);
-
 // The character a key types, as Unicode: key::UNICODE's, a CP437 character
 // of the low byte (from 0x20), or 0 for a key that types none.
-char32_t typed_char(Key k);
+char32_t typed_char(const Key& k);
 
-// The last event was the left button clicked (once or twice).
-bool clicked();
-// The last event was the left button clicked (once or twice) on a cell of
-// the rectangle.
-bool clicked_in(int row, int col, int h, int w);
-// The last event, of any kind, happened on a cell of the rectangle.
-bool mouse_in(int row, int col, int h, int w);
-// The last event was the left button, pressed twice quickly on one cell.
-bool double_clicked();
-// -1 for the wheel turned up, 1 for down, 0 for any other event.
-int wheel_turn();
+// The key is the left button clicked (once or twice).
+bool clicked(const Key& k);
+// The key is the left button clicked (once or twice) on a cell of the
+// rectangle.
+bool clicked_in(const Key& k, int row, int col, int h, int w);
+// The key is a mouse event, of any kind, on a cell of the rectangle.
+bool mouse_in(const Key& k, int row, int col, int h, int w);
+// The key is the left button, pressed twice quickly on one cell.
+bool double_clicked(const Key& k);
+// -1 for the wheel turned up, 1 for down, 0 for any other key.
+int wheel_turn(const Key& k);
 
 // Turns the bytes a terminal sends into PC key codes. A lone Esc is told
 // from the start of an escape sequence or an Alt key by a short delay.
@@ -166,8 +172,7 @@ public:
     long timeout_ms(long now_ms) const;
 
     bool has_key() const { return !keys_.empty(); }
-    // The next key; for key::MOUSE its event becomes mouse_event(), for
-    // key::UNICODE its character unicode_char().
+    // The next key, with its mouse event or its character.
     Key pop();
 
 private:
@@ -181,8 +186,6 @@ private:
     std::string pending_;
     long pending_since_ = 0;
     std::deque<Key> keys_;
-    std::deque<MouseEvent> mice_;  // the events of the key::MOUSE in keys_
-    std::deque<char32_t> chars_;   // the characters of the key::UNICODE in keys_
     MouseEvent last_click_{};      // the last left click, for double clicks
     long last_click_ms_ = -1;
 };

@@ -93,24 +93,24 @@ static void scroll(ListBox& l, int lines)
 
 // What a mouse event does to the list: true when it was the list's, with
 // enter set for a double click on an entry.
-static bool take_mouse(ListBox& l, bool& enter)
+static bool take_mouse(ListBox& l, const Key& k, bool& enter)
 {
-    if (int turn = wheel_turn()) {
-        if (!mouse_in(l.row, l.col, l.h, l.w)) return false;
+    if (int turn = wheel_turn(k)) {
+        if (!mouse_in(k, l.row, l.col, l.h, l.w)) return false;
         scroll(l, 3 * turn);
         return true;
     }
     int bar = l.col + l.w - 1;
-    if (clicked_in(l.row, bar, l.h, 1)) {  // towards the click by a page
-        int r = mouse_event().row - l.row;
+    if (clicked_in(k, l.row, bar, l.h, 1)) {  // towards the click by a page
+        int r = k.mouse.row - l.row;
         if (r != thumb_row(l)) scroll(l, r < thumb_row(l) ? -l.h : l.h);
         return true;
     }
-    if (!clicked_in(l.row, l.col, l.h, l.w - 1)) return false;
-    int n = l.start + (mouse_event().row - l.row);
+    if (!clicked_in(k, l.row, l.col, l.h, l.w - 1)) return false;
+    int n = l.start + (k.mouse.row - l.row);
     if (n >= 1 && n <= l.count) {
         l.select = n;
-        enter = double_clicked();
+        enter = double_clicked(k);
     }
     l.prefix.clear();
     return true;
@@ -131,15 +131,15 @@ Key dialog_list(const Dialog& d, ListBox& l)
         if (k == key::MOUSE) {
             bool enter = false;
             int was = l.select;
-            bool taken = take_mouse(l, enter);
+            bool taken = take_mouse(l, k, enter);
             // A click on the list, or a move, takes the mark away; a click
             // elsewhere (the menu bar) leaves it for the command it leads to.
-            if ((taken && clicked()) || l.select != was) l.anchor = 0;
+            if ((taken && clicked(k)) || l.select != was) l.anchor = 0;
             if (taken && !(enter && is_critical(d, key::ENTER))) continue;
             keep_in_view(l);
             if (l.moved) l.moved(l.start, l.select);
             put_list(l, false);
-            return enter ? key::ENTER : key::MOUSE;
+            return enter ? Key(key::ENTER) : k;
         }
         unsigned char c = static_cast<unsigned char>(key_char(k));
         if (c > 0x20 && c < 0x7F && (k >> 8) != 0xE0) {

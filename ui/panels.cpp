@@ -18,23 +18,10 @@ namespace {
 
 constexpr std::string_view PRESS_ANY_KEY = "<Press ANY key to continue>";
 
-std::function<void(std::string_view)> error_sink;
-
 }  // namespace
-
-ErrorSink::ErrorSink(std::function<void(std::string_view)> sink) : previous_(std::move(error_sink))
-{
-    error_sink = std::move(sink);
-}
-
-ErrorSink::~ErrorSink() { error_sink = std::move(previous_); }
 
 void error_panel(std::string_view text)
 {
-    if (error_sink) {
-        error_sink(text);
-        return;
-    }
     std::vector<std::string> lines = text::wrap_text(text, 70);
     // The box fits on the screen: a text longer than that (a very long path)
     // loses its middle lines on screen only.
@@ -82,7 +69,7 @@ bool confirmation_panel(int row, std::string_view text, std::string_view help)
         Key k = dialog_button(d, on_yes ? yes : no);
         if (k == key::MOUSE) {
             // A click on the other button pushes it; elsewhere it does nothing.
-            int i = clicked_area({area_of(yes), area_of(no)});
+            int i = clicked_area(k, {area_of(yes), area_of(no)});
             if (i < 0) continue;
             answer = i == 0;
             break;

@@ -1,7 +1,6 @@
 // The toolkit's small standard panels.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,20 +11,6 @@ namespace ui {
 // feed in text begins a new line (a file's name and the reason go below the
 // message).
 void error_panel(std::string_view text);
-
-// While an ErrorSink lives, error panels are not drawn: their text goes to
-// the sink and nothing waits for a key (the headless commands print it on
-// standard error). Sinks nest; the previous one comes back on destruction.
-class ErrorSink {
-public:
-    explicit ErrorSink(std::function<void(std::string_view)> sink);
-    ~ErrorSink();
-    ErrorSink(const ErrorSink&) = delete;
-    ErrorSink& operator=(const ErrorSink&) = delete;
-
-private:
-    std::function<void(std::string_view)> previous_;
-};
 
 // Asks a yes/no question in a panel whose top is at row; true only for Yes.
 // F1 shows the help of "CONFIRM%" and the question, or of help when given

@@ -49,15 +49,15 @@ Key dialog_radioset(const Dialog& d, RadioSet& rs)
             int chosen = 0;
             for (int i = 0; i < n; ++i) {
                 const RadioOption& o = rs.options[static_cast<std::size_t>(i)];
-                if (clicked_in(rs.row + o.row - 1, rs.col + o.col - 1, 1, 4 + text_length(o.text))) chosen = i + 1;
+                if (clicked_in(k, rs.row + o.row - 1, rs.col + o.col - 1, 1, 4 + text_length(o.text))) chosen = i + 1;
             }
             if (chosen) {
                 rs.selection = chosen;
                 continue;
             }
-            if (mouse_in(rs.row, rs.col, rs.h, rs.w)) continue;
+            if (mouse_in(k, rs.row, rs.col, rs.h, rs.w)) continue;
             put_radioset(rs, false);
-            return key::MOUSE;
+            return k;
         }
         if (n == 0) continue;
         if (k == key::SPACE || is_down(k) || is_right(k))

@@ -77,11 +77,11 @@ Key dialog_string(const Dialog& d, StringField& f)
             return k;
         }
         if (k == key::MOUSE) {
-            if (!clicked_in(f.row, f.col, 1, f.width)) {
+            if (!clicked_in(k, f.row, f.col, 1, f.width)) {
                 put_string(f, false);
-                return key::MOUSE;
+                return k;
             }
-            pos = std::min(starts.size(), first_shown(f, pos) + static_cast<std::size_t>(mouse_event().col - f.col));
+            pos = std::min(starts.size(), first_shown(f, pos) + static_cast<std::size_t>(k.mouse.col - f.col));
             fresh = false;
             continue;
         }

@@ -32,12 +32,12 @@ Key get_key(bool keep_shift)
     Key k;
     if (!take_replayed(k)) {
         refresh();
-        int got;
-        while ((got = terminal().wait_key(-1)) < 0) {
+        std::optional<Key> got;
+        while (!(got = terminal().wait_key(-1))) {
         }
         // The message of the last command stays only until the next key.
         clear_message();
-        k = static_cast<Key>(got);
+        k = *got;
     }
     // Only a list that marks rows tells Shift-Up from Up; everywhere else a
     // Shift cursor key moves as the plain one.
@@ -45,20 +45,18 @@ Key get_key(bool keep_shift)
     return k;
 }
 
-int poll_key()
+std::optional<Key> poll_key()
 {
     Key k;
     if (take_replayed(k)) return k;
     return terminal().wait_key(0);
 }
 
-void replay_key(Key k) { replayed.push_back(k); }
+void replay_key(const Key& k) { replayed.push_back(k); }
 
 void reset_input()
 {
     replayed.clear();
-    set_mouse_event({});
-    set_unicode_char(0);
 }
 
 void beep(int hz, int ms) { terminal().beep(hz, ms); }

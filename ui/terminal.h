@@ -2,6 +2,8 @@
 // through curses, or a headless backend whose keys come from a script.
 #pragma once
 
+#include <optional>
+
 #include "ui/keys.h"
 #include "ui/screen.h"
 
@@ -12,8 +14,8 @@ public:
     virtual ~Terminal() = default;
     // Shows the screen of record and the cursor.
     virtual void present(const Screen& s, const Cursor& c) = 0;
-    // Waits up to timeout_ms (-1: for ever) for a key; -1 when none came.
-    virtual int wait_key(int timeout_ms) = 0;
+    // Waits up to timeout_ms (-1: for ever) for a key; none when none came.
+    virtual std::optional<Key> wait_key(int timeout_ms) = 0;
     // A descriptor that turns readable when input arrives (-1: none), so a
     // transfer can wait in poll() on the port and the keyboard together.
     virtual int input_fd() const { return -1; }
@@ -33,13 +35,12 @@ void refresh();
 // Shows the screen, then waits for a key. A Shift cursor key comes as its
 // plain key unless keep_shift (a list that marks rows).
 Key get_key(bool keep_shift = false);
-// A key if one is waiting, else -1; never waits.
-int poll_key();
+// A key if one is waiting, else none; never waits.
+std::optional<Key> poll_key();
 // Hands k to the next get_key or poll_key again, before any new key (a
-// dialog gives a click that landed on another of its items to that item;
-// mouse_event() still tells what the click was).
-void replay_key(Key k);
-// Forgets keys waiting to be replayed and the last mouse event.
+// dialog gives a click that landed on another of its items to that item).
+void replay_key(const Key& k);
+// Forgets keys waiting to be replayed.
 void reset_input();
 void beep(int hz, int ms);
 void bell();

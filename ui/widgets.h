@@ -106,6 +106,6 @@ Area area_of(const RadioSet& rs);
 Area area_of(const StringField& f);
 Area area_of(const ListBox& l);
 // The index of the area the last mouse event clicked, -1 for none.
-int clicked_area(const std::vector<Area>& areas);
+int clicked_area(const Key& k, const std::vector<Area>& areas);
 
 }  // namespace ui

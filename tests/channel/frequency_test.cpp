@@ -7,6 +7,7 @@
 #include "channel/frequency.h"
 #include "dialogs/edit_panel.h"
 #include "support/fixture.h"
+#include "support/frequency_rules.h"
 
 using channel::Mhz;
 
@@ -22,14 +23,14 @@ TEST(FrequencyRule, BandAndRaster)
 {
     struct Case {
         std::uint16_t mhz, khz;
-        int valid;
+        bool valid;
     } cases[] = {
         {450, 125, 1},  {450, 50, 1},    {450, 375, 1},  {450, 75, 0},  {450, 25, 0},
         {499, 9950, 1}, {499, 9975, 0},  {500, 0, 0},    {399, 9950, 0}, {400, 0, 1},
         {499, 9999, 0}, {450, 10000, 0}, {450, 10250, 0}, {0, 0, 0},    {65535, 0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(channel::is_valid_frequency(c.mhz, c.khz), c.valid) << c.mhz << "." << c.khz;
+        EXPECT_EQ(test::is_valid_frequency(c.mhz, c.khz), c.valid) << c.mhz << "." << c.khz;
 }
 
 TEST(FrequencyRule, ConversionsOfFrequencyAndOffsetTexts)
@@ -101,7 +102,7 @@ TEST(FrequencyRule, CombinationWithBorrowAndCarry)
         std::ostringstream what;
         what << c.freq.mhz << "." << c.freq.khz << " shift " << c.shift << " offset " << c.offset.mhz << "."
              << c.offset.khz;
-        EXPECT_EQ(channel::validate_both(c.freq, c.offset, c.shift), c.fault == OK ? 1 : 0) << what.str();
+        EXPECT_EQ(test::validate_both(c.freq, c.offset, c.shift), c.fault == OK) << what.str();
         EXPECT_EQ(channel::combination_fault(c.freq, c.offset, c.shift), c.fault) << what.str();
     }
 }

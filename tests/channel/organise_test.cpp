@@ -163,7 +163,7 @@ TEST(Organise, SortPacksFromTheFirstNumberBlanksLastAndKeepsEqualsInOrder)
          {line(2, A), line(3, B, "Non", " 67.0", " 67.0"), line(4, B, "Enc", "250.3", " 67.0"),
           line(5, B, "TSQ", "100.0", " 67.0"), line(6, C), line(7, D)}},
         {"keeping the order closes the gaps", mixed,
-         [](Table& t) { return pack_channels(t, {2, 20}); }, "",
+         [](Table& t) { return sort_channels(t, {2, 20}, SortKey::KEEP_ORDER); }, "",
          {line(2, D), line(3, B, "TSQ", "100.0", " 67.0"), line(4, A), line(5, B, "Non", " 67.0", " 67.0"),
           line(6, B, "Enc", "250.3", " 67.0"), line(7, C)}},
         {"only inside the range", {{0, {D}}, {5, {C}}, {6, {A}}, {9, {B}}},

@@ -327,11 +327,11 @@ TEST_F(CliFailures, WhenOneOutputCannotKeepItsOldFileNoneIsReplaced)
         test::write_bytes(at("mine.eep"), MINE);
         test::write_bytes(at("mine.img"), old_image);
         int keeps = 0;
-        os::set_write_hook([&](os::WriteStep step, std::size_t) {
+        auto full_state_dir = [&](os::WriteStep step, std::size_t) {
             return step == os::WriteStep::keep && ++keeps == c.failing_keep ? ENOSPC : 0;
-        });
-        bool written = cli::write_outputs({{at("mine.eep"), "new table"}, {at("mine.img"), "new image"}});
-        os::set_write_hook(nullptr);
+        };
+        bool written =
+            cli::write_outputs({{at("mine.eep"), "new table"}, {at("mine.img"), "new image"}}, full_state_dir);
         EXPECT_FALSE(written);
         EXPECT_EQ(test::read_bytes(at("mine.eep")), MINE);
         EXPECT_EQ(test::read_bytes(at("mine.img")), old_image);

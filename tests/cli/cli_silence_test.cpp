@@ -37,13 +37,13 @@ struct CliSilence : ::testing::Test {
     {
         ::setenv("XDG_STATE_HOME", dir.path.c_str(), 1);
         ::setenv("EEP_DUMP_DIR", dir.path.c_str(), 1);
-        program::set_com_device(1, "/dev/ttyUSB0");
+
     }
     // The clock the test turns.
     cloning::Clock clock = [this] { return clock_ms; };
     void TearDown() override
     {
-        program::set_com_device(1, "");
+
         ::unsetenv("XDG_STATE_HOME");
         ::unsetenv("EEP_DUMP_DIR");
     }

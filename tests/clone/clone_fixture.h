@@ -12,7 +12,7 @@
 #include "dialogs/radio_transfers.h"
 #include "image/decode.h"
 #include "image/layout.h"
-#include "program/paths.h"
+#include "program/com_devices.h"
 #include "program/state.h"
 #include "serial/frame.h"
 #include "serial/port.h"
@@ -65,8 +65,14 @@ struct CloneTest : ScreenTest {
     channel::Document doc;
     // The writes and reads of the Radio menu, on COM1.
     // They talk through session.line: a test's port and clock go there.
-    dialogs::TransferResult write_all() const { return dialogs::write_all(doc, 1, session.line); }
-    dialogs::ReadResult read_all() const { return dialogs::read_all(1, session.line); }
+    dialogs::TransferResult write_all() const
+    {
+        return dialogs::write_all(doc, 1, program::com_device(session.devices, 1), session.line);
+    }
+    dialogs::ReadResult read_all() const
+    {
+        return dialogs::read_all(1, program::com_device(session.devices, 1), session.line);
+    }
 
     void SetUp() override
     {
@@ -80,7 +86,7 @@ struct CloneTest : ScreenTest {
     std::string saved_state_home;
     void TearDown() override
     {
-        program::set_com_device(1, "");
+
         ::unsetenv("EEP_DUMP_DIR");
         if (saved_state_home.empty()) ::unsetenv("XDG_STATE_HOME");
         else ::setenv("XDG_STATE_HOME", saved_state_home.c_str(), 1);
@@ -100,10 +106,11 @@ struct CloneTest : ScreenTest {
             ui::key::ENTER);
     }
 
-    // Points COM1 at device and the dumps and image backups into dir.
-    static void connect(const std::string& device, const std::string& dir)
+    // Points the session's COM1 at device and the dumps and image backups
+    // into dir.
+    void connect(const std::string& device, const std::string& dir)
     {
-        program::set_com_device(1, device);
+        program::set_com_device(session.devices, 1, device);
         ::setenv("EEP_DUMP_DIR", dir.c_str(), 1);
         ::setenv("XDG_STATE_HOME", dir.c_str(), 1);
     }

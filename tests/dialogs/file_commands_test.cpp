@@ -26,11 +26,6 @@ constexpr const char* OVERWRITE = "File Exists.  Overwrite?";
 
 struct FileCommands : ScreenTest {
     TempDir dir;
-    void TearDown() override
-    {
-        os::inject_write_failure(os::WriteStep::none, 0);
-        ScreenTest::TearDown();
-    }
     // A table with one channel that differs from the example file.
     void edit_table()
     {
@@ -226,9 +221,8 @@ TEST_F(FileCommands, AWriteFailingAtAnyStepLeavesThePreviousFileWhole)
         write_bytes("TABLE.EEP", old);
         session.doc.filename = "TABLE.EEP";
         edit_table();
-        os::inject_write_failure(r.step, ENOSPC);
         term.push(char_key('y')).push(ui::key::ESC);
-        dialogs::save_file(session.doc);
+        dialogs::save_file(session.doc, [&r](os::WriteStep s, std::size_t) { return s == r.step ? ENOSPC : 0; });
         EXPECT_TRUE(term.saw(r.message));
         EXPECT_TRUE(term.saw("TABLE.EEP: No space left on device"));
         EXPECT_EQ(read_bytes("TABLE.EEP"), old);
@@ -236,7 +230,6 @@ TEST_F(FileCommands, AWriteFailingAtAnyStepLeavesThePreviousFileWhole)
         EXPECT_EQ(session.doc.is_saved, 0);
         EXPECT_TRUE(term.script_empty());
     }
-    os::inject_write_failure(os::WriteStep::none, 0);
     term.push(char_key('y'));
     dialogs::save_file(session.doc);
     EXPECT_EQ(read_bytes("TABLE.EEP"), table_file());

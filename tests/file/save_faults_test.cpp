@@ -46,11 +46,6 @@ struct SaveFaults : ScreenTest {
         }
         session.doc.is_saved = 0;
     }
-    void TearDown() override
-    {
-        os::set_write_hook({});
-        ScreenTest::TearDown();
-    }
     std::string new_file() { return file::eep_text(session.doc.channels, session.doc.settings); }
 
     // The old file is there as it was, alone, and the table is still unsaved
@@ -84,13 +79,13 @@ TEST_F(SaveFaults, AFailureAtEveryStepAndEveryBlockIsReportedAndChangesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "step " << static_cast<int>(c.step) << " at " << c.written);
         bool reached = false;
-        os::set_write_hook([&](WriteStep s, std::size_t written) {
+        auto full_disk = [&](WriteStep s, std::size_t written) {
             if (s != c.step || written != c.written) return 0;
             reached = true;
             return ENOSPC;
-        });
+        };
         term.push(ui::key::ESC);
-        base::Status saved = dialogs::save_it(session.doc);
+        base::Status saved = dialogs::save_it(session.doc, full_disk);
         ASSERT_FALSE(saved.ok());
         // The caller gets what the panel said: the message, the name and the reason.
         EXPECT_EQ(saved.error().text, std::string(c.message) + "\n" + OLD_NAME + ": No space left on device");
@@ -100,7 +95,6 @@ TEST_F(SaveFaults, AFailureAtEveryStepAndEveryBlockIsReportedAndChangesNothing)
         EXPECT_TRUE(term.script_empty());
         expect_untouched(title_row);
     }
-    os::set_write_hook({});
     EXPECT_TRUE(dialogs::save_it(session.doc).ok());
     EXPECT_EQ(read_bytes(OLD_NAME), new_file());
     EXPECT_EQ(dir.names(), std::vector<std::string>{OLD_NAME});
@@ -150,11 +144,11 @@ TEST_F(SaveFaults, ASaveKilledBeforeItsRenameLeavesThePreviousFile)
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            os::set_write_hook([&](WriteStep s, std::size_t written) {
+            auto killed = [&](WriteStep s, std::size_t written) {
                 if (s == c.step && written == c.written) ::raise(SIGKILL);
                 return 0;
-            });
-            os::write_file(OLD_NAME, content);
+            };
+            os::write_file(OLD_NAME, content, {.special = os::Special::through, .before_replace = {}, .fault = killed});
             ::_exit(0);  // not reached when the hook fired
         }
         int status = 0;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "hypertext/viewer.h"
+#include "support/error_panels.h"
 #include "support/fixture.h"
 #include "ui/colors.h"
 #include "ui/help.h"
@@ -344,20 +345,22 @@ TEST_F(HelpViewerTest, AHelpFileFoundNowhereSaysWhereItWasLookedFor)
     help.looked_in = "/opt/eep/bin/ and /opt/eep/share/eep/";
     hypertext::install_help(help);
     write("OTHER.R70", {"=* C", "text"});
-    std::vector<std::string> messages;
-    ui::ErrorSink sink([&](std::string_view m) { messages.emplace_back(m); });
+    term.push(ENTER);  // each error panel waits for a key
     ui::help_system("");
+    term.push(ENTER);
     ui::help_system("HYPE^*");  // beside the help file: looked for in the same places
     term.push(ESC);
     ui::help_system((dir / "OTHER.R70").string() + "^*");  // found elsewhere: no places
     std::string s = "cannot open help file \"";
     const std::string missing = ": No such file or directory";
-    EXPECT_EQ(messages, (std::vector<std::string>{
-                            s + help.file + "\" (looked in /opt/eep/bin/ and /opt/eep/share/eep/)\n" +
-                                help.file + missing,
-                            s + (dir / "HYPE.R70").string() + "\" (looked in /opt/eep/bin/ and /opt/eep/share/eep/)\n" +
-                                (dir / "HYPE.R70").string() + missing,
-                        }));
+    EXPECT_EQ(test::error_panels(term),
+              (std::vector<std::vector<std::string>>{
+                  test::panel_of(s + help.file + "\" (looked in /opt/eep/bin/ and /opt/eep/share/eep/)\n" +
+                                 help.file + missing),
+                  test::panel_of(s + (dir / "HYPE.R70").string() +
+                                 "\" (looked in /opt/eep/bin/ and /opt/eep/share/eep/)\n" +
+                                 (dir / "HYPE.R70").string() + missing),
+              }));
 }
 
 TEST_F(HelpViewerTest, AHelpFileThatIsNoRegularFileIsRefusedWithoutWaiting)
@@ -365,12 +368,12 @@ TEST_F(HelpViewerTest, AHelpFileThatIsNoRegularFileIsRefusedWithoutWaiting)
     // Nobody writes this FIFO: reading it as a file would wait for ever.
     write("TALVIR.R70", {"=* C", "text"});
     ASSERT_EQ(::mkfifo((dir / "PIPE.R70").c_str(), 0600), 0);
-    std::vector<std::string> messages;
-    ui::ErrorSink sink([&](std::string_view m) { messages.emplace_back(m); });
+    term.push(ENTER);  // for the error panel
     ui::help_system((dir / "PIPE.R70").string() + "^*");
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "cannot open help file \"" + (dir / "PIPE.R70").string() + "\"\n" +
-                               (dir / "PIPE.R70").string() + ": it is not a regular file");
+    std::vector<std::vector<std::string>> panels = test::error_panels(term);
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_EQ(panels[0], test::panel_of("cannot open help file \"" + (dir / "PIPE.R70").string() + "\"\n" +
+                                        (dir / "PIPE.R70").string() + ": it is not a regular file"));
 }
 
 TEST_F(HelpViewerTest, TooManyLevelsAreRefused)

@@ -10,6 +10,7 @@
 #include "image/channel_block.h"
 #include "image/decode.h"
 #include "image/layout.h"
+#include "support/frequency_rules.h"
 
 using namespace image;
 
@@ -219,7 +220,7 @@ TEST_F(RoundTrip, EveryValidFrequencyWithVaryingFields)
     int i = 0;
     for (int mhz = 400; mhz <= 499; ++mhz)
         for (int khz = 0; khz <= 9975; khz += 25) {
-            if (!channel::is_valid_frequency(static_cast<std::uint16_t>(mhz), static_cast<std::uint16_t>(khz)))
+            if (!test::is_valid_frequency(static_cast<std::uint16_t>(mhz), static_cast<std::uint16_t>(khz)))
                 continue;
             ++i;
             channel::Fields f;
@@ -231,7 +232,7 @@ TEST_F(RoundTrip, EveryValidFrequencyWithVaryingFields)
             f.shift_select = 1 + i % 3;
             channel::Mhz fm{static_cast<std::uint16_t>(mhz), static_cast<std::uint16_t>(khz)};
             channel::Mhz om{static_cast<std::uint16_t>(omhz), static_cast<std::uint16_t>(okhz)};
-            if (!channel::validate_both(fm, om, f.shift_select)) f.shift_select = 1;
+            if (!test::validate_both(fm, om, f.shift_select)) f.shift_select = 1;
             f.ctcss_select = 1 + i / 3 % 3;
             f.tsq_select = 1 + i % 38;
             f.enc_select = 1 + i * 7 % 38;
@@ -256,7 +257,7 @@ TEST_F(RoundTrip, EveryOffsetInEveryDirection)
                 channel::Mhz fm{static_cast<std::uint16_t>(shift == 2 ? 499 : 400),
                                 static_cast<std::uint16_t>(shift == 2 ? 9950 : 0)};
                 channel::Mhz om{static_cast<std::uint16_t>(omhz), static_cast<std::uint16_t>(okhz)};
-                if (!channel::validate_both(fm, om, shift)) continue;
+                if (!test::validate_both(fm, om, shift)) continue;
                 check(omhz, f);
                 if (HasFatalFailure()) return;
             }

@@ -32,8 +32,8 @@ struct ComDevice : test::PanelTest {
         ::unsetenv("EEP_COM1");
         ::unsetenv("EEP_COM2");
         std::ofstream(cfg(), std::ios::binary) << KEPT;
-        program::read_config(session.com_port);
-        ASSERT_EQ(program::com_device(1), test::FakeDevices::FTDI_ID);
+        program::read_config(session.com_port, session.devices);
+        ASSERT_EQ(program::com_device(session.devices, 1), test::FakeDevices::FTDI_ID);
     }
     // EEP.CFG as the dialog finds it: COM1 on the USB adapter's by-id name.
     const std::string KEPT = std::string("Default Com Port : COM1\r\nCOM1 Device : ") + test::FakeDevices::FTDI_ID + "\r\n";
@@ -89,13 +89,13 @@ TEST_F(ComDevice, ANetworkPortKeptInTheFileIsShownAndKeptOnOK)
         SCOPED_TRACE(c.url);
         std::string kept = "Default Com Port : COM1\r\nCOM1 Device : " + c.url + "\r\n";
         std::ofstream(cfg(), std::ios::binary) << kept;
-        program::reset_com_devices();
-        program::read_config(session.com_port);
+        session.devices = {};
+        program::read_config(session.com_port, session.devices);
         term.then([&] { expect_layout(c.line); });
         keys({k::ENTER});
         menu::com_port_panel(session);
         EXPECT_TRUE(term.script_empty());
-        EXPECT_EQ(program::com_device(1), c.url);
+        EXPECT_EQ(program::com_device(session.devices, 1), c.url);
         EXPECT_EQ(cfg_content(), kept);
     }
 }
@@ -128,13 +128,13 @@ TEST_F(ComDevice, DeviceListsTheMachinesDevicesAndPicksOneForTheHighlightedPort)
     EXPECT_EQ(row(16, 66, 4), "com2");
     EXPECT_EQ(cfg_content(), std::string("Default Com Port : COM2\r\nCOM1 Device : ") + test::FakeDevices::FTDI_ID +
                                  "\r\nCOM2 Device : /dev/ttyS0\r\n");
-    EXPECT_EQ(program::com_device(2), "/dev/ttyS0");
+    EXPECT_EQ(program::com_device(session.devices, 2), "/dev/ttyS0");
 
     // the next start reads it back
-    program::reset_com_devices();
-    program::read_config(session.com_port);
-    EXPECT_EQ(program::com_device(2), "/dev/ttyS0");
-    EXPECT_EQ(program::com_device(1), test::FakeDevices::FTDI_ID);
+    session.devices = {};
+    program::read_config(session.com_port, session.devices);
+    EXPECT_EQ(program::com_device(session.devices, 2), "/dev/ttyS0");
+    EXPECT_EQ(program::com_device(session.devices, 1), test::FakeDevices::FTDI_ID);
 }
 
 TEST_F(ComDevice, APickWinsOverTheEnvironmentForThisRun)
@@ -149,8 +149,8 @@ TEST_F(ComDevice, APickWinsOverTheEnvironmentForThisRun)
     keys({k::DOWN, k::ENTER, k::ENTER});
     menu::com_port_panel(session);
     EXPECT_TRUE(term.script_empty());
-    EXPECT_EQ(program::com_device(1), test::FakeDevices::FTDI_ID);
-    EXPECT_EQ(program::remembered_device(1), test::FakeDevices::FTDI_ID);
+    EXPECT_EQ(program::com_device(session.devices, 1), test::FakeDevices::FTDI_ID);
+    EXPECT_EQ(program::remembered_device(session.devices, 1), test::FakeDevices::FTDI_ID);
     ::unsetenv("EEP_COM1");
 }
 
@@ -178,12 +178,12 @@ TEST_F(ComDevice, EscapeInTheListOrCancelInTheDialogKeepsEverything)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(cfg());
-        program::set_com_device(1, "");
+        program::set_com_device(session.devices, 1, "");
         for (ui::Key key : c.keys) term.push(key);
         menu::com_port_panel(session);
         EXPECT_TRUE(term.script_empty());
-        EXPECT_EQ(program::com_device(1), test::FakeDevices::FTDI_ID);
-        EXPECT_EQ(program::remembered_device(1), test::FakeDevices::FTDI_ID);
+        EXPECT_EQ(program::com_device(session.devices, 1), test::FakeDevices::FTDI_ID);
+        EXPECT_EQ(program::remembered_device(session.devices, 1), test::FakeDevices::FTDI_ID);
         bool ok = std::string(c.what).ends_with("OK");
         EXPECT_EQ(cfg_content().has_value(), ok);
         if (ok) {
@@ -214,13 +214,13 @@ TEST_F(ComDevice, NoDevicesIsSaidInTheListAndANetworkPortCanStillBeTyped)
     keys({k::ENTER});
     menu::com_port_panel(session);
     EXPECT_TRUE(term.script_empty());
-    EXPECT_EQ(program::com_device(1), "rfc2217://[::1]:2000");
+    EXPECT_EQ(program::com_device(session.devices, 1), "rfc2217://[::1]:2000");
     EXPECT_EQ(cfg_content(), std::string("Default Com Port : COM1\r\nCOM1 Device : rfc2217://[::1]:2000\r\n"));
 
     // the next start reads it back, and the dialog shows it again
-    program::reset_com_devices();
-    program::read_config(session.com_port);
-    EXPECT_EQ(program::com_device(1), "rfc2217://[::1]:2000");
+    session.devices = {};
+    program::read_config(session.com_port, session.devices);
+    EXPECT_EQ(program::com_device(session.devices, 1), "rfc2217://[::1]:2000");
     term.then([] { expect_at({12, 24, "Device: rfc2217://[::1]:2000"}); });
     keys({k::ESC});
     menu::com_port_panel(session);
@@ -248,8 +248,8 @@ TEST_F(ComDevice, WhatIsTypedWinsOverTheListAndAMalformedURLIsRefused)
     keys({k::ENTER});
     menu::com_port_panel(session);
     EXPECT_TRUE(term.script_empty());
-    EXPECT_EQ(program::com_device(1), "socket://shack:4001");
-    EXPECT_EQ(program::remembered_device(1), "socket://shack:4001");
+    EXPECT_EQ(program::com_device(session.devices, 1), "socket://shack:4001");
+    EXPECT_EQ(program::remembered_device(session.devices, 1), "socket://shack:4001");
 }
 
 }  // namespace

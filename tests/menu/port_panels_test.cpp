@@ -117,7 +117,7 @@ TEST_F(PanelTest, Com2WithOkIsWrittenToEepCfgAndReadBackAfterARestart)
 
     session = menu::Session{};
     ASSERT_EQ(session.com_port, 1);
-    program::read_config(session.com_port);
+    program::read_config(session.com_port, session.devices);
     EXPECT_EQ(session.com_port, 2);
 
     keys({k::ALT_1, k::ENTER});

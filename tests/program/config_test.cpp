@@ -19,6 +19,7 @@ namespace {
 struct Config : ::testing::Test {
     std::filesystem::path home;
     std::int16_t com_port = 1;  // the port EEP.CFG is read into and written from
+    program::ComDevices devices;  // and its devices
     void SetUp() override
     {
         std::string tmpl = (std::filesystem::temp_directory_path() / "eep-config-XXXXXX").string();
@@ -66,7 +67,7 @@ TEST_F(Config, FirstLineNamesThePort)
         std::filesystem::remove(program::config_path());
         if (c.content) std::ofstream(program::config_path(), std::ios::binary) << *c.content;
         com_port = c.start;
-        program::read_config(com_port);
+        program::read_config(com_port, devices);
         EXPECT_EQ(com_port, c.expected);
     }
 }
@@ -75,7 +76,7 @@ TEST_F(Config, AnUnreadableConfigKeepsThePort)
 {
     std::filesystem::create_directory(program::config_path());
     com_port = 2;
-    program::read_config(com_port);
+    program::read_config(com_port, devices);
     EXPECT_EQ(com_port, 2);
 }
 
@@ -101,7 +102,7 @@ TEST_F(Config, AReadThatFailedNamesTheFileAndWhy)
         std::filesystem::remove_all(program::config_path());
         c.make();
         com_port = 2;
-        base::Status read = program::read_config(com_port);
+        base::Status read = program::read_config(com_port, devices);
         ASSERT_EQ(read.ok(), c.ok) << (read.ok() ? "" : read.error().text);
         if (c.ok) continue;
         EXPECT_EQ(com_port, 2);
@@ -116,9 +117,9 @@ TEST_F(Config, AConfigThatIsNoRegularFileIsIgnoredWithoutWaiting)
     // Nobody writes or reads this FIFO: opening it plainly would wait for ever.
     ASSERT_EQ(::mkfifo(program::config_path().c_str(), 0600), 0);
     com_port = 2;
-    program::read_config(com_port);
+    program::read_config(com_port, devices);
     EXPECT_EQ(com_port, 2);
-    EXPECT_FALSE(program::write_config(com_port));
+    EXPECT_FALSE(program::write_config(com_port, devices));
     EXPECT_TRUE(std::filesystem::is_fifo(program::config_path()));
 }
 
@@ -126,10 +127,10 @@ TEST_F(Config, WriteReplacesTheWholeFile)
 {
     std::ofstream(program::config_path(), std::ios::binary) << "Default Com Port : COM2\r\nsecond line\r\n";
     com_port = 1;
-    EXPECT_TRUE(program::write_config(com_port));
+    EXPECT_TRUE(program::write_config(com_port, devices));
     EXPECT_EQ(test::read_bytes(program::config_path()), "Default Com Port : COM1\r\n");
     com_port = 7;  // anything but 2 is written as COM1
-    EXPECT_TRUE(program::write_config(com_port));
+    EXPECT_TRUE(program::write_config(com_port, devices));
     EXPECT_EQ(test::read_bytes(program::config_path()), "Default Com Port : COM1\r\n");
 }
 
@@ -158,25 +159,25 @@ TEST_F(Config, FurtherLinesRememberTheDevices)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        program::reset_com_devices();
+        devices = {};
         com_port = 1;
         std::ofstream(program::config_path(), std::ios::binary | std::ios::trunc) << c.content;
-        program::read_config(com_port);
-        EXPECT_EQ(program::remembered_device(1), c.com1);
-        EXPECT_EQ(program::remembered_device(2), c.com2);
+        program::read_config(com_port, devices);
+        EXPECT_EQ(program::remembered_device(devices, 1), c.com1);
+        EXPECT_EQ(program::remembered_device(devices, 2), c.com2);
         EXPECT_EQ(com_port, c.port);
     }
     std::filesystem::remove(program::config_path());
-    program::remember_device(1, "/dev/stale");
-    program::read_config(com_port);
-    EXPECT_EQ(program::remembered_device(1), "") << "a missing file remembers nothing";
+    program::remember_device(devices, 1, "/dev/stale");
+    program::read_config(com_port, devices);
+    EXPECT_EQ(program::remembered_device(devices, 1), "") << "a missing file remembers nothing";
 }
 
 TEST_F(Config, TheFirstLineStaysTheDosLineAndTheDevicesFollow)
 {
     com_port = 2;
-    program::remember_device(2, "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A601-if00-port0");
-    ASSERT_TRUE(program::save_config(com_port).ok());
+    program::remember_device(devices, 2, "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A601-if00-port0");
+    ASSERT_TRUE(program::save_config(com_port, devices).ok());
     const std::string written = test::read_bytes(program::config_path());
     EXPECT_EQ(written,
               "Default Com Port : COM2\r\n"
@@ -184,11 +185,11 @@ TEST_F(Config, TheFirstLineStaysTheDosLineAndTheDevicesFollow)
     // A reader of the first line alone gets the port, as from the DOS file.
     EXPECT_EQ(program::com_port_from_line(written.substr(0, written.find('\r')), 1), 2);
 
-    program::reset_com_devices();
-    program::read_config(com_port);
+    devices = {};
+    program::read_config(com_port, devices);
     EXPECT_EQ(com_port, 2);
-    EXPECT_EQ(program::remembered_device(2), "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A601-if00-port0");
-    EXPECT_EQ(program::remembered_device(1), "");
+    EXPECT_EQ(program::remembered_device(devices, 2), "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A601-if00-port0");
+    EXPECT_EQ(program::remembered_device(devices, 1), "");
 }
 
 TEST_F(Config, OnlyAPathWithoutLineEndsIsKept)
@@ -203,7 +204,7 @@ TEST_F(Config, OnlyAPathWithoutLineEndsIsKept)
 TEST_F(Config, AFailedWriteNamesTheFile)
 {
     std::filesystem::create_directory(program::config_path());
-    base::Status saved = program::save_config(com_port);
+    base::Status saved = program::save_config(com_port, devices);
     ASSERT_FALSE(saved.ok());
     const std::string& why = saved.error().text;
     EXPECT_TRUE(why.starts_with("cannot write " + program::config_path() + ": ")) << why;

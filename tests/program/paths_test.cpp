@@ -43,18 +43,17 @@ struct Env {
 struct Paths : ::testing::Test {
     test::TempDir dir;
     std::int16_t com_port = 1;
+    program::ComDevices devices;
     Env env;
     std::string saved_dir = program::program_dir;
     void SetUp() override
     {
-        program::reset_com_devices();
         fs::create_directories(dir.path / "usr/bin");
         program::program_dir = (dir.path / "usr/bin").string() + "/";
     }
     void TearDown() override
     {
         program::program_dir = saved_dir;
-        program::reset_com_devices();
     }
     std::string at(const std::string& rel) const { return (dir.path / rel).string(); }
 };
@@ -91,16 +90,16 @@ TEST_F(Paths, TheConfigHomeIsMadeOnTheFirstWriteAndNoOtherDirectory)
     env.set("EEP_HOME", std::nullopt);
     env.set("XDG_CONFIG_HOME", at("config"));
     com_port = 2;
-    program::read_config(com_port);  // nothing there yet: nothing is made
+    program::read_config(com_port, devices);  // nothing there yet: nothing is made
     EXPECT_FALSE(fs::exists(at("config")));
-    ASSERT_TRUE(program::save_config(com_port).ok());
+    ASSERT_TRUE(program::save_config(com_port, devices).ok());
     EXPECT_EQ(test::read_bytes(at("config/eep/EEP.CFG")), "Default Com Port : COM2\r\n");
     struct stat st;
     ASSERT_EQ(::stat(at("config/eep").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     env.set("EEP_HOME", at("absent"));
-    EXPECT_FALSE(program::save_config(com_port).ok());
+    EXPECT_FALSE(program::save_config(com_port, devices).ok());
     EXPECT_FALSE(fs::exists(at("absent"))) << "EEP_HOME is never made";
 }
 
@@ -139,19 +138,19 @@ TEST_F(Paths, ComDeviceFromOptionEnvironmentEepCfgOrDefault)
     for (const Case& c : cases)
         for (int port : {1, 2}) {
             SCOPED_TRACE(std::string(c.what) + " for COM" + std::to_string(port));
-            program::reset_com_devices();
+            devices = {};
             env.set("EEP_COM1", std::nullopt);
             env.set("EEP_COM2", std::nullopt);
-            program::set_com_device(port, c.option);
+            program::set_com_device(devices, port, c.option);
             env.set(port == 1 ? "EEP_COM1" : "EEP_COM2", c.env);
-            program::remember_device(port, c.remembered);
-            program::ComDevice d = program::com_device_of(port);
+            program::remember_device(devices, port, c.remembered);
+            program::ComDevice d = program::com_device_of(devices, port);
             std::string expected = c.expected.empty() ? (port == 1 ? "/dev/ttyS0" : "/dev/ttyS1") : c.expected;
             EXPECT_EQ(d.path, expected);
             EXPECT_EQ(d.source, c.source);
-            EXPECT_EQ(program::com_device(port), expected);
+            EXPECT_EQ(program::com_device(devices, port), expected);
             // the other port keeps its own
-            EXPECT_EQ(program::com_device(3 - port), port == 1 ? "/dev/ttyS1" : "/dev/ttyS0");
+            EXPECT_EQ(program::com_device(devices, 3 - port), port == 1 ? "/dev/ttyS1" : "/dev/ttyS0");
         }
     EXPECT_EQ(program::source_name(2, program::DeviceSource::OPTION), "--com2");
     EXPECT_EQ(program::source_name(1, program::DeviceSource::ENVIRONMENT), "EEP_COM1");

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "program/paths.h"
+#include "program/com_devices.h"
 #include "serial/port_finder.h"
 #include "support/fake_devices.h"
 #include "support/temp_dir.h"
@@ -21,12 +21,10 @@ struct PortFinder : ::testing::Test {
     void SetUp() override
     {
         ::setenv("EEP_PORTS_ROOT", dir.path.c_str(), 1);
-        program::reset_com_devices();
     }
     void TearDown() override
     {
         ::unsetenv("EEP_PORTS_ROOT");
-        program::reset_com_devices();
     }
     static std::string group_name(gid_t g)
     {
@@ -147,13 +145,14 @@ TEST_F(PortFinder, TheComPortOfADeviceByAnyNameThatLeadsToIt)
     EXPECT_FALSE(serial::names_device("/dev/ttyUSB0", acm));
     EXPECT_FALSE(serial::names_device("/dev/nothing", acm));
 
-    program::remember_device(1, test::FakeDevices::FTDI_ID);
-    program::set_com_device(2, test::FakeDevices::ACM_PATH);
-    EXPECT_EQ(serial::coms_of(ftdi), std::vector<int>{1});
-    EXPECT_EQ(serial::coms_of(acm), std::vector<int>{2});
-    EXPECT_EQ(serial::coms_of(found[1]), std::vector<int>{}) << "ttyS0 is the default of COM1 only while nothing else is";
-    program::set_com_device(2, "/dev/ttyUSB0");
-    EXPECT_EQ(serial::coms_of(ftdi), (std::vector<int>{1, 2}));
+    program::ComDevices coms;
+    program::remember_device(coms, 1, test::FakeDevices::FTDI_ID);
+    program::set_com_device(coms, 2, test::FakeDevices::ACM_PATH);
+    EXPECT_EQ(serial::coms_of(ftdi, coms), std::vector<int>{1});
+    EXPECT_EQ(serial::coms_of(acm, coms), std::vector<int>{2});
+    EXPECT_EQ(serial::coms_of(found[1], coms), std::vector<int>{}) << "ttyS0 is the default of COM1 only while nothing else is";
+    program::set_com_device(coms, 2, "/dev/ttyUSB0");
+    EXPECT_EQ(serial::coms_of(ftdi, coms), (std::vector<int>{1, 2}));
 }
 
 TEST_F(PortFinder, NoTreeNoDevices)

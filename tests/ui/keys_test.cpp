@@ -65,11 +65,13 @@ TEST(KeyDecoder, ACharacterWithoutACodeOfItsOwnComesWithItsUnicode)
     KeyDecoder d(true);
     d.feed("\xc5\x82\xe2\x98\xba\xc3\xa9", 0);
     ASSERT_TRUE(d.has_key());
-    EXPECT_EQ(d.pop(), ui::key::UNICODE);
-    EXPECT_EQ(ui::unicode_char(), U'\u0142');
-    EXPECT_EQ(ui::typed_char(ui::key::UNICODE), U'\u0142');
-    EXPECT_EQ(d.pop(), ui::key::UNICODE);
-    EXPECT_EQ(ui::unicode_char(), U'\u263A');
+    Key l = d.pop();
+    EXPECT_EQ(l, ui::key::UNICODE);
+    EXPECT_EQ(l.unicode, U'\u0142');
+    EXPECT_EQ(ui::typed_char(l), U'\u0142');
+    Key smile = d.pop();
+    EXPECT_EQ(smile, ui::key::UNICODE);
+    EXPECT_EQ(smile.unicode, U'\u263A');
     EXPECT_EQ(d.pop(), 0x0082);
     EXPECT_FALSE(d.has_key());
     // What each key types.
@@ -178,7 +180,7 @@ std::vector<MouseEvent> mice(std::string_view bytes)
     d.tick(1000);
     std::vector<MouseEvent> events;
     while (d.has_key())
-        if (d.pop() == ui::key::MOUSE) events.push_back(ui::mouse_event());
+        if (Key k = d.pop(); k == ui::key::MOUSE) events.push_back(k.mouse);
     return events;
 }
 
@@ -213,8 +215,9 @@ TEST(KeyDecoder, TwoQuickClicksOnOneCellAreADoubleClick)
     auto next = [&](std::string_view bytes, long ms) {
         d.feed(bytes, ms);
         EXPECT_TRUE(d.has_key());
-        EXPECT_EQ(d.pop(), ui::key::MOUSE);
-        return ui::mouse_event().kind;
+        Key k = d.pop();
+        EXPECT_EQ(k, ui::key::MOUSE);
+        return k.mouse.kind;
     };
     EXPECT_EQ(next("\x1b[<0;5;5M", 0), MouseKind::CLICK);
     EXPECT_EQ(next("\x1b[<0;5;5M", 300), MouseKind::DOUBLE_CLICK);
@@ -225,6 +228,27 @@ TEST(KeyDecoder, TwoQuickClicksOnOneCellAreADoubleClick)
     EXPECT_EQ(next("\x1b[<2;6;5M", 1010), MouseKind::CLICK);
 }
 
+TEST(KeyDecoder, EachKeyKeepsItsOwnEventAndCharacter)
+{
+    // Keys taken first and looked at later still tell their own payload.
+    KeyDecoder d;
+    d.feed("\x1b[<0;3;2M\xc5\x82\x1b[<64;9;7M\xe2\x98\xba", 0);
+    std::vector<Key> keys;
+    while (d.has_key()) keys.push_back(d.pop());
+    ASSERT_EQ(keys, (std::vector<Key>{ui::key::MOUSE, ui::key::UNICODE, ui::key::MOUSE, ui::key::UNICODE}));
+    EXPECT_EQ(keys[0].mouse, (MouseEvent{1, 2, MouseKind::CLICK}));
+    EXPECT_EQ(keys[2].mouse, (MouseEvent{6, 8, MouseKind::WHEEL_UP}));
+    EXPECT_EQ(ui::typed_char(keys[1]), U'\u0142');
+    EXPECT_EQ(ui::typed_char(keys[3]), U'\u263A');
+    EXPECT_TRUE(ui::clicked_in(keys[0], 1, 2, 1, 1));
+    EXPECT_FALSE(ui::clicked(keys[2]));
+    EXPECT_EQ(ui::wheel_turn(keys[2]), -1);
+    EXPECT_EQ(ui::wheel_turn(keys[0]), 0);
+    // A key that is no mouse event is clicked nowhere.
+    EXPECT_FALSE(ui::clicked(ui::key::ENTER));
+    EXPECT_FALSE(ui::mouse_in(ui::key::SPACE, 0, 0, 25, 80));
+}
+
 TEST(KeyDecoder, SplitOrBrokenMouseReportsNeitherHangNorLeak)
 {
     KeyDecoder d;
@@ -233,8 +257,9 @@ TEST(KeyDecoder, SplitOrBrokenMouseReportsNeitherHangNorLeak)
     EXPECT_FALSE(d.has_key());
     d.feed("M", 8);
     ASSERT_TRUE(d.has_key());
-    EXPECT_EQ(d.pop(), ui::key::MOUSE);
-    EXPECT_EQ(ui::mouse_event(), (MouseEvent{6, 11, MouseKind::CLICK}));
+    Key k = d.pop();
+    EXPECT_EQ(k, ui::key::MOUSE);
+    EXPECT_EQ(k.mouse, (MouseEvent{6, 11, MouseKind::CLICK}));
     // A report broken by a stray byte is dropped up to it; one cut short
     // gives Esc once its delay is over, then what was typed; one without
     // its cells gives nothing.
