@@ -13,7 +13,6 @@
 #include "program/paths.h"
 #include "program/state.h"
 #include "text/format.h"
-#include "ui/panels.h"
 
 namespace cli {
 

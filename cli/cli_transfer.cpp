@@ -19,17 +19,15 @@
 #include "cli/cli_write_diff.h"
 #include "cli/fleet.h"
 #include "clone/transfer.h"
-#include "dialogs/file_commands.h"
 #include "file/eep_file.h"
 #include "image/backup.h"
 #include "image/layout.h"
 #include "os/files.h"
 #include "os/printable.h"
-#include "program/config.h"
 #include "program/com_devices.h"
+#include "program/config.h"
 #include "program/state.h"
 #include "text/format.h"
-#include "ui/panels.h"
 
 namespace cli {
 

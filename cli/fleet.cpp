@@ -18,7 +18,6 @@
 #include "cli/json.h"
 #include "os/printable.h"
 #include "text/format.h"
-#include "ui/panels.h"
 
 namespace cli {
 

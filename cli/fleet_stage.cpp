@@ -1,7 +1,6 @@
 #include "cli/fleet_stage.h"
 
 #include "text/format.h"
-#include "ui/panels.h"
 
 namespace cli {
 
