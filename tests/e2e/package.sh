@@ -86,18 +86,6 @@ for prog in $hardened; do
   grep -qE '__[a-z0-9_]+_chk@' <<<"$syms" || fail "$prog uses no checked function (_FORTIFY_SOURCE)"
 done
 
-command -v lintian >/dev/null || fail "lintian is not installed (./test.sh installs it)"
-rc=0
-lintian --no-tag-display-limit "$deb" >"$work/lintian.out" 2>"$work/lintian.err" || rc=$?
-if [ $rc -gt 1 ]; then
-  echo "FAIL: lintian did not run (status $rc):"; cat "$work/lintian.err"; exit 1
-fi
-if grep -q '^E: ' "$work/lintian.out"; then
-  echo "FAIL: lintian finds errors:"; grep '^E: ' "$work/lintian.out"; exit 1
-fi
-notes=$(sed -n '/^## Packaging notes/,/^## /p' "$src/README.md")
-warned=$(sed -n 's/^W: eep: \([a-z0-9-]*\).*/\1/p' "$work/lintian.out" | sort -u)
-for tag in $warned; do
-  grep -qF "\`$tag\`" <<<"$notes" || fail "lintian warns $tag, which the README's packaging notes do not name: $(grep "$tag" "$work/lintian.out")"
-done
-echo "e2e package: ok ($(basename "$deb"); Depends: $depends; lintian warnings: ${warned:-none})"
+source "$(dirname "$0")/lib/lintian.bash"
+warned=$(lintian_clean "$work" "$deb") || { echo "$warned"; exit 1; }
+echo "e2e package: ok ($(basename "$deb"); Depends: $depends; lintian warnings: $warned)"
