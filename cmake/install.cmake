@@ -3,7 +3,9 @@
 # ../share/eep/ beside bin/, so the layout holds under any prefix.
 include(GNUInstallDirs)
 
-set(EEP_MAINTAINER "eep developers <eep@example.org>" CACHE STRING "the package's Maintainer: name <address>")
+include(${CMAKE_CURRENT_LIST_DIR}/debian_control.cmake)
+eep_control_field(Maintainer EEP_CONTROL_MAINTAINER)
+set(EEP_MAINTAINER "${EEP_CONTROL_MAINTAINER}" CACHE STRING "the package's Maintainer: name <address>")
 
 # The release's date is that of the newest entry of the package's changelog
 # (debian/changelog, which the Debian source package in debian/ shares); the
@@ -74,19 +76,19 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${EEP_PACKAGE_RELEASE})
 set(CPACK_PACKAGE_CONTACT "${EEP_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${EEP_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "programming tool for the KT-R70 and KT-58 UHF hand-held radios")
-set(CPACK_PACKAGE_DESCRIPTION "eep reads the radio's memory through the LNK-7 cable into a table of
-244 channels and its settings, edits them on a full screen in a
-terminal, keeps them as text files and writes them back. eep-sim, a
-simulated radio on a pseudo-terminal, comes with it.")
+# The package's description, section, priority and suggestions are those of
+# debian/control.
+eep_control_field(Description EEP_DESCRIPTION)
+eep_control_field(Section CPACK_DEBIAN_PACKAGE_SECTION)
+eep_control_field(Priority CPACK_DEBIAN_PACKAGE_PRIORITY)
+eep_control_field(Suggests CPACK_DEBIAN_PACKAGE_SUGGESTS)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${EEP_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION "${EEP_DESCRIPTION_LONG}")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the libraries the programs link, found by dpkg-shlibdeps
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion")
 # One package of everything but the licence's full text.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)

@@ -86,6 +86,6 @@ for prog in $hardened; do
   grep -qE '__[a-z0-9_]+_chk@' <<<"$syms" || fail "$prog uses no checked function (_FORTIFY_SOURCE)"
 done
 
-source "$(dirname "$0")/lib/lintian.bash"
+source "$(dirname "$0")/lib/package.bash"
 warned=$(lintian_clean "$work" "$deb") || { echo "$warned"; exit 1; }
 echo "e2e package: ok ($(basename "$deb"); Depends: $depends; lintian warnings: $warned)"

@@ -13,10 +13,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 unset SOURCE_DATE_EPOCH
 jobs=3  # each of the two builds; ctest counts 6 processors for the test
 
-copy_tree() {
-  mkdir -p "$1"
-  tar -C "$src" --exclude=./.git --exclude='./build*' --exclude='./obj-*' --exclude=./fuzz/out -cf - . | tar -C "$1" -xf -
-}
+source "$(dirname "$0")/lib/package.bash"
 package() {  # SOURCE BUILD OUT LOG
   { cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON &&
     cmake --build "$2" -j "$jobs" --target eep eep-sim eep_docs &&
