@@ -49,12 +49,7 @@ for prog in eep eep-sim; do
   debug=$work/dbg/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug
   [ -f "$debug" ] || fail "eep-dbgsym lacks $prog's debugging information (.build-id/${id:0:2}/${id:2}.debug)"
   readelf -SW "$debug" 2>/dev/null | grep -q '\.debug_info' || fail "$debug holds no debugging information"
-  readelf -h "$bin" | grep -qE 'Type: +DYN' || fail "$prog is not position-independent"
-  readelf -lW "$bin" | grep -q GNU_RELRO || fail "$prog has no RELRO"
-  readelf -dW "$bin" | grep -qE 'BIND_NOW|FLAGS_1.*NOW' || fail "$prog is not bound at start (-z now)"
-  syms=$(readelf --dyn-syms -W "$bin")
-  grep -q __stack_chk_fail <<<"$syms" || fail "$prog has no stack protector"
-  grep -qE '__[a-z0-9_]+_chk@' <<<"$syms" || fail "$prog uses no checked function (_FORTIFY_SOURCE)"
+  check_hardened "$bin"
 done
 
 warned=$(lintian_clean "$work" "$changes") || { echo "$warned"; exit 1; }

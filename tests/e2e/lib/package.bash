@@ -2,6 +2,10 @@
 #   src=...; source "$(dirname "$0")/lib/package.bash"
 #   copy_tree DEST                  the source tree without .git, build
 #                                   folders and what a package build left
+#   check_hardened BIN              Debian's hardening in a program:
+#                                   position-independent, relocations
+#                                   read-only and bound at start, the stack
+#                                   protector and the checked functions
 #   lintian_clean WORKDIR FILE...   lintian's verdict on a .deb or a
 #                                   .changes: no error, and no warning that
 #                                   the README's packaging notes do not name
@@ -14,6 +18,17 @@ copy_tree() {
       --exclude=./debian/.debhelper --exclude=./debian/tmp --exclude=./debian/eep --exclude=./debian/eep-dbgsym \
       --exclude=./debian/files --exclude=./debian/debhelper-build-stamp --exclude='./debian/*.substvars' \
       -cf - . | tar -C "$1" -xf -
+}
+
+check_hardened() {
+  local bin=$1 prog syms
+  prog=$(basename "$1")
+  readelf -h "$bin" | grep -qE 'Type: +DYN' || fail "$prog is not position-independent"
+  readelf -lW "$bin" | grep -q GNU_RELRO || fail "$prog has no RELRO"
+  readelf -dW "$bin" | grep -qE 'BIND_NOW|FLAGS_1.*NOW' || fail "$prog is not bound at start (-z now)"
+  syms=$(readelf --dyn-syms -W "$bin")
+  grep -q __stack_chk_fail <<<"$syms" || fail "$prog has no stack protector"
+  grep -qE '__[a-z0-9_]+_chk@' <<<"$syms" || fail "$prog uses no checked function (_FORTIFY_SOURCE)"
 }
 
 lintian_clean() {
