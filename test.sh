@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 
 packages=(g++ cmake make libgtest-dev libgmock-dev libncurses-dev tmux
           clang libclang-rt-14-dev python3
-          dpkg-dev lintian man-db groff-base mandoc bsdextrautils zsh  # the package, manual and completion tests
+          dpkg-dev debhelper lintian man-db groff-base mandoc bsdextrautils zsh  # the packages, manual and completion tests
           xterm xvfb xdotool  # the test in a real xterm
           ser2net)  # radios on the network
 missing=()

@@ -3,34 +3,38 @@
 # ../share/eep/ beside bin/, so the layout holds under any prefix.
 include(GNUInstallDirs)
 
-set(EEP_MAINTAINER "eep developers <eep@example.org>" CACHE STRING "the package's Maintainer: name <address>")
+include(${CMAKE_CURRENT_LIST_DIR}/debian_control.cmake)
+eep_control_field(Maintainer EEP_CONTROL_MAINTAINER)
+set(EEP_MAINTAINER "${EEP_CONTROL_MAINTAINER}" CACHE STRING "the package's Maintainer: name <address>")
 
-# The release's date is that of the newest entry of the package's changelog;
-# the manual pages carry it with the version.
-file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/debian/changelog EEP_CHANGELOG_HEAD LIMIT_COUNT 1)
-file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/debian/changelog EEP_CHANGELOG_TRAILER REGEX "^ -- " LIMIT_COUNT 1)
+# The release's date is that of the newest entry of the package's changelog
+# (debian/changelog, which the Debian source package in debian/ shares); the
+# manual pages carry it with the version.
+set(EEP_CHANGELOG ${CMAKE_SOURCE_DIR}/debian/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${EEP_CHANGELOG})
+file(STRINGS ${EEP_CHANGELOG} EEP_CHANGELOG_HEAD LIMIT_COUNT 1)
+file(STRINGS ${EEP_CHANGELOG} EEP_CHANGELOG_TRAILER REGEX "^ -- " LIMIT_COUNT 1)
 string(REGEX MATCH "^eep \\(([^)]+)\\)" _ "${EEP_CHANGELOG_HEAD}")
 set(EEP_PACKAGE_VERSION "${CMAKE_MATCH_1}")
 if(NOT EEP_PACKAGE_VERSION MATCHES "^${PROJECT_VERSION}-[0-9]+$")
-  message(FATAL_ERROR "cmake/debian/changelog: the newest entry is for ${EEP_PACKAGE_VERSION}, "
+  message(FATAL_ERROR "debian/changelog: the newest entry is for ${EEP_PACKAGE_VERSION}, "
                       "not for ${PROJECT_VERSION}; add an entry for the new version")
 endif()
-string(REGEX MATCH ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) " _ "${EEP_CHANGELOG_TRAILER}")
-set(_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-list(FIND _months "${CMAKE_MATCH_2}" _month)
-if(_month LESS 0)
-  message(FATAL_ERROR "cmake/debian/changelog: no date in the newest entry's last line")
+include(${CMAKE_CURRENT_LIST_DIR}/changelog_time.cmake)
+eep_changelog_time("${EEP_CHANGELOG_TRAILER}" EEP_CHANGELOG_DATE EEP_CHANGELOG_EPOCH)
+if(NOT EEP_CHANGELOG_DATE)
+  message(FATAL_ERROR "debian/changelog: no date in the newest entry's last line: ${EEP_CHANGELOG_TRAILER}")
 endif()
-math(EXPR _month "${_month} + 1" OUTPUT_FORMAT DECIMAL)
-string(LENGTH "${CMAKE_MATCH_1}" _day_digits)
-set(_day "${CMAKE_MATCH_1}")
-if(_day_digits EQUAL 1)
-  set(_day "0${_day}")
+# Whatever is dated is dated by SOURCE_DATE_EPOCH when the builder sets it
+# (dpkg-buildpackage does, from the same changelog), else by the newest
+# entry: two builds of one tree give the same bytes.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  string(TIMESTAMP EEP_RELEASE_DATE "%Y-%m-%d" UTC)
+  set(EEP_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+else()
+  set(EEP_RELEASE_DATE "${EEP_CHANGELOG_DATE}")
+  set(EEP_SOURCE_DATE_EPOCH "${EEP_CHANGELOG_EPOCH}")
 endif()
-if(_month LESS 10)
-  set(_month "0${_month}")
-endif()
-set(EEP_RELEASE_DATE "${CMAKE_MATCH_3}-${_month}-${_day}")
 string(REGEX REPLACE "^.*-" "" EEP_PACKAGE_RELEASE "${EEP_PACKAGE_VERSION}")
 
 install(TARGETS eep eep-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -52,15 +56,15 @@ endforeach()
 
 # The package's changelog, compressed as the manual pages are, and its
 # copyright in the machine-readable form.
-configure_file(${CMAKE_SOURCE_DIR}/cmake/debian/copyright ${CMAKE_BINARY_DIR}/debian/copyright @ONLY)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/debian)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz
-  COMMAND ${GZIP} -9n -c ${CMAKE_SOURCE_DIR}/cmake/debian/changelog > ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz
-  DEPENDS ${CMAKE_SOURCE_DIR}/cmake/debian/changelog VERBATIM)
+  COMMAND ${GZIP} -9n -c ${EEP_CHANGELOG} > ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz
+  DEPENDS ${EEP_CHANGELOG} VERBATIM)
 add_custom_target(eep_docs ALL DEPENDS ${EEP_MAN_PAGES} ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz)
 
 install(FILES completion/eep.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME eep)
 install(FILES completion/_eep DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
-install(FILES README.md ${CMAKE_BINARY_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz
+install(FILES README.md ${CMAKE_SOURCE_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The licence's full text; the package names Debian's copy in its copyright
 # file instead.
@@ -72,21 +76,25 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${EEP_PACKAGE_RELEASE})
 set(CPACK_PACKAGE_CONTACT "${EEP_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${EEP_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "programming tool for the KT-R70 and KT-58 UHF hand-held radios")
-set(CPACK_PACKAGE_DESCRIPTION "eep reads the radio's memory through the LNK-7 cable into a table of
-244 channels and its settings, edits them on a full screen in a
-terminal, keeps them as text files and writes them back. eep-sim, a
-simulated radio on a pseudo-terminal, comes with it.")
+# The package's description, section, priority and suggestions are those of
+# debian/control.
+eep_control_field(Description EEP_DESCRIPTION)
+eep_control_field(Section CPACK_DEBIAN_PACKAGE_SECTION)
+eep_control_field(Priority CPACK_DEBIAN_PACKAGE_PRIORITY)
+eep_control_field(Suggests CPACK_DEBIAN_PACKAGE_SUGGESTS)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${EEP_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION "${EEP_DESCRIPTION_LONG}")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the libraries the programs link, found by dpkg-shlibdeps
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion")
 # One package of everything but the licence's full text.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_COMPONENTS_ALL Unspecified)
+# The package's members and their files carry the time of SOURCE_DATE_EPOCH,
+# set for cpack from the changelog when the environment has none.
+set(CPACK_EEP_SOURCE_DATE_EPOCH "${EEP_SOURCE_DATE_EPOCH}")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_dated.cmake)
 include(CPack)

@@ -1,6 +1,9 @@
 # bash completion for eep: the commands and their options as `eep --help`
-# and `eep COMMAND --help` list them, serial devices after the port
-# options, files elsewhere.
+# and `eep COMMAND --help` list them (an option with a value also as
+# --OPTION=), serial devices and the starts of the port URLs for a DEVICE,
+# com1/com2 and the ways of sorting, files for the other values and
+# elsewhere. A value completes after the option as its own word or after
+# --OPTION=, whether or not bash breaks the word at the "=".
 
 _eep_devices()
 {
@@ -8,6 +11,41 @@ _eep_devices()
     for d in /dev/serial/by-id/* /dev/ttyUSB* /dev/ttyACM* /dev/ttyS*; do
         [ -e "$d" ] && printf '%s\n' "$d"
     done
+}
+
+# The options of a command (or of eep itself) with the value each takes:
+# "--port DEVICE", "--verify".
+_eep_options()
+{
+    if [ -n "$2" ]; then
+        "$1" "$2" --help 2>/dev/null | sed -n 's/^  \(-[-a-z0-9]*\)\( [A-Z][^ ]*\)\{0,1\}.*/\1\2/p'
+    else
+        printf '%s\n' '--com1 DEVICE' '--com2 DEVICE' --help --version --
+    fi
+}
+
+# Offers the values of option (taking what) that start with the text typed,
+# each after prefix ("--port=" when bash left it in the word).
+_eep_values()
+{
+    local option=$1 what=$2 typed=$3 prefix=$4
+    local IFS=$'\n' v
+    local -a values
+    case $option:$what in
+        --set:*) values=(com1 com2) ;;
+        --by:*) values=(frequency tone) ;;
+        *:DEVICE) values=($(_eep_devices) rfc2217:// socket://) ;;
+        *:SECONDS|*:N) values=() ;;
+        *) [ -z "$prefix" ] && compopt -o filenames 2>/dev/null
+           values=($(compgen -f -- "$typed")) ;;
+    esac
+    COMPREPLY=()
+    for v in "${values[@]}"; do
+        [[ $v == "$typed"* ]] && COMPREPLY+=("$prefix$v")
+    done
+    # A URL's start is followed by its host, not a space.
+    [ ${#COMPREPLY[@]} -eq 1 ] && [[ ${COMPREPLY[0]} == *:// ]] && compopt -o nospace 2>/dev/null
+    return 0
 }
 
 _eep()
@@ -25,35 +63,54 @@ _eep()
         done
     fi
     local IFS=$'\n'
-    case $prev in
-        --com1|--com2|--port)
-            COMPREPLY=($(compgen -W "$(_eep_devices)" -- "$cur"))
-            return ;;
-        --set)
-            COMPREPLY=($(compgen -W $'com1\ncom2' -- "$cur"))
-            return ;;
-        --by)
-            COMPREPLY=($(compgen -W $'frequency\ntone' -- "$cur"))
-            return ;;
-        com1|com2)
-            if [ "$COMP_CWORD" -gt 2 ] && [ "${COMP_WORDS[COMP_CWORD-2]}" = --set ]; then
-                COMPREPLY=($(compgen -W "$(_eep_devices)" -- "$cur"))
-                return
-            fi ;;
-    esac
-    if [[ $cur == -* ]]; then
-        local options
-        if [ -n "$cmd" ]; then
-            options=$("$eep" "$cmd" --help 2>/dev/null | sed -n 's/^  \(-[-a-z0-9]*\).*/\1/p')
-        else
-            options=$'--com1\n--com2\n--help\n--version\n--'
+    local options
+    options=$(_eep_options "$eep" "$cmd")
+
+    # The option whose value is being typed: "--port" "VALUE", "--port=VALUE"
+    # as one word, or "--port" "=" "VALUE" where bash breaks at the "=".
+    local option= typed=$cur prefix=
+    if [[ $cur == --*=* ]]; then
+        option=${cur%%=*}; typed=${cur#*=}; prefix=$option=
+    elif [[ $cur == = && $prev == --* ]]; then
+        option=$prev; typed=
+    elif [[ $prev == = && $COMP_CWORD -gt 2 && ${COMP_WORDS[COMP_CWORD-2]} == --* ]]; then
+        option=${COMP_WORDS[COMP_CWORD-2]}
+    elif [[ $prev == -* ]]; then
+        option=$prev
+    fi
+    if [ -n "$option" ]; then
+        local line what=
+        for line in $options; do
+            [ "${line%% *}" = "$option" ] && [[ $line == *" "* ]] && what=${line#* }
+        done
+        if [ -n "$what" ]; then
+            _eep_values "$option" "$what" "$typed" "$prefix"
+            return
         fi
-        COMPREPLY=($(compgen -W "$options" -- "$cur"))
+    fi
+    # The DEVICE after "--set com1", "--set=com1" or "--set" "=" "com1".
+    local before=${COMP_WORDS[COMP_CWORD-2]:-} third=${COMP_WORDS[COMP_CWORD-3]:-}
+    [ "$COMP_CWORD" -gt 2 ] || before=
+    [ "$COMP_CWORD" -gt 3 ] || third=
+    if [[ $prev == --set=com[12] ]] || [[ $prev == com[12] && ( $before == --set || ( $before == = && $third == --set ) ) ]]; then
+        _eep_values --set-device DEVICE "$cur" ""
+        return
+    fi
+
+    if [[ $cur == -* ]]; then
+        local line offers=
+        for line in $options; do
+            offers+=${line%% *}$'\n'
+            [[ $line == --*" "* ]] && offers+=${line%% *}=$'\n'
+        done
+        COMPREPLY=($(compgen -W "$offers" -- "$cur"))
     elif [ "$COMP_CWORD" -eq 1 ]; then
+        compopt -o filenames 2>/dev/null
         COMPREPLY=($(compgen -W "$commands" -- "$cur") $(compgen -f -- "$cur"))
     else
+        compopt -o filenames 2>/dev/null
         COMPREPLY=($(compgen -f -- "$cur"))
     fi
 }
 
-complete -o filenames -F _eep eep
+complete -F _eep eep

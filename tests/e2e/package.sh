@@ -76,28 +76,10 @@ head -1 "$doc/copyright" | grep -qxF "Format: https://www.debian.org/doc/packagi
 cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 case "$(cache CMAKE_BUILD_TYPE)" in Release|RelWithDebInfo|MinSizeRel) hardened="eep eep-sim" ;; *) hardened="" ;; esac
 [ "$(cache EEP_SANITIZE)" != ON ] || hardened=""
+source "$(dirname "$0")/lib/package.bash"
 for prog in $hardened; do
-  bin="$work/root/usr/bin/$prog"
-  readelf -h "$bin" | grep -qE 'Type: +DYN' || fail "$prog is not position-independent"
-  readelf -lW "$bin" | grep -q GNU_RELRO || fail "$prog has no RELRO"
-  readelf -dW "$bin" | grep -qE 'BIND_NOW|FLAGS_1.*NOW' || fail "$prog is not bound at start (-z now)"
-  syms=$(readelf --dyn-syms -W "$bin")
-  grep -q __stack_chk_fail <<<"$syms" || fail "$prog has no stack protector"
-  grep -qE '__[a-z0-9_]+_chk@' <<<"$syms" || fail "$prog uses no checked function (_FORTIFY_SOURCE)"
+  check_hardened "$work/root/usr/bin/$prog"
 done
 
-command -v lintian >/dev/null || fail "lintian is not installed (./test.sh installs it)"
-rc=0
-lintian --no-tag-display-limit "$deb" >"$work/lintian.out" 2>"$work/lintian.err" || rc=$?
-if [ $rc -gt 1 ]; then
-  echo "FAIL: lintian did not run (status $rc):"; cat "$work/lintian.err"; exit 1
-fi
-if grep -q '^E: ' "$work/lintian.out"; then
-  echo "FAIL: lintian finds errors:"; grep '^E: ' "$work/lintian.out"; exit 1
-fi
-notes=$(sed -n '/^## Packaging notes/,/^## /p' "$src/README.md")
-warned=$(sed -n 's/^W: eep: \([a-z0-9-]*\).*/\1/p' "$work/lintian.out" | sort -u)
-for tag in $warned; do
-  grep -qF "\`$tag\`" <<<"$notes" || fail "lintian warns $tag, which the README's packaging notes do not name: $(grep "$tag" "$work/lintian.out")"
-done
-echo "e2e package: ok ($(basename "$deb"); Depends: $depends; lintian warnings: ${warned:-none})"
+warned=$(lintian_clean "$work" "$deb") || { echo "$warned"; exit 1; }
+echo "e2e package: ok ($(basename "$deb"); Depends: $depends; lintian warnings: $warned)"
