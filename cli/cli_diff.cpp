@@ -6,6 +6,7 @@
 #include "cli/cli_output.h"
 #include "cli/cli_tables.h"
 #include "cli/cli_transfer.h"
+#include "file/diff_text.h"
 #include "file/eep_file.h"
 #include "image/layout.h"
 #include "text/format.h"
@@ -40,22 +41,10 @@ bool read_side(const Side& side, int timeout_s, Table& t)
 
 std::string diff_text(const Table& a, const Table& b, bool utf8, int& differences)
 {
-    std::string text = "< " + a.name + "\n> " + b.name + "\n";
-    int channels = 0, settings = 0;
-    for (std::size_t n = 0; n < a.records.size(); ++n) {
-        if (a.records[n] == b.records[n]) continue;
-        if (channels++ == 0) text += "  " + output_text(channel_heading(), utf8) + "\n";
-        text += "< " + output_text(channel_line(a.records[n], true), utf8) + "\n";
-        text += "> " + output_text(channel_line(b.records[n], true), utf8) + "\n";
-    }
-    std::vector<file::SettingText> sa = file::setting_texts(a.settings), sb = file::setting_texts(b.settings);
-    for (std::size_t i = 0; i < sa.size(); ++i) {
-        if (sa[i] == sb[i]) continue;
-        ++settings;
-        text += "< " + sa[i].name + ": " + sa[i].value + "\n> " + sb[i].name + ": " + sb[i].value + "\n";
-    }
-    text += text::counted(channels, "channel", "channels") + " and " + text::counted(settings, "setting", "settings") + " differ\n";
-    differences = channels + settings;
+    file::Differences d = file::differences(a, b, [utf8](std::string_view cp437) { return output_text(cp437, utf8); });
+    std::string text;
+    for (const std::string& line : d.lines) text += line + "\n";
+    differences = d.count();
     return text;
 }
 

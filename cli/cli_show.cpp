@@ -4,6 +4,7 @@
 #include "cli/cli_output.h"
 #include "cli/cli_tables.h"
 #include "file/csv.h"
+#include "file/diff_text.h"
 #include "file/eep_file.h"
 
 namespace cli {
@@ -25,9 +26,9 @@ int cli_show(const CliArgs& args)
                    ? EXIT_DONE
                    : EXIT_FAILED;
     }
-    std::string out = output_text(channel_heading(), utf8) + "\n";
+    std::string out = output_text(file::channel_heading(), utf8) + "\n";
     for (const std::string& r : t.records)
-        if (all || !channel::is_blank_record(r)) out += output_text(channel_line(r, false), utf8) + "\n";
+        if (all || !channel::is_blank_record(r)) out += output_text(file::channel_line(r, false), utf8) + "\n";
     out += "\n";
     for (const file::SettingText& s : file::setting_texts(t.settings)) out += s.name + ": " + s.value + "\n";
     return print_out(out) ? EXIT_DONE : EXIT_FAILED;

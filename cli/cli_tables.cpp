@@ -55,22 +55,4 @@ std::string output_text(std::string_view cp437, bool utf8)
     return out;
 }
 
-namespace {
-
-std::string without_trailing_spaces(std::string s)
-{
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
-}  // namespace
-
-std::string channel_heading() { return without_trailing_spaces(std::string(file::column_header)); }
-
-std::string channel_line(const std::string& record, bool dash_blank)
-{
-    if (dash_blank && channel::is_blank_record(record)) return record.substr(0, channel::COL_FREQ) + "-";
-    return without_trailing_spaces(record);
-}
-
 }  // namespace cli

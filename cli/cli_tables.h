@@ -9,16 +9,13 @@
 
 #include "cli/cli.h"
 #include "channel/record.h"
+#include "file/diff_text.h"
 #include "program/state.h"
 
 namespace cli {
 
 // A channel table with its settings, and what the messages call it.
-struct Table {
-    std::string name;
-    std::array<std::string, channel::CHANNELS> records;
-    program::Settings settings;
-};
+using Table = file::NamedTable;
 
 // Decodes a 2048-byte image file into t, named path: the number of channel
 // and setting blocks the decoder refused (each with its message), -1 after
@@ -36,17 +33,9 @@ bool utf8_output();
 // look-alikes for the line characters.
 std::string output_text(std::string_view cp437, bool utf8);
 
-// The column heading of the channel list as the screen shows it over the
-// records (bars over bars), without its trailing spaces.
-std::string channel_heading();
-// A record as the list shows it, without its trailing spaces; with
-// dash_blank a blank channel is its number and "-".
-std::string channel_line(const std::string& record, bool dash_blank);
-
-// How two tables differ, for standard output: the names of a ("<") and b
-// (">"), each channel that differs as a pair of lines in the columns of the
-// screen, each setting that differs as a pair of its file lines, then
-// "N channels and M settings differ". differences is N + M.
+// How two tables differ (file::differences) for standard output, a line
+// each, the columns in UTF-8 when utf8. differences is the channels and the
+// settings that differ.
 std::string diff_text(const Table& a, const Table& b, bool utf8, int& differences);
 
 }  // namespace cli

@@ -14,6 +14,7 @@
 #include "channel/document.h"
 #include "clone/clock.h"
 #include "clone/transfer.h"
+#include "file/diff_text.h"
 
 namespace cli {
 
@@ -31,7 +32,7 @@ public:
 };
 
 struct CliArgs;
-struct Table;
+using Table = file::NamedTable;
 
 // The port of a job: its device, the COM port it stands for, and the name
 // of the radio its image backups carry when it is one of several (see

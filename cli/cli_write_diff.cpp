@@ -28,16 +28,9 @@ namespace cli {
 namespace {
 
 using cloning::Pages;
+using cloning::page_names;
 
 std::string plural(int n, const std::string& noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "s"); }
-
-// "0018, 0060"
-std::string page_names(const Pages& pages)
-{
-    std::string names;
-    for (std::uint16_t p : pages) names += text::format(names.empty() ? "%04X" : ", %04X", p);
-    return names;
-}
 
 // Whether the user wants the write, asked on the terminal.
 Consent write_wanted(const std::string& source, const std::string& port)

@@ -4,8 +4,16 @@
 #include <cstring>
 
 #include "image/write_plan.h"
+#include "text/format.h"
 
 namespace cloning {
+
+std::string page_names(const Pages& pages)
+{
+    std::string names;
+    for (std::uint16_t p : pages) names += text::format(names.empty() ? "%04X" : ", %04X", p);
+    return names;
+}
 
 std::vector<int> channels_differing(const channel::Document& a, const channel::Document& b)
 {

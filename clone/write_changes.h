@@ -143,6 +143,9 @@ private:
     Pages sent_;                       // the pages of the last write
 };
 
+// The pages as the messages name them: "0018, 0060".
+std::string page_names(const Pages& pages);
+
 // The channels whose records differ between a and b.
 std::vector<int> channels_differing(const channel::Document& a, const channel::Document& b);
 

@@ -57,7 +57,7 @@ TransferResult write_all(const channel::Document& doc, int com_port, const std::
 
 bool ScreenFrontend::confirm()
 {
-    return ui::confirmation_panel(8, cloning::CLONE_CONFIRMATION);
+    return answered_ || ui::confirmation_panel(8, cloning::CLONE_CONFIRMATION);
 }
 
 void ScreenFrontend::begin(const char* title)
@@ -139,9 +139,10 @@ void ScreenFrontend::message(const std::string& text) { ui::error_panel(text); }
 
 bool ScreenFrontend::read_done(const image::Image& img, const image::PageList& pages)
 {
+    if (read_for_ == ReadFor::READ_BACK) return true;
     decoded_ = finish_read(*this, img, pages);
     if (!decoded_) return false;
-    dialogs::update_status(decoded_->document.settings, com_port_);
+    if (read_for_ == ReadFor::TAKE) dialogs::update_status(decoded_->document.settings, com_port_);
     return true;
 }
 

@@ -11,6 +11,12 @@
 
 namespace dialogs {
 
+// What a read's image is for: taken into the table (the Radio menu's Read:
+// decoded, its findings in panels, the STATUS box redrawn), compared with
+// the table (decoded and its findings shown; the table and the STATUS box
+// stay), or read back after a write (kept as it came, for the caller).
+enum class ReadFor { TAKE, COMPARE, READ_BACK };
+
 class ScreenFrontend : public cloning::Frontend {
 public:
     // com_port: the COM port (1 or 2) the STATUS box names after a read;
@@ -19,6 +25,11 @@ public:
         : com_port_(com_port), clock_(std::move(clock))
     {
     }
+    void read_for(ReadFor r) { read_for_ = r; }
+    // The cloning-mode question was answered Yes before an earlier transfer
+    // of the same job: confirm() asks nothing.
+    void question_answered() { answered_ = true; }
+
     bool confirm() override;
     void begin(const char* title) override;
     void end() override;
@@ -31,7 +42,7 @@ public:
     // and so is what the mouse did, which stops nothing.
     bool stop(bool stop_ready) override;
     // The image decoded (its findings in panels while the dialog is up) and
-    // the STATUS box.
+    // the STATUS box, as read_for says.
     bool read_done(const image::Image& img, const image::PageList& pages) override;
     // After NO_ANSWER_MS without a byte the dialog says what to check; the
     // advice goes when bytes come again. The transfer waits on either way.
@@ -49,6 +60,8 @@ private:
     void put_progress(int done, int last);
     int com_port_;
     cloning::Clock clock_;
+    ReadFor read_for_ = ReadFor::TAKE;
+    bool answered_ = false;
     std::optional<Progress> progress_;
     long heard_at_ = 0;  // when the radio last sent a byte (or the transfer began)
     float shown_ = 0;    // the greatest fraction shown

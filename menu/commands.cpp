@@ -1,5 +1,6 @@
 #include "menu/commands.h"
 
+#include "dialogs/changes_transfer.h"
 #include "dialogs/clip_line.h"
 #include "dialogs/radio_transfers.h"
 #include "text/format.h"
@@ -154,6 +155,20 @@ bool write(Session& s)
     return true;
 }
 
+// Write changes...: the radio read and compared, only the pages that differ
+// written and read back. The table does not change; the STATUS box shows
+// its settings again after the read.
+bool write_changes(Session& s)
+{
+    dialogs::ChangesResult r =
+        dialogs::write_changes(s.doc, s.com_port, program::com_device(s.devices, s.com_port), s.line);
+    if (r.transfer.end == dialogs::TransferResult::DECLINED) return true;
+    dialogs::update_status(s.doc.settings, s.com_port);
+    if (!r.findings.written.empty() || r.transfer.sent > 0) note_step(s, "Write changes to radio");
+    ui::show_message(dialogs::changes_message(r, radio_device(s)));
+    return true;
+}
+
 bool undo(Session& s)
 {
     std::string name = undo_step(s);
@@ -226,6 +241,9 @@ constexpr Command table[] = {
      read},
     {21, 3, false, "|W|rite", "", alt_key('w'), {}, "Write all channels from the channel table to the radio.", nullptr,
      write},
+    {22, 3, false, "Write |c|hanges...", "", alt_key('c'), {},
+     "Read the radio, show the changes, write only those pages and verify.", nullptr,
+     write_changes},
 
     {30, 4, false, "|C|om port...", "", alt_key('c'), {}, "Specify the com port that the LNK-7 is connected to.",
      nullptr, [](Session& s) { return settings_step(s, "COM port", com_port_panel); }},

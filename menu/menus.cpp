@@ -51,7 +51,8 @@ const std::array<PullDown, 5> pull_downs = {{
     // their text runs to the right border.
     {0, 11, 2, 12, file_items, "FILE_MENU"},
     {6, 14, 8, 31, edit_items, "EDIT_MENU"},
-    {12, 4, 14, 5, radio_items, "RADIO_MENU"},
+    // Radio grows by a row for Write changes..., and as wide as its text.
+    {12, 5, 14, 16, radio_items, "RADIO_MENU"},
     {19, 8, 21, 18, option_items, "OPTION_MENU"},
     {25, 5, 27, 17, help_items, "HELP_MENU"},
 }};

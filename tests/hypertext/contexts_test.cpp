@@ -33,6 +33,7 @@ std::vector<std::string> program_contexts()
         "CONFIRM%Blank Channel?",
         "CONFIRM%Blank N Channels?",
         "SORT",
+        "WRITE_CHANGES",    // the list of Write changes...
         "CONFIRM%File Exists.  Overwrite?",
         "CONFIRM%Set radio to cloning mode(U/D+PTT+PWR) and connect to PC thru LNK-7.",
     };

@@ -42,6 +42,13 @@ TEST(ShippedHelp, EveryMessageLineTextIsExplained)
         "Pasted onto channels NNN-MMM",
         "Not pasted: N channels from NNN would run past 243",
         "Blanked channels NNN-MMM",
+        "Wrote N changed pages; all read back as written",
+        "(NNNN after a second write)",
+        "Wrote N changed pages; page NNNN reads back wrong after a second write",
+        "Wrote N changed pages; stopped before every page read back as written",
+        "Nothing to write: the radio on DEVICE holds the table already",
+        "Not written: the radio is unchanged",
+        "Write changes stopped: nothing was written",
     };
     std::ifstream in(std::string(EEP_SOURCE_DIR) + "/help/TALVIR.R70", std::ios::binary);
     std::vector<std::string> lines = hypertext::read_help_lines(in);
