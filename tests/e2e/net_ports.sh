@@ -32,12 +32,23 @@ start_radio() {
   fail "eep-sim $name did not start: $(cat "$work/$name.sim")"
 }
 
-# Free TCP ports on 127.0.0.1, as the kernel hands them out.
+# Free TCP ports on 127.0.0.1, below the kernel's range for ports it hands
+# out itself: a port closed here is not given to another program's socket
+# (a test of its own, a connection) before ser2net takes it.
 free_ports() {
   python3 -c '
-import socket, sys
-socks = [socket.socket() for _ in range(int(sys.argv[1]))]
-for s in socks: s.bind(("127.0.0.1", 0))
+import random, socket, sys
+low = int(open("/proc/sys/net/ipv4/ip_local_port_range").read().split()[0])
+socks = []
+for port in random.sample(range(max(1024, low - 16384), low), low - max(1024, low - 16384)):
+    s = socket.socket()
+    try:
+        s.bind(("127.0.0.1", port))
+    except OSError:
+        s.close()
+        continue
+    socks.append(s)
+    if len(socks) == int(sys.argv[1]): break
 print(" ".join(str(s.getsockname()[1]) for s in socks))' "$1"
 }
 
