@@ -42,14 +42,8 @@ wait_for() {  # TEXT [SECONDS]
 now() { date +%s.%N; }
 
 # The radio: every channel in use, written once by eep write.
-{
-  echo "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode,Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE"
-  for n in $(seq 0 243); do
-    printf '%d,CH%03d,%d.%d00000,,0.000000,Tone,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,,,,,\n' \
-      "$n" "$n" $((401 + n % 98)) $((n % 10))
-  done
-} >"$work/table.csv"
-"$eep" import-csv "$work/table.csv" "$work/table.eep" 2>"$work/import.log" || die "import-csv: $(cat "$work/import.log")"
+source "$(dirname "$0")/lib/full_table.bash"
+full_table "$eep" "$work/table.eep" "$work"
 start_sim "$work/base.img"
 "$eep" write --port "$work/radio.tty" "$work/table.eep" 2>"$work/write.log" || die "the first write: $(cat "$work/write.log")"
 stop_sim
