@@ -21,7 +21,6 @@
 #include "image/write_plan.h"
 #include "program/state.h"
 #include "text/format.h"
-#include "ui/panels.h"
 
 namespace cli {
 
