@@ -31,13 +31,20 @@ const std::string NEXT = "Put the next radio in cloning mode and press Enter (q 
 const char* const FLATTEN_SUMMARY = R"(
 import json, sys
 d = json.load(open(sys.argv[1]))
+words = {"written": "written", "verified": "written and verified", "unchanged": "unchanged",
+         "not_written": "not written", "failed": "failed"}
 if sys.argv[2] == "summary":
+    assert d["command"] == "write" and d["repeat"] is True
     for r in d["radios"]:
-        print("radio %d  %s%s" % (r["number"], r["outcome"], ": " + r["reason"] if r["reason"] else ""))
+        print("radio %d  %s%s" % (r["number"], words[r["outcome"]], ": " + r["message"] if r["message"] else ""))
         print("backup %d %s" % (r["number"], r["backup"]))
-    print("%d written, %d verified, %d failed" % (d["written"], d["verified"], d["failed"]))
-    print("unchanged %d, not written %d" % (d["unchanged"], d["not_written"]))
-    print("ended %s, verify %s, diff %s, file %s, port %s" % (d["ended"], d["verify"], d["diff"], d["file"], d["port"]))
+    c = d["counts"]
+    assert c["radios"] == len(d["radios"]) and c["succeeded"] + c["failed"] == c["radios"]
+    print("%d written, %d verified, %d failed" % (c["written"], c["verified"], c["failed"]))
+    print("unchanged %d, not written %d" % (c["unchanged"], c["not_written"]))
+    ports = set(r["port"] for r in d["radios"])
+    assert len(ports) == 1
+    print("ended %s, verify %s, diff %s, file %s, port %s" % (d["ended"], d["verify"], d["diff"], d["file"], ports.pop()))
 else:
     for i in d["images"]:
         print("%s %s %s" % (i["kind"], i["radio"], i["path"]))
@@ -220,7 +227,7 @@ TEST_F(CliRepeat, ThreeRadiosOneSilentAreTalliedAndSummedUpEach)
     std::string lines = flattened(o.out, "summary");
     EXPECT_EQ(lines_starting(lines, "radio "), lines_starting(summary_of(o.err), "  radio ")) << lines;
     EXPECT_NE(lines.find("\n2 written, 2 verified, 1 failed\nunchanged 0, not written 0\n"
-                         "ended end of input, verify True, diff False, file " + in + ", port " + cable + " (COM1)\n"),
+                         "ended end_of_input, verify True, diff False, file " + in + ", port " + cable + "\n"),
               std::string::npos)
         << lines;
 
