@@ -18,6 +18,7 @@
 #include "clone/sim_radio.h"
 #include "serial/port_finder.h"
 #include "support/demo_table.h"
+#include "support/json_schema.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
 
@@ -224,6 +225,7 @@ TEST_F(CliRepeat, ThreeRadiosOneSilentAreTalliedAndSummedUpEach)
     EXPECT_EQ(eep({"diff", in, "--port", silent.device}).status, 1);
 
     // The JSON summary on standard output says what the text says.
+    EXPECT_EQ(test::schema_errors("summary", o.out, dir.path), "") << o.out;
     std::string lines = flattened(o.out, "summary");
     EXPECT_EQ(lines_starting(lines, "radio "), lines_starting(summary_of(o.err), "  radio ")) << lines;
     EXPECT_NE(lines.find("\n2 written, 2 verified, 1 failed\nunchanged 0, not written 0\n"
@@ -405,8 +407,6 @@ TEST_F(CliRepeat, WhatCannotGoWithARepeatIsRefusedFirst)
         {{"--repeat", "--diff", "--port", "/dev/null", at("in.eep")},
          "eep write: --repeat --diff asks before each write, and standard input is no terminal; --yes writes "
          "without it\n"},
-        {{"--json", "--port", "/dev/null", at("in.eep")},
-         "eep write: --json is the summary of --repeat or of several ports\n"},
         {{"--repeat", "--port", "/dev/null", at("in.eep")},
          "eep write: --repeat reads its Enters from standard input, and it is closed\n", true},
     };
