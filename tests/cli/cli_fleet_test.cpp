@@ -303,6 +303,38 @@ TEST_F(CliFleet, TheSummaryNamesTheStageEachRadioReachedWhenASignalStopsTheFleet
     }
 }
 
+// The line of README.md that starts with start, without its indent.
+std::string readme_line(const std::string& start)
+{
+    std::ifstream in(std::string(EEP_SOURCE_DIR) + "/README.md");
+    for (std::string line; std::getline(in, line);)
+        if (line.find_first_not_of(' ') != std::string::npos && line.substr(line.find_first_not_of(' ')).starts_with(start))
+            return line.substr(line.find_first_not_of(' '));
+    return "";
+}
+
+TEST_F(CliFleet, TheReadmesJqScriptPrintsThePortsThatFailed)
+{
+    // Three radios: one writes, one is silent, one hangs up after two pages.
+    test::SimRadio good({"--demo-channels"}), silent({"--demo-channels", "--silent-at", "1"}),
+        cut({"--demo-channels", "--silent-at", "3"});
+    for (const test::SimRadio* r : {&good, &silent, &cut}) ASSERT_TRUE(r->running());
+    std::string in = table_to_write(good);
+    test::Outcome o = eep({"write", "--verify", "--json", "--timeout", "2", "--port", good.device, "--port",
+                           silent.device, "--port", cut.device, in});
+    EXPECT_EQ(o.status, 1) << o.err;
+    test::write_bytes(at("summary.json"), o.out);
+    const std::string script = readme_line("jq ");
+    ASSERT_NE(script, "") << "README.md has no line that starts with jq";
+    EXPECT_NE(script.find("summary.json"), std::string::npos) << script;
+    test::Outcome failed = test::run_program("/bin/sh", {"-c", "cd \"$0\" && " + script, dir.path.string()});
+    EXPECT_EQ(failed.status, 0) << failed.err;
+    EXPECT_EQ(failed.out, silent.device + ": No answer from the radio in 2 seconds\n" + cut.device +
+                              ": No answer from the radio in 2 seconds\n")
+        << o.out;
+    EXPECT_EQ(summary_line(o, silent.device), "not started (still waiting for its radio): No answer from the radio in 2 seconds");
+}
+
 TEST_F(CliFleet, OneRadioGivesTheSummaryOfTheSameShape)
 {
     // One port, a read and a write: the summary a fleet gives, of one radio.
