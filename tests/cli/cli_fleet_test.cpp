@@ -337,30 +337,40 @@ TEST_F(CliFleet, TheReadmesJqScriptPrintsThePortsThatFailed)
 
 TEST_F(CliFleet, OneRadioGivesTheSummaryOfTheSameShape)
 {
-    // One port, a read and a write: the summary a fleet gives, of one radio.
-    test::SimRadio radio({"--demo-channels"});
-    ASSERT_TRUE(radio.running());
+    // One port, a read and a write: the summary a fleet gives, of one radio;
+    // then a read of two at once, each radio's file named in its object.
+    test::SimRadio radio({"--demo-channels"}), other({"--demo-channels"});
+    ASSERT_TRUE(radio.running() && other.running());
     std::string in = table_to_write(radio);
+    auto done = [](const test::SimRadio& r, const std::string& words) {
+        return r.device + "|" + words + "|done|None|None|False|True";
+    };
     struct Case {
         std::vector<std::string> args;
-        std::string first, line;  // of json_summary
+        std::vector<std::string> lines;  // of json_summary
     } cases[] = {
-        {{"write", "--json", "--verify", "--port", radio.device, in}, "1|1|done",
-         radio.device + "|written and verified|done|None|None|False|True"},
-        {{"read", "--json", "--port", radio.device, at("back.eep")}, "1|1|done", radio.device + "|read|done|None|None|False|True"},
+        {{"write", "--json", "--verify", "--port", radio.device, in}, {"1|1|done", done(radio, "written and verified")}},
+        {{"read", "--json", "--port", radio.device, at("back.eep")}, {"1|1|done", done(radio, "read")}},
         // It holds the table already.
-        {{"write", "--json", "--diff", "--yes", "--port", radio.device, in}, "1|1|done",
-         radio.device + "|unchanged|done|None|None|False|True"},
+        {{"write", "--json", "--diff", "--yes", "--port", radio.device, in}, {"1|1|done", done(radio, "unchanged")}},
+        {{"read", "--json", "--port", radio.device, "--port", other.device, at("radios")},
+         {"2|2|done", done(radio, "read"), done(other, "read")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[2]);
         test::Outcome o = eep(c.args);
         EXPECT_EQ(o.status, 0) << o.err;
-        std::vector<std::string> json = json_summary(o.out, dir.path.string());
-        ASSERT_EQ(json.size(), 2u) << o.out;
-        EXPECT_EQ(json[0], c.first);
-        EXPECT_EQ(json[1], c.line);
+        EXPECT_EQ(json_summary(o.out, dir.path.string()), c.lines) << o.out;
     }
+    std::string two = eep(cases[3].args).out;
+    for (const test::SimRadio* r : {&radio, &other}) {
+        std::string file = at("radios/") + cli::port_file_name(r->device, {}) + ".EEP";
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+        EXPECT_NE(two.find("{\"port\":\"" + r->device + "\",\"number\":null,\"file\":\"" + file + "\""),
+                  std::string::npos)
+            << two;
+    }
+
     // The read went into its file, and the summary names it.
     EXPECT_EQ(test::read_bytes(at("back.eep")).substr(0, 12), "LCD Display:");
     EXPECT_NE(eep({"read", "--json", "--port", radio.device, at("back.eep")}).out.find("\"file\":\"" + at("back.eep") + "\""),
