@@ -11,7 +11,8 @@ packages=(g++ cmake make libgtest-dev libgmock-dev libncurses-dev tmux
           clang libclang-rt-14-dev python3
           dpkg-dev debhelper lintian man-db groff-base mandoc bsdextrautils zsh  # the packages, manual and completion tests
           xterm xvfb xdotool  # the test in a real xterm
-          ser2net)  # radios on the network
+          ser2net  # radios on the network
+          python3-jsonschema jq)  # the JSON outputs checked against their schemas, the README's jq script
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

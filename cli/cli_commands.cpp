@@ -36,10 +36,12 @@ const std::vector<CliCommand>& cli_commands()
          "table shows each port, then a summary of the stage each radio reached\n"
          "(--json: also as one JSON document on standard output); the exit status\n"
          "is 0 only when every radio was read. Ctrl-C, SIGTERM and SIGHUP stop\n"
-         "every transfer, and the summary still comes.\n",
+         "every transfer, and the summary still comes.\n"
+         "--json prints the summary as one JSON document on standard output, of\n"
+         "one port as of several, in the shape eep write gives it.\n",
          with_port({{"--image", "OUT.img", "also keep the raw 2048-byte image in OUT.img"},
                     {"--skip-bad", "", "write the table even when blocks were refused, without them"},
-                    {"--json", "", "with several ports, the summary also as one JSON document on standard output"}}),
+                    {"--json", "", "the summary also as one JSON document on standard output"}}),
          1, 1, cli_read},
         {"write", "IN.EEP", "write a channel-table file into the radio",
          "Writes the channels and settings of IN.EEP into the radio in its\n"
@@ -77,26 +79,30 @@ const std::vector<CliCommand>& cli_commands()
          "standard input is the Enter for one radio. Each radio's image backups\n"
          "carry its number (YYYYMMDD-HHMMSS-radio3-write.img), a fleet's the\n"
          "port's name.\n"
-         "--json prints the summary as one JSON document too: {\"file\", \"port\",\n"
-         "\"verify\", \"diff\", \"radios\": [{\"number\", \"outcome\", \"reason\",\n"
-         "\"backup\"}], \"written\", \"verified\", \"unchanged\", \"not_written\",\n"
-         "\"failed\", \"ended\"} (see the manual page).\n",
+         "--json prints the summary as one JSON document too, of one port, of\n"
+         "several and of a repeat alike: {\"command\", \"file\", \"standard_input\",\n"
+         "\"repeat\", \"verify\", \"diff\", \"keep_settings\", \"radios\": [{\"port\",\n"
+         "\"number\", \"file\", \"outcome\", \"stage\", \"pages_written\", \"pages\",\n"
+         "\"pages_read\", \"partial\", \"backup\", \"message\"}], \"counts\": {...},\n"
+         "\"ended\"}; its schema is eep-summary.schema.json (see the manual page).\n",
          with_port({{"--image", "IN.img", "write the table and settings of a 2048-byte image instead"},
                     {"--verify", "", "read back every page written and compare"},
                     {"--diff", "", "read the radio first, show what would change, write only a change"},
                     {"--yes", "", "with --diff, write without the question"},
                     {"--keep-settings", "", "leave the radio's settings as they are: write the channels only"},
                     {"--repeat", "", "write radio after radio on the one port, Enter between them"},
-                    {"--json", "", "with several ports or --repeat, the summary also as one JSON document on standard output"}}),
+                    {"--json", "", "the summary also as one JSON document on standard output"}}),
          0, 1, cli_write},
         {"show", "FILE", "print a channel-table file or an image as text",
          "Prints the channels in use of FILE (a channel-table file or a 2048-byte\n"
          "image; - reads standard input) in the columns of the screen's channel\n"
          "list, then its settings as the file's lines give them, on standard\n"
          "output. The bars are line characters in a UTF-8 locale, else '|'.\n"
-         "--json prints one JSON document instead: {\"file\", \"channels\": [{\"number\",\n"
-         "\"in_use\", \"frequency\", \"shift\", \"offset\", \"ctcss\", \"tsq\", \"enc\",\n"
-         "\"step\"}], \"settings\": {NAME: VALUE}} (see the manual page).\n",
+         "--json prints one JSON document instead: {\"origin\": {\"file\",\n"
+         "\"standard_input\", \"port\"}, \"channels\": [{\"number\", \"in_use\",\n"
+         "\"frequency_mhz\", \"shift\", \"offset_mhz\", \"ctcss\", \"tsq_hz\", \"enc_hz\",\n"
+         "\"step_khz\"}], \"settings\": {\"lcd_display\": \"frequency\", ...}} (see the\n"
+         "manual page).\n",
          {{"--all", "", "every channel, blank ones too"},
           {"--csv", "", "the channels in the CSV channel format instead (as export-csv writes them)"},
           {"--json", "", "the table as one JSON document"}},
@@ -109,7 +115,8 @@ const std::vector<CliCommand>& cli_commands()
          "screen, A's after \"<\" and B's after \">\" (\"-\" for a blank channel),\n"
          "then the settings that differ by their names in the file, then \"N\n"
          "channels and M settings differ\". - reads a side from standard input.\n"
-         "--json prints one JSON document instead: {\"a\", \"b\", \"channels\":\n"
+         "--json prints one JSON document instead: {\"a\", \"b\" (as show's\n"
+         "\"origin\"), \"channels\":\n"
          "[{\"number\", \"a\", \"b\"}], \"settings\": [{\"name\", \"a\", \"b\"}],\n"
          "\"channels_differ\", \"settings_differ\"}. Exit status 0 when they are the\n"
          "same, 1 when they differ, 2 on a bad command line or when a side could\n"

@@ -50,10 +50,11 @@ std::string diff_text(const Table& a, const Table& b, bool utf8, int& difference
 
 namespace {
 
-// The same as a JSON document: {"a": NAME, "b": NAME, "channels": [{"number",
-// "a", "b"}], "settings": [{"name", "a", "b"}], "channels_differ": N,
-// "settings_differ": M}.
-std::string diff_json(const Table& a, const Table& b, int& differences)
+// The same as a JSON document: {"a": ORIGIN, "b": ORIGIN, "channels":
+// [{"number", "a", "b"}], "settings": [{"name", "a", "b"}],
+// "channels_differ": N, "settings_differ": M}, each origin as origin_json
+// gives it.
+std::string diff_json(const Table& a, const Table& b, const json::Value origins[2], int& differences)
 {
     std::vector<json::Value> channels, settings;
     for (std::size_t n = 0; n < a.records.size(); ++n) {
@@ -66,12 +67,12 @@ std::string diff_json(const Table& a, const Table& b, int& differences)
     std::vector<file::SettingText> sa = file::setting_texts(a.settings), sb = file::setting_texts(b.settings);
     for (std::size_t i = 0; i < sa.size(); ++i) {
         if (sa[i] == sb[i]) continue;
-        settings.push_back(json::object(
-            {{"name", json::string(sa[i].name)}, {"a", json::string(sa[i].value)}, {"b", json::string(sb[i].value)}}));
+        auto [key, va] = setting_json(sa[i]);
+        settings.push_back(json::object({{"name", json::string(key)}, {"a", va}, {"b", setting_json(sb[i]).second}}));
     }
     differences = static_cast<int>(channels.size() + settings.size());
-    return json::document(json::object({{"a", json::string(a.name)},
-                                        {"b", json::string(b.name)},
+    return json::document(json::object({{"a", origins[0]},
+                                        {"b", origins[1]},
                                         {"channels", json::array(channels)},
                                         {"settings", json::array(settings)},
                                         {"channels_differ", json::number(static_cast<long long>(channels.size()))},
@@ -103,7 +104,10 @@ int cli_diff(const CliArgs& args)
         if (!(s.com ? read_side(s, timeout_s, t[i]) : load_table_file(s.path, t[i]))) return TROUBLE;
     }
     int differences = 0;
-    std::string text = args.has("--json") ? diff_json(t[0], t[1], differences) : diff_text(t[0], t[1], utf8_output(), differences);
+    const json::Value origins[2] = {origin_json(sides[0].com ? "" : sides[0].path, sides[0].com ? sides[0].path : ""),
+                                    origin_json(sides[1].com ? "" : sides[1].path, sides[1].com ? sides[1].path : "")};
+    std::string text = args.has("--json") ? diff_json(t[0], t[1], origins, differences)
+                                          : diff_text(t[0], t[1], utf8_output(), differences);
     if (!print_out(text)) return TROUBLE;
     return differences ? EXIT_FAILED : EXIT_DONE;
 }

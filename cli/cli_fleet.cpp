@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "cli/cli_output.h"
@@ -87,16 +88,11 @@ bool fleet_output_usable(const std::string& path)
 
 bool is_fleet(const CliArgs& args) { return args.all("--port").size() > 1 || args.has("--ports-from"); }
 
-bool json_alone(const CliArgs& args, const char* command)
+std::optional<SummaryRun> summary_run(const CliArgs& args, const char* command, const std::string& file)
 {
-    if (!args.has("--json") || is_fleet(args) || args.has("--repeat")) return false;
-    // A write has the summary of a repeat too.
-    if (std::string_view(command) == "write")
-        say("eep write: --json is the summary of --repeat or of several ports");
-    else
-        say(std::string("eep ") + command +
-            ": --json gives the summary of several radios; give their ports with --port again or --ports-from");
-    return true;
+    if (!args.has("--json")) return std::nullopt;
+    return SummaryRun{command, file, args.has("--repeat"), args.has("--verify"), args.has("--diff"),
+                      args.has("--keep-settings")};
 }
 
 bool fleet_ports(const CliArgs& args, std::vector<std::string>& devices, int& status)
@@ -185,7 +181,11 @@ int read_fleet(const CliArgs& args, int timeout_s)
     say("Reading " + std::to_string(devices.size()) + " radios at once into " + in_dir);
     int outcome = run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
         return read_job(args, fleet_port(device), out_of[device], timeout_s, guard, std::move(voice));
-    }, "read", args.has("--json"));
+    }, "read", [&] {
+        std::optional<SummaryRun> run = summary_run(args, "read", dir);
+        if (run) run->files = out_of;
+        return run;
+    }());
     unmake();
     return outcome;
 }

@@ -2,11 +2,13 @@
 // command line, the read's file names, and the fleet read.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
 #include "cli/cli_transfer.h"
+#include "cli/summary_json.h"
 #include "serial/port_finder.h"
 
 namespace cli {
@@ -15,9 +17,9 @@ namespace cli {
 // --ports-from.
 bool is_fleet(const CliArgs& args);
 
-// Whether --json is given for one radio: it is the summary of several. True
-// after the usage message.
-bool json_alone(const CliArgs& args, const char* command);
+// With --json, what the JSON summary of command tells of the run (file: the
+// table written, or what is read into); nothing without it.
+std::optional<SummaryRun> summary_run(const CliArgs& args, const char* command, const std::string& file);
 
 // The devices of --port (each time it is given) and of --ports-from FILE
 // (one a line; empty lines and lines starting with # are skipped), in that

@@ -9,6 +9,7 @@
 #include "cli/cli.h"
 #include "os/printable.h"
 #include "cli/cli_output.h"
+#include "cli/cli_json.h"
 #include "cli/json.h"
 #include "program/config.h"
 #include "program/paths.h"
@@ -149,7 +150,7 @@ std::string ports_json(const program::ComDevices& com_devices, const std::vector
         for (const serial::SerialDevice& d : found) here = here || serial::names_device(c.path, d);
         members.emplace_back("com" + std::to_string(port),
                              json::object({{"device", json::string(c.path)},
-                                           {"source", json::string(program::source_name(port, c.source))},
+                                           {"source", json::string(source_token(c.source))},
                                            {"present", json::boolean(here)}}));
     }
     return json::document(json::object(members));

@@ -13,7 +13,7 @@
 #include "cli/cli_input.h"
 #include "cli/cli_output.h"
 #include "cli/cli_write_diff.h"
-#include "cli/json.h"
+#include "cli/fleet.h"
 #include "text/format.h"
 
 namespace cli {
@@ -96,7 +96,7 @@ struct Run {
     WriteChoice how = write_choice(args);
     bool verify = how.verify;
     bool diff = how.diff;
-    bool json = args.has("--json");
+    bool json = how.json.has_value();
     std::vector<RepeatRadio> radios{};
 
     // How the job of radio r speaks of it: the differences on standard
@@ -144,9 +144,15 @@ struct Run {
             job = write_job(doc, radio_port, timeout_s, verify, guard, radio_voice(last));
         }
         bool part = false;  // the radio stored some pages of a write cut short
+        std::vector<TransferMark> ran;
+        std::string read_backup;  // the backup of what the radio held, when no write kept one
         while (cloning::Transfer* t = job->next()) {
             t->run();
-            if (!t->writes()) continue;
+            ran.push_back(mark_of(*t));
+            if (!t->writes()) {
+                if (read_backup.empty()) read_backup = t->backup();
+                continue;
+            }
             r.written = t->complete();
             part = part || (!t->complete() && t->stored() > 0);
             if (r.backup.empty()) r.backup = t->backup();
@@ -164,6 +170,12 @@ struct Run {
             r.verified = verify && status == EXIT_DONE;
         }
         if (part) r.reason += "; the radio holds part of the new table";
+        if (r.backup.empty()) r.backup = read_backup;
+        r.stage = port_stage(ran, status, "written");
+        PageCounts counted = page_counts(ran);
+        r.pages_written = counted.written;
+        r.pages = counted.pages;
+        r.pages_read = counted.read;
         return r;
     }
 
@@ -182,28 +194,26 @@ struct Run {
 
     std::string summary_json(const std::string& ended) const
     {
-        std::vector<json::Value> items;
+        std::vector<RadioSummary> items;
         for (const RepeatRadio& r : radios) {
-            std::string outcome = r.outcome(verify);
-            items.push_back(json::object({{"number", json::number(r.number)},
-                                          {"outcome", json::string(r.failed() ? "failed" : outcome)},
-                                          {"reason", json::string_or_null(r.reason)},
-                                          {"backup", json::string_or_null(r.backup)}}));
+            RadioSummary s;
+            s.port = port.device;
+            s.number = r.number;
+            s.outcome = r.failed()      ? Outcome::FAILED
+                        : r.unchanged   ? Outcome::UNCHANGED
+                        : r.declined    ? Outcome::NOT_WRITTEN
+                        : r.verified    ? Outcome::VERIFIED
+                                        : Outcome::WRITTEN;
+            s.stage = stage_name(r.stage.stage);
+            s.pages_written = r.pages_written;
+            s.pages = r.pages;
+            s.pages_read = r.pages_read;
+            s.partial = r.stage.partial;
+            s.backup = r.backup;
+            s.message = r.reason;
+            items.push_back(std::move(s));
         }
-        RepeatTally t = repeat_tally(radios);
-        return json::document(json::object({
-            {"file", json::string(source)},
-            {"port", json::string(port.name())},
-            {"verify", json::boolean(verify)},
-            {"diff", json::boolean(diff)},
-            {"radios", json::array(items)},
-            {"written", json::number(t.written)},
-            {"verified", json::number(t.verified)},
-            {"unchanged", json::number(t.unchanged)},
-            {"not_written", json::number(t.declined)},
-            {"failed", json::number(t.failed)},
-            {"ended", json::string(ended)},
-        }));
+        return cli::summary_json(*how.json, items, ended);
     }
 
     int run()
@@ -223,8 +233,8 @@ struct Run {
             std::string answer;
             Answer a = ask(guard, NEXT_RADIO, answer);
             if (a == Answer::INTERRUPTED) ended = "interrupted";
-            else if (a == Answer::END) ended = "end of input";
-            else if (answer == "q" || answer == "Q") ended = "q";
+            else if (a == Answer::END) ended = "end_of_input";
+            else if (answer == "q" || answer == "Q") ended = "quit";
             if (!ended.empty()) break;
         }
         std::string summary = summary_text();
@@ -282,11 +292,9 @@ bool input_open()
 
 bool repeat_usable(const CliArgs& args, bool fleet, const std::string& path)
 {
+    if (!args.has("--repeat")) return true;
     const char* problem = nullptr;
-    if (!args.has("--repeat")) {
-        // The summary of several ports is the other summary there is.
-        if (args.has("--json") && !fleet) problem = "--json is the summary of --repeat or of several ports";
-    } else if (fleet) {
+    if (fleet) {
         problem = "--repeat writes one radio after another on one port; give one port";
     } else if (!input_open()) {
         problem = "--repeat reads its Enters from standard input, and it is closed";

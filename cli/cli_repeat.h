@@ -11,6 +11,7 @@
 
 #include "cli/cli.h"
 #include "cli/cli_transfer.h"
+#include "cli/fleet_stage.h"
 #include "channel/document.h"
 
 namespace cli {
@@ -32,7 +33,9 @@ struct RepeatRadio {
     bool unchanged = false;    // it held the table already (--diff)
     bool declined = false;     // the user said no to the write (--diff)
     std::string reason;        // why it failed; "" when it did not
-    std::string backup;        // the image backup of its write ("" when none)
+    std::string backup;        // the image backup of its write, else of its read ("" when none)
+    PortStage stage{};         // how far it got
+    int pages_written = 0, pages = 0, pages_read = 0;  // as page_counts gives them
     bool failed() const { return !reason.empty(); }
     // As the summary names it: "written and verified", "failed: REASON".
     std::string outcome(bool verify) const;

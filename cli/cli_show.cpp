@@ -20,7 +20,7 @@ int cli_show(const CliArgs& args)
         for (std::size_t n = 0; n < t.records.size(); ++n)
             if (all || !channel::is_blank_record(t.records[n]))
                 channels.push_back(channel_json(static_cast<int>(n), t.records[n]));
-        return print_out(json::document(json::object({{"file", json::string(t.name)},
+        return print_out(json::document(json::object({{"origin", origin_json(args.operands[0])},
                                                       {"channels", json::array(channels)},
                                                       {"settings", settings_json(t.settings)}})))
                    ? EXIT_DONE

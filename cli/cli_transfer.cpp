@@ -294,11 +294,14 @@ int cli_read(const CliArgs& args)
 {
     int status = EXIT_DONE, timeout_s = 0;
     if (!timeout_of(args, timeout_s, status)) return status;
-    if (json_alone(args, "read")) return EXIT_USAGE;
     if (is_fleet(args)) return read_fleet(args, timeout_s);
     JobPort chosen;
     if (!choose_port(args, chosen, status)) return status;
     const std::string& out = args.operands[0];
+    if (out == "-" && args.has("--json")) {
+        say("eep read: --json prints the summary on standard output; give OUT.EEP as a file, not -");
+        return EXIT_USAGE;
+    }
     std::string image_out = args.get("--image");
     if (args.has("--image") && (image_out == out || !distinct_files(out, image_out))) {
         if (image_out == out) say("eep: " + out + ": it is given for both the table and the image");
@@ -315,6 +318,12 @@ int cli_read(const CliArgs& args)
     }
     // What cannot be written is known before the radio is asked for anything.
     if (!can_write(out) || (args.has("--image") && !can_write(image_out))) return EXIT_FAILED;
+    if (std::optional<SummaryRun> run = summary_run(args, "read", out)) {
+        run->files[chosen.device] = out;
+        return run_fleet({chosen.device}, [&](const std::string&, const InterruptGuard& guard, Voice voice) {
+            return read_job(args, chosen, out, timeout_s, guard, std::move(voice));
+        }, "read", run);
+    }
     InterruptGuard guard;
     auto job = read_job(args, chosen, out, timeout_s, guard, plain_voice());
     return run_job(*job);
@@ -324,7 +333,6 @@ int cli_write(const CliArgs& args)
 {
     int status = EXIT_DONE, timeout_s = 0;
     if (!timeout_of(args, timeout_s, status)) return status;
-    if (json_alone(args, "write")) return EXIT_USAGE;
     bool fleet = is_fleet(args);
     JobPort chosen;
     if (!fleet && !choose_port(args, chosen, status)) return status;
@@ -358,10 +366,14 @@ int cli_write(const CliArgs& args)
         bool verify_pages = args.has("--verify");
         return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
             return write_job(doc, fleet_port(device), timeout_s, verify_pages, guard, std::move(voice));
-        }, verify_pages ? "written and verified" : "written", args.has("--json"));
+        }, verify_pages ? "written and verified" : "written", summary_run(args, "write", path));
     }
     say("Writing " + source + " (" + std::to_string(channel::channels_in_use(doc.channels)) + " channels) into the radio on " +
         chosen.name());
+    if (std::optional<SummaryRun> run = summary_run(args, "write", path))
+        return run_fleet({chosen.device}, [&](const std::string&, const InterruptGuard& guard, Voice voice) {
+            return write_job(doc, chosen, timeout_s, args.has("--verify"), guard, std::move(voice));
+        }, args.has("--verify") ? "written and verified" : "written", run);
     InterruptGuard guard;
     auto job = write_job(doc, chosen, timeout_s, args.has("--verify"), guard, plain_voice());
     return run_job(*job);

@@ -237,7 +237,8 @@ std::unique_ptr<PagesJob> pages_job(const WriteChoice& how, const channel::Docum
 
 WriteChoice write_choice(const CliArgs& args)
 {
-    return {args.has("--diff"), args.has("--keep-settings"), args.has("--verify"), args.has("--yes"), args.has("--json")};
+    return {args.has("--diff"), args.has("--keep-settings"), args.has("--verify"), args.has("--yes"),
+            summary_run(args, "write", args.operands.empty() ? args.get("--image") : args.operands[0])};
 }
 
 bool writes_some_pages(const WriteChoice& how) { return how.diff || how.keep_settings; }
@@ -257,6 +258,21 @@ int write_changes(const WriteChoice& how, const channel::Document& doc, const st
 {
     std::string channels = std::to_string(channel::channels_in_use(doc.channels)) + " channels";
     if (how.keep_settings) channels += ", not the settings";
+    std::string done = how.diff ? "compared and written" : "written";
+    if (how.verify) done = how.diff ? "compared, written and verified" : "written and verified";
+    if (how.keep_settings) done += ", their settings kept";
+    if (devices.empty() && how.json) {
+        if (!how.diff) say("Writing " + source + " (" + channels + ") into the radio on " + chosen.name());
+        // Standard output holds the summary: the differences go to standard error.
+        return run_fleet({chosen.device}, [&](const std::string&, const InterruptGuard& guard, Voice voice) {
+            RadioTalk talk = port_talk(chosen, source, true, how.yes, voice);
+            talk.show = [](const std::string& text) {
+                say(text.substr(0, text.size() - (text.ends_with('\n') ? 1 : 0)));
+                return true;
+            };
+            return pages_job(how, doc, source, chosen, timeout_s, std::move(talk), guard, std::move(voice));
+        }, done, how.json);
+    }
     if (devices.empty()) {
         if (!how.diff) say("Writing " + source + " (" + channels + ") into the radio on " + chosen.name());
         InterruptGuard guard;
@@ -271,9 +287,6 @@ int write_changes(const WriteChoice& how, const channel::Document& doc, const st
             " radios at once, each written where it differs");
     else
         say("Writing " + source + " (" + channels + ") into " + std::to_string(radios) + " radios at once");
-    std::string done = how.diff ? "compared and written" : "written";
-    if (how.verify) done = how.diff ? "compared, written and verified" : "written and verified";
-    if (how.keep_settings) done += ", their settings kept";
     return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
         JobPort port = fleet_port(device);
         RadioTalk talk = port_talk(port, source, false, how.yes, voice);

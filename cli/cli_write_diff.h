@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/cli_transfer.h"
 #include "channel/document.h"
+#include "cli/summary_json.h"
 #include "image/layout.h"
 
 namespace cli {
@@ -24,7 +26,7 @@ struct WriteChoice {
     bool keep_settings = false;  // leave the radio's settings as they are
     bool verify = false;         // read the pages written back
     bool yes = false;            // write without the question on the terminal
-    bool json = false;           // a fleet's summary also as JSON
+    std::optional<SummaryRun> json{};  // the summary also as JSON (--json)
 };
 
 // What the command line chose for eep write.

@@ -15,7 +15,6 @@
 #include "cli/cli_output.h"
 #include "cli/cli_transfer.h"
 #include "cli/fleet_stage.h"
-#include "cli/json.h"
 #include "os/printable.h"
 #include "text/format.h"
 
@@ -38,6 +37,7 @@ struct Member {
     std::string state = "starting";
     std::string last_message;  // what last went wrong, as the summary gives it
     std::vector<TransferMark> ran;  // its transfers that ended
+    std::string backup;             // the image backup of its write, else of its read
     PortStage stage;                // once its job is over
     bool running = false;
     std::string printed_kind; // what the plain lines last said of it
@@ -189,7 +189,46 @@ void next_transfer(Member& m, Display& display, const std::string& done_text)
     if (!m.transfer) job_over(m, display, m.job->status(), done_text);
 }
 
-// What the fleet keeps of a transfer that ended.
+// The transfer of m has ended: it finishes, and the job goes on.
+void transfer_ended(Member& m, Display& display, const std::string& done_text)
+{
+    m.transfer->finish();
+    m.ran.push_back(mark_of(*m.transfer));
+    if (!m.transfer->backup().empty() && (m.backup.empty() || m.transfer->writes())) m.backup = m.transfer->backup();
+    next_transfer(m, display, done_text);
+}
+
+// The summary as one JSON document.
+std::string fleet_json(const std::vector<Member>& members, const SummaryRun& run, bool interrupted)
+{
+    std::vector<RadioSummary> radios;
+    for (const Member& m : members) {
+        const PortStage& s = m.stage;
+        RadioSummary r;
+        r.port = m.device;
+        if (auto f = run.files.find(m.device); f != run.files.end()) r.file = f->second;
+        r.stage = stage_name(s.stage);
+        PageCounts pages = page_counts(m.ran);
+        r.pages_written = pages.written;
+        r.pages = pages.pages;
+        r.pages_read = pages.read;
+        r.partial = s.partial;
+        r.backup = m.backup;
+        if (s.stage != Stage::DONE) {
+            r.outcome = Outcome::FAILED;
+            r.message = m.last_message.empty() ? s.text : m.last_message;
+        } else if (run.command == "read") {
+            r.outcome = Outcome::READ;
+        } else {
+            r.outcome = !pages.wrote ? Outcome::UNCHANGED : run.verify ? Outcome::VERIFIED : Outcome::WRITTEN;
+        }
+        radios.push_back(std::move(r));
+    }
+    return summary_json(run, radios, interrupted ? "interrupted" : "done");
+}
+
+}  // namespace
+
 TransferMark mark_of(const cloning::Transfer& t)
 {
     const image::PageList& pages = t.pages();
@@ -198,47 +237,14 @@ TransferMark mark_of(const cloning::Transfer& t)
                                      pages.channel_pages_listed()};
 }
 
-// The transfer of m has ended: it finishes, and the job goes on.
-void transfer_ended(Member& m, Display& display, const std::string& done_text)
-{
-    m.transfer->finish();
-    m.ran.push_back(mark_of(*m.transfer));
-    next_transfer(m, display, done_text);
-}
-
-// The summary as one JSON document.
-std::string summary_json(const std::vector<Member>& members, const std::string& done_text)
-{
-    std::vector<json::Value> ports;
-    for (const Member& m : members) {
-        const PortStage& s = m.stage;
-        bool done = s.stage == Stage::DONE;
-        ports.push_back(json::object({
-            {"device", json::string(m.device)},
-            {"succeeded", json::boolean(done)},
-            {"stage", json::string(stage_name(s.stage))},
-            {"text", json::string(s.text)},
-            {"page", s.page > 0 ? json::number(s.page) : json::null()},
-            {"pages", s.pages > 0 ? json::number(s.pages) : json::null()},
-            {"partial", json::boolean(s.partial)},
-            {"reason", done ? json::null() : json::string_or_null(m.last_message)},
-        }));
-    }
-    return json::document(json::object({{"radios", json::number(static_cast<long long>(members.size()))},
-                                        {"succeeded", json::number(static_cast<long long>(succeeded(members)))},
-                                        {"done", json::string(done_text)},
-                                        {"ports", json::array(ports)}}));
-}
-
-}  // namespace
-
 std::string port_outcome(const PortStage& stage, const std::string& reason)
 {
     if (stage.stage == Stage::DONE || reason.empty()) return stage.text;
     return stage.text + ": " + reason;
 }
 
-int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const std::string& done_text, bool json)
+int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const std::string& done_text,
+              const std::optional<SummaryRun>& json)
 {
     std::vector<Member> members(devices.size());
     for (std::size_t i = 0; i < devices.size(); ++i) {
@@ -307,7 +313,7 @@ int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const 
         }
     }
     display.summary(done_text);
-    if (json && !print_out(summary_json(members, done_text))) return EXIT_FAILED;
+    if (json && !print_out(fleet_json(members, *json, guard.interrupted()))) return EXIT_FAILED;
     return succeeded(members) == members.size() ? EXIT_DONE : EXIT_FAILED;
 }
 

@@ -8,11 +8,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/cli_transfer.h"
 #include "cli/fleet_stage.h"
+#include "cli/summary_json.h"
 
 namespace cli {
 
@@ -28,8 +30,13 @@ using JobFor = std::function<std::unique_ptr<PortJob>(const std::string& device,
 // says what a port that succeeded did ("written and verified"). Ctrl-C,
 // SIGTERM or SIGHUP stops every transfer with its port closed, and the
 // summary still comes. With json the summary is also one JSON document on
-// standard output. 0 only when every job ended with 0.
-int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const std::string& done_text, bool json);
+// standard output (summary_json, of the run json tells). 0 only when every
+// job ended with 0.
+int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const std::string& done_text,
+              const std::optional<SummaryRun>& json);
+
+// What the summaries keep of a transfer that ended.
+TransferMark mark_of(const cloning::Transfer& t);
 
 // What one port came to, as the summary shows it: the stage its radio
 // reached, and for one that failed the reason (its last message).

@@ -34,6 +34,21 @@ PortStage port_stage(const std::vector<TransferMark>& ran, int status, const std
     return {Stage::VERIFY_FAILED, "written, verify failed"};
 }
 
+PageCounts page_counts(const std::vector<TransferMark>& ran)
+{
+    PageCounts c;
+    for (const TransferMark& t : ran) {
+        if (!t.write) {
+            c.read += t.moved;
+            continue;
+        }
+        c.wrote = true;
+        c.written = t.moved;
+        c.pages = t.pages;
+    }
+    return c;
+}
+
 const char* stage_name(Stage stage)
 {
     switch (stage) {

@@ -33,6 +33,17 @@ struct PortStage {
 // ("written and verified", "read").
 PortStage port_stage(const std::vector<TransferMark>& ran, int status, const std::string& done_text);
 
+// The pages a port's transfers moved: those its last write stored of the
+// pages that write had to send, and those every read took (its own read, a
+// verify, a comparison).
+struct PageCounts {
+    bool wrote = false;  // a write began
+    int written = 0;
+    int pages = 0;
+    int read = 0;
+};
+PageCounts page_counts(const std::vector<TransferMark>& ran);
+
 // A stage's name in the JSON summary: "done", "not_started", "cut",
 // "verify_cut_short", "verify_failed", "not_saved".
 const char* stage_name(Stage stage);

@@ -39,6 +39,9 @@ string(REGEX REPLACE "^.*-" "" EEP_PACKAGE_RELEASE "${EEP_PACKAGE_VERSION}")
 
 install(TARGETS eep eep-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${EEP_HELP_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/eep)
+# The JSON Schemas of the --json documents, for the scripts that read them.
+file(GLOB EEP_SCHEMA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/schema/*.schema.json)
+install(FILES ${EEP_SCHEMA_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/eep/schema)
 
 # The manual pages, with version and date, beside their compressed form
 # (gzip -9n: no name, no time, the same bytes each build), which is what is

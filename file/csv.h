@@ -33,8 +33,11 @@ struct CsvRow {
 };
 
 // Splits CSV text into rows: a byte-order mark at the start, empty lines and
-// lines starting with # are skipped; quoted fields may hold commas, doubled
-// quotes and line ends; a CR right before an LF is dropped.
+// lines starting with # are skipped; the fields are separated by the comma,
+// semicolon or tab that the header line (the first row) uses, the one of them
+// it holds most outside quotes (a comma when it holds none); quoted fields
+// may hold separators, doubled quotes and line ends; a CR right before an LF
+// is dropped.
 std::vector<CsvRow> csv_rows(std::string_view text);
 
 // A field without the spaces and tabs around it.

@@ -22,6 +22,30 @@ bool empty_line_at(std::string_view text, std::size_t pos)
     return text[pos] == '\r' && (pos + 1 == text.size() || text[pos + 1] == '\n');
 }
 
+// The separator of the fields: the one of comma, semicolon and tab that the
+// header line at pos holds most often outside quotes (a list saved where the
+// comma is the decimal point uses a semicolon or a tab); a comma when it
+// holds none of them.
+char separator_of(std::string_view text, std::size_t pos)
+{
+    while (pos < text.size() && (text[pos] == '#' || empty_line_at(text, pos))) {
+        int ignored = 0;
+        pos = skip_line(text, pos, ignored);
+    }
+    static constexpr char candidates[] = {',', ';', '\t'};
+    std::size_t count[std::size(candidates)] = {};
+    bool quoted = false;
+    for (; pos < text.size() && (quoted || text[pos] != '\n'); ++pos) {
+        if (text[pos] == '"') quoted = !quoted;
+        if (quoted) continue;
+        for (std::size_t k = 0; k < std::size(candidates); ++k) count[k] += text[pos] == candidates[k];
+    }
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < std::size(candidates); ++k)
+        if (count[k] > count[best]) best = k;
+    return candidates[best];
+}
+
 }  // namespace
 
 std::string_view trim_field(std::string_view s)
@@ -36,6 +60,7 @@ std::vector<CsvRow> csv_rows(std::string_view text)
     std::vector<CsvRow> rows;
     std::size_t pos = 0;
     if (text.starts_with(BOM)) pos = BOM.size();
+    const char separator = separator_of(text, pos);
     int line = 1;
     while (pos < text.size()) {
         if (text[pos] == '#' || empty_line_at(text, pos)) {
@@ -64,12 +89,13 @@ std::vector<CsvRow> csv_rows(std::string_view text)
                 }
                 continue;
             }
-            switch (c) {
-            case '"': quoted = true; break;
-            case ',':
+            if (c == separator) {
                 row.fields.push_back(std::move(field));
                 field.clear();
-                break;
+                continue;
+            }
+            switch (c) {
+            case '"': quoted = true; break;
             case '\n':
                 ++line;
                 row_done = true;

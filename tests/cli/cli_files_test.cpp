@@ -106,6 +106,18 @@ TEST_F(CliFiles, ExportThenImportGivesTheSameFile)
                           at("back.eep") + DEFAULT_SETTINGS);
     EXPECT_EQ(test::read_bytes(at("back.eep")), example);
 
+    // The same list saved with semicolons or tabs between its fields.
+    for (const char* sep : {";", "\t"}) {
+        std::string list = EXAMPLE_CSV;
+        for (char& c : list)
+            if (c == ',') c = *sep;
+        test::write_bytes(at("sep.csv"), list);
+        std::filesystem::remove(at("sep.eep"));
+        test::Outcome o = eep({"import-csv", at("sep.csv"), at("sep.eep")});
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(test::read_bytes(at("sep.eep")), example) << list;
+    }
+
     test::Outcome to_stdout = eep({"export-csv", at("in.eep"), "-"});
     EXPECT_EQ(to_stdout.status, 0);
     EXPECT_EQ(to_stdout.out, EXAMPLE_CSV);

@@ -22,6 +22,7 @@
 #include "serial/port_finder.h"
 #include "support/demo_table.h"
 #include "support/fake_devices.h"
+#include "support/json_schema.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
 
@@ -216,19 +217,31 @@ TEST_F(CliFleet, CtrlCSigtermOrSighupStopsEveryRadioWithItsPortClosed)
 }
 
 // The summary as a JSON document reads, one line a port: the device, then
-// what the text gives (the stage's words and the reason), then the stage's
-// name, page, pages and whether the radio holds part of the new table; the
-// first line is the count of radios and of those done.
+// the words the text gives (made from the outcome, the stage and its pages,
+// and the message), then the stage's name, the page it was cut at and of how
+// many, whether the radio holds part of the new table and whether it
+// succeeded; the first line is the count of radios, of those done and how
+// the run ended. The document is valid by its schema.
 std::vector<std::string> json_summary(const std::string& document, const std::string& dir)
 {
+    EXPECT_EQ(test::schema_errors("summary", document, dir), "") << document;
     test::write_bytes(dir + "/summary.json", document);
-    const char* script = "import json, sys\n"
-                         "d = json.load(open(sys.argv[1]))\n"
-                         "print(d['radios'], d['succeeded'], d['done'], sep='|')\n"
-                         "for p in d['ports']:\n"
-                         "    text = p['text'] + (': ' + p['reason'] if p['reason'] else '')\n"
-                         "    print(p['device'], text, p['stage'], p['page'], p['pages'], p['partial'],\n"
-                         "          p['succeeded'], sep='|')\n";
+    const char* script =
+        "import json, sys\n"
+        "d = json.load(open(sys.argv[1]))\n"
+        "c = d['counts']\n"
+        "print(c['radios'], c['succeeded'], d['ended'], sep='|')\n"
+        "done = {'verified': 'written and verified', 'written': 'written', 'read': 'read', 'unchanged': 'unchanged'}\n"
+        "for p in d['radios']:\n"
+        "    s, cut = p['stage'], p['stage'] == 'cut'\n"
+        "    page = p['pages_written'] + 1 if cut else None\n"
+        "    pages = p['pages'] if cut else None\n"
+        "    text = {'done': done.get(p['outcome']), 'not_started': 'not started (still waiting for its radio)',\n"
+        "            'cut': 'cut at page %s of %s' % (page, pages), 'verify_cut_short': 'written, verify cut short',\n"
+        "            'verify_failed': 'written, verify failed', 'not_saved': 'read, not saved'}[s]\n"
+        "    if p['partial']: text += ' (the radio holds part of the new table)'\n"
+        "    if p['message']: text += ': ' + p['message']\n"
+        "    print(p['port'], text, s, page, pages, p['partial'], p['outcome'] != 'failed', sep='|')\n";
     test::Outcome o = test::run_program("/usr/bin/env", {"python3", "-c", script, dir + "/summary.json"});
     EXPECT_EQ(o.status, 0) << o.err << document;
     std::vector<std::string> lines;
@@ -278,7 +291,7 @@ TEST_F(CliFleet, TheSummaryNamesTheStageEachRadioReachedWhenASignalStopsTheFleet
         EXPECT_NE(o.err.find("Summary: 1 of 4 radios written and verified\n"), std::string::npos) << o.err;
         std::vector<std::string> json = json_summary(o.out, dir.path.string());
         ASSERT_EQ(json.size(), 5u) << o.out;
-        EXPECT_EQ(json[0], "4|1|written and verified");
+        EXPECT_EQ(json[0], "4|1|interrupted");
         for (std::size_t i = 0; i < r.size(); ++i) {
             SCOPED_TRACE(radios[i].stage);
             const Radio& want = radios[i];
@@ -290,18 +303,84 @@ TEST_F(CliFleet, TheSummaryNamesTheStageEachRadioReachedWhenASignalStopsTheFleet
     }
 }
 
-TEST_F(CliFleet, JsonIsTheSummaryOfSeveralRadios)
+// The line of README.md that starts with start, without its indent.
+std::string readme_line(const std::string& start)
 {
-    test::write_bytes(at("in.eep"), "");
-    for (const char* command : {"read", "write"}) {
-        test::Outcome o = eep({command, "--json", "--port", "/dev/ttyUSB7", at("in.eep")});
-        EXPECT_EQ(o.status, 2);
-        EXPECT_EQ(o.err, std::string(command) == "read"
-                             ? "eep read: --json gives the summary of several radios; give their ports with --port "
-                               "again or --ports-from\n"
-                             : "eep write: --json is the summary of --repeat or of several ports\n");
-        EXPECT_EQ(o.out, "");
+    std::ifstream in(std::string(EEP_SOURCE_DIR) + "/README.md");
+    for (std::string line; std::getline(in, line);)
+        if (line.find_first_not_of(' ') != std::string::npos && line.substr(line.find_first_not_of(' ')).starts_with(start))
+            return line.substr(line.find_first_not_of(' '));
+    return "";
+}
+
+TEST_F(CliFleet, TheReadmesJqScriptPrintsThePortsThatFailed)
+{
+    // Three radios: one writes, one is silent, one hangs up after two pages.
+    test::SimRadio good({"--demo-channels"}), silent({"--demo-channels", "--silent-at", "1"}),
+        cut({"--demo-channels", "--silent-at", "3"});
+    for (const test::SimRadio* r : {&good, &silent, &cut}) ASSERT_TRUE(r->running());
+    std::string in = table_to_write(good);
+    test::Outcome o = eep({"write", "--verify", "--json", "--timeout", "2", "--port", good.device, "--port",
+                           silent.device, "--port", cut.device, in});
+    EXPECT_EQ(o.status, 1) << o.err;
+    test::write_bytes(at("summary.json"), o.out);
+    const std::string script = readme_line("jq ");
+    ASSERT_NE(script, "") << "README.md has no line that starts with jq";
+    EXPECT_NE(script.find("summary.json"), std::string::npos) << script;
+    test::Outcome failed = test::run_program("/bin/sh", {"-c", "cd \"$0\" && " + script, dir.path.string()});
+    EXPECT_EQ(failed.status, 0) << failed.err;
+    EXPECT_EQ(failed.out, silent.device + ": No answer from the radio in 2 seconds\n" + cut.device +
+                              ": No answer from the radio in 2 seconds\n")
+        << o.out;
+    EXPECT_EQ(summary_line(o, silent.device), "not started (still waiting for its radio): No answer from the radio in 2 seconds");
+}
+
+TEST_F(CliFleet, OneRadioGivesTheSummaryOfTheSameShape)
+{
+    // One port, a read and a write: the summary a fleet gives, of one radio;
+    // then a read of two at once, each radio's file named in its object.
+    test::SimRadio radio({"--demo-channels"}), other({"--demo-channels"});
+    ASSERT_TRUE(radio.running() && other.running());
+    std::string in = table_to_write(radio);
+    auto done = [](const test::SimRadio& r, const std::string& words) {
+        return r.device + "|" + words + "|done|None|None|False|True";
+    };
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> lines;  // of json_summary
+    } cases[] = {
+        {{"write", "--json", "--verify", "--port", radio.device, in}, {"1|1|done", done(radio, "written and verified")}},
+        {{"read", "--json", "--port", radio.device, at("back.eep")}, {"1|1|done", done(radio, "read")}},
+        // It holds the table already.
+        {{"write", "--json", "--diff", "--yes", "--port", radio.device, in}, {"1|1|done", done(radio, "unchanged")}},
+        {{"read", "--json", "--port", radio.device, "--port", other.device, at("radios")},
+         {"2|2|done", done(radio, "read"), done(other, "read")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[2]);
+        test::Outcome o = eep(c.args);
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(json_summary(o.out, dir.path.string()), c.lines) << o.out;
     }
+    std::string two = eep(cases[3].args).out;
+    for (const test::SimRadio* r : {&radio, &other}) {
+        std::string file = at("radios/") + cli::port_file_name(r->device, {}) + ".EEP";
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+        EXPECT_NE(two.find("{\"port\":\"" + r->device + "\",\"number\":null,\"file\":\"" + file + "\""),
+                  std::string::npos)
+            << two;
+    }
+
+    // The read went into its file, and the summary names it.
+    EXPECT_EQ(test::read_bytes(at("back.eep")).substr(0, 12), "LCD Display:");
+    EXPECT_NE(eep({"read", "--json", "--port", radio.device, at("back.eep")}).out.find("\"file\":\"" + at("back.eep") + "\""),
+              std::string::npos);
+
+    // Standard output holds the summary, so no table goes there too.
+    test::Outcome o = eep({"read", "--json", "--port", radio.device, "-"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "eep read: --json prints the summary on standard output; give OUT.EEP as a file, not -\n");
+    EXPECT_EQ(o.out, "");
 }
 
 TEST_F(CliFleet, EachRadioIsReadIntoAFileNamedAfterItsPort)

@@ -1,5 +1,6 @@
 // The JSON documents of eep show, diff, ports and backups, read with
-// Python's JSON parser: the same values as the plain text of each.
+// Python's JSON parser: the same values as the plain text of each, and each
+// document valid by its schema.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -7,6 +8,7 @@
 #include "channel/record.h"
 #include "file/eep_text.h"
 #include "support/fake_devices.h"
+#include "support/json_schema.h"
 #include "support/program.h"
 #include "support/table_image.h"
 #include "support/temp_dir.h"
@@ -79,6 +81,7 @@ struct CliJson : ::testing::Test {
         test::Outcome parsed = test::run_program("/usr/bin/env", {"python3", AS_TEXT, kind}, {}, at("doc.json"));
         EXPECT_EQ(parsed.status, 0) << parsed.err << o.out;
         EXPECT_EQ(parsed.out, want) << o.out;
+        EXPECT_EQ(test::schema_errors(kind, o.out, dir.path), "") << o.out;
     }
 };
 
@@ -92,6 +95,21 @@ TEST_F(CliJson, ShowAndDiffHoldTheValuesOfTheirText)
     other[18] = test::rec_with(1, "001", test::REC_005);  // channel 005 moves to 001
     other[12] = "CALL/Tone Burst: Tone Burst";
     test::write_bytes(at("other.eep"), test::join(other));
+    auto blank = test::with_line(9, "Beep: on");
+    blank[0] = "LCD Display: Channel";
+    blank[1] = "Display mode: CALL";
+    blank[2] = "IF Frequency: 30.85";
+    blank[3] = "Heterodyne: Upper";
+    blank[5] = "Auto Power Off: off";
+    blank[6] = "Key Lock: on";
+    blank[7] = "Tone Burst: 2100";
+    blank[9] = "Lamp mode: Hold";
+    blank[10] = "Bell: on";
+    blank[11] = "Power: Low";
+    blank[12] = "CALL/Tone Burst: Tone Burst";
+    blank[13] = "Courtesy Beep: off";
+    blank[14] = "Starting memory number: 243 ch";
+    test::write_bytes(at("blank.eep"), test::join(blank));
 
     struct Case {
         std::string kind;
@@ -104,6 +122,7 @@ TEST_F(CliJson, ShowAndDiffHoldTheValuesOfTheirText)
         {"diff", {"diff", t, at("other.eep")}, 1},
         {"diff", {"diff", at("other.eep"), at("t.img")}, 1},
         {"diff", {"diff", t, at("t.img")}, 0},
+        {"diff", {"diff", at("blank.eep"), t}, 1},  // every setting and blank channels against used ones
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -143,6 +162,37 @@ TEST_F(CliJson, PortsAndBackupsHoldTheValuesOfTheirText)
     std::filesystem::remove_all(dir.path / "state");
     text = eep({"backups"});
     same_as_text("backups", {"backups"}, text.out + text.err);
+}
+
+TEST_F(CliJson, TheSchemasRefuseWhatTheyDoNotDescribe)
+{
+    // A valid document of each kind, then the same with one fault: the check
+    // that passes the commands' documents fails these.
+    test::write_bytes(at("t.eep"), test::join(table_lines()));
+    std::string show = eep({"show", "--json", at("t.eep")}).out;
+    std::string ports = eep({"ports", "--json"}).out;
+    ASSERT_EQ(test::schema_errors("show", show, dir.path), "");
+    ASSERT_EQ(test::schema_errors("ports", ports, dir.path), "");
+    auto with = [](std::string doc, const std::string& from, const std::string& to) {
+        std::size_t at = doc.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? doc : doc.replace(at, from.size(), to);
+    };
+    struct Case {
+        std::string kind, document, error;
+    } cases[] = {
+        {"show", with(show, "\"lcd_display\":\"frequency\"", "\"LCD Display\":\"Frequency\""), "LCD Display"},
+        {"show", with(show, "\"beep\":false", "\"beep\":\"off\""), "settings/beep"},
+        {"show", with(show, "\"frequency_mhz\":450.1250", "\"frequency_mhz\":\"450.1250\""), "channels/2"},
+        {"show", with(show, "\"standard_input\":false", "\"standard_input\":\"no\""), "origin/standard_input"},
+        {"ports", with(ports, "\"source\":\"default\"", "\"source\":\"the default\""), "source"},
+        {"summary", "{\"radios\":2,\"succeeded\":2}", "radios"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        std::string errors = test::schema_errors(c.kind, c.document, dir.path);
+        EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "clone/sim_radio.h"
 #include "serial/port_finder.h"
 #include "support/demo_table.h"
+#include "support/json_schema.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
 
@@ -31,13 +32,20 @@ const std::string NEXT = "Put the next radio in cloning mode and press Enter (q 
 const char* const FLATTEN_SUMMARY = R"(
 import json, sys
 d = json.load(open(sys.argv[1]))
+words = {"written": "written", "verified": "written and verified", "unchanged": "unchanged",
+         "not_written": "not written", "failed": "failed"}
 if sys.argv[2] == "summary":
+    assert d["command"] == "write" and d["repeat"] is True
     for r in d["radios"]:
-        print("radio %d  %s%s" % (r["number"], r["outcome"], ": " + r["reason"] if r["reason"] else ""))
+        print("radio %d  %s%s" % (r["number"], words[r["outcome"]], ": " + r["message"] if r["message"] else ""))
         print("backup %d %s" % (r["number"], r["backup"]))
-    print("%d written, %d verified, %d failed" % (d["written"], d["verified"], d["failed"]))
-    print("unchanged %d, not written %d" % (d["unchanged"], d["not_written"]))
-    print("ended %s, verify %s, diff %s, file %s, port %s" % (d["ended"], d["verify"], d["diff"], d["file"], d["port"]))
+    c = d["counts"]
+    assert c["radios"] == len(d["radios"]) and c["succeeded"] + c["failed"] == c["radios"]
+    print("%d written, %d verified, %d failed" % (c["written"], c["verified"], c["failed"]))
+    print("unchanged %d, not written %d" % (c["unchanged"], c["not_written"]))
+    ports = set(r["port"] for r in d["radios"])
+    assert len(ports) == 1
+    print("ended %s, verify %s, diff %s, file %s, port %s" % (d["ended"], d["verify"], d["diff"], d["file"], ports.pop()))
 else:
     for i in d["images"]:
         print("%s %s %s" % (i["kind"], i["radio"], i["path"]))
@@ -217,10 +225,11 @@ TEST_F(CliRepeat, ThreeRadiosOneSilentAreTalliedAndSummedUpEach)
     EXPECT_EQ(eep({"diff", in, "--port", silent.device}).status, 1);
 
     // The JSON summary on standard output says what the text says.
+    EXPECT_EQ(test::schema_errors("summary", o.out, dir.path), "") << o.out;
     std::string lines = flattened(o.out, "summary");
     EXPECT_EQ(lines_starting(lines, "radio "), lines_starting(summary_of(o.err), "  radio ")) << lines;
     EXPECT_NE(lines.find("\n2 written, 2 verified, 1 failed\nunchanged 0, not written 0\n"
-                         "ended end of input, verify True, diff False, file " + in + ", port " + cable + " (COM1)\n"),
+                         "ended end_of_input, verify True, diff False, file " + in + ", port " + cable + "\n"),
               std::string::npos)
         << lines;
 
@@ -398,8 +407,6 @@ TEST_F(CliRepeat, WhatCannotGoWithARepeatIsRefusedFirst)
         {{"--repeat", "--diff", "--port", "/dev/null", at("in.eep")},
          "eep write: --repeat --diff asks before each write, and standard input is no terminal; --yes writes "
          "without it\n"},
-        {{"--json", "--port", "/dev/null", at("in.eep")},
-         "eep write: --json is the summary of --repeat or of several ports\n"},
         {{"--repeat", "--port", "/dev/null", at("in.eep")},
          "eep write: --repeat reads its Enters from standard input, and it is closed\n", true},
     };

@@ -111,7 +111,10 @@ TEST_F(CliStdin, EveryCommandReadsStandardInputAsItReadsTheFile)
         }
         EXPECT_EQ(runs[0].o.status, c.status) << runs[0].o.err;
         EXPECT_EQ(runs[1].o.status, runs[0].o.status);
-        EXPECT_EQ(runs[1].o.out, replaced(runs[0].o.out, at(c.input), "standard input"));
+        // A JSON document tells standard input by its flag.
+        std::string out = replaced(runs[0].o.out, "\"file\":\"" + at(c.input) + "\",\"standard_input\":false",
+                                   "\"file\":null,\"standard_input\":true");
+        EXPECT_EQ(runs[1].o.out, replaced(out, at(c.input), "standard input"));
         EXPECT_EQ(without_backup_names(runs[1].o.err), without_backup_names(replaced(runs[0].o.err, at(c.input), "standard input")));
         EXPECT_EQ(runs[1].written, runs[0].written);
         EXPECT_EQ(runs[1].merged, runs[0].merged);

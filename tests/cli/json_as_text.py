@@ -9,7 +9,8 @@ the two:
            side), the settings, the count line
   ports    standard output's device lines, then the COM lines of standard error
   backups  the paths, then the summary line of standard error
-Numbers are kept as the document writes them (no rounding through float).
+Numbers are kept as the document writes them (no rounding through float);
+the tokens and typed settings are turned back into the words of the text.
 """
 import decimal
 import json
@@ -20,25 +21,70 @@ def plural(n, one, many):
     return f"{n} {one if n == 1 else many}"
 
 
+SHIFTS = {"none": "", "minus": "-", "plus": "+"}
+CTCSS = {"none": "None", "enc": "Enc", "tsq": "TSQ"}
+
+# Each setting's key, the name of its line in the file, and its words there
+# (None for a value the text gives as a number).
+SETTINGS = [
+    ("lcd_display", "LCD Display", ["Frequency", "Channel"]),
+    ("display_mode", "Display mode", ["VFO", "Memory", "CALL"]),
+    ("if_frequency_mhz", "IF Frequency", None),
+    ("heterodyne", "Heterodyne", ["Lower", "Upper"]),
+    ("auto_power_off_min", "Auto Power Off", None),
+    ("key_lock", "Key Lock", None),
+    ("tone_burst_hz", "Tone Burst", None),
+    ("beep", "Beep", None),
+    ("lamp_mode", "Lamp mode", ["5sec timer", "Hold"]),
+    ("bell", "Bell", None),
+    ("power", "Power", ["High", "Low"]),
+    ("call_tone_burst", "CALL/Tone Burst", ["CALL", "Tone Burst"]),
+    ("courtesy_beep", "Courtesy Beep", None),
+    ("starting_memory_channel", "Starting memory number", None),
+]
+
+
+def setting_text(key, value):
+    """The name of a setting's line and its value as the line gives it."""
+    name, words = next((n, w) for k, n, w in SETTINGS if k == key)
+    if words:
+        [word] = [w for w in words if w.lower().replace(" ", "_") == value]
+        return name, word
+    if isinstance(value, bool):
+        return name, "on" if value else "off"
+    if key == "auto_power_off_min":
+        return name, "off" if value is None else f"{value}min"
+    if key == "starting_memory_channel":
+        return name, f"{value} ch"
+    return name, str(value)
+
+
+def origin(o):
+    assert (o["file"] is None) == (o["standard_input"] or o["port"] is not None), o
+    return o["file"] or ("standard input" if o["standard_input"] else "the radio on " + o["port"])
+
+
 def channel(c, blank):
     name = f"{c['number']:03d} ch"
     if not c["in_use"]:
         return "|".join([name] + blank)
-    offset = (c["shift"] or "") + format(c["offset"], "07.4f")
-    return "|".join([name, str(c["frequency"]), offset, c["ctcss"], str(c["tsq"]), str(c["enc"]), str(c["step"])])
+    offset = SHIFTS[c["shift"]] + format(c["offset_mhz"], "07.4f")
+    return "|".join([name, str(c["frequency_mhz"]), offset, CTCSS[c["ctcss"]], str(c["tsq_hz"]), str(c["enc_hz"]),
+                     str(c["step_khz"])])
 
 
 def show(d):
-    lines = [d["file"]] + [channel(c, [""] * 6) for c in d["channels"]] + [""]
-    return lines + [f"{k}: {v}" for k, v in d["settings"].items()]
+    lines = [origin(d["origin"])] + [channel(c, [""] * 6) for c in d["channels"]] + [""]
+    return lines + ["%s: %s" % setting_text(k, v) for k, v in d["settings"].items()]
 
 
 def diff(d):
-    lines = ["< " + d["a"], "> " + d["b"]]
+    lines = ["< " + origin(d["a"]), "> " + origin(d["b"])]
     for c in d["channels"]:
         lines += ["< " + channel(c["a"], ["-"]), "> " + channel(c["b"], ["-"])]
     for s in d["settings"]:
-        lines += [f"< {s['name']}: {s['a']}", f"> {s['name']}: {s['b']}"]
+        name, a = setting_text(s["name"], s["a"])
+        lines += [f"< {name}: {a}", "> %s: %s" % setting_text(s["name"], s["b"])]
     assert d["channels_differ"] == len(d["channels"]) and d["settings_differ"] == len(d["settings"])
     counts = plural(d["channels_differ"], "channel", "channels"), plural(d["settings_differ"], "setting", "settings")
     return lines + [f"{counts[0]} and {counts[1]} differ"]
@@ -64,7 +110,8 @@ def ports(d):
         lines.append(s.ljust(sw) + "  " + x["node"].ljust(nw) + "  " + "  ".join(parts))
     for n in (1, 2):
         c = d[f"com{n}"]
-        lines.append(f"COM{n} is {c['device']} ({c['source']})" + ("" if c["present"] else ", which is not among them"))
+        source = {"default": "the default", "config": "EEP.CFG", "environment": f"EEP_COM{n}", "option": f"--com{n}"}
+        lines.append(f"COM{n} is {c['device']} ({source[c['source']]})" + ("" if c["present"] else ", which is not among them"))
     return lines
 
 

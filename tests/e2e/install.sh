@@ -12,7 +12,8 @@ dest="$work/dest"
 DESTDIR="$dest" cmake --install "$tree" --prefix /usr >"$work/install.log" 2>&1 || fail "install: $(cat "$work/install.log")"
 for f in bin/eep bin/eep-sim share/eep/TALVIR.R70 share/eep/HYPE.R70 share/man/man1/eep.1.gz share/man/man1/eep-sim.1.gz \
          share/bash-completion/completions/eep share/zsh/site-functions/_eep share/doc/eep/README.md \
-         share/doc/eep/LICENSE share/doc/eep/copyright share/doc/eep/changelog.Debian.gz; do
+         share/doc/eep/LICENSE share/doc/eep/copyright share/doc/eep/changelog.Debian.gz \
+         share/eep/schema/eep-summary.schema.json share/eep/schema/eep-show.schema.json; do
   [ -f "$dest/usr/$f" ] || fail "not installed: /usr/$f"
 done
 bin="$dest/usr/bin"

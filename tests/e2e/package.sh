@@ -29,6 +29,11 @@ expected=$(sort <<'LIST'
 ./usr/share/doc/eep/copyright
 ./usr/share/eep/HYPE.R70
 ./usr/share/eep/TALVIR.R70
+./usr/share/eep/schema/eep-backups.schema.json
+./usr/share/eep/schema/eep-diff.schema.json
+./usr/share/eep/schema/eep-ports.schema.json
+./usr/share/eep/schema/eep-show.schema.json
+./usr/share/eep/schema/eep-summary.schema.json
 ./usr/share/man/man1/eep-sim.1.gz
 ./usr/share/man/man1/eep.1.gz
 ./usr/share/zsh/site-functions/_eep

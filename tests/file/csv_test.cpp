@@ -438,6 +438,54 @@ TEST(CsvImport, QuotedFieldsMayHoldCommasQuotesAndLineEnds)
     EXPECT_EQ(rows[0].fields, (std::vector<std::string>{"a", "b,\"c\"", "d"}));
 }
 
+TEST(CsvImport, TheSeparatorIsTheOneTheHeaderLineUses)
+{
+    // The same list as a spreadsheet saves it with a comma, a semicolon or a
+    // tab between the fields: a quoted name holds the other separators, and
+    // a comment line and an empty line come before the header.
+    auto with = [](char sep, const std::string& text) {
+        std::string out;
+        bool quoted = false;
+        for (char c : text) {
+            if (c == '"') quoted = !quoted;
+            out += c == ',' && !quoted ? sep : c;
+        }
+        return out;
+    };
+    const std::string list = "# saved by a spreadsheet\n\n" + HEADER21 + "\r\n" + row("5", "450.125000") + "\r\n" +
+                             "6,\"a;b\tc,d\",446.012500,-,1.250000,TSQL,88.5,110.9,023,NN,023,Tone->Tone,FM,12.50,,,,,,,\r\n" +
+                             row("7", "520.000000") + "\r\n";
+    file::CsvImport comma = file::read_csv(list);
+    ASSERT_TRUE(comma.ok()) << comma.error;
+    ASSERT_EQ(comma.imported, 2);
+    ASSERT_EQ(comma.refused.size(), 1u);
+    for (char sep : {';', '\t'}) {
+        SCOPED_TRACE(sep == ';' ? "semicolon" : "tab");
+        file::CsvImport r = file::read_csv(with(sep, list));
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.records, comma.records);
+        EXPECT_EQ(r.refused, comma.refused);
+        EXPECT_EQ(r.imported, comma.imported);
+    }
+
+    struct Case {
+        std::string text;
+        std::vector<std::string> fields;  // of the second row
+    } cases[] = {
+        {"a;b;c\n1;2,5;3\n", {"1", "2,5", "3"}},           // a decimal comma stays in its field
+        {"a\tb\tc\n1\t2;5\t3\n", {"1", "2;5", "3"}},
+        {"\"a;b\",c,d\n1,2;5,3\n", {"1", "2;5", "3"}},   // a semicolon in quotes is not counted
+        {"a,b;c;d\n1,2;3;4\n", {"1,2", "3", "4"}},        // the one the header holds most
+        {"abc\n1,2\n", {"1", "2"}},                      // none at all: a comma
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<file::CsvRow> rows = file::csv_rows(c.text);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[1].fields, c.fields);
+    }
+}
+
 TEST(CsvImport, AFileWithoutTheNeededColumnsIsRefusedWhole)
 {
     struct Case {
