@@ -80,7 +80,7 @@ public:
         std::string out;
         for (std::size_t pos = 0; pos <= text.size();) {
             std::size_t nl = std::min(text.find('\n', pos), text.size());
-            std::string line(text.substr(pos, nl - pos));
+            std::string line = os::printable(text.substr(pos, nl - pos));
             pos = nl + 1;
             if (line.empty()) continue;
             // The stage a cut write reached says that the radio holds part

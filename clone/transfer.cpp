@@ -63,7 +63,7 @@ std::uint16_t Transfer::next_page() const
 
 bool Transfer::open_port()
 {
-    if (base::Status opened = link_.rs_init(device_, port_); !opened) {
+    if (base::Status opened = link_.rs_begin(device_, port_); !opened) {
         fe_.message(opened.error().text);
         fe_.end();
         return false;

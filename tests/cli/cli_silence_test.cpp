@@ -62,7 +62,8 @@ TEST_F(CliSilence, TheAdviceComesOnceAfterFiveSilentSeconds)
         testing::internal::CaptureStderr();
         fe.begin("READ");
         clock_ms += 1000;
-        fe.line_heard(true, DEVICE);  // the last byte: the silence counts from here
+        fe.replied();  // the last reply: the silence counts from here
+        fe.line_heard(true, DEVICE);
         clock_ms += cloning::NO_ANSWER_MS - 1;
         fe.line_heard(false, DEVICE);
         // the wait of the next turn ends when the advice is due, or at the time-out
