@@ -203,7 +203,8 @@ TransferMark mark_of(const cloning::Transfer& t)
 void transfer_ended(Member& m, Display& display, const std::string& done_text)
 {
     m.transfer->finish();
-    m.ran.push_back(mark_of(*m.transfer));
+    // A port that never came open started nothing, as one that failed at once.
+    if (m.transfer->opened()) m.ran.push_back(mark_of(*m.transfer));
     next_transfer(m, display, done_text);
 }
 

@@ -131,6 +131,9 @@ public:
     bool writes() const { return command_ == 'W'; }
     // Whether a whole reply came from the radio since the port opened.
     bool answered() const { return answered_; }
+    // Whether the port came open (a network port opens in the turns; one
+    // that failed to never started the transfer).
+    bool opened() const { return opened_; }
     const std::string& device() const { return device_; }
     // Where the image backup of the transfer went ("" when none was kept).
     const std::string& backup() const { return backup_; }
@@ -202,6 +205,7 @@ private:
     bool running_ = false;
     bool reported_ = false;   // a message of this transfer was given
     bool answered_ = false;   // a whole reply came
+    bool opened_ = false;     // the port came open
     Step last_ = Step::ENDED;
     int stored_ = 0;          // pages the radio said "OK" to
     bool stop_ready_ = false;  // the front end's descriptor turned readable in this turn

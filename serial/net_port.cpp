@@ -28,12 +28,6 @@ constexpr std::uint32_t LINE_SETTINGS = 1u << SET_BAUDRATE | 1u << SET_DATASIZE 
 // The most one receive of the opening takes.
 constexpr std::size_t OPENING_READ = 512;
 
-int ms_left(std::chrono::steady_clock::time_point end)
-{
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
-    return left < 0 ? 0 : static_cast<int>(left);
-}
-
 std::string errno_reason(int err) { return std::string(std::strerror(err)) + "."; }
 
 // Acknowledges what came in at once rather than with the next data out or
@@ -51,6 +45,12 @@ void acknowledge_now(int fd)
 }  // namespace
 
 NetPort::~NetPort() { close(); }
+
+int NetPort::ms_left(Clock::time_point end) const
+{
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(end - clock_()).count();
+    return left < 0 ? 0 : static_cast<int>(left);
+}
 
 base::Status NetPort::fail(std::string reason, int code)
 {
@@ -98,7 +98,7 @@ base::Status NetPort::begin_open(const std::string& device)
     }
     ::freeaddrinfo(found);
     kind_ = a.kind;
-    connect_end_ = Clock::now() + std::chrono::milliseconds(connect_timeout_ms_);
+    connect_end_ = after(connect_timeout_ms_);
     tries_ = 1;
     if (!connect_next()) return fail(reason_);
     return {};
@@ -108,9 +108,10 @@ void NetPort::begin_on(int connected_fd, NetKind kind)
 {
     close();
     fd_ = connected_fd;
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
     kind_ = kind;
     tries_ = 1;
-    connect_end_ = Clock::now() + std::chrono::milliseconds(connect_timeout_ms_);
+    connect_end_ = after(connect_timeout_ms_);
     connected();
 }
 
@@ -146,12 +147,12 @@ void NetPort::connected()
     ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     if (kind_ == NetKind::RAW) {
         phase_ = Phase::SETTLE;
-        phase_end_ = Clock::now() + std::chrono::milliseconds(RAW_SETTLE_MS);
+        phase_end_ = after(RAW_SETTLE_MS);
         return;
     }
     telnet_.offer_options();
     phase_ = Phase::OPTION;
-    phase_end_ = Clock::now() + std::chrono::milliseconds(OPTION_WAIT_MS);
+    phase_end_ = after(OPTION_WAIT_MS);
 }
 
 NetPort::Clock::time_point NetPort::deadline() const
@@ -174,10 +175,10 @@ void NetPort::opening_poll(pollfd& entry, int& timeout_ms)
 base::Status NetPort::closed_at_once()
 {
     drop_connection();
-    if (tries_ < 2 && Clock::now() + std::chrono::milliseconds(RETRY_GAP_MS) < connect_end_) {
+    if (tries_ < 2 && !addrs_.empty() && after(RETRY_GAP_MS) < connect_end_) {
         ++tries_;
         phase_ = Phase::AGAIN;
-        phase_end_ = Clock::now() + std::chrono::milliseconds(RETRY_GAP_MS);
+        phase_end_ = after(RETRY_GAP_MS);
         return {};
     }
     return fail("the server closed the connection at once: another connection may hold that port.");
@@ -186,7 +187,7 @@ base::Status NetPort::closed_at_once()
 base::Status NetPort::opening_step(short revents)
 {
     if (!opening()) return {};
-    bool late = Clock::now() >= deadline();
+    bool late = clock_() >= deadline();
     switch (phase_) {
     case Phase::AGAIN:
         if (!late) return {};
@@ -284,7 +285,7 @@ void NetPort::queue_settings()
 
 std::string NetPort::negotiation_moves()
 {
-    bool late = Clock::now() >= phase_end_;
+    bool late = clock_() >= phase_end_;
     switch (phase_) {
     case Phase::SETTLE:
         // A raw connection the server did not close at once is the line.
@@ -298,7 +299,7 @@ std::string NetPort::negotiation_moves()
                        : "the server does not answer as RFC 2217 asks; a raw TCP port is named socket://.";
         queue_settings();
         phase_ = Phase::SETTINGS;
-        acks_end_ = phase_end_ = Clock::now() + std::chrono::milliseconds(ACK_WAIT_MS);
+        acks_end_ = phase_end_ = after(ACK_WAIT_MS);
         [[fallthrough]];
     case Phase::SETTINGS:
         // The line's own settings are waited for; once they are in, the
@@ -306,13 +307,13 @@ std::string NetPort::negotiation_moves()
         // more, as a server that leaves one unanswered leaves it so for
         // good, and one that answers sends its answers together.
         if ((telnet_.acked() & ALL_SETTINGS) != ALL_SETTINGS && (telnet_.acked() & LINE_SETTINGS) != LINE_SETTINGS &&
-            Clock::now() < phase_end_)
+            clock_() < phase_end_)
             return "";
         phase_ = Phase::REST;
-        phase_end_ = std::min(acks_end_, Clock::now() + std::chrono::milliseconds(REST_WAIT_MS));
+        phase_end_ = std::min(acks_end_, after(REST_WAIT_MS));
         [[fallthrough]];
     case Phase::REST:
-        if ((telnet_.acked() & ALL_SETTINGS) != ALL_SETTINGS && Clock::now() < phase_end_) return "";
+        if ((telnet_.acked() & ALL_SETTINGS) != ALL_SETTINGS && clock_() < phase_end_) return "";
         if (telnet_.wrong() & LINE_SETTINGS)
             return "the server does not take the line settings (9600 bit/s, 8 data bits, 2 stop bits).";
         // What came before the line was set is no answer to anything this

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,16 @@ constexpr int REST_WAIT_MS = 20;
 constexpr int RAW_SETTLE_MS = 100;
 constexpr int RETRY_GAP_MS = 200;
 
+// The clock the opening's waits are counted by: the steady clock, or one a
+// test or a fuzzer turns.
+using NetClock = std::function<std::chrono::steady_clock::time_point()>;
+
 class NetPort : public Port {
 public:
-    explicit NetPort(int connect_timeout_ms = CONNECT_TIMEOUT_MS) : connect_timeout_ms_(connect_timeout_ms) {}
+    explicit NetPort(int connect_timeout_ms = CONNECT_TIMEOUT_MS, NetClock clock = std::chrono::steady_clock::now)
+        : connect_timeout_ms_(connect_timeout_ms), clock_(std::move(clock))
+    {
+    }
     ~NetPort() override;
     NetPort(const NetPort&) = delete;
     NetPort& operator=(const NetPort&) = delete;
@@ -87,9 +95,12 @@ private:
     bool flush(std::string& reason);
     base::Status fail(std::string reason, int code = 0);
     Clock::time_point deadline() const;
+    Clock::time_point after(int ms) const { return clock_() + std::chrono::milliseconds(ms); }
+    int ms_left(Clock::time_point end) const;
     void drop_connection();
 
     int connect_timeout_ms_;
+    NetClock clock_;
     int fd_ = -1;
     Phase phase_ = Phase::CLOSED;
     NetKind kind_ = NetKind::RAW;
