@@ -5,7 +5,7 @@
 // server. The opening and every read do bounded work and never block; a
 // read gives no more than it was asked for, and no more than twice what the
 // server sent (a data 0xFF doubled); a raw port gives the bytes as they
-// came; after a fault or a hang-up the port says so and gives nothing more.
+// came once it is open; after a fault or a hang-up the port says so.
 // Overruns are the sanitizers' to catch.
 //
 // Input: one byte of options (bit 0: a raw port, else RFC 2217; bits 1-3:
@@ -106,13 +106,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(got.size() <= 2 * sent);
     }
     if (raw && port.fd() >= 0) {
-        // A raw port gives the bytes as they are, a 0xFF doubled.
+        // A raw port gives the bytes as they are, a 0xFF doubled, from
+        // where it came open.
         std::string want;
         for (std::uint8_t b : script.first(sent)) {
             want += static_cast<char>(b);
             if (b == 0xFF) want += static_cast<char>(b);
         }
-        check(want.starts_with(got));
+        check(want.ends_with(got));
     }
     port.close();
     ::close(server);

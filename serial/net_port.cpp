@@ -250,16 +250,17 @@ bool NetPort::receive_once(std::size_t most, std::string& reason, bool& closed)
 
 void NetPort::take(const std::uint8_t* bytes, std::size_t n)
 {
-    // Data before the line is set is no answer to anything this side asks;
-    // only a raw connection's, which may be the radio's, is kept, and no
-    // more of it than a reply is long.
-    std::string before;
-    std::string& data = phase_ == Phase::OPEN || kind_ == NetKind::RAW ? pending_ : before;
+    // Data before the port is open is no answer to anything this side has
+    // asked (nothing is sent before): it is let go.
+    if (phase_ != Phase::OPEN) {
+        std::string before;
+        if (kind_ == NetKind::RFC2217)
+            for (std::size_t i = 0; i < n; ++i) telnet_.take(bytes[i], before);
+        return;
+    }
     for (std::size_t i = 0; i < n; ++i) {
         if (kind_ == NetKind::RFC2217) {
-            telnet_.take(bytes[i], data);
-        } else if (phase_ != Phase::OPEN && pending_.size() >= RING_SIZE) {
-            return;
+            telnet_.take(bytes[i], pending_);
         } else {
             pending_ += static_cast<char>(bytes[i]);
             if (bytes[i] == 0xFF) pending_ += static_cast<char>(bytes[i]);  // as a local driver marks a real 0xFF
