@@ -90,7 +90,9 @@ public:
     // The start of a read or of a write of doc's write image: the question,
     // the front end's begin, the port opened. True when it runs; false when
     // it was declined or has ended already (the port did not open: its
-    // message given, the front end's end done).
+    // message given, the front end's end done). A port that opens over time
+    // (a network port) opens in the turns, and its failure ends the
+    // transfer there, with its message, as any error of the line does.
     bool start_read();
     bool start_write(const channel::Document& doc);
     // The same for only the pages of only, in that order: a write of those

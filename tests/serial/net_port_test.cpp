@@ -466,37 +466,12 @@ TEST(NetPort, ConnectionFailuresAreNamed)
     EXPECT_EQ(test::reason(line.rs_init("rfc2217://127.0.0.1")), "Cannot open rfc2217://127.0.0.1: the host needs a :PORT (HOST:PORT).");
 }
 
-TEST(NetPort, AConnectionThatIsNotAnsweredTimesOut)
-{
-    // A listening socket whose queue is full lets further connections wait.
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(::listen(fd, 0), 0);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    std::vector<int> waiting;
-    for (int i = 0; i < 4; ++i) {
-        int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        waiting.push_back(c);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    NetPort port(300);
-    EXPECT_EQ(test::reason(port.open("socket://127.0.0.1:" + std::to_string(ntohs(a.sin_port)))),
-              "no answer from the server in 1 second.");
-    for (int c : waiting) ::close(c);
-    ::close(fd);
-}
-
 // A listening socket whose queue is full: a connect to it is never
 // answered. Its port, and what holds it, closed by the destructor.
 struct DeadServer {
     int fd = -1;
     std::vector<int> waiting;
-    std::string url;
+    std::string port, url;
     DeadServer()
     {
         fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -512,7 +487,8 @@ struct DeadServer {
             waiting.push_back(c);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        url = "rfc2217://127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+        port = std::to_string(ntohs(a.sin_port));
+        url = "rfc2217://127.0.0.1:" + port;
     }
     ~DeadServer()
     {
@@ -520,6 +496,13 @@ struct DeadServer {
         ::close(fd);
     }
 };
+
+TEST(NetPort, AConnectionThatIsNotAnsweredTimesOut)
+{
+    DeadServer dead;
+    NetPort port(300);
+    EXPECT_EQ(test::reason(port.open("socket://127.0.0.1:" + dead.port)), "no answer from the server in 1 second.");
+}
 
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
