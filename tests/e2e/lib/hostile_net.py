@@ -240,6 +240,10 @@ for mode, command, message, most in cases:
     check(r.p.returncode == 1 and r.last() == message.format(url=url), f"{mode}: {r.err}")
     check(took <= most, f"{mode}: ended {took:.2f} s after it began, more than {most} s")
     if mode == "close":
+        for _ in range(100):  # the server's lines may come a moment after eep ended
+            if len(conns) >= 2:
+                break
+            time.sleep(0.01)
         check(len(conns) == 2, f"close: {len(conns)} connections, not one more try: {conns}")
     figure(f"{mode}: {command} ended {took:.3f} s after its first line ({len(conns)} connection(s))")
     check(not os.path.exists(os.path.join(work, "x.eep")), f"{mode}: a table was written")
