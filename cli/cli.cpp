@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/nearest.h"
+#include "os/printable.h"
 
 namespace cli {
 
@@ -24,8 +25,16 @@ std::vector<std::string> CliArgs::all(std::string_view name) const
 
 void say(std::string_view text)
 {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
+    // A message may carry a name or a field from outside: each of its lines
+    // goes out with its control characters written out.
+    std::string out;
+    for (std::size_t pos = 0;;) {
+        std::size_t nl = text.find('\n', pos);
+        out += os::printable(text.substr(pos, nl == std::string_view::npos ? nl : nl - pos)) + "\n";
+        if (nl == std::string_view::npos) break;
+        pos = nl + 1;
+    }
+    std::fwrite(out.data(), 1, out.size(), stderr);
     std::fflush(stderr);
 }
 

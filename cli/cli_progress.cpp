@@ -67,7 +67,7 @@ bool InterruptGuard::interrupted() const { return got_signal != 0; }
 LineFrontend::LineFrontend(const InterruptGuard& guard, int timeout_s, bool decode, Voice voice,
                            cloning::Clock clock)
     : guard_(guard), timeout_s_(timeout_s), decode_(decode), voice_(std::move(voice)), clock_(std::move(clock)),
-      tty_(::isatty(2) == 1), heard_at_(clock_())
+      tty_(::isatty(2) == 1), heard_at_(clock_()), replied_at_(heard_at_)
 {
 }
 
@@ -78,13 +78,14 @@ void LineFrontend::begin(const char* title)
     shown_count_ = shown_tenth_ = -1;
     shown_part_.clear();
     answered_ = advised_ = false;
-    heard_at_ = clock_();
+    heard_at_ = replied_at_ = clock_();
     if (voice_.state) voice_.state("waiting for the radio");
 }
 
 void LineFrontend::replied()
 {
     answered_ = true;
+    heard_at_ = replied_at_ = clock_();
 }
 
 void LineFrontend::end()
@@ -185,12 +186,12 @@ void LineFrontend::message(const std::string& text) { voice_.say(text); }
 
 int LineFrontend::turn_limit_ms() const
 {
-    long silent = clock_() - heard_at_;
+    long now = clock_();
     long limit = -1;
-    if (advice_due()) limit = std::max(0L, cloning::NO_ANSWER_MS - silent);
+    if (advice_due()) limit = std::max(0L, cloning::NO_ANSWER_MS - (now - heard_at_));
     if (timeout_s_ > 0) {
         // one more millisecond, so that the turn ends past the time-out
-        long left = std::max(0L, timeout_s_ * 1000L - silent) + 1;
+        long left = std::max(0L, timeout_s_ * 1000L - (now - replied_at_)) + 1;
         limit = limit < 0 ? left : std::min(limit, left);
     }
     return static_cast<int>(limit);
@@ -203,7 +204,7 @@ bool LineFrontend::stop(bool)
         voice_.say("Interrupted: the transfer was stopped and the port closed");
         return true;
     }
-    if (timeout_s_ > 0 && clock_() - heard_at_ >= timeout_s_ * 1000L) {
+    if (timeout_s_ > 0 && clock_() - replied_at_ >= timeout_s_ * 1000L) {
         end();
         voice_.say(text::format("No answer from the radio in %d second%s", timeout_s_, timeout_s_ == 1 ? "" : "s"));
         return true;

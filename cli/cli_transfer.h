@@ -89,8 +89,8 @@ PageCount page_count(Moving moving, int count, int last, int written);
 
 class LineFrontend : public cloning::Frontend {
 public:
-    // timeout_s: give up when no byte came from the radio for so long (0:
-    // wait for ever). decode: a read is decoded (else only the image is
+    // timeout_s: give up when no whole reply came from the radio for so
+    // long (0: wait for ever). decode: a read is decoded (else only the image is
     // kept, for a verify, and its progress says "Verifying"). clock: what
     // the silence is counted by.
     LineFrontend(const InterruptGuard& guard, int timeout_s, bool decode, Voice voice = plain_voice(),
@@ -144,7 +144,10 @@ private:
     bool line_open_ = false; // a progress line waits for its line end
     bool answered_ = false;  // the radio answered in this transfer
     bool advised_ = false;   // the advice for a silent radio was given
-    long heard_at_ = 0;      // clock_ at the last byte: the advice and the time-out count from it
+    long heard_at_ = 0;      // clock_ at the last byte: the advice counts from it
+    // clock_ at the last whole reply, or at the start: the time-out counts
+    // from it, so that bytes that never make a reply do not hold it off.
+    long replied_at_ = 0;
     std::string backup_;
     std::optional<image::Decoded> decoded_;
 };

@@ -79,7 +79,7 @@ public:
         std::string out;
         for (std::size_t pos = 0; pos <= text.size();) {
             std::size_t nl = std::min(text.find('\n', pos), text.size());
-            std::string line(text.substr(pos, nl - pos));
+            std::string line = os::printable(text.substr(pos, nl - pos));
             pos = nl + 1;
             if (line.empty()) continue;
             // The stage a cut write reached says that the radio holds part
@@ -193,7 +193,8 @@ void next_transfer(Member& m, Display& display, const std::string& done_text)
 void transfer_ended(Member& m, Display& display, const std::string& done_text)
 {
     m.transfer->finish();
-    m.ran.push_back(mark_of(*m.transfer));
+    // A port that never came open started nothing, as one that failed at once.
+    if (m.transfer->opened()) m.ran.push_back(mark_of(*m.transfer));
     if (!m.transfer->backup().empty() && (m.backup.empty() || m.transfer->writes())) m.backup = m.transfer->backup();
     next_transfer(m, display, done_text);
 }
@@ -236,6 +237,7 @@ TransferMark mark_of(const cloning::Transfer& t)
                       : TransferMark{false, t.complete(), t.answered(), t.sent(), pages.read_last,
                                      pages.channel_pages_listed()};
 }
+
 
 std::string port_outcome(const PortStage& stage, const std::string& reason)
 {

@@ -63,7 +63,7 @@ std::uint16_t Transfer::next_page() const
 
 bool Transfer::open_port()
 {
-    if (base::Status opened = link_.rs_init(device_, port_); !opened) {
+    if (base::Status opened = link_.rs_begin(device_, port_); !opened) {
         fe_.message(opened.error().text);
         fe_.end();
         return false;
@@ -72,6 +72,7 @@ bool Transfer::open_port()
     link_.clear_line_errors();
     running_ = true;
     reported_ = answered_ = false;
+    opened_ = !link_.opening();
     stop_ready_ = false;
     return true;
 }
@@ -131,6 +132,7 @@ Step Transfer::after_poll(short line_revents, bool stop_ready)
         running_ = false;
         return last_ = Step::ENDED;
     }
+    opened_ = opened_ || !link_.opening();
     stop_ready_ = stop_ready;
     fe_.line_heard(link_.heard(), device_);
     link_.sequence_chk(reply());

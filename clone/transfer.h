@@ -90,7 +90,9 @@ public:
     // The start of a read or of a write of doc's write image: the question,
     // the front end's begin, the port opened. True when it runs; false when
     // it was declined or has ended already (the port did not open: its
-    // message given, the front end's end done).
+    // message given, the front end's end done). A port that opens over time
+    // (a network port) opens in the turns, and its failure ends the
+    // transfer there, with its message, as any error of the line does.
     bool start_read();
     bool start_write(const channel::Document& doc);
     // The same for only the pages of only, in that order: a write of those
@@ -131,6 +133,9 @@ public:
     bool writes() const { return command_ == 'W'; }
     // Whether a whole reply came from the radio since the port opened.
     bool answered() const { return answered_; }
+    // Whether the port came open (a network port opens in the turns; one
+    // that failed to never started the transfer).
+    bool opened() const { return opened_; }
     const std::string& device() const { return device_; }
     // Where the image backup of the transfer went ("" when none was kept).
     const std::string& backup() const { return backup_; }
@@ -202,6 +207,7 @@ private:
     bool running_ = false;
     bool reported_ = false;   // a message of this transfer was given
     bool answered_ = false;   // a whole reply came
+    bool opened_ = false;     // the port came open
     Step last_ = Step::ENDED;
     int stored_ = 0;          // pages the radio said "OK" to
     bool stop_ready_ = false;  // the front end's descriptor turned readable in this turn

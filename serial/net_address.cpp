@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "os/printable.h"
+
 namespace serial {
 
 namespace {
@@ -56,7 +58,7 @@ std::string parse_net_address(std::string_view url, NetAddress& out)
         }
         if (address.find_first_not_of("0123456789abcdefABCDEF:.") != std::string_view::npos ||
             address.find(':') == std::string_view::npos || !std::all_of(zone.begin(), zone.end(), host_char))
-            return "'" + a.host + "' in brackets is no IPv6 address";
+            return "'" + os::printable(a.host) + "' in brackets is no IPv6 address";
         url.remove_prefix(close + 1);
         if (!url.starts_with(':')) return "the address needs a :PORT after the ]";
         port = url.substr(1);
@@ -68,13 +70,13 @@ std::string parse_net_address(std::string_view url, NetAddress& out)
         if (a.host.empty()) return "no host is named (HOST:PORT)";
         if (a.host.find(':') != std::string::npos) return "an IPv6 address goes in brackets ([ADDRESS]:PORT)";
         if (!std::all_of(a.host.begin(), a.host.end(), host_char))
-            return "'" + a.host + "' is no host name or address";
+            return "'" + os::printable(a.host) + "' is no host name or address";
     }
     if (port.empty()) return "no port number follows the ':'";
     if (port.size() > 5 || !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return "the port '" + std::string(port) + "' is no number from 1 to 65535";
+        return "the port '" + os::printable(port) + "' is no number from 1 to 65535";
     unsigned long n = std::stoul(std::string(port));
-    if (n < 1 || n > 65535) return "the port '" + std::string(port) + "' is no number from 1 to 65535";
+    if (n < 1 || n > 65535) return "the port '" + os::printable(port) + "' is no number from 1 to 65535";
     a.port = std::to_string(n);
     out = a;
     return "";

@@ -3,17 +3,23 @@
 // which this side sets the clone line (9600 bit/s, 8 data bits, no parity,
 // 2 stop bits, DTR on, RTS off) and hears of parity, overrun and framing
 // errors, which it counts as a local driver does. The connection is made
-// without waiting longer than a few seconds, and a connection the server
-// drops is a line that hung up.
+// and set up in the background of the transfer's loop (begin_open, then a
+// step a turn), each wait with its own time-out, so that a dead server
+// holds neither the keys nor the other ports of a fleet; a read does one
+// receive at most. A connection the server drops is a line that hung up.
 #pragma once
 
-#include <array>
+#include <sys/socket.h>
+
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "serial/net_address.h"
 #include "serial/port.h"
+#include "serial/telnet.h"
 
 namespace serial {
 
@@ -25,15 +31,38 @@ constexpr int CONNECT_TIMEOUT_MS = 5000;
 constexpr int OPTION_WAIT_MS = 1000;
 constexpr int ACK_WAIT_MS = 250;
 constexpr int REST_WAIT_MS = 20;
+// A server whose port is held by another connection takes a new one and
+// closes it at once; one that is still letting the last one go takes the
+// next after a moment. How long a raw connection is watched for that, and
+// the pause before the one more try.
+constexpr int RAW_SETTLE_MS = 100;
+constexpr int RETRY_GAP_MS = 200;
+
+// The clock the opening's waits are counted by: the steady clock, or one a
+// test or a fuzzer turns.
+using NetClock = std::function<std::chrono::steady_clock::time_point()>;
 
 class NetPort : public Port {
 public:
-    explicit NetPort(int connect_timeout_ms = CONNECT_TIMEOUT_MS) : connect_timeout_ms_(connect_timeout_ms) {}
+    explicit NetPort(int connect_timeout_ms = CONNECT_TIMEOUT_MS, NetClock clock = std::chrono::steady_clock::now)
+        : connect_timeout_ms_(connect_timeout_ms), clock_(std::move(clock))
+    {
+    }
     ~NetPort() override;
     NetPort(const NetPort&) = delete;
     NetPort& operator=(const NetPort&) = delete;
 
+    // The whole opening, waiting for it (a caller without a loop of its own).
     base::Status open(const std::string& device) override;
+    base::Status begin_open(const std::string& device) override;
+    bool opening() const override { return phase_ != Phase::CLOSED && phase_ != Phase::OPEN; }
+    void opening_poll(pollfd& entry, int& timeout_ms) override;
+    base::Status opening_step(short revents) override;
+    // The opening on a connection already made (a test's or a fuzzer's
+    // socket): its first step is the telnet negotiation, or the raw
+    // connection's watch.
+    void begin_on(int connected_fd, NetKind kind);
+
     void close() override;
     int fd() const override { return fd_; }
     bool set_speed(unsigned long bps) override;
@@ -41,42 +70,51 @@ public:
     long write(std::span<const std::uint8_t> bytes, std::string& reason) override;
     bool counters(LineCounters& c) override;
     bool set_low_latency() override { return false; }  // TCP_NODELAY is always on
+    bool buffered() const override { return !pending_.empty(); }
 
 private:
-    // Where the telnet stream stands between reads.
-    enum class In { DATA, IAC, OPTION, SB, SB_IAC };
+    using Clock = std::chrono::steady_clock;
+    enum class Phase { CLOSED, CONNECTING, AGAIN, OPTION, SETTINGS, REST, SETTLE, OPEN };
 
-    // Takes one byte off the connection: data goes to data (a 0xFF
-    // doubled), telnet commands are answered or noted.
-    void take(std::uint8_t b, std::string& data);
-    void negotiate(std::uint8_t verb, std::uint8_t option);
-    void subnegotiation();
-    void queue_command(std::uint8_t command, std::string_view value);
-    // Sends what is queued for the server, as far as the socket takes it.
+    // The connect to the next address of the list; false when none is left
+    // (reason_ says why the last failed).
+    bool connect_next();
+    // The connection is made: the negotiation or the watch begins.
+    void connected();
+    // The server closed the connection before the opening was done.
+    base::Status closed_at_once();
+    // Reads once and takes what came; false when the connection ended
+    // (reason set; closed tells whether the server closed it).
+    bool receive_once(std::size_t most, std::string& reason, bool& closed);
+    // Takes bytes from the server: data to pending_, telnet to the client.
+    void take(const std::uint8_t* bytes, std::size_t n);
+    // Moves the negotiation on as far as what the server said allows; "" or
+    // why the line cannot be set.
+    std::string negotiation_moves();
+    void queue_settings();
     bool flush(std::string& reason);
-    // Reads and handles what the server sent, for up to ms, until done().
-    template <class Done> bool wait_for(int ms, Done done, std::string& reason);
-    std::string negotiate_line();
+    base::Status fail(std::string reason, int code = 0);
+    Clock::time_point deadline() const;
+    Clock::time_point after(int ms) const { return clock_() + std::chrono::milliseconds(ms); }
+    int ms_left(Clock::time_point end) const;
+    void drop_connection();
 
     int connect_timeout_ms_;
+    NetClock clock_;
     int fd_ = -1;
+    Phase phase_ = Phase::CLOSED;
     NetKind kind_ = NetKind::RAW;
-    std::string out_;      // bytes for the server that the socket did not take yet
+    std::vector<sockaddr_storage> addrs_;  // the server's addresses, as the name resolved
+    std::vector<socklen_t> addr_lens_;
+    std::size_t next_addr_ = 0;
+    std::string reason_;               // why the last connect failed
+    int tries_ = 0;                    // connections made in this opening
+    Clock::time_point connect_end_{};  // the connect time-out
+    Clock::time_point phase_end_{};    // the wait of the phase
+    Clock::time_point acks_end_{};     // the settings' answers
     std::string pending_;  // data for the driver that did not fit its last read
-    In in_ = In::DATA;
-    std::uint8_t verb_ = 0;
-    std::string sb_;       // the subnegotiation being received
-    bool sb_overlong_ = false;
-    LineCounters counters_;
+    TelnetClient telnet_;  // the telnet stream, and for a raw port the bytes to send
     unsigned long speed_ = 0;
-
-    // The opening's progress: the server's answer to the COM port option,
-    // and the settings it acknowledged, by command (1 to 12).
-    enum class Answer { NONE, YES, NO } com_option_ = Answer::NONE;
-    std::uint32_t acked_ = 0;
-    std::uint32_t wrong_ = 0;  // acknowledged with another value than asked
-    std::array<std::string, 13> asked_{};
-    bool will_com_ = false, will_binary_ = false, do_binary_ = false;
 };
 
 }  // namespace serial

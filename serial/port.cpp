@@ -56,8 +56,9 @@ std::size_t Line::rbuff_free() const
 
 base::Error Line::lost(const std::string& reason, int code) const
 {
+    // The reason may be what a server sent.
     return base::fail(text::format("The connection on %s was lost (%s).", os::printable(RS232C_INF.device).c_str(),
-                                   reason.c_str()),
+                                   os::printable(reason).c_str()),
                       code);
 }
 
@@ -95,7 +96,14 @@ base::Status Line::receive_pending()
     return {};
 }
 
-base::Status Line::rs_init(const std::string& device, Port* port)
+base::Error Line::open_failed(const base::Error& why) const
+{
+    return base::fail(text::format("Cannot open %s: %s", os::printable(RS232C_INF.device).c_str(),
+                                   os::printable(why.text).c_str()),
+                      why.code);
+}
+
+base::Status Line::start(const std::string& device, Port* port, bool wait)
 {
     rs232c_stop();
     RS232C_INF = {};
@@ -104,17 +112,24 @@ base::Status Line::rs_init(const std::string& device, Port* port)
         own_port_ = make_port(device);
         port = own_port_.get();
     }
-    if (base::Status opened = port->open(device); !opened) {
+    if (base::Status opened = wait ? port->open(device) : port->begin_open(device); !opened) {
         own_port_.reset();
-        return base::fail(text::format("Cannot open %s: %s", os::printable(device).c_str(), opened.error().text.c_str()),
-                          opened.error().code);
+        return open_failed(opened.error());
     }
     open_port_ = port;
-    open_port_->set_low_latency();  // a driver that refuses it still works, only slower
     mark_ = Mark::NONE;
+    if (!open_port_->opening()) port_ready();
+    return {};
+}
+
+base::Status Line::rs_init(const std::string& device, Port* port) { return start(device, port, true); }
+base::Status Line::rs_begin(const std::string& device, Port* port) { return start(device, port, false); }
+
+void Line::port_ready()
+{
+    open_port_->set_low_latency();  // a driver that refuses it still works, only slower
     have_counters_ = open_port_->counters(base_counters_);
     baudrate_set(9600);
-    return {};
 }
 
 void Line::baudrate_set(std::uint32_t bps)
@@ -158,7 +173,12 @@ base::Status Line::before_poll(pollfd& entry, int& timeout_ms)
 {
     entry = pollfd{-1, 0, 0};
     if (!open_port_) return {};
+    if (open_port_->opening()) {
+        open_port_->opening_poll(entry, timeout_ms);
+        return {};
+    }
     if (base::Status sent = send_pending(); !sent) return sent;
+    if (open_port_->buffered()) timeout_ms = 0;
     int port_fd = open_port_->fd();
     // A port without a descriptor is asked on every turn: do not sleep long.
     if (port_fd < 0 && (timeout_ms < 0 || timeout_ms > 1)) timeout_ms = 1;
@@ -170,7 +190,17 @@ base::Result<Event> Line::after_poll(short port_ev)
 {
     heard_ = false;
     if (!open_port_) return Event::NONE;
-    if (open_port_->fd() < 0 || (port_ev & (POLLIN | POLLHUP | POLLERR))) {
+    if (open_port_->opening()) {
+        if (base::Status step = open_port_->opening_step(port_ev); !step) {
+            base::Error failed = open_failed(step.error());
+            rs232c_stop();
+            return failed;
+        }
+        if (open_port_->opening()) return Event::NONE;
+        port_ready();
+        port_ev = 0;  // what the wait saw was the opening's
+    }
+    if (open_port_->fd() < 0 || (port_ev & (POLLIN | POLLHUP | POLLERR)) || open_port_->buffered()) {
         if (base::Status got = receive_pending(); !got) return got.error();
         if ((port_ev & (POLLHUP | POLLERR | POLLNVAL)) && !(port_ev & POLLIN))
             return lost((port_ev & POLLHUP) ? "hang-up" : "line error");

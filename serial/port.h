@@ -69,6 +69,29 @@ public:
     // every page of a transfer); false when the driver does not take it,
     // which is no error. close() undoes what this changed.
     virtual bool set_low_latency() = 0;
+
+    // A port that opens over time (a connection to a server, made and set
+    // up while the caller's loop goes on): begin_open() starts it, and as
+    // long as opening() holds, each turn waits on opening_poll()'s entry
+    // (fd -1: none) with its wait cut to the step's time-out, then takes
+    // opening_step() with the entry's revents (0 when the wait ran out),
+    // whose error is why the open failed (the port is then closed). A
+    // local device is open when begin_open() returns, as after open().
+    virtual base::Status begin_open(const std::string& device) { return open(device); }
+    virtual bool opening() const { return false; }
+    virtual void opening_poll(pollfd& entry, int& timeout_ms)
+    {
+        entry = pollfd{-1, 0, 0};
+        (void)timeout_ms;
+    }
+    virtual base::Status opening_step(short revents)
+    {
+        (void)revents;
+        return {};
+    }
+    // Whether received bytes wait inside the port, which its descriptor no
+    // longer shows: the next turn takes them without waiting.
+    virtual bool buffered() const { return false; }
 };
 
 // What happened while the loop waited.
@@ -94,8 +117,14 @@ public:
 
     // Opens device on port, or, when port is nullptr, on the real serial
     // device; else the reason, naming the device ("Cannot open DEVICE:
-    // REASON"). A port given stays the caller's.
+    // REASON"). A port given stays the caller's. rs_init waits until the
+    // port is open; rs_begin only starts a port that opens over time (a
+    // network port), which the turns then open: until it is, opening()
+    // holds and nothing is sent, and its failure is the error of a turn,
+    // worded as rs_init's.
     base::Status rs_init(const std::string& device, Port* port = nullptr);
+    base::Status rs_begin(const std::string& device, Port* port = nullptr);
+    bool opening() const { return open_port_ && open_port_->opening(); }
     // Sets the bit rate of the open port; bps 0 leaves it as it is.
     void baudrate_set(std::uint32_t bps);
     // Closes the port: what is still unsent is dropped and the device gets
@@ -150,6 +179,10 @@ protected:
 private:
     enum class Mark { NONE, FF, FF00 };
 
+    base::Status start(const std::string& device, Port* port, bool wait);
+    base::Error open_failed(const base::Error& why) const;
+    // The port has opened: its low latency, its counters, the clone rate.
+    void port_ready();
     void take_raw(std::uint8_t b);
     void check_counters();
     std::size_t rbuff_free() const;

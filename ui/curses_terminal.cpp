@@ -18,6 +18,7 @@
 #include <curses.h>
 
 #include "os/emergency_cleanup.h"
+#include "os/printable.h"
 #include "text/cp437.h"
 
 namespace ui {
@@ -151,7 +152,7 @@ CursesTerminal::CursesTerminal(bool colour)
 
     if (!newterm(nullptr, stdout, stdin)) {
         std::fprintf(stderr, "eep: cannot start the terminal (TERM=%s)\n",
-                     std::getenv("TERM") ? std::getenv("TERM") : "");
+                     os::printable(std::getenv("TERM") ? std::getenv("TERM") : "").c_str());
         restore();
         std::exit(1);
     }

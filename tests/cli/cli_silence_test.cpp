@@ -62,7 +62,8 @@ TEST_F(CliSilence, TheAdviceComesOnceAfterFiveSilentSeconds)
         testing::internal::CaptureStderr();
         fe.begin("READ");
         clock_ms += 1000;
-        fe.line_heard(true, DEVICE);  // the last byte: the silence counts from here
+        fe.replied();  // the last reply: the silence counts from here
+        fe.line_heard(true, DEVICE);
         clock_ms += cloning::NO_ANSWER_MS - 1;
         fe.line_heard(false, DEVICE);
         // the wait of the next turn ends when the advice is due, or at the time-out
@@ -82,6 +83,35 @@ TEST_F(CliSilence, TheAdviceComesOnceAfterFiveSilentSeconds)
             EXPECT_EQ(fe.turn_limit_ms(), -1) << "said once, nothing more is due";
         }
     }
+}
+
+TEST_F(CliSilence, TheTimeOutCountsFromTheLastWholeReplyNotFromTheLastByte)
+{
+    cli::InterruptGuard guard;
+    cli::LineFrontend fe(guard, 2, true, cli::plain_voice(), clock);
+    testing::internal::CaptureStderr();
+    fe.begin("READ");
+    // Bytes every half second that never make a reply: junk, or a reply
+    // that never ends.
+    for (int turn = 0; turn < 3; ++turn) {
+        clock_ms += 500;
+        fe.line_heard(true, DEVICE);
+        EXPECT_FALSE(fe.stop(false)) << turn;
+    }
+    EXPECT_EQ(fe.turn_limit_ms(), 501) << "the turn ends at the time-out, not two seconds after the last byte";
+    clock_ms += 500;
+    fe.line_heard(true, DEVICE);
+    EXPECT_TRUE(fe.stop(false));
+    // A whole reply puts the time-out off again.
+    fe.begin("READ");
+    clock_ms += 1500;
+    fe.replied();
+    clock_ms += 1500;
+    EXPECT_FALSE(fe.stop(false));
+    clock_ms += 500;
+    EXPECT_TRUE(fe.stop(false));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "No answer from the radio in 2 seconds\nNo answer from the radio in 2 seconds\n");
 }
 
 TEST_F(CliSilence, AReadOfASilentRadioAdvisesThenEndsAtItsTimeOut)

@@ -169,16 +169,29 @@ TEST_F(CliTransfer, ATimeOutReportsASilentRadioAndClosesThePort)
     EXPECT_EQ(eep(radio, {"read", a, "--timeout", "soon"}).status, 2);
 }
 
-TEST_F(CliTransfer, TheTimeOutCountsFromTheLastByteOfTheRadio)
+TEST_F(CliTransfer, TheTimeOutCountsFromTheLastWholeReplyNotFromTheLastByte)
 {
-    // The first reply trickles in a byte every 60 ms: it takes far longer
-    // than the time-out, but the radio is never silent for that long.
-    test::SimRadio radio({"--demo-channels", "--slow-at", "1:60"});
-    ASSERT_TRUE(radio.running());
-    std::string a = radio.dir + "/a.eep";
-    test::Outcome o = eep(radio, {"read", a, "--timeout", "1"});
-    EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_TRUE(std::filesystem::exists(a));
+    // The first reply trickles in a byte every 60 ms: the radio is never
+    // silent for a second, but the reply takes longer than that. Bytes that
+    // make no reply do not hold the time-out off; a time-out that leaves
+    // room for the slow reply waits for it.
+    struct Case {
+        const char* timeout;
+        int status;
+        const char* last_line;  // "" when the read succeeds
+    } cases[] = {{"1", 1, "No answer from the radio in 1 second\n"}, {"8", 0, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timeout);
+        test::SimRadio radio({"--demo-channels", "--slow-at", "1:60"});
+        ASSERT_TRUE(radio.running());
+        std::string a = radio.dir + "/a.eep";
+        test::Outcome o = eep(radio, {"read", a, "--timeout", c.timeout});
+        EXPECT_EQ(o.status, c.status) << o.err;
+        EXPECT_EQ(std::filesystem::exists(a), c.status == 0);
+        if (*c.last_line) {
+            EXPECT_TRUE(o.err.ends_with(c.last_line)) << o.err;
+        }
+    }
 }
 
 TEST_F(CliTransfer, AWriteThatStopsAfterSomePagesSaysTheRadioMustBeWrittenAgain)

@@ -101,6 +101,9 @@ struct Server {
     bool ack_control = true;          // SET-CONTROL answered
     bool silent = false;              // no answer to anything
     std::string baud_answer;          // answer SET-BAUDRATE with this value ("" as asked)
+    int close_first = 0;              // connections closed at once before the one served
+    std::string greeting;             // sent after the options at the start
+    std::atomic<int> accepted{0};
 
     int listen_fd = -1, conn = -1;
     int port = 0;
@@ -174,7 +177,16 @@ struct Server {
         while (!stop && ::poll(&p, 1, 20) == 0) {}
         if (stop) return;
         conn = ::accept(listen_fd, nullptr, nullptr);
+        ++accepted;
+        for (; close_first > 0; --close_first) {
+            ::close(conn);
+            while (!stop && ::poll(&p, 1, 20) == 0) {}
+            if (stop) return;
+            conn = ::accept(listen_fd, nullptr, nullptr);
+            ++accepted;
+        }
         if (telnet && !silent) send(iac(WILL, ECHO_OPTION) + iac(DO, SGA));  // as ser2net opens
+        send(greeting);
         enum { DATA, CMD, OPTION, SUB, SUB_IAC } in = DATA;
         char verb = 0;
         std::string sub;
@@ -454,29 +466,156 @@ TEST(NetPort, ConnectionFailuresAreNamed)
     EXPECT_EQ(test::reason(line.rs_init("rfc2217://127.0.0.1")), "Cannot open rfc2217://127.0.0.1: the host needs a :PORT (HOST:PORT).");
 }
 
+// A listening socket whose queue is full: a connect to it is never
+// answered. Its port, and what holds it, closed by the destructor.
+struct DeadServer {
+    int fd = -1;
+    std::vector<int> waiting;
+    std::string port, url;
+    DeadServer()
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 0) != 0) ADD_FAILURE();
+        socklen_t len = sizeof a;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        for (int i = 0; i < 4; ++i) {
+            int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            waiting.push_back(c);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        port = std::to_string(ntohs(a.sin_port));
+        url = "rfc2217://127.0.0.1:" + port;
+    }
+    ~DeadServer()
+    {
+        for (int c : waiting) ::close(c);
+        ::close(fd);
+    }
+};
+
 TEST(NetPort, AConnectionThatIsNotAnsweredTimesOut)
 {
-    // A listening socket whose queue is full lets further connections wait.
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(::listen(fd, 0), 0);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    std::vector<int> waiting;
-    for (int i = 0; i < 4; ++i) {
-        int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        waiting.push_back(c);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    DeadServer dead;
     NetPort port(300);
-    EXPECT_EQ(test::reason(port.open("socket://127.0.0.1:" + std::to_string(ntohs(a.sin_port)))),
-              "no answer from the server in 1 second.");
-    for (int c : waiting) ::close(c);
-    ::close(fd);
+    EXPECT_EQ(test::reason(port.open("socket://127.0.0.1:" + dead.port)), "no answer from the server in 1 second.");
+}
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+// The time since start, in milliseconds.
+long ms_since(steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<milliseconds>(steady_clock::now() - start).count();
+}
+
+TEST(NetLine, APortOpensInTheTurnsAndAKeyIsHeardWhileItConnects)
+{
+    DeadServer dead;
+    NetPort port(300);
+    Line line;
+    auto start = steady_clock::now();
+    ASSERT_EQ(test::reason(line.rs_begin(dead.url, &port)), "");
+    EXPECT_LT(ms_since(start), 100) << "the connect is not waited for";
+    EXPECT_TRUE(line.opening());
+    line.write_sdata_to_sbuff('Q');  // waits in the ring until the port is open
+    int keys[2];
+    ASSERT_EQ(::pipe(keys), 0);
+    ASSERT_EQ(::write(keys[1], "k", 1), 1);
+    base::Result<Event> e = line.service_port(keys[0], 1000);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(*e, Event::KEY);
+    EXPECT_LT(ms_since(start), 200) << "the key ended the wait";
+    ::close(keys[0]);
+    ::close(keys[1]);
+    // Then the connect's own time-out, as a turn's error.
+    std::string failed;
+    for (int i = 0; i < 100 && failed.empty(); ++i) failed = test::reason(line.service_port(-1, 50));
+    EXPECT_EQ(failed, "Cannot open " + dead.url + ": no answer from the server in 1 second.");
+    EXPECT_FALSE(line.port_open());
+}
+
+TEST(NetLine, AServerThatClosesANewConnectionAtOnceIsTriedOnceMore)
+{
+    struct Case {
+        const char* what;
+        int close_first;
+        const char* reason;  // "" when the port opens
+        int accepted;
+    } cases[] = {
+        {"closes the first only", 1, "", 2},
+        {"closes every one", 1000,
+         "the server closed the connection at once: another connection may hold that port.", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool telnet : {true, false}) {
+            SCOPED_TRACE(telnet);
+            Server server;
+            server.telnet = telnet;
+            server.close_first = c.close_first;
+            server.start();
+            Line line;
+            std::string want = *c.reason ? "Cannot open " + server.url() + ": " + c.reason : "";
+            EXPECT_EQ(test::reason(line.rs_init(server.url())), want);
+            EXPECT_EQ(line.port_open(), !*c.reason);
+            EXPECT_EQ(server.accepted, c.accepted);
+        }
+    }
+}
+
+TEST(NetPort, AReadDoesOneReceiveWhateverTheTelnetLayerMakesOfIt)
+{
+    Server server;
+    server.start();
+    NetPort port;
+    ASSERT_EQ(test::reason(port.open(server.url())), "");
+    std::string nops;
+    for (int i = 0; i < 4096; ++i) nops += std::string{IAC, '\xF1'};
+    server.send(nops + "d");
+    pollfd p{port.fd(), POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 1000), 1);
+    std::uint8_t buf[64];
+    std::string reason;
+    EXPECT_EQ(port.read(buf, reason), 0) << "commands only, so far";
+    EXPECT_EQ(::poll(&p, 1, 0), 1) << "the rest waits for the next turn";
+    // A turn at a time, the data after the commands comes.
+    long got = 0;
+    for (int turn = 0; turn < 2000 && got == 0; ++turn) {
+        ::poll(&p, 1, 100);
+        got = port.read(buf, reason);
+    }
+    ASSERT_EQ(got, 1) << reason;
+    EXPECT_EQ(buf[0], 'd');
+}
+
+TEST(NetLine, ASubnegotiationWithoutEndEndsTheConnectionNamingTheServer)
+{
+    const std::string endless = std::string{IAC, SB, COM} + std::string(200, 'A');
+    const std::string why = "the server sent a telnet subnegotiation longer than 64 bytes";
+    {
+        SCOPED_TRACE("while the line is set");
+        Server server;
+        server.greeting = iac(DO, COM) + endless;
+        server.start();
+        Line line;
+        EXPECT_EQ(test::reason(line.rs_init(server.url())), "Cannot open " + server.url() + ": " + why + ".");
+    }
+    {
+        SCOPED_TRACE("in the transfer");
+        Server server;
+        server.start();
+        Line line;
+        ASSERT_EQ(test::reason(line.rs_init(server.url())), "");
+        server.send(std::string("a") + ::sb(106, std::string(60, '\0')) + "b" + endless);  // 60 bytes are let be
+        std::string lost;
+        for (int i = 0; i < 50 && lost.empty(); ++i) lost = test::reason(line.service_port(-1, 20));
+        EXPECT_EQ(lost, "The connection on " + server.url() + " was lost (" + why + ").");
+    }
 }
 
 }  // namespace
