@@ -127,6 +127,7 @@ bool read(Session& s)
         const channel::Document& radio = r.radio->document;
         s.doc.channels = radio.channels;
         s.doc.settings = radio.settings;
+        s.doc.settings_from = radio.settings_from;
         s.doc.radio_image = radio.radio_image;
     });
     if (r.end == dialogs::TransferResult::DONE && r.radio)
@@ -175,11 +176,23 @@ bool edit(Session& s)
     return true;
 }
 
-// A settings dialog as one step.
+// A settings dialog as one step. A setting it changed is a change the
+// unsaved-table questions ask about, as a channel's is.
 bool settings_step(Session& s, std::string_view name, void (*panel)(Session&))
 {
-    as_step(s, name, [&] { panel(s); });
+    as_step(s, name, [&] {
+        program::Settings before = s.doc.settings;
+        panel(s);
+        if (!(s.doc.settings == before)) s.doc.is_saved = false;
+    });
     return true;
+}
+
+// The user settings or the factory options on the document's settings; OK
+// makes them the user's.
+void settings_panel(Session& s, bool (*panel)(program::Settings&))
+{
+    if (panel(s.doc.settings)) s.doc.settings_from = channel::SettingsFrom::USER;
 }
 
 bool help(std::string_view context)
@@ -234,9 +247,9 @@ constexpr Command table[] = {
     {32, 4, false, "|D|isplay mode...", "", alt_key('d'), {}, "Specify VFO, MR or CALL.", nullptr,
      [](Session& s) { return settings_step(s, "Display mode", display_mode_panel); }},
     {33, 4, false, "|U|ser's settings...", "", alt_key('u'), {}, "Specify user settings.", nullptr,
-     [](Session& s) { return settings_step(s, "User's settings", [](Session& t) { setting_panel(t.doc.settings); }); }},
+     [](Session& s) { return settings_step(s, "User's settings", [](Session& t) { settings_panel(t, setting_panel); }); }},
     {34, 4, true, "|F|actory options...", "", alt_key('f'), {}, "Specify factory options.", nullptr,
-     [](Session& s) { return settings_step(s, "Factory options", [](Session& t) { factory_panel(t.doc.settings); }); }},
+     [](Session& s) { return settings_step(s, "Factory options", [](Session& t) { settings_panel(t, factory_panel); }); }},
 
     {40, 5, false, "|H|elp on Help", "", alt_key('h'), {}, "Explain the online help system.", nullptr,
      [](Session&) { return help("HYPE^*"); }},
