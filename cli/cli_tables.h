@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/cli.h"
+#include "channel/document.h"
 #include "channel/record.h"
 #include "program/state.h"
 
@@ -18,6 +19,7 @@ struct Table {
     std::string name;
     std::array<std::string, channel::CHANNELS> records;
     program::Settings settings;
+    channel::SettingsFrom settings_from = channel::SettingsFrom::DEFAULTS;
 };
 
 // Decodes a 2048-byte image file into t, named path: the number of channel

@@ -15,6 +15,7 @@
 #include "dialogs/file_commands.h"
 #include "dialogs/status_box.h"
 #include "dialogs/unsaved_question.h"
+#include "file/csv.h"
 #include "menu/history.h"
 #include "menu/organise_commands.h"
 #include "menu/panels.h"
@@ -96,12 +97,14 @@ bool import_csv(Session& s)
         s.doc.is_saved = false;
     });
     int n = got->result.imported;
-    std::string where = got->at < 0 ? " as a new table"
-                                    : (n == 1 ? " into channel " : " into channels ") +
-                                          channel::range_text({got->at, got->at + n - 1});
     int refused = static_cast<int>(got->result.refused.size());
-    ui::show_message("Imported " + text::counted(static_cast<std::size_t>(n), "row", "rows") + " of " +
-                     shown_name(got->name) + where + (refused ? text::format(", %d refused", refused) : ""));
+    std::string counts = text::counted(static_cast<std::size_t>(n), "row", "rows");
+    std::string rest = (refused ? text::format(", %d refused", refused) : "") + ": " +
+                       file::placement_text(got->result, got->at < 0);
+    // The file's name gives way first when the line is too short for all.
+    std::string message = "Imported " + counts + " of " + shown_name(got->name) + rest;
+    if (message.size() > ui::MESSAGE_WIDTH) message = "Imported " + counts + rest;
+    ui::show_message(message);
     return true;
 }
 
