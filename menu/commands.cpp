@@ -140,14 +140,23 @@ bool read(Session& s)
     return true;
 }
 
+// Asked before a write of a table whose settings are only the defaults (a
+// CSV list's, a new table's); Yes leaves the radio its own.
+constexpr std::string_view KEEP_SETTINGS_QUESTION =
+    "The table has only the default settings.  Keep the radio's own settings?";
+
 bool write(Session& s)
 {
-    dialogs::TransferResult r =
-        dialogs::write_all(s.doc, s.com_port, program::com_device(s.devices, s.com_port), s.line);
+    const std::string device = program::com_device(s.devices, s.com_port);
+    bool keep = s.doc.settings_from == channel::SettingsFrom::DEFAULTS &&
+                ui::confirmation_panel(8, KEEP_SETTINGS_QUESTION);
+    dialogs::TransferResult r = keep ? dialogs::write_channels(s.doc, s.com_port, device, s.line)
+                                     : dialogs::write_all(s.doc, s.com_port, device, s.line);
     if (r.end == dialogs::TransferResult::DECLINED) return true;
     if (r.end == dialogs::TransferResult::DONE) {
         note_step(s, "Write to radio");
-        ui::show_message("Wrote " + channel_count(s) + " to the radio on " + radio_device(s));
+        ui::show_message("Wrote " + channel_count(s) + " to the radio on " + radio_device(s) +
+                         (keep ? "; it keeps its own settings" : ""));
     } else if (!r.part_written.empty()) {
         note_step(s, "Write to radio, stopped");
         ui::show_message(r.part_written);
