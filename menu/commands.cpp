@@ -5,6 +5,7 @@
 #include "text/format.h"
 #include "text/shown_name.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -155,8 +156,13 @@ bool write(Session& s)
     if (r.end == dialogs::TransferResult::DECLINED) return true;
     if (r.end == dialogs::TransferResult::DONE) {
         note_step(s, "Write to radio");
-        ui::show_message("Wrote " + channel_count(s) + " to the radio on " + radio_device(s) +
-                         (keep ? "; it keeps its own settings" : ""));
+        std::string wrote = "Wrote " + channel_count(s) + " to the radio on ";
+        if (!keep) ui::show_message(wrote + radio_device(s));
+        else {
+            constexpr std::string_view KEPT = "; its settings kept";
+            std::size_t room = ui::MESSAGE_WIDTH - wrote.size() - KEPT.size();
+            ui::show_message(wrote + text::shorten(device, std::min<std::size_t>(room, 30)) + std::string(KEPT));
+        }
     } else if (!r.part_written.empty()) {
         note_step(s, "Write to radio, stopped");
         ui::show_message(r.part_written);

@@ -91,7 +91,7 @@ TEST_F(MessageLine, EachCommandSaysWhatItDid)
         {"a write that keeps the radio's settings", [](MessageLine& t) {
              t.session.doc.channels[3] = some_channel(3);
              t.rec.push(ui::alt_key('r')).type("w").type("y").type("y");
-         }, "Wrote 1 channel to the radio on /dev/fake-radio; it keeps its own settings"},
+         }, "Wrote 1 channel to the radio on /dev/fake-radio; its settings kept"},
         {"a write stopped by a key", [](MessageLine& t) {
              t.radio.answers = 2;
              t.rec.push(ui::alt_key('r')).type("w").type("n").type("y").push_when([&t] { return t.radio.requests > 2; }, key::ESC);

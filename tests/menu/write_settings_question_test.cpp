@@ -61,7 +61,7 @@ TEST_F(WriteQuestion, ATableOfTheDefaultsAsksWhetherTheRadioKeepsItsOwnSettings)
     };
     const Case cases[] = {
         {"CSV-made table, Yes", channel::SettingsFrom::DEFAULTS, "yy", true, true,
-         "Wrote 1 channel to the radio on /dev/fake-radio; it keeps its own settings"},
+         "Wrote 1 channel to the radio on /dev/fake-radio; its settings kept"},
         {"CSV-made table, No", channel::SettingsFrom::DEFAULTS, "ny", true, false,
          "Wrote 1 channel to the radio on /dev/fake-radio"},
         {"CSV-made table, Yes then no to the cloning question", channel::SettingsFrom::DEFAULTS, "yn", true, true, ""},
