@@ -14,6 +14,12 @@
 
 namespace channel {
 
+// Where the settings of a table came from. A CSV list carries none and a
+// new table has the start values: DEFAULTS, which a write into a radio
+// does not put over the radio's own unless asked to. A settings dialog
+// ended with OK makes them the user's.
+enum class SettingsFrom : std::uint8_t { DEFAULTS, RADIO, FILE, USER };
+
 // The channel table: record of channel n at index n.
 using Table = std::array<std::string, CHANNELS>;
 
@@ -29,6 +35,7 @@ struct Document {
     // belongs to EEP.CFG and to whoever runs the transfers (the full
     // screen's session, the command line's port).
     program::Settings settings;
+    SettingsFrom settings_from = SettingsFrom::DEFAULTS;
     std::string filename = "UNTITLED";  // the title, and the target of Save
     bool is_saved = true;               // false while it holds edits the user may lose
     // The image this table was read from, when it came from a radio: what

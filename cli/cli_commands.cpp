@@ -56,6 +56,10 @@ const std::vector<CliCommand>& cli_commands()
          "a yes to the question on the terminal, or with --yes; then only the\n"
          "pages that differ from what the radio holds are sent. --keep-settings\n"
          "leaves the radio's settings as they are and sends the channels only.\n"
+         "A table whose settings are only the defaults (made from a CSV list, or\n"
+         "a file whose settings lines all hold the defaults) is written so too,\n"
+         "with a line saying so: --write-default-settings writes the defaults\n"
+         "over each radio's own, --settings FILE writes those of another table.\n"
          "With several ports (--port given again, or --ports-from) the table is\n"
          "written into every radio at once, each port in a transfer of its own\n"
          "(--verify verifying each; --diff --yes comparing each and sending it\n"
@@ -90,6 +94,8 @@ const std::vector<CliCommand>& cli_commands()
                     {"--diff", "", "read the radio first, show what would change, write only a change"},
                     {"--yes", "", "with --diff, write without the question"},
                     {"--keep-settings", "", "leave the radio's settings as they are: write the channels only"},
+                    {"--settings", "FILE", "write the settings of the table file FILE with the channels of IN.EEP"},
+                    {"--write-default-settings", "", "write a table's default settings over the radio's own"},
                     {"--repeat", "", "write radio after radio on the one port, Enter between them"},
                     {"--json", "", "the summary also as one JSON document on standard output"}}),
          0, 1, cli_write},

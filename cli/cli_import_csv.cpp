@@ -115,12 +115,14 @@ int cli_import_csv(const CliArgs& args)
         say("Importing " + name + " into " + (result.imported == 1 ? "channel " : "channels ") + channel::range_text({at, at + result.imported - 1}) + " of " + out + ": " +
             file::import_summary(result) +
             "; its other channels and its settings are kept");
+        say(file::placement_text(result, false));
     } else {
         say("Importing " + name + " into " + out + ": " + file::import_summary(result));
+        say(file::placement_text(result, true));
         if (!args.has("--settings"))
-            say(out + " holds the default settings (beep, power and the rest), not a radio's: --settings FILE takes "
-                      "them from a channel-table file or an image (a read's backup holds the radio's own), and write "
-                      "--keep-settings leaves the radio's as they are");
+            say(out + " holds the default settings (beep, power and the rest), not a radio's: eep write leaves each "
+                      "radio its own unless given --write-default-settings, and --settings FILE takes them from a "
+                      "channel-table file or an image (a read's backup holds the radio's own)");
     }
     return write_outputs({{out, file::eep_text(records, base.settings)}}) ? EXIT_DONE : EXIT_FAILED;
 }

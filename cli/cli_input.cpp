@@ -31,6 +31,7 @@ TableInput from_file_text(const std::string& name, const file::Loaded& loaded)
     t.kind = TableKind::EEP_FILE;
     t.records = loaded.document.channels;
     file::apply_staging(loaded.staging, t.settings);
+    t.settings_from = loaded.document.settings_from;
     return t;
 }
 
@@ -56,6 +57,7 @@ TableInput table_of_image(const std::string& name, image::Image img)
     }
     t.records = d.document.channels;
     t.settings = d.document.settings;
+    t.settings_from = d.document.settings_from;
     return t;
 }
 

@@ -34,6 +34,7 @@ struct TableInput {
     TableKind kind = TableKind::EEP_FILE;
     channel::Table records = channel::blank_table();
     program::Settings settings;
+    channel::SettingsFrom settings_from = channel::SettingsFrom::DEFAULTS;
     int refused = 0;  // channel and setting blocks of an image refused, each said
 };
 

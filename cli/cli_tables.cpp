@@ -27,7 +27,7 @@ int load_image_file(const std::string& path, Table& t)
         return -1;
     }
     TableInput in = table_of_image(path, img);
-    t = Table{path, in.records, in.settings};
+    t = Table{path, in.records, in.settings, in.settings_from};
     return in.refused;
 }
 
@@ -35,7 +35,7 @@ bool load_table_file(const std::string& path, Table& t)
 {
     std::optional<TableInput> in = read_whole_table(path);
     if (!in) return false;
-    t = Table{in->name, in->records, in->settings};
+    t = Table{in->name, in->records, in->settings, in->settings_from};
     return true;
 }
 

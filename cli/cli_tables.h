@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/cli.h"
+#include "channel/document.h"
 #include "channel/record.h"
 #include "file/diff_text.h"
 #include "program/state.h"

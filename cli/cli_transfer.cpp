@@ -17,6 +17,7 @@
 #include "cli/cli_tables.h"
 #include "cli/cli_transfer.h"
 #include "cli/cli_write_diff.h"
+#include "cli/cli_write_settings.h"
 #include "cli/fleet.h"
 #include "clone/transfer.h"
 #include "file/eep_file.h"
@@ -90,6 +91,7 @@ channel::Document document_of(const Table& t)
     channel::Document d;
     d.channels = t.records;
     d.settings = t.settings;
+    d.settings_from = t.settings_from;
     return d;
 }
 
@@ -356,9 +358,14 @@ int cli_write(const CliArgs& args)
     const std::string source = input_name(path);
     std::optional<Table> table = load_table(args, path, source);
     if (!table) return EXIT_FAILED;
-    const channel::Document doc = document_of(*table);
-    if (args.has("--repeat")) return write_repeat(args, doc, source, chosen, timeout_s);
-    if (WriteChoice how = write_choice(args); writes_some_pages(how))
+    channel::Document doc = document_of(*table);
+    WriteSettings settings = choose_write_settings(args, doc, source);
+    if (settings.status != EXIT_DONE) return settings.status;
+    // A table of start values is written as --keep-settings writes one.
+    CliArgs keeping = args;
+    if (settings.keep_radios) keeping.options.emplace("--keep-settings", "");
+    if (args.has("--repeat")) return write_repeat(keeping, doc, source, chosen, timeout_s);
+    if (WriteChoice how = write_choice(keeping); writes_some_pages(how))
         return write_changes(how, doc, source, chosen, devices, timeout_s);
     if (fleet) {
         say("Writing " + source + " (" + std::to_string(channel::channels_in_use(doc.channels)) + " channels) into " +

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,15 @@ struct CsvRefusal {
     bool operator==(const CsvRefusal&) const = default;
 };
 
+// Where one imported row went: its Location as the file gives it (none when
+// the file has no Location or the row a word there) and its channel.
+struct CsvPlaced {
+    std::optional<long> location;
+    int line = 0;
+    int channel = 0;
+    bool operator==(const CsvPlaced&) const = default;
+};
+
 // The outcome of an import. Nothing outside it changes.
 struct CsvImport {
     std::array<std::string, channel::CHANNELS> records;  // blank where no row was imported
@@ -58,9 +68,17 @@ struct CsvImport {
     std::vector<CsvRefusal> refused;  // in file order
     std::vector<CsvRefusal> warnings; // rows taken with a change, in file order
     std::vector<std::string> not_kept;// columns with values the radio has no place for
+    std::vector<CsvPlaced> placed;    // each row taken, in file order
     std::string error;                // why the whole file was refused, else ""
     bool ok() const { return error.empty(); }
 };
+
+// Where the rows of result went, for the user: "Locations 1-69 into
+// channels 001-069; channel 000 left blank" for a new table by Location
+// (000 is the channel the radio starts on), "Locations 1-69 into channels
+// 000-068" for rows placed from a channel on, "Lines 2-7 into ..." when the
+// rows carry no Location. At most three runs of each are named.
+std::string placement_text(const CsvImport& result, bool new_table);
 
 // With at of 0 or more the rows taken go to channels at, at + 1, ... in
 // file order, Location not looked at; rows that would run past channel 243

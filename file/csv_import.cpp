@@ -90,6 +90,15 @@ std::string_view field(const CsvRow& row, const Header& h, Column c)
     return trim_field(row.fields[static_cast<std::size_t>(i)]);
 }
 
+// A Location as a number, for saying where a row went; none for a word or
+// one too long to be a memory of any radio.
+std::optional<long> location_of(std::string_view text)
+{
+    std::optional<std::uint64_t> n = text.find('.') == std::string_view::npos ? fixed_point(text, 0) : std::nullopt;
+    if (!n || *n > 999999999) return std::nullopt;
+    return static_cast<long>(*n);
+}
+
 // The smallest of the radio's steps that divides the distance of a frequency
 // (in Hz, in the band) from the band edge: the step_select 1..8, 0 when none
 // does.
@@ -360,6 +369,7 @@ CsvImport read_csv(std::string_view text, int at)
             if (!field(row, h, static_cast<Column>(c)).empty()) with_values[static_cast<std::size_t>(c)] = true;
         out.records[static_cast<std::size_t>(n)] = std::move(record);
         ++out.imported;
+        out.placed.push_back({location_of(field(row, h, LOCATION)), row.line, n});
     }
     for (int c = FIRST_NOT_KEPT; c < COLUMNS; ++c)
         if (with_values[static_cast<std::size_t>(c)]) out.not_kept.emplace_back(column_names[static_cast<std::size_t>(c)]);

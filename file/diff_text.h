@@ -20,6 +20,7 @@ struct NamedTable {
     std::string name;
     channel::Table records;
     program::Settings settings;
+    channel::SettingsFrom settings_from = channel::SettingsFrom::DEFAULTS;
 };
 
 // The column heading of the channel list as the screen shows it over the

@@ -326,8 +326,18 @@ Loaded read_eep(LineReader& in)
         r.staging = Staging{};
     } else {
         apply_staging(r.staging, r.document.settings);
+        // The file has no word of where its settings came from: one whose
+        // lines all hold the start values (a CSV list saved, a new table)
+        // counts as carrying none.
+        r.document.settings_from = holds_default_settings(r.document.settings) ? channel::SettingsFrom::DEFAULTS
+                                                                               : channel::SettingsFrom::FILE;
     }
     return r;
+}
+
+bool holds_default_settings(const program::Settings& settings)
+{
+    return setting_texts(settings) == setting_texts(program::Settings{});
 }
 
 Loaded read_eep(std::string_view text)

@@ -93,7 +93,8 @@ bool parse_channel_line(std::string_view line, int line_no, int previous, int& n
 
 // The outcome of reading a whole file: the document it holds (its settings
 // the start values where the file has no line: bs and expansion), and the
-// staging values its lines gave. A refused file gives a blank document and
+// staging values its lines gave. Its settings count as DEFAULTS when the
+// lines hold the start values, else as the FILE's. A refused file gives a blank document and
 // empty staging values beside its messages.
 struct Loaded {
     channel::Document document;  // channels blank where no line; no file name
@@ -115,6 +116,10 @@ struct SettingText {
 };
 // The settings of the file in the order of its lines (1-4, then 6-15).
 std::vector<SettingText> setting_texts(const program::Settings& settings);
+
+// Whether the settings' lines in a file would be those of the start values
+// (the settings without a line, bs and expansion, do not count).
+bool holds_default_settings(const program::Settings& settings);
 
 // The whole file for a table and its settings, byte for byte: CP437, CR LF.
 std::string eep_text(const std::array<std::string, channel::CHANNELS>& table,

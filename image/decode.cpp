@@ -12,6 +12,7 @@ Decoded decode_image(const Image& img)
 {
     Decoded d;
     d.document.radio_image = img;
+    d.document.settings_from = channel::SettingsFrom::RADIO;
     if (!system_information_rev_data_read(settings_place(img), d.document.settings))
         d.findings.push_back({-1, 0, BAD_IF_FREQUENCY});
     if (int mem = d.document.settings.last_mem - 1; mem < 0 || mem >= CHANNEL_COUNT)

@@ -6,6 +6,7 @@
 #include "text/format.h"
 #include "text/shown_name.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "dialogs/file_commands.h"
 #include "dialogs/status_box.h"
 #include "dialogs/unsaved_question.h"
+#include "file/csv.h"
 #include "menu/history.h"
 #include "menu/organise_commands.h"
 #include "menu/panels.h"
@@ -97,12 +99,14 @@ bool import_csv(Session& s)
         s.doc.is_saved = false;
     });
     int n = got->result.imported;
-    std::string where = got->at < 0 ? " as a new table"
-                                    : (n == 1 ? " into channel " : " into channels ") +
-                                          channel::range_text({got->at, got->at + n - 1});
     int refused = static_cast<int>(got->result.refused.size());
-    ui::show_message("Imported " + text::counted(static_cast<std::size_t>(n), "row", "rows") + " of " +
-                     shown_name(got->name) + where + (refused ? text::format(", %d refused", refused) : ""));
+    std::string counts = text::counted(static_cast<std::size_t>(n), "row", "rows");
+    std::string rest = (refused ? text::format(", %d refused", refused) : "") + ": " +
+                       file::placement_text(got->result, got->at < 0);
+    // The file's name gives way first when the line is too short for all.
+    std::string message = "Imported " + counts + " of " + shown_name(got->name) + rest;
+    if (message.size() > ui::MESSAGE_WIDTH) message = "Imported " + counts + rest;
+    ui::show_message(message);
     return true;
 }
 
@@ -128,6 +132,7 @@ bool read(Session& s)
         const channel::Document& radio = r.radio->document;
         s.doc.channels = radio.channels;
         s.doc.settings = radio.settings;
+        s.doc.settings_from = radio.settings_from;
         s.doc.radio_image = radio.radio_image;
     });
     if (r.end == dialogs::TransferResult::DONE && r.radio)
@@ -137,14 +142,28 @@ bool read(Session& s)
     return true;
 }
 
+// Asked before a write of a table whose settings are only the defaults (a
+// CSV list's, a new table's); Yes leaves the radio its own.
+constexpr std::string_view KEEP_SETTINGS_QUESTION =
+    "The table has only the default settings.  Keep the radio's own settings?";
+
 bool write(Session& s)
 {
-    dialogs::TransferResult r =
-        dialogs::write_all(s.doc, s.com_port, program::com_device(s.devices, s.com_port), s.line);
+    const std::string device = program::com_device(s.devices, s.com_port);
+    bool keep = s.doc.settings_from == channel::SettingsFrom::DEFAULTS &&
+                ui::confirmation_panel(8, KEEP_SETTINGS_QUESTION);
+    dialogs::TransferResult r = keep ? dialogs::write_channels(s.doc, s.com_port, device, s.line)
+                                     : dialogs::write_all(s.doc, s.com_port, device, s.line);
     if (r.end == dialogs::TransferResult::DECLINED) return true;
     if (r.end == dialogs::TransferResult::DONE) {
         note_step(s, "Write to radio");
-        ui::show_message("Wrote " + channel_count(s) + " to the radio on " + radio_device(s));
+        std::string wrote = "Wrote " + channel_count(s) + " to the radio on ";
+        if (!keep) ui::show_message(wrote + radio_device(s));
+        else {
+            constexpr std::string_view KEPT = "; its settings kept";
+            std::size_t room = ui::MESSAGE_WIDTH - wrote.size() - KEPT.size();
+            ui::show_message(wrote + text::shorten(device, std::min<std::size_t>(room, 30)) + std::string(KEPT));
+        }
     } else if (!r.part_written.empty()) {
         note_step(s, "Write to radio, stopped");
         ui::show_message(r.part_written);
@@ -190,11 +209,23 @@ bool edit(Session& s)
     return true;
 }
 
-// A settings dialog as one step.
+// A settings dialog as one step. A setting it changed is a change the
+// unsaved-table questions ask about, as a channel's is.
 bool settings_step(Session& s, std::string_view name, void (*panel)(Session&))
 {
-    as_step(s, name, [&] { panel(s); });
+    as_step(s, name, [&] {
+        program::Settings before = s.doc.settings;
+        panel(s);
+        if (!(s.doc.settings == before)) s.doc.is_saved = false;
+    });
     return true;
+}
+
+// The user settings or the factory options on the document's settings; OK
+// makes them the user's.
+void settings_panel(Session& s, bool (*panel)(program::Settings&))
+{
+    if (panel(s.doc.settings)) s.doc.settings_from = channel::SettingsFrom::USER;
 }
 
 bool help(std::string_view context)
@@ -252,9 +283,9 @@ constexpr Command table[] = {
     {32, 4, false, "|D|isplay mode...", "", alt_key('d'), {}, "Specify VFO, MR or CALL.", nullptr,
      [](Session& s) { return settings_step(s, "Display mode", display_mode_panel); }},
     {33, 4, false, "|U|ser's settings...", "", alt_key('u'), {}, "Specify user settings.", nullptr,
-     [](Session& s) { return settings_step(s, "User's settings", [](Session& t) { setting_panel(t.doc.settings); }); }},
+     [](Session& s) { return settings_step(s, "User's settings", [](Session& t) { settings_panel(t, setting_panel); }); }},
     {34, 4, true, "|F|actory options...", "", alt_key('f'), {}, "Specify factory options.", nullptr,
-     [](Session& s) { return settings_step(s, "Factory options", [](Session& t) { factory_panel(t.doc.settings); }); }},
+     [](Session& s) { return settings_step(s, "Factory options", [](Session& t) { settings_panel(t, factory_panel); }); }},
 
     {40, 5, false, "|H|elp on Help", "", alt_key('h'), {}, "Explain the online help system.", nullptr,
      [](Session&) { return help("HYPE^*"); }},

@@ -135,6 +135,7 @@ void lcd_display_panel(Session& s)
     auto lcd = choose_one(LCD_DISPLAY, s.doc.settings.lcd_display);
     if (!lcd) return;
     s.doc.settings.lcd_display = *lcd;
+    s.doc.settings_from = channel::SettingsFrom::USER;
     dialogs::update_status(s.doc.settings, s.com_port);
 }
 
@@ -143,6 +144,7 @@ void display_mode_panel(Session& s)
     auto mode = choose_one(DISPLAY_MODE, s.doc.settings.disp_mode);
     if (!mode) return;
     s.doc.settings.disp_mode = *mode;
+    s.doc.settings_from = channel::SettingsFrom::USER;
     dialogs::update_status(s.doc.settings, s.com_port);
 }
 

@@ -151,7 +151,7 @@ TEST_F(CliWriteDiff, TheRadioIsComparedFirstAndWrittenOnlyWhenSomethingChanges)
     EXPECT_EQ(same.status, 0) << same.err;
     EXPECT_EQ(same.out, "< " + held + "\n> the radio on " + radio.device + " (COM1)\n0 channels and 0 settings differ\n");
 
-    test::Outcome nothing = eep_on(radio, {"write", "--diff", "--port", radio.device, held});
+    test::Outcome nothing = eep_on(radio, {"write", "--diff", "--write-default-settings", "--port", radio.device, held});
     EXPECT_EQ(nothing.status, 0) << nothing.err;
     EXPECT_TRUE(nothing.err.ends_with("Nothing to write: the radio on " + radio.device + " (COM1) holds " + held +
                                       " already\n"))

@@ -9,6 +9,7 @@
 
 #include "channel/record.h"
 #include "file/eep_text.h"
+#include "text/format.h"
 #include "support/program.h"
 #include "support/table_image.h"
 #include "support/temp_dir.h"
@@ -28,9 +29,9 @@ const std::string EXAMPLE_CSV = CSV_HEADER +
 
 // What import-csv says after the name of a new table without --settings.
 const std::string DEFAULT_SETTINGS =
-    " holds the default settings (beep, power and the rest), not a radio's: --settings FILE takes them from a "
-    "channel-table file or an image (a read's backup holds the radio's own), and write --keep-settings leaves the "
-    "radio's as they are\n";
+    " holds the default settings (beep, power and the rest), not a radio's: eep write leaves each radio its own "
+    "unless given --write-default-settings, and --settings FILE takes them from a channel-table file or an image (a "
+    "read's backup holds the radio's own)\n";
 
 // The CSV text with a Power column after Skip, each row's value power.
 std::string with_power_column(const std::string& csv, const std::string& power)
@@ -103,7 +104,7 @@ TEST_F(CliFiles, ExportThenImportGivesTheSameFile)
     test::Outcome im = eep({"import-csv", at("out.csv"), at("back.eep")});
     EXPECT_EQ(im.status, 0) << im.err;
     EXPECT_EQ(im.err, "Importing " + at("out.csv") + " into " + at("back.eep") + ": 2 rows imported, 0 refused; not kept: Name\n" +
-                          at("back.eep") + DEFAULT_SETTINGS);
+                          "Locations 0, 5 into channels 000, 005\n" + at("back.eep") + DEFAULT_SETTINGS);
     EXPECT_EQ(test::read_bytes(at("back.eep")), example);
 
     // The same list saved with semicolons or tabs between its fields.
@@ -170,7 +171,9 @@ TEST_F(CliFiles, ExportedCsvLoadsInTheCommonReaderWithEveryChannel)
     test::write_bytes(at("power.csv"), with_power_column(csv, "5W"));
     test::Outcome im = eep({"import-csv", at("power.csv"), at("back.eep")});
     EXPECT_EQ(im.status, 0) << im.err;
-    EXPECT_TRUE(im.err.ends_with("6 rows imported, 0 refused; not kept: Name, Power\n" + at("back.eep") + DEFAULT_SETTINGS))
+    EXPECT_TRUE(im.err.ends_with("6 rows imported, 0 refused; not kept: Name, Power\n"
+                                 "Locations 0, 5, 12, ... into channels 000, 005, 012, ...\n" +
+                                 at("back.eep") + DEFAULT_SETTINGS))
         << im.err;
     EXPECT_EQ(test::read_bytes(at("back.eep")), test::join(lines));
 }
@@ -196,7 +199,8 @@ TEST_F(CliFiles, ImportWritesNothingWhenARowIsRefusedAndSkipBadWritesTheRest)
 
     o = eep({"import-csv", "--settings", at("settings.eep"), "--skip-bad", at("in.csv"), at("out.eep")});
     EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.err, notes + "Importing " + in + " into " + at("out.eep") + ": 3 rows imported, 1 refused; not kept: Name\n");
+    EXPECT_EQ(o.err, notes + "Importing " + in + " into " + at("out.eep") + ": 3 rows imported, 1 refused; not kept: Name\n" +
+                         "Locations 0, 5, 7 into channels 000, 005, 007\n");
     settings.push_back(channel::merge_channel(7, test::fields("446.0125", 2, 1, "00.0000", 1, 1, 8, 8, 3)));
     EXPECT_EQ(test::read_bytes(at("out.eep")), test::join(settings));
 
@@ -361,7 +365,9 @@ TEST_F(CliFiles, ImportAtMergesIntoTheTableAndKeepsTheRest)
         if (c.status == 0) {
             ASSERT_TRUE(kept.out.starts_with(files) && kept.out.ends_with("-T.EEP\n")) << kept.out;
             EXPECT_EQ(test::read_bytes(kept.out.substr(0, kept.out.size() - 1)), table);
-            EXPECT_TRUE(o.err.ends_with("; its other channels and its settings are kept\nThe old " + out +
+            int first = std::stoi(c.at);
+            EXPECT_TRUE(o.err.ends_with("; its other channels and its settings are kept\nLocations 0, 5 into channels " +
+                                        text::format("%3.3d-%3.3d", first, first + 1) + "\nThe old " + out +
                                         " is kept in " + kept.out))
                 << o.err;
         } else {

@@ -311,7 +311,7 @@ TEST_F(CliRepeat, DiffWritesOnlyTheRadiosThatDiffer)
               "  radio 1  unchanged\n  radio 2  written\n")
         << o.err;
     // What the write changed, as eep diff shows it, on standard output.
-    EXPECT_NE(o.out.find("1 channel and 0 settings differ\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("1 channel and 1 setting differ\n"), std::string::npos) << o.out;
     EXPECT_EQ(eep({"diff", in, "--port", other.device}).status, 0);
 }
 

@@ -58,7 +58,7 @@ TEST_F(CliTransfer, ReadThenWriteThenReadGivesTheSameFile)
     EXPECT_NE(r1.err.find("Wrote " + a + ": 5 channels"), std::string::npos) << r1.err;
     ASSERT_EQ(file(img).size(), 2048u);
 
-    test::Outcome w = eep(radio, {"write", a});
+    test::Outcome w = eep(radio, {"write", "--write-default-settings", a});
     ASSERT_EQ(w.status, 0) << w.err;
     EXPECT_NE(w.err.find("Written: 11 pages\n"), std::string::npos) << w.err;
     test::Outcome r2 = eep(radio, {"read", b});
@@ -132,7 +132,7 @@ TEST_F(CliTransfer, VerifyReportsEveryPageTheRadioStoredOtherwise)
     test::SimRadio good({"--demo-channels"});
     std::string a = good.dir + "/a.eep";
     ASSERT_EQ(eep(good, {"read", a}).status, 0);
-    test::Outcome ok = eep(good, {"write", a, "--verify"});
+    test::Outcome ok = eep(good, {"write", a, "--verify", "--write-default-settings"});
     EXPECT_EQ(ok.status, 0) << ok.err;
     EXPECT_NE(ok.err.find("Verified: every page written reads back the same\n"), std::string::npos);
     // The verify counts the 11 pages written as it reads them back, not the
@@ -147,7 +147,7 @@ TEST_F(CliTransfer, VerifyReportsEveryPageTheRadioStoredOtherwise)
     test::SimRadio flipped({"--demo-channels", "--flip-bit-on-write", "3"});
     ASSERT_TRUE(flipped.running());
     test::write_bytes(flipped.dir + "/a.eep", file(a));
-    test::Outcome bad = eep(flipped, {"write", flipped.dir + "/a.eep", "--verify"});
+    test::Outcome bad = eep(flipped, {"write", flipped.dir + "/a.eep", "--verify", "--write-default-settings"});
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("Page 0018 differs: wrote "), std::string::npos) << bad.err;
     EXPECT_NE(bad.err.find("Verify failed: 1 of 11 pages differ\n"), std::string::npos) << bad.err;
@@ -213,7 +213,7 @@ TEST_F(CliTransfer, AWriteThatStopsAfterSomePagesSaysTheRadioMustBeWrittenAgain)
         SCOPED_TRACE(c.name);
         test::SimRadio radio(c.radio);
         ASSERT_TRUE(radio.running());
-        std::vector<std::string> args = {"write", a};
+        std::vector<std::string> args = {"write", "--write-default-settings", a};
         args.insert(args.end(), c.args.begin(), c.args.end());
         test::Outcome o = eep(radio, args);
         EXPECT_EQ(o.status, 1);

@@ -180,7 +180,7 @@ TEST_F(CliWriteChanged, VerifyReadsBackOnlyThePagesWrittenAndWritesABadOneOnceMo
         SCOPED_TRACE(c.name);
         test::SimRadio radio(c.fault, &memory);
         ASSERT_TRUE(radio.running());
-        std::string err = on(radio, {"write", "--diff", "--yes", "--verify", in}, c.status);
+        std::string err = on(radio, {"write", "--diff", "--yes", "--verify", "--write-default-settings", in}, c.status);
         std::size_t from = 0;
         for (const std::string& s : c.said) {
             std::size_t at = err.find(s, from);

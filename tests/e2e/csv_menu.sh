@@ -33,7 +33,7 @@ wait_for "Rows refused and changed:"
 wait_for "Line 3: refused: frequency 520.000000 MHz is out of band"
 wait_for "Line 4: changed: mode NFM is taken as FM"
 t send-keys -t "$pane" Enter
-wait_for "Imported 2 rows of MORE.CSV into channels 002-003, 1 refused"
+wait_for "Imported 2 rows of MORE.CSV, 1 refused: Lines 2, 4 into channels 002-003"
 wait_for " 003 ch │ 461.0000"
 
 t send-keys -t "$pane" F2

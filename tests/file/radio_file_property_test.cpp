@@ -100,6 +100,7 @@ channel::Document opened_over(const channel::Document& doc, const file::Loaded& 
     d.settings.bs = doc.settings.bs;
     d.settings.expansion = doc.settings.expansion;
     d.radio_image = doc.radio_image;  // only what a read keeps beside the table
+    d.settings_from = doc.settings_from;  // a file says only whether they are the start values
     return d;
 }
 

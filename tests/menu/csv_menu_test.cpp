@@ -95,7 +95,7 @@ TEST_F(CsvMenuTest, AListGoesIntoTheOpenTableFromTheSelectedChannelAsOneStep)
         for (int n : {0, 1, 2, 3, 4, 8, 9}) EXPECT_EQ(t[static_cast<std::size_t>(n)], before[static_cast<std::size_t>(n)]) << n;
         for (int n = 10; n < channel::CHANNELS; ++n) EXPECT_TRUE(channel::is_blank_record(t[static_cast<std::size_t>(n)])) << n;
         EXPECT_EQ(session.doc.is_saved, 0);
-        EXPECT_EQ(ui::shown_message(), "Imported 3 rows of LIST.CSV into channels 005-007, 1 refused");
+        EXPECT_EQ(ui::shown_message(), "Imported 3 rows, 1 refused: Locations 0, 2, 4 into channels 005-007");
         EXPECT_EQ(menu::undo_name(session), "Import LIST.CSV");
     });
     rec.push(key::CTRL_Z).then([&] {
@@ -127,7 +127,7 @@ TEST_F(CsvMenuTest, AsANewTableEachRowGoesToItsLocationAndTheSettingsStay)
         EXPECT_EQ(channel::channels_in_use(t), 3);
         EXPECT_EQ(session.doc.settings, settings);
         EXPECT_EQ(session.doc.filename, "UNTITLED");
-        EXPECT_EQ(ui::shown_message(), "Imported 3 rows of LIST.CSV as a new table, 1 refused");
+        EXPECT_EQ(ui::shown_message(), "Imported 3 rows, 1 refused: Locations 0, 2, 4 into channels 000, 002, 004");
     });
     rec.push(key::CTRL_Z).then([&] { EXPECT_EQ(session.doc.channels, before); });
     run();

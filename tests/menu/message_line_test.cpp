@@ -82,17 +82,23 @@ TEST_F(MessageLine, EachCommandSaysWhatItDid)
              t.rec.push(ui::alt_key('r')).type("r").type("y").push_when([&t] { return t.radio.requests > 2; }, key::ESC);
          }, "Read stopped: the channel table is unchanged"},
         {"a read declined", [](MessageLine& t) { t.rec.push(ui::alt_key('r')).type("r").type("n"); }, ""},
+        // A table of the default settings asks first whether the radio keeps
+        // its own: n writes the defaults.
         {"a write", [](MessageLine& t) {
              t.session.doc.channels[3] = some_channel(3);
-             t.rec.push(ui::alt_key('r')).type("w").type("y");
+             t.rec.push(ui::alt_key('r')).type("w").type("n").type("y");
          }, "Wrote 1 channel to the radio on /dev/fake-radio"},
+        {"a write that keeps the radio's settings", [](MessageLine& t) {
+             t.session.doc.channels[3] = some_channel(3);
+             t.rec.push(ui::alt_key('r')).type("w").type("y").type("y");
+         }, "Wrote 1 channel to the radio on /dev/fake-radio; its settings kept"},
         {"a write stopped by a key", [](MessageLine& t) {
              t.radio.answers = 2;
-             t.rec.push(ui::alt_key('r')).type("w").type("y").push_when([&t] { return t.radio.requests > 2; }, key::ESC);
+             t.rec.push(ui::alt_key('r')).type("w").type("n").type("y").push_when([&t] { return t.radio.requests > 2; }, key::ESC);
          }, "The radio now holds part of the new table: write it again before use."},
         {"a write that could not open the port", [](MessageLine& t) {
              t.radio.port.open_reason = "no such device";
-             t.rec.push(ui::alt_key('r')).type("w").type("y").push(key::ENTER);
+             t.rec.push(ui::alt_key('r')).type("w").type("n").type("y").push(key::ENTER);
          }, ""},
         {"an undo with nothing to undo", [](MessageLine& t) { t.rec.push(key::CTRL_Z); }, "Nothing to undo"},
     };

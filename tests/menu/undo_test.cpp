@@ -166,7 +166,8 @@ TEST_F(UndoTest, ASaveAndAWriteStayInTheHistoryAndUndoPassesOverThem)
         EXPECT_EQ(ui::shown_message(), "Saved TABLE.EEP (1 channel)");
         EXPECT_EQ(session.doc.is_saved, 1);
     });
-    rec.push(ui::alt_key('r')).type("w").type("y").then_when(transfer_over, [&] {
+    // n: the table's default settings go into the radio too.
+    rec.push(ui::alt_key('r')).type("w").type("n").type("y").then_when(transfer_over, [&] {
         EXPECT_EQ(ui::shown_message(), "Wrote 1 channel to the radio on /dev/fake-radio");
     });
     // Undo goes past the write and the save to the edit; the table is then

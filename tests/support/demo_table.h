@@ -1,6 +1,7 @@
 // A table for the write tests: what a demo radio holds, read once with eep,
 // with channel 000 blank, so that a radio the table went into differs from
-// one it did not.
+// one it did not, and the beep off: settings of its own, which a write puts
+// into the radio (a table of the default settings leaves the radio its own).
 #pragma once
 
 #include <filesystem>
@@ -24,6 +25,7 @@ inline std::string demo_table_to_write(const std::string& eep, const std::map<st
     std::string text = read_bytes(read);
     std::size_t ch0 = text.find("\r\n 000 ch ");
     text.erase(ch0 + 2, text.find("\r\n", ch0 + 2) - ch0);
+    text.replace(text.find("Beep: on"), 8, "Beep: off");
     write_bytes(dir / "in.eep", text);
     return (dir / "in.eep").string();
 }

@@ -57,6 +57,15 @@ radio_command() {
   t send-keys -t "$pane" M-r
   wait_for "Read all channels from the radio"
   t send-keys -t "$pane" "$1"
+  # A write of a table of the default settings first asks whether the radio
+  # keeps its own: ${2:-n} answers (n: the table's settings go in too).
+  if [ "$1" = w ]; then
+    for _ in $(seq 100); do
+      if screen | grep -qF "Keep the radio's own"; then t send-keys -t "$pane" "${2:-n}"; break; fi
+      screen | grep -qF "Set radio to cloning mode" && break
+      sleep 0.1
+    done
+  fi
   wait_for "Set radio to cloning mode(U/D+PTT+PWR) and connect to PC thru"
   t send-keys -t "$pane" y
 }
