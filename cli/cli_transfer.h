@@ -144,6 +144,7 @@ private:
     bool answered_ = false;  // the radio answered in this transfer
     bool advised_ = false;   // the advice for a silent radio was given
     long heard_at_ = 0;      // clock_ at the last byte: the advice and the time-out count from it
+    std::string device_;     // the device the line is heard on, for the advice
     std::string backup_;
     std::optional<image::Decoded> decoded_;
 };
