@@ -1,4 +1,5 @@
 #include "serial/port_finder.h"
+#include "serial/net_address.h"
 
 
 #include <grp.h>
@@ -262,6 +263,18 @@ std::string held_by(const std::string& path)
     std::map<std::string, std::string> holders = open_devices(fs::path(devices_root()) / "proc");
     auto h = holders.find(target.string());
     return h == holders.end() ? "" : h->second;
+}
+
+std::string absent_device(const std::string& device)
+{
+    if (device.empty() || is_network_port(device)) return "";
+    struct stat st;
+    std::string under = device.starts_with('/') ? devices_root() + device.substr(1) : device;
+    if (::stat(under.c_str(), &st) != 0) return "is not there now";
+    if (S_ISCHR(st.st_mode)) return "";
+    for (const SerialDevice& d : find_serial_devices())
+        if (names_device(device, d)) return "";
+    return "is not a character device, so no serial port now";
 }
 
 std::string ports_hint()

@@ -50,6 +50,12 @@ std::vector<SerialDevice> find_serial_devices();
 // "" when no process the user may look into has it.
 std::string held_by(const std::string& path);
 
+// What is amiss with device as a COM port's device, said after its name:
+// "is not there now", "is not a character device, so no serial port now";
+// "" for a device that is there, a network port or no device. The paths are
+// looked at under devices_root().
+std::string absent_device(const std::string& device);
+
 // The next step after a device that is not there: "eep ports lists this
 // machine's serial ports: /dev/ttyS0, /dev/ttyUSB1." (at most four named),
 // or that it finds none.
