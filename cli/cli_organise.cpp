@@ -28,7 +28,7 @@ int organise_file(const CliCommand& command, const CliArgs& args, channel::SortK
         return usage_error(&command, "standard input (-) cannot be replaced; -o OUT names where the result goes");
     // "-o -" with "-" reads standard input and writes standard output.
     const bool in_place = out == in && in != STANDARD_INPUT;
-    if (!can_write(out)) return EXIT_FAILED;
+    if (!can_write(out, "-o OUT writes the result to another file")) return EXIT_FAILED;
     std::optional<TableInput> loaded = read_whole_table(in);
     if (!loaded) return EXIT_FAILED;
     if (loaded->kind == TableKind::IMAGE && in_place) {

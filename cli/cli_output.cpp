@@ -88,12 +88,17 @@ bool distinct_files(const std::string& in, const std::string& out)
     return false;
 }
 
-bool can_write(const std::string& path)
+bool can_write(const std::string& path, std::string_view elsewhere)
 {
     if (path == "-") return true;
     std::string reason = os::check_writable(path, os::Special::through);
-    if (!reason.empty()) say("eep: " + file::name_and_reason(path, reason));
-    return reason.empty();
+    if (reason.empty()) return true;
+    // A file or folder the user may not write: the way round it.
+    std::string next;
+    for (int err : {EACCES, EPERM, EROFS, ETXTBSY})
+        if (reason == std::strerror(err)) next = "; " + std::string(elsewhere);
+    say("eep: " + file::name_and_reason(path, reason) + next);
+    return false;
 }
 
 }  // namespace cli

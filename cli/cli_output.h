@@ -50,7 +50,10 @@ bool write_outputs(const std::vector<CliOutput>& outputs, const os::WriteHook& f
 bool distinct_files(const std::string& in, const std::string& out);
 
 // False after "eep: NAME: REASON" when path could not be written (checked
-// before a command does its work; nothing is created).
-bool can_write(const std::string& path);
+// before a command does its work; nothing is created). A file the user may
+// not write gets elsewhere after it, the way to write the output all the
+// same ("eep: ro.eep: Permission denied; give another name for the output").
+inline constexpr std::string_view ANOTHER_NAME = "give another name for the output";
+bool can_write(const std::string& path, std::string_view elsewhere = ANOTHER_NAME);
 
 }  // namespace cli

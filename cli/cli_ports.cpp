@@ -47,14 +47,6 @@ std::string full_device_path(const std::string& device)
     return std::string(cwd) + "/" + device;
 }
 
-// Whether one of the serial devices found is the one device names.
-bool among_serial_devices(const std::string& device)
-{
-    for (const serial::SerialDevice& d : serial::find_serial_devices())
-        if (serial::names_device(device, d)) return true;
-    return false;
-}
-
 int set_device(const CliArgs& args)
 {
     std::string com = args.get("--set");
@@ -74,12 +66,8 @@ int set_device(const CliArgs& args)
                 say("eep ports: " + shown + ": " + why);
                 return EXIT_FAILED;
             }
-        } else {
-            struct stat st;
-            std::string under = serial::devices_root() + device.substr(1);
-            if (::stat(under.c_str(), &st) != 0) say("eep ports: " + shown + " is not there now; kept all the same");
-            else if (!S_ISCHR(st.st_mode) && !among_serial_devices(device))
-                say("eep ports: " + shown + " is not a character device, so no serial port now; kept all the same");
+        } else if (std::string amiss = serial::absent_device(device); !amiss.empty()) {
+            say("eep ports: " + shown + " " + amiss + "; kept all the same");
         }
     }
     // The port the file names stays as it is.

@@ -172,6 +172,7 @@ bool LineFrontend::advice_due() const
 void LineFrontend::line_heard(bool bytes, const std::string& device)
 {
     long now = clock_();
+    device_ = device;
     if (bytes) {
         heard_at_ = now;
     } else if (advice_due() && now - heard_at_ >= cloning::NO_ANSWER_MS) {
@@ -206,6 +207,10 @@ bool LineFrontend::stop(bool)
     }
     if (timeout_s_ > 0 && clock_() - replied_at_ >= timeout_s_ * 1000L) {
         end();
+        // A time-out shorter than the wait for the advice still gives it.
+        if (!advised_ && !voice_.state && !device_.empty())
+            voice_.say("No answer from the radio on " + os::printable(device_) +
+                       ". Check the cable and the cloning mode.");
         voice_.say(text::format("No answer from the radio in %d second%s", timeout_s_, timeout_s_ == 1 ? "" : "s"));
         return true;
     }

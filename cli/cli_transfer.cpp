@@ -21,6 +21,7 @@
 #include "cli/fleet.h"
 #include "clone/transfer.h"
 #include "file/eep_file.h"
+#include "file/load_file.h"
 #include "image/backup.h"
 #include "image/layout.h"
 #include "os/files.h"
@@ -28,6 +29,7 @@
 #include "program/com_devices.h"
 #include "program/config.h"
 #include "program/state.h"
+#include "serial/port_finder.h"
 #include "text/format.h"
 
 namespace cli {
@@ -299,10 +301,20 @@ int cli_read(const CliArgs& args)
     if (is_fleet(args)) return read_fleet(args, timeout_s);
     JobPort chosen;
     if (!choose_port(args, chosen, status)) return status;
-    const std::string& out = args.operands[0];
+    std::string out = args.operands[0];
     if (out == "-" && args.has("--json")) {
         say("eep read: --json prints the summary on standard output; give OUT.EEP as a file, not -");
         return EXIT_USAGE;
+    }
+    // One port into a DIR: the file is named after the port, as each of
+    // several ports' is.
+    if (out != "-" && file::is_directory(out)) {
+        out = (out.ends_with("/") ? out : out + "/") + port_file_name(chosen.device, serial::find_serial_devices()) +
+              ".EEP";
+    } else if (out.ends_with("/")) {
+        say("eep read: " + os::printable(out) + " is not a directory: make it first (mkdir " + os::printable(out) +
+            "), or name the file to read into");
+        return EXIT_FAILED;
     }
     std::string image_out = args.get("--image");
     if (args.has("--image") && (image_out == out || !distinct_files(out, image_out))) {

@@ -148,6 +148,7 @@ private:
     // clock_ at the last whole reply, or at the start: the time-out counts
     // from it, so that bytes that never make a reply do not hold it off.
     long replied_at_ = 0;
+    std::string device_;     // the device the line is heard on, for the advice
     std::string backup_;
     std::optional<image::Decoded> decoded_;
 };

@@ -28,9 +28,13 @@ extern const std::string_view csv_header;
 std::string csv_text(const std::array<std::string, channel::CHANNELS>& table);
 
 // One row of a CSV file: its fields, unquoted, and the line it starts on.
+// A row whose quote is never closed has its fault instead ("a quote opened
+// here is never closed; lines 6-8 were read as one field") and the line of
+// that quote.
 struct CsvRow {
     int line = 0;
     std::vector<std::string> fields;
+    std::string fault;
 };
 
 // Splits CSV text into rows: a byte-order mark at the start, empty lines and
@@ -38,7 +42,8 @@ struct CsvRow {
 // semicolon or tab that the header line (the first row) uses, the one of them
 // it holds most outside quotes (a comma when it holds none); quoted fields
 // may hold separators, doubled quotes and line ends; a CR right before an LF
-// is dropped.
+// is dropped. After a quote that is never closed the lines that follow its
+// line are read again as rows.
 std::vector<CsvRow> csv_rows(std::string_view text);
 
 // A field without the spaces and tabs around it.

@@ -305,6 +305,10 @@ CsvImport read_csv(std::string_view text, int at)
     Header h;
     h.index.fill(-1);
     const CsvRow& head = rows.front();
+    if (!head.fault.empty()) {
+        out.error = format("Not a channel CSV file: line %d of its header: %s", head.line, head.fault.c_str());
+        return out;
+    }
     for (std::size_t i = head.fields.size(); i-- > 0;)
         for (int c = 0; c < COLUMNS; ++c)
             if (same_name(trim_field(head.fields[i]), column_names[static_cast<std::size_t>(c)])) h.index[c] = static_cast<int>(i);
@@ -322,6 +326,10 @@ CsvImport read_csv(std::string_view text, int at)
     int past_end = 0;                                 // rows placed from at that find no channel
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
+        if (!row.fault.empty()) {
+            out.refused.push_back({row.line, row.fault});
+            continue;
+        }
         // An empty memory of the list: its frequency is 0.
         if (fixed_point(field(row, h, FREQUENCY), 6) == std::uint64_t{0}) {
             ++out.skipped;

@@ -71,9 +71,28 @@ std::vector<CsvRow> csv_rows(std::string_view text)
         row.line = line;
         std::string field;
         bool quoted = false;
+        std::size_t quote_pos = 0;  // where the open quote stands
+        int quote_line = 0;
         bool row_done = false;
         while (!row_done) {
-            if (pos >= text.size()) break;
+            if (pos >= text.size()) {
+                if (quoted) {
+                    // The quote swallowed every line after it: the row is
+                    // refused and the lines after the quote's are read again.
+                    // Read again, they cannot end in an open quote once more
+                    // (each of their quotes is one of a pair), so the text is
+                    // read at most twice.
+                    int last = text.back() == '\n' ? line - 1 : line;
+                    row.line = quote_line;
+                    row.fault = "a quote opened here is never closed";
+                    if (last > quote_line)
+                        row.fault += "; lines " + std::to_string(quote_line) + "-" + std::to_string(last) +
+                                     " were read as one field";
+                    line = quote_line;
+                    pos = skip_line(text, quote_pos, line);
+                }
+                break;
+            }
             char c = text[pos++];
             if (quoted) {
                 if (c == '"') {
@@ -95,7 +114,11 @@ std::vector<CsvRow> csv_rows(std::string_view text)
                 continue;
             }
             switch (c) {
-            case '"': quoted = true; break;
+            case '"':
+                quoted = true;
+                quote_pos = pos - 1;
+                quote_line = line;
+                break;
             case '\n':
                 ++line;
                 row_done = true;

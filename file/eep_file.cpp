@@ -122,12 +122,17 @@ bool parse_last_mem(LineReader& in, Staging& s, std::vector<Message>& errors)
         add(errors, BAD_LAST_MEM, no);
         return false;
     }
-    std::string_view rest = std::string_view(line).substr(LAST_MEM_KEYWORD.size());
+    // Blanks an editor left before the line end count for nothing.
+    std::string rest = line.substr(LAST_MEM_KEYWORD.size());
+    bool ended = !rest.empty() && rest.back() == '\n';
+    if (ended) rest.pop_back();
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
+    if (ended) rest += '\n';
     if (rest.size() < 3 || rest.size() > 7) {
         add(errors, BAD_LAST_MEM, no);
         return false;
     }
-    long n = leading_number(rest.substr(0, rest.size() - 3));
+    long n = leading_number(std::string_view(rest).substr(0, rest.size() - 3));
     if (n < 0 || n > channel::CHANNELS - 1) {
         add(errors, BAD_LAST_MEM, no);
         return false;
@@ -194,16 +199,21 @@ int LineReader::get()
     return c;
 }
 
-bool LineReader::next(std::string& piece)
+bool LineReader::next(std::string& judged)
 {
-    piece.clear();
-    while (piece.size() < 79) {
-        int c = get();
-        if (c < 0) break;
-        piece += static_cast<char>(c);
-        if (c == '\n') break;
+    judged.clear();
+    bool any = false, ended = false;
+    for (int c; (c = get()) >= 0;) {
+        any = true;
+        if (c == '\n') {
+            ended = true;
+            break;
+        }
+        // What lies past the judged width is passed over, however long.
+        if (judged.size() < JUDGED) judged += static_cast<char>(c);
     }
-    if (piece.empty()) return false;
+    if (!any) return false;
+    if (ended) judged += '\n';
     ++line;
     return true;
 }
@@ -277,9 +287,11 @@ bool parse_channel_line(std::string_view line, int line_no, int previous, int& n
     channel::convert_offset(line.substr(COL_OFFSET, 7), offset);
     char sign = at(line, COL_SHIFT);
     int shift = sign == ' ' ? 1 : sign == '-' ? 2 : 3;
+    // The shift is judged before the combination it takes part in, so that
+    // a stray character is named for what it is.
+    if (sign != ' ' && sign != '-' && sign != '+') return bad("Bad shift; Line %d");
     if (channel::combination_fault(freq, offset, shift) != channel::Fault::none)
         return bad("Illegal Frequency/Offset Combination; Line %d");
-    if (sign != ' ' && sign != '-' && sign != '+') return bad("Bad shift; Line %d");
 
     if (!begins(line, channel::COL_CTCSS, "None") && !begins(line, channel::COL_CTCSS, "Enc") &&
         !begins(line, channel::COL_CTCSS, "TSQ"))

@@ -56,21 +56,25 @@ struct Message {
     bool operator==(const Message&) const = default;
 };
 
-// Reads a file in the pieces that fgets with an 80-byte buffer gives in
-// text mode: a CR right before an LF is dropped, a piece ends after its LF or
-// after 79 characters, and each piece counts as a line.
+// Reads a file line by line as a text-mode stream gives it (a CR right
+// before an LF is dropped). Of each line the first 79 characters are kept
+// and judged, followed by its LF when it has one; whatever lies between the
+// 79th character and the line end is passed over, so a long line is still
+// one line and every message names the line the file has.
 struct LineReader {
+    static constexpr std::size_t JUDGED = 79;
+
     std::string_view text;     // the source when fp is null
     std::size_t pos = 0;
     std::FILE* fp = nullptr;   // not owned
-    int line = 0;              // number of the piece last read, from 1
+    int line = 0;              // number of the line last read, from 1
     int pending = -2;          // a byte read ahead, -2 when none
 
     explicit LineReader(std::string_view t) : text(t) {}
     explicit LineReader(std::FILE* f) : fp(f) {}
 
-    // The next piece, its LF included; false at the end of the file.
-    bool next(std::string& piece);
+    // The next line as judged, its LF included; false at the end of the file.
+    bool next(std::string& judged);
     // True when reading the file failed (as opposed to ending).
     bool failed() const { return error != 0; }
     int error = 0;             // errno of a failed read

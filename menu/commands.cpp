@@ -7,6 +7,7 @@
 #include "text/shown_name.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,7 @@
 #include "ui/help.h"
 #include "ui/message_line.h"
 #include "ui/panels.h"
+#include "ui/screen.h"
 
 namespace menu {
 
@@ -70,7 +72,17 @@ bool open(Session& s)
 void saved(Session& s)
 {
     note_save(s, "Save " + text::shown_name(s.doc.filename));
-    ui::show_message("Saved " + shown_name(s.doc.filename) + " (" + channel_count(s) + ")");
+    std::string said = "Saved " + shown_name(s.doc.filename) + " (" + channel_count(s) + ")";
+    // A new table's name says nothing of where it went: the folder does.
+    if (s.doc.filename == channel::Document{}.filename) {
+        std::error_code ec;
+        std::string folder = std::filesystem::current_path(ec).string();
+        if (!ec) {
+            said += " in ";
+            said += text::shown_name(folder, static_cast<std::size_t>(ui::COLS - 2) - said.size());
+        }
+    }
+    ui::show_message(said);
 }
 
 bool save(Session& s)

@@ -9,14 +9,17 @@
 #include "dialogs/status_box.h"
 #include "menu/panels.h"
 #include "menu/session.h"
+#include "os/printable.h"
 #include "program/config.h"
 #include "program/com_devices.h"
 #include "program/state.h"
 #include "serial/net_address.h"
+#include "serial/port_finder.h"
 #include "text/shown_name.h"
 #include "ui/colors.h"
 #include "ui/field_loop.h"
 #include "ui/file_panel.h"
+#include "ui/panels.h"
 #include "ui/screen.h"
 
 namespace menu {
@@ -125,6 +128,11 @@ void com_port_panel(Session& s)
         // environment that named another.
         program::remember_device(s.devices, port, device[i]);
         program::set_com_device(s.devices, port, device[i]);
+        // Kept all the same, as eep ports --set keeps it: a cable may be
+        // plugged in later.
+        if (std::string amiss = serial::absent_device(device[i]); !amiss.empty())
+            ui::error_panel("COM" + std::to_string(port) + ": " + text::shown_name(os::printable(device[i])) + " " +
+                            amiss + "; kept all the same");
     }
     program::write_config(s.com_port, s.devices);  // silent on failure: the new port still applies for this run
     dialogs::update_status(s.doc.settings, s.com_port);

@@ -1,4 +1,5 @@
 #include "serial/port_finder.h"
+#include "serial/net_address.h"
 
 
 #include <grp.h>
@@ -253,6 +254,39 @@ std::vector<SerialDevice> find_serial_devices(const User& who)
 }
 
 std::vector<SerialDevice> find_serial_devices() { return find_serial_devices(current_user()); }
+
+std::string held_by(const std::string& path)
+{
+    std::error_code ec;
+    fs::path target = fs::weakly_canonical(path, ec);
+    if (ec || target.empty()) return "";
+    std::map<std::string, std::string> holders = open_devices(fs::path(devices_root()) / "proc");
+    auto h = holders.find(target.string());
+    return h == holders.end() ? "" : h->second;
+}
+
+std::string absent_device(const std::string& device)
+{
+    if (device.empty() || is_network_port(device)) return "";
+    struct stat st;
+    std::string under = device.starts_with('/') ? devices_root() + device.substr(1) : device;
+    if (::stat(under.c_str(), &st) != 0) return "is not there now";
+    if (S_ISCHR(st.st_mode)) return "";
+    for (const SerialDevice& d : find_serial_devices())
+        if (names_device(device, d)) return "";
+    return "is not a character device, so no serial port now";
+}
+
+std::string ports_hint()
+{
+    constexpr std::size_t SHOWN = 4;
+    std::vector<SerialDevice> found = find_serial_devices();
+    if (found.empty()) return "eep ports finds no serial port on this machine.";
+    std::string names;
+    for (std::size_t i = 0; i < found.size() && i < SHOWN; ++i) names += (i ? ", " : "") + found[i].node;
+    if (found.size() > SHOWN) names += " and " + std::to_string(found.size() - SHOWN) + " more";
+    return "eep ports lists this machine's serial ports: " + names + ".";
+}
 
 std::string access_advice(const struct stat& st, const User& who)
 {

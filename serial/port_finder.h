@@ -46,6 +46,21 @@ std::string devices_root();
 std::vector<SerialDevice> find_serial_devices(const User& who);
 std::vector<SerialDevice> find_serial_devices();
 
+// Who has the device at path (links followed) open: "minicom (pid 812)";
+// "" when no process the user may look into has it.
+std::string held_by(const std::string& path);
+
+// What is amiss with device as a COM port's device, said after its name:
+// "is not there now", "is not a character device, so no serial port now";
+// "" for a device that is there, a network port or no device. The paths are
+// looked at under devices_root().
+std::string absent_device(const std::string& device);
+
+// The next step after a device that is not there: "eep ports lists this
+// machine's serial ports: /dev/ttyS0, /dev/ttyUSB1." (at most four named),
+// or that it finds none.
+std::string ports_hint();
+
 // What the user is told when a device cannot be opened for want of
 // permission, following what find_serial_devices says of it: the group to
 // join ("Your user must be in the dialout group (sudo adduser $USER

@@ -84,7 +84,7 @@ std::string open_text(int err, const std::string& device)
     case ENOENT:
     case ENODEV:
     case ENXIO:
-        return "no such device.";
+        return "no such device. " + ports_hint();
     case EACCES:
     case EPERM:
         // Only a character device gets here (anything else is no serial port).
@@ -94,7 +94,11 @@ std::string open_text(int err, const std::string& device)
     }
     case EBUSY:
     case EWOULDBLOCK:
-        return "the port is in use by another program.";
+    {
+        std::string holder = held_by(device);
+        return holder.empty() ? "the port is in use by another program."
+                              : "the port is in use by another program. " + holder + " has it open.";
+    }
     case ENOTTY:
         return "it is not a serial port.";
     default:

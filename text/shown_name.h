@@ -8,7 +8,8 @@
 namespace text {
 
 // text as it fits in width cells: unchanged when it fits, else "..." and
-// its tail.
+// its tail, begun at a '/' when the tail holds one (".../eep/demo-radio.tty",
+// never ".../al/state/..."); the result may so be narrower than width.
 std::string shorten(std::string_view text, std::size_t width);
 
 // A file name (its bytes, UTF-8 as Linux names are) as the screen shows it:

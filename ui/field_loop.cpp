@@ -1,5 +1,9 @@
 #include "ui/field_loop.h"
 
+#include <optional>
+
+#include "ui/key_hint.h"
+
 #include <variant>
 
 #include "ui/colors.h"
@@ -258,12 +262,7 @@ bool run_fields(Panel& p)
     follow_values(d, p);
     if (p.opened) p.opened(d);
 
-    SavedArea row24 = get_screen(24, 0, 1, COLS);
-    if (!p.hint.empty()) {
-        std::uint8_t t = role(MENU_TEXT);
-        put_area(24, 0, 1, COLS, AREA_CHARS | AREA_ATTRS, ' ', t);
-        put_text(24, 0, p.hint, t, role(MENU_BOLD));
-    }
+    std::optional<KeyHint> hint(std::in_place, p.hint);
 
     int n = static_cast<int>(p.fields.size());
     int cur = 0;
@@ -307,7 +306,7 @@ bool run_fields(Panel& p)
         }
     }
 
-    if (!p.hint.empty()) put_screen(row24);
+    hint.reset();
     remove_dialog(d);
     return k == key::ENTER;
 }

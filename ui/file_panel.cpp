@@ -126,8 +126,12 @@ struct Chooser {
     {
         put_string(field, false);
         std::string shown = text::shown_name(field.text);
-        if (shown.size() > static_cast<std::size_t>(field.width))
-            put_plain(field.row, field.col, text::shorten(shown, static_cast<std::size_t>(field.width)), role(FIELD));
+        if (shown.size() > static_cast<std::size_t>(field.width)) {
+            // cut at a folder it may be narrower: the rest of the field blank
+            std::string cut = text::shorten(shown, static_cast<std::size_t>(field.width));
+            cut.resize(static_cast<std::size_t>(field.width), ' ');
+            put_plain(field.row, field.col, cut, role(FIELD));
+        }
     }
 
     // Moving through the list puts the highlighted name into the field, so

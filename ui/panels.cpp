@@ -9,6 +9,7 @@
 #include "text/format.h"
 #include "ui/colors.h"
 #include "ui/help.h"
+#include "ui/key_hint.h"
 #include "ui/terminal.h"
 #include "ui/widgets.h"
 
@@ -37,6 +38,7 @@ void error_panel(std::string_view text)
     int row = std::max(1, (ROWS - h) / 2 - 1);
     int col = (COLS - w) / 2;
     std::uint16_t shape = my_getcursor();
+    KeyHint hint(ERROR_HINT);
     Window win = create_window(row, col, h, w, 2, role(ERROR_BORDER), role(ERROR_TEXT), "ERROR", true, true);
     for (std::size_t i = 0; i < lines.size(); ++i)
         center_text(row + 2 + static_cast<int>(i), col + 1, w - 2, lines[i], role(ERROR_TEXT));
@@ -56,6 +58,7 @@ bool confirmation_panel(int row, std::string_view text, std::string_view help)
     int w = widest + 6;
     int h = static_cast<int>(lines.size()) + 6;
     int col = (COLS - w) / 2;
+    KeyHint hint(QUESTION_HINT);
     Dialog d = create_dialog(row, col, h, w, "", {key::ENTER, key::ESC, key::F1, key::TAB, key::SHIFT_TAB,
                                                    alt_key('y'), alt_key('n')});
     for (std::size_t i = 0; i < lines.size(); ++i)

@@ -15,6 +15,7 @@
 #include <random>
 #include <thread>
 
+#include "cli/cli_fleet.h"
 #include "cli/cli_output.h"
 #include "clone/sim_radio.h"
 #include "file/eep_text.h"
@@ -119,6 +120,7 @@ TEST_F(CliFailures, AFailedCommandLeavesItsOutputByteIdenticalAndSaysWhy)
     test::write_bytes(at("header.csv"), CSV_HEADER);
     test::write_bytes(at("good.csv"), CSV_HEADER + GOOD_ROW);
     fs::create_directory(dir.path / "dir.eep");
+    fs::create_directory(dir.path / "dir.eep" / (cli::port_file_name(silent.device, {}) + ".EEP"));
 
     struct Case {
         std::string name;
@@ -140,11 +142,16 @@ TEST_F(CliFailures, AFailedCommandLeavesItsOutputByteIdenticalAndSaysWhy)
         {"full disk", {"import-csv", at("good.csv"), at("mine.eep")}, at("mine.eep"),
          {"eep: " + at("mine.eep") + ": File too large"}},
         {"read-only target", {"import-csv", at("good.csv"), at("ro.eep")}, at("ro.eep"),
-         {"eep: " + at("ro.eep") + ": "}},
+         {"eep: " + at("ro.eep") + ": ", "; give another name for the output\n"}},
+        {"read-only target of a read", {"read", "--port", silent.device, at("ro.eep")}, at("ro.eep"),
+         {"eep: " + at("ro.eep") + ": ", "; give another name for the output\n"}},
+        {"read-only target of a sort", {"sort", at("ro.eep")}, at("ro.eep"),
+         {"eep: " + at("ro.eep") + ": ", "; -o OUT writes the result to another file\n"}},
         {"directory target", {"import-csv", at("good.csv"), at("dir.eep")}, "",
          {"eep: " + at("dir.eep") + ": Is a directory"}},
+        // a read into a directory goes to the file named after its port
         {"directory target of a read", {"read", "--port", silent.device, at("dir.eep")}, "",
-         {"eep: " + at("dir.eep") + ": Is a directory"}},
+         {"eep: " + at("dir.eep/" + cli::port_file_name(silent.device, {}) + ".EEP") + ": Is a directory"}},
         // eep read /dev/ttyUSB0, the port EEP.CFG names too: the table's
         // text would go down the cable into the radio.
         {"read onto its own port", {"read", "--port", silent.device, silent.device}, "",

@@ -413,6 +413,29 @@ TEST_F(CliFleet, EachRadioIsReadIntoAFileNamedAfterItsPort)
     EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 3) << list.out;
 }
 
+TEST_F(CliFleet, OnePortIntoADirectoryIsReadIntoAFileNamedAfterThePort)
+{
+    test::SimRadio radio({"--demo-channels", "--link", at("radio-a")});
+    ASSERT_TRUE(radio.running());
+    std::filesystem::create_directory(at("out"));
+    std::string single = at("single.eep");
+    ASSERT_EQ(eep({"read", "--port", at("radio-a"), single}).status, 0);
+    for (const std::string& d : {at("out"), at("out") + "/"}) {
+        SCOPED_TRACE(d);
+        std::filesystem::remove(at("out/radio-a.EEP"));
+        test::Outcome o = eep({"read", "--port", at("radio-a"), d});
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_NE(o.err.find("into " + at("out/radio-a.EEP")), std::string::npos) << o.err;
+        EXPECT_EQ(test::read_bytes(at("out/radio-a.EEP")), test::read_bytes(single));
+    }
+    // A folder that is not there is refused saying what to do, the radio not asked.
+    test::Outcome o = eep({"read", "--port", at("radio-a"), at("none") + "/"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "eep read: " + at("none") + "/ is not a directory: make it first (mkdir " + at("none") +
+                         "/), or name the file to read into\n");
+    EXPECT_FALSE(std::filesystem::exists(at("none")));
+}
+
 TEST_F(CliFleet, PortsAreNamedByTheNameThatStays)
 {
     test::TempDir tree;

@@ -112,15 +112,18 @@ TEST_F(PortsCommand, DeviceNamesAreShownWithTheirControlCharactersWrittenOut)
     // window-title sequence in it.
     const std::string name = "/dev/x\x1b[2J\x1b]0;pwned\x07y";
     const std::string shown = "/dev/x\\x1b[2J\\x1b]0;pwned\\x07y";
+    // and the next step: the ports of the fake machine
+    const std::string PORTS_HINT =
+        "eep ports lists this machine's serial ports: /dev/ttyACM0, /dev/ttyS0, /dev/ttyS2, /dev/ttyS10 and 1 more.\n";
     test::write_bytes(dir.path / "EEP.CFG", "Default Com Port : COM1\r\nCOM1 Device : " + name + "\r\n");
     struct Case {
         std::vector<std::string> args;
         std::string line;  // a line of standard error
     } cases[] = {
         {{"ports"}, "COM1 is " + shown + " (EEP.CFG), which is not among them\n"},
-        {{"read", "--timeout", "1", "out.eep"}, "Cannot open " + shown + ": no such device.\n"},
+        {{"read", "--timeout", "1", "out.eep"}, "Cannot open " + shown + ": no such device. " + PORTS_HINT},
         {{"read", "--timeout", "1", "out.eep"}, "Reading the radio on " + shown + " (COM1) into out.eep\n"},
-        {{"read", "--port", name, "out.eep"}, "Cannot open " + shown + ": no such device.\n"},
+        {{"read", "--port", name, "out.eep"}, "Cannot open " + shown + ": no such device. " + PORTS_HINT},
         {{"ports", "--set", "com2", name}, "COM2 is now " + shown + ", kept in "},
     };
     for (const Case& c : cases) {

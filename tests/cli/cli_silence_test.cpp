@@ -110,8 +110,10 @@ TEST_F(CliSilence, TheTimeOutCountsFromTheLastWholeReplyNotFromTheLastByte)
     EXPECT_FALSE(fe.stop(false));
     clock_ms += 500;
     EXPECT_TRUE(fe.stop(false));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "No answer from the radio in 2 seconds\nNo answer from the radio in 2 seconds\n");
+    // A time-out under the five seconds of the advice gives the advice with it.
+    const std::string ended = "No answer from the radio on " + DEVICE +
+                              ". Check the cable and the cloning mode.\nNo answer from the radio in 2 seconds\n";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), ended + ended);
 }
 
 TEST_F(CliSilence, AReadOfASilentRadioAdvisesThenEndsAtItsTimeOut)
@@ -129,6 +131,32 @@ TEST_F(CliSilence, AReadOfASilentRadioAdvisesThenEndsAtItsTimeOut)
     EXPECT_EQ(count(err, ADVICE), 1u) << err;
     EXPECT_TRUE(err.ends_with(ADVICE + "No answer from the radio in 20 seconds\n")) << err;
     EXPECT_EQ(radio.requests, 3) << "the transfer waited for its third page all along";
+}
+
+TEST_F(CliSilence, ATimeOutBeforeTheAdviceIsDueStillSaysWhatToCheck)
+{
+    // Whatever the time-out, its message comes after the advice: once, and
+    // without "Ctrl-C stops" where the run has already stopped.
+    const std::string LATE = "No answer from the radio on /dev/ttyUSB0. Check the cable and the cloning mode.\n";
+    struct Case {
+        int timeout_s;
+        std::string advice;
+    } cases[] = {{1, LATE}, {3, LATE}, {5, LATE}, {6, ADVICE}, {20, ADVICE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timeout_s);
+        test::FakeRadio radio;
+        radio.answers = 2;
+        cli::InterruptGuard guard;
+        cli::LineFrontend fe(guard, c.timeout_s, true, cli::plain_voice(), [this] { return clock_ms += 100; });
+        cloning::Transfer t(fe, DEVICE, &radio.port);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(t.start_read() && t.run() && fe.decoded());
+        std::string err = testing::internal::GetCapturedStderr();
+        std::string timed_out = "No answer from the radio in " + std::to_string(c.timeout_s) + " second" +
+                                (c.timeout_s == 1 ? "" : "s") + "\n";
+        EXPECT_TRUE(err.ends_with(c.advice + timed_out)) << err;
+        EXPECT_EQ(count(err, "Check the cable"), 1u) << err;
+    }
 }
 
 TEST(CliSilenceSim, AWriteToASilentRadioSaysWhatToDoAndWaitsForCtrlC)

@@ -347,8 +347,9 @@ TEST_F(FileCommands, ALongFileNameIsShortenedInTheTitleOnly)
     session.doc.filename = name;
     dialogs::update_title(session.doc.filename);
     std::string title = row(1, 2, 66);
-    EXPECT_EQ(title.substr(0, 3), "...");
-    EXPECT_EQ(title.substr(title.size() - 10), "/TABLE.EEP");
+    // cut at a folder: the long one goes whole
+    EXPECT_NE(title.find(".../TABLE.EEP"), std::string::npos) << title;
+    EXPECT_EQ(title.find('d'), std::string::npos) << title;
     EXPECT_EQ(row(1, 1, 1), "\xDA");
     EXPECT_EQ(row(1, 68, 1), "\xB7");
     EXPECT_EQ(session.doc.filename, name);

@@ -486,6 +486,49 @@ TEST(CsvImport, TheSeparatorIsTheOneTheHeaderLineUses)
     }
 }
 
+TEST(CsvImport, AQuoteNeverClosedIsNamedAtItsLineAndTheRowsAfterItAreReadAgain)
+{
+    const std::string good7 = row("6", "451.000000"), good8 = row("7", "452.000000");
+    struct Case {
+        const char* what;
+        std::string text;
+        int imported;
+        std::vector<file::CsvRefusal> refused;
+    } cases[] = {
+        {"the rows after it", HEADER21 + "\n" + row("1", "450.000000") + "\n#\n\n" +
+             "5,\"unterminated,462.6,,0,,88.5,88.5,,,,,FM,12.5\n" + good7 + "\n" + good8 + "\n",
+         3, {{5, "a quote opened here is never closed; lines 5-7 were read as one field"}}},
+        {"without a last line end, CR LF", HEADER21 + "\r\n" + "5,\"x,462.6\r\n" + good7 + "\r\n" + good8,
+         2, {{2, "a quote opened here is never closed; lines 2-4 were read as one field"}}},
+        {"on the last line", HEADER21 + "\n" + good7 + "\n" + "5,\"x,462.6\n", 1,
+         {{3, "a quote opened here is never closed"}}},
+        {"a later quote closes it, and its second one is the one never closed",
+         HEADER21 + "\n" + "5,\"x,462.6\n" + "6,\"N\",450.0\n" + good8 + "\n", 1,
+         {{3, "a quote opened here is never closed; lines 3-4 were read as one field"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        file::CsvImport r = file::read_csv(c.text);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.imported, c.imported);
+        EXPECT_EQ(r.refused, c.refused);
+    }
+    file::CsvImport r = file::read_csv(HEADER21 + "\n" + "5,\"x,462.6\n" + good7 + "\n" + good8 + "\n");
+    EXPECT_EQ(r.records[6].substr(10, 8), "451.0000");
+    EXPECT_EQ(r.records[7].substr(10, 8), "452.0000");
+
+    // In the header the file is refused whole.
+    EXPECT_EQ(file::read_csv("Location,\"Frequency\n1,450.0\n").error,
+              "Not a channel CSV file: line 1 of its header: a quote opened here is never closed; lines 1-2 were "
+              "read as one field");
+
+    // A quote on every line: each closes on the next, nothing is read twice
+    // over, and the rows come out one per pair of lines.
+    std::string many = HEADER21 + "\n";
+    for (int i = 0; i < 2000; ++i) many += "1,\"a\n";
+    EXPECT_EQ(file::csv_rows(many).size(), 1001u);
+}
+
 TEST(CsvImport, AFileWithoutTheNeededColumnsIsRefusedWhole)
 {
     struct Case {

@@ -236,21 +236,81 @@ TEST(EepFormat, FilesTheReaderAccepts)
     }
 }
 
-TEST(EepFormat, LinesAreReadInPiecesOf79)
+TEST(EepFormat, EachLineIsOneLineWhateverItsLength)
 {
-    std::string text = std::string(100, 'a') + "\r\nb\rc\r\n\n" + std::string(79, 'z') + "\n";
+    std::string text = std::string(100, 'a') + "\r\nb\rc\r\n\n" + std::string(79, 'z') + "\n" + std::string(200, 'y');
     file::LineReader in(text);
-    std::vector<std::string> pieces;
-    for (std::string p; in.next(p);) pieces.push_back(p);
-    std::vector<std::string> want = {std::string(79, 'a'), std::string(21, 'a') + "\n", "b\rc\n", "\n",
-                                     std::string(79, 'z'), "\n"};
-    EXPECT_EQ(pieces, want);
-    EXPECT_EQ(in.line, 6);
+    std::vector<std::string> lines;
+    for (std::string p; in.next(p);) lines.push_back(p);
+    // The first 79 characters of each, then its line end when it has one.
+    std::vector<std::string> want = {std::string(79, 'a') + "\n", "b\rc\n", "\n", std::string(79, 'z') + "\n",
+                                     std::string(79, 'y')};
+    EXPECT_EQ(lines, want);
+    EXPECT_EQ(in.line, 5);
+}
 
-    // A first line too long for one piece: its rest is read as line 2.
-    file::Loaded l = file::read_eep(join(with_line(1, "LCD Display: Frequency" + std::string(60, ' '))));
-    std::vector<Message> errors = {{"Bad \"Display mode\" format: Line2", 2}, {NOT_EEP, 0}};
-    EXPECT_EQ(l.errors, errors);
+// Hand-edited files: trailing blanks, and lines that run past 79 characters.
+TEST(EepFormat, TrailingBlanksAndLongLinesAreTakenAndNamedByTheirOwnLine)
+{
+    const std::string blanks(60, ' ');
+    auto all_lines_with = [](const std::string& tail) {
+        std::vector<std::string> lines = example_lines();
+        for (std::string& l : lines)
+            if (!l.empty()) l += tail;
+        return lines;
+    };
+    struct Taken {
+        const char* what;
+        std::vector<std::string> lines;
+        std::function<void(const file::Loaded&)> check;
+    };
+    const Taken rows[] = {
+        {"a long line 1", with_line(1, "LCD Display: Channel" + blanks),
+         [](const file::Loaded& l) { EXPECT_EQ(loaded_into(l.staging).lcd_display, 2); }},
+        {"trailing blanks on the starting memory", with_line(15, "Starting memory number: 12 ch   "),
+         [](const file::Loaded& l) { EXPECT_EQ(loaded_into(l.staging).last_mem, 13); }},
+        {"a tab before the line end of the starting memory", with_line(15, "Starting memory number: 12 ch\t"),
+         [](const file::Loaded& l) { EXPECT_EQ(loaded_into(l.staging).last_mem, 13); }},
+        {"a long starting memory line", with_line(15, "Starting memory number: 7 ch" + blanks),
+         [](const file::Loaded& l) { EXPECT_EQ(loaded_into(l.staging).last_mem, 8); }},
+        {"blanks on every line", all_lines_with("  "),
+         [](const file::Loaded& l) { EXPECT_EQ(l.document.channels[5], REC_005); }},
+        {"every line past 79 characters", all_lines_with(blanks + blanks),
+         [](const file::Loaded& l) { EXPECT_EQ(l.document.channels[5], REC_005); }},
+    };
+    for (const Taken& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const char* end : {"\r\n", "\n"}) {
+            file::Loaded l = file::read_eep(join(row.lines, end));
+            ASSERT_TRUE(l.ok()) << l.errors[0].text;
+            row.check(l);
+        }
+    }
+
+    // A fault after a long line is named at its own line, not one further on.
+    struct Named {
+        std::vector<std::string> lines;
+        std::vector<Message> errors;
+    };
+    const Named named[] = {
+        {with_line(2, "Display mode: MR" + blanks), {{"Bad \"Display mode\" format: Line2", 2}, {NOT_EEP, 0}}},
+        {[&] {
+             auto lines = with_line(1, "LCD Display: Frequency" + blanks + blanks);
+             lines[6] = "Key Lock: OFF";
+             return lines;
+         }(),
+         {{"Bad \"Key Lock\" format: Line7", 7}, {NOT_DTMF, 0}}},
+        {[&] {
+             auto lines = all_lines_with(blanks);
+             lines.push_back(rec_with(57, "12.6", rec_with(1, "009")) + blanks);
+             return lines;
+         }(),
+         {{"Bad step; Line 20", 20}}},
+    };
+    for (const Named& row : named) {
+        SCOPED_TRACE(row.errors[0].text);
+        EXPECT_EQ(file::read_eep(join(row.lines)).errors, row.errors);
+    }
 }
 
 TEST_F(EepFile, AFailedReadIsReportedAndNotTakenForTheEnd)
@@ -350,8 +410,10 @@ const std::vector<Refused>& refused_files()
         {"offset beyond the band", with_line(18, rec_with(22, "+05.0000", rec_with(10, "499.9500"))),
          chan("Illegal Frequency/Offset Combination; Line %d", 18)},
         {"bad shift with no offset", with_line(18, rec_with(22, "*")), chan("Bad shift; Line %d", 18)},
-        {"bad shift taken as plus first", with_line(18, rec_with(22, "*05.0000", rec_with(10, "499.9500"))),
-         chan("Illegal Frequency/Offset Combination; Line %d", 18)},
+        {"bad shift before the combination", with_line(18, rec_with(22, "*05.0000", rec_with(10, "499.9500"))),
+         chan("Bad shift; Line %d", 18)},
+        {"bad shift on the band's top", with_line(18, rec_with(22, "*00.0050", rec_with(10, "499.9950"))),
+         chan("Bad shift; Line %d", 18)},
         {"bad CTCSS", with_line(18, rec_with(33, "none")), chan("Bad CTCSS; Line %d", 18)},
         {"bad tsq", with_line(18, rec_with(41, " 67.1")), chan("Bad tsq; Line %d", 18)},
         {"bad enc", with_line(18, rec_with(49, " 67.1")), chan("Bad enc; Line %d", 18)},

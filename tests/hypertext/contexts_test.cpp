@@ -214,4 +214,15 @@ TEST(ShippedHelp, EveryMessageOfTheProgramIsExplained)
     for (const char* m : messages) EXPECT_TRUE(hypertext::search_help_lines(lines, m)) << m;
 }
 
+TEST(ShippedHelp, TheTransferChapterTellsOfTheAdviceAfterFiveSilentSeconds)
+{
+    // The transfer window's advice (cable, cloning mode, any key stops) is
+    // what a user waiting on a silent radio sees: the help says when it comes.
+    std::vector<std::string> lines = lines_of(help_path);
+    std::string text;
+    for (const std::string& l : lines) text += l + " ";
+    EXPECT_NE(text.find("5 seconds without a byte from the radio"), std::string::npos);
+    EXPECT_EQ(text.find("Nothing times out"), std::string::npos);
+}
+
 }  // namespace

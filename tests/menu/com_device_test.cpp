@@ -3,6 +3,7 @@
 // tree), kept in EEP.CFG with the port on OK and nowhere on Cancel.
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "app/shell.h"
 #include "menu/panel_fixture.h"
@@ -11,6 +12,7 @@
 #include "program/paths.h"
 #include "program/state.h"
 #include "support/fake_devices.h"
+#include "text/format.h"
 #include "ui/colors.h"
 
 namespace {
@@ -250,6 +252,63 @@ TEST_F(ComDevice, WhatIsTypedWinsOverTheListAndAMalformedURLIsRefused)
     EXPECT_TRUE(term.script_empty());
     EXPECT_EQ(program::com_device(session.devices, 1), "socket://shack:4001");
     EXPECT_EQ(program::remembered_device(session.devices, 1), "socket://shack:4001");
+}
+
+TEST_F(ComDevice, OKOnADeviceThatIsNotThereWarnsWithItsNameAndKeepsIt)
+{
+    struct Case {
+        std::string typed, warning;
+    } cases[] = {
+        {"/dev/ttyUSB9", "COM1: /dev/ttyUSB9 is not there now; kept all the same"},
+        // the fake tree's nodes are plain files: one that is no serial
+        // device found is no serial port
+        {"/dev/tty0", "COM1: /dev/tty0 is not a character device, so no serial port now; kept all the same"},
+        // a serial device there: no word
+        {"/dev/ttyS0", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        keys({ALT_D, ui::alt_key('t')});
+        type(*this, c.typed);
+        keys({k::ENTER, k::ENTER});
+        bool warned = false;
+        if (!c.warning.empty()) {
+            term.then([&] {
+                warned = true;
+                // the panel wraps the words: each line of it is on the screen
+                std::string screen;
+                for (int r = 0; r < ui::ROWS; ++r) screen += ui::row_text(r, 0, ui::COLS) + "\n";
+                for (const std::string& line : text::wrap_text(c.warning, 70))
+                    EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
+            });
+            keys({k::SPACE});
+        }
+        menu::com_port_panel(session);
+        EXPECT_TRUE(term.script_empty());
+        EXPECT_EQ(warned, !c.warning.empty());
+        EXPECT_EQ(program::remembered_device(session.devices, 1), c.typed);
+        EXPECT_NE(cfg_content().value_or("").find("COM1 Device : " + c.typed + "\r\n"), std::string::npos);
+    }
+}
+
+TEST(ComDeviceManual, TheSerialPortSectionSaysAPickedDeviceIsKeptInEepCfg)
+{
+    std::ifstream in(std::string(EEP_SOURCE_DIR) + "/man/eep.1");
+    std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t from = page.find(".SH \"THE SERIAL PORT\"");
+    ASSERT_NE(from, std::string::npos);
+    std::string section = page.substr(from, page.find("\n.SH ", from + 1) - from);
+    // What the dialog does, as the test above shows it: kept with OK, in
+    // force at once, a missing device kept with a warning.
+    std::size_t picked = section.find("A device picked with\nDevice... and kept with OK is written into\n.BR EEP.CFG");
+    EXPECT_NE(picked, std::string::npos) << section;
+    EXPECT_NE(section.find("kept all the same, with a warning that names it"), std::string::npos) << section;
+    // and "for that run only" is said of the option and the environment alone
+    std::size_t run_only = section.find("that run only");
+    ASSERT_NE(run_only, std::string::npos);
+    EXPECT_EQ(section.find("that run only", run_only + 1), std::string::npos);
+    EXPECT_LT(run_only, picked);
+    EXPECT_NE(section.rfind("The option and the environment hold for", run_only), std::string::npos);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // line's colours, until the next key; nothing else on the screen moves.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "channel/record.h"
@@ -48,6 +49,10 @@ TEST_F(MessageLine, EachCommandSaysWhatItDid)
              t.session.doc.filename = "MINE.EEP";
              t.rec.push(key::F2);
          }, "Saved MINE.EEP (2 channels)"},
+        {"a save of a new table names the folder it went to", [](MessageLine& t) {
+             t.session.doc.channels[3] = some_channel(3);
+             t.rec.push(key::F2);
+         }, "Saved UNTITLED (1 channel) in " + std::filesystem::current_path().string()},
         {"a save that failed", [](MessageLine& t) {
              t.session.doc.filename = "no-such-dir/MINE.EEP";
              t.rec.push(key::F2).push(key::ENTER);

@@ -14,7 +14,9 @@
 
 #include "serial/fake_port.h"
 #include "serial/ring_line.h"
+#include "support/fake_devices.h"
 #include "support/reason.h"
+#include "support/temp_dir.h"
 #include "serial/termios_port.h"
 
 using namespace serial;
@@ -109,11 +111,27 @@ TEST(PortOpen, LowLatencyIsAskedForAtEveryOpenAndUndoneAtTheClose)
     }
 }
 
-TEST(PortOpen, AMissingDeviceNamesItselfAndTheReason)
+// The machine's devices as a fake tree shows them, for the duration of a test.
+struct PortsRoot {
+    test::TempDir dir;
+    PortsRoot() { ::setenv("EEP_PORTS_ROOT", dir.path.c_str(), 1); }
+    ~PortsRoot() { ::unsetenv("EEP_PORTS_ROOT"); }
+};
+
+TEST(PortOpen, AMissingDeviceNamesItselfTheReasonAndThePortsThereAre)
 {
+    PortsRoot none;
+    {
+        Line line;
+        EXPECT_EQ(test::reason(line.rs_init("/nonexistent/eep-serial")),
+                  "Cannot open /nonexistent/eep-serial: no such device. eep ports finds no serial port on this machine.");
+        EXPECT_FALSE(line.port_open());
+    }
+    test::FakeDevices devices(none.dir.path);
     Line line;
-    EXPECT_EQ(test::reason(line.rs_init("/nonexistent/eep-serial")), "Cannot open /nonexistent/eep-serial: no such device.");
-    EXPECT_FALSE(line.port_open());
+    EXPECT_EQ(test::reason(line.rs_init("/nonexistent/eep-serial")),
+              "Cannot open /nonexistent/eep-serial: no such device. eep ports lists this machine's serial ports: "
+              "/dev/ttyACM0, /dev/ttyS0, /dev/ttyS2, /dev/ttyS10 and 1 more.");
 }
 
 TEST(PortOpen, AFileThatIsNoDeviceIsNoSerialPortWhoeverMayReadIt)
@@ -226,6 +244,18 @@ TEST_F(PtyTest, TheDeviceIsExclusiveWhileOpenAndFreeAfterwards)
     EXPECT_EQ(test::reason(other.open(path)), "");
     other.close();
     EXPECT_EQ(test::reason(rs_init(path)), "");
+}
+
+TEST_F(PtyTest, ABusyDeviceNamesTheProgramThatHasItOpen)
+{
+    PortsRoot machine;
+    std::filesystem::create_directories(machine.dir.path / "proc/777/fd");
+    std::filesystem::create_symlink(path, machine.dir.path / "proc/777/fd/3");
+    test::write_bytes(machine.dir.path / "proc/777/comm", "minicom\n");
+    ASSERT_EQ(test::reason(rs_init(path)), "");
+    TermiosPort other;
+    EXPECT_EQ(test::reason(other.open(path)), "the port is in use by another program. minicom (pid 777) has it open.");
+    rs232c_stop();
 }
 
 TEST_F(PtyTest, BytesGoOutInOrderAndComeInUnchanged)

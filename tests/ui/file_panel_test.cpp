@@ -38,6 +38,29 @@ TEST(FileSpec, ShortenKeepsTheTailAndMarksTheCut)
     EXPECT_EQ(text::shorten("abcdef", 2), "..");
 }
 
+TEST(FileSpec, ALongPathIsCutAtAFolder)
+{
+    struct Row {
+        const char* text;
+        std::size_t width;
+        const char* shown;
+    } rows[] = {
+        {"/home/user/.local/state/eep/demo-radio.tty", 30, ".../state/eep/demo-radio.tty"},
+        {"/home/user/.local/state/eep/demo-radio.tty", 27, ".../eep/demo-radio.tty"},
+        {"/a/b/c/d/TABLE.EEP", 14, ".../TABLE.EEP"},
+        // a last name too long for the room is cut within it
+        {"/tmp/a-very-long-file-name.EEP", 12, "...-name.EEP"},
+        // a slash that ends the tail leaves nothing after it: no cut there
+        {"/var/lib/some-folder/", 10, "...folder/"},
+        {"no folders at all here", 10, "...ll here"},
+    };
+    for (const Row& r : rows) {
+        std::string got = text::shorten(r.text, r.width);
+        EXPECT_EQ(got, r.shown) << r.text;
+        EXPECT_LE(got.size(), r.width) << r.text;
+    }
+}
+
 struct FilePanel : ScreenTest {
     TempDir dir;
     std::string path = "UNTITLED";
