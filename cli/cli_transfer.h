@@ -29,6 +29,10 @@ public:
     int fd() const;
     bool interrupted() const;
 };
+// The signal the last InterruptGuard caught (SIGINT, SIGTERM, SIGHUP), 0
+// when none came: a command it stopped exits with 128 + it, as the shell
+// tells a program the signal ended.
+int stopping_signal();
 
 struct CliArgs;
 struct Table;

@@ -197,7 +197,7 @@ TEST_F(CliFleet, CtrlCSigtermOrSighupStopsEveryRadioWithItsPortClosed)
         EXPECT_TRUE(children_of(p.pid()).empty());
         p.signal(sig);
         test::Outcome o = p.finish(10000);
-        EXPECT_EQ(o.status, 1) << o.err;
+        EXPECT_EQ(o.status, 128 + sig) << o.err;
         EXPECT_NE(o.err.find("Summary: 0 of 3 radios read\n"), std::string::npos) << o.err;
         for (const auto& radio : r) {
             EXPECT_EQ(summary_line(o, radio->device), "not started (still waiting for its radio): " + INTERRUPTED)
@@ -274,7 +274,7 @@ TEST_F(CliFleet, TheSummaryNamesTheStageEachRadioReachedWhenASignalStopsTheFleet
             ASSERT_GE(r[i]->settled_requests(radios[i].held_at).size(), radios[i].held_at);
         p.signal(sig);
         test::Outcome o = p.finish(10000);
-        EXPECT_EQ(o.status, 1) << o.err;
+        EXPECT_EQ(o.status, 128 + sig) << o.err;
         EXPECT_NE(o.err.find("Summary: 1 of 4 radios written and verified\n"), std::string::npos) << o.err;
         std::vector<std::string> json = json_summary(o.out, dir.path.string());
         ASSERT_EQ(json.size(), 5u) << o.out;
