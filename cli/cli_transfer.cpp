@@ -356,8 +356,9 @@ int cli_write(const CliArgs& args)
         say("Writing " + source + " (" + std::to_string(channel::channels_in_use(doc.channels)) + " channels) into " +
             std::to_string(devices.size()) + " radios at once");
         bool verify_pages = args.has("--verify");
+        const std::vector<serial::SerialDevice> known = serial::find_serial_devices();
         return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
-            return write_job(doc, fleet_port(device), timeout_s, verify_pages, guard, std::move(voice));
+            return write_job(doc, fleet_port(device, known), timeout_s, verify_pages, guard, std::move(voice));
         }, verify_pages ? "written and verified" : "written", args.has("--json"));
     }
     say("Writing " + source + " (" + std::to_string(channel::channels_in_use(doc.channels)) + " channels) into the radio on " +

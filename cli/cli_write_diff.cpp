@@ -282,8 +282,9 @@ int write_changes(const WriteChoice& how, const channel::Document& doc, const st
     std::string done = how.diff ? "compared and written" : "written";
     if (how.verify) done = how.diff ? "compared, written and verified" : "written and verified";
     if (how.keep_settings) done += ", their settings kept";
+    const std::vector<serial::SerialDevice> known = serial::find_serial_devices();
     return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
-        JobPort port = fleet_port(device);
+        JobPort port = fleet_port(device, known);
         RadioTalk talk = port_talk(port, source, false, how.yes, voice);
         return pages_job(how, doc, source, port, timeout_s, std::move(talk), guard, std::move(voice));
     }, done, how.json);

@@ -174,6 +174,39 @@ TEST_F(CliFleet, OneProcessHoldsEveryPortAndASilentRadioFailsAlone)
               "not started (still waiting for its radio): No answer from the radio in 2 seconds");
 }
 
+TEST_F(CliFleet, TheDescriptorsForEveryPortAreFoundBeforeTheFirstOpens)
+{
+    // Forty ports that do not open: each is told when it is tried.
+    std::vector<std::string> ports;
+    for (int i = 0; i < 40; ++i) ports.insert(ports.end(), {"--port", at("no-radio-" + std::to_string(i))});
+    test::write_bytes(at("in.csv"), "Location,Frequency\n0,446.0125\n");
+    ASSERT_EQ(eep({"import-csv", at("in.csv"), at("in.eep")}).status, 0);
+    struct Case {
+        const char* limits;  // soft and hard, as ulimit sets them
+        int status;
+        std::string message;  // "" for none
+        bool ports_tried;
+    } cases[] = {
+        {"ulimit -Sn 20", 1, "", true},  // under the hard limit: the fleet goes on (os::allow_open_files raises it)
+        {"ulimit -n 60", 1, "eep: 40 ports cannot be open at once: this system lets a process open at most 60 files "
+                              "(ulimit -Hn)\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limits);
+        for (const char* command : {"read", "write"}) {
+            std::vector<std::string> args = {"-c", std::string(c.limits) + " && exec \"$0\" \"$@\"", EEP, command};
+            args.insert(args.end(), ports.begin(), ports.end());
+            args.push_back(std::string(command) == "read" ? at("radios") : at("in.eep"));
+            test::Outcome o = test::run_program("/bin/bash", args, env());
+            EXPECT_EQ(o.status, c.status) << o.err;
+            if (!c.message.empty()) {
+                EXPECT_EQ(o.err, c.message);
+            }
+            EXPECT_EQ(o.err.find("Cannot open " + at("no-radio-39")) != std::string::npos, c.ports_tried) << o.err;
+        }
+    }
+}
+
 TEST_F(CliFleet, CtrlCSigtermOrSighupStopsEveryRadioWithItsPortClosed)
 {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
