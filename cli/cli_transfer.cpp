@@ -182,6 +182,7 @@ public:
           voice_(std::move(voice)), write_fe_(guard, timeout_s, false, voice_), write_(write_fe_, port_.device)
     {
         write_.set_backup_label(port_.backup_label);
+        write_.set_write_dumps(port_.write_dumps);
     }
 
     cloning::Transfer* next() override
@@ -358,7 +359,9 @@ int cli_write(const CliArgs& args)
         bool verify_pages = args.has("--verify");
         const std::vector<serial::SerialDevice> known = serial::find_serial_devices();
         return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
-            return write_job(doc, fleet_port(device, known), timeout_s, verify_pages, guard, std::move(voice));
+            JobPort port = fleet_port(device, known);
+            port.write_dumps = device == devices.front();
+            return write_job(doc, port, timeout_s, verify_pages, guard, std::move(voice));
         }, verify_pages ? "written and verified" : "written", args.has("--json"));
     }
     say("Writing " + source + " (" + std::to_string(channel::channels_in_use(doc.channels)) + " channels) into the radio on " +

@@ -44,6 +44,9 @@ struct JobPort {
     std::string device;
     int com = 1;
     std::string backup_label{};
+    // Whether its writes leave the dumps of the image sent: in a fleet only
+    // the first port's do, the others' being the same.
+    bool write_dumps = true;
     // As the messages name it: "DEVICE (COM1)".
     std::string name() const;
 };
