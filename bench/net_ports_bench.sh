@@ -36,14 +36,8 @@ start_radio() {
 }
 
 # The table: every channel in use.
-{
-  echo "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode,Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE"
-  for n in $(seq 0 243); do
-    printf '%d,CH%03d,%d.%d00000,,0.000000,Tone,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,,,,,\n' \
-      "$n" "$n" $((401 + n % 98)) $((n % 10))
-  done
-} >"$work/table.csv"
-"$eep" import-csv "$work/table.csv" "$work/table.eep" 2>"$work/import.log" || die "import-csv: $(cat "$work/import.log")"
+source "$(dirname "$0")/full_table.sh"
+full_table "$eep" "$work" || die "no table"
 
 fleet=(f1 f2 f3 f4 f5 f6 f7 f8)
 for name in radio "${fleet[@]}"; do start_radio "$name"; done

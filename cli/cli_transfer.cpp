@@ -213,7 +213,7 @@ public:
     }
 
 private:
-    channel::Document doc_;
+    const channel::Document& doc_;  // the caller's, the same for every port of a fleet
     JobPort port_;
     int timeout_s_;
     bool verify_;

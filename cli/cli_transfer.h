@@ -178,7 +178,8 @@ int run_job(PortJob& job);
 // eep read and eep write on one port, alone or in a fleet: the radio on
 // port read into the channel-table file out (and --image, as args give it),
 // or doc written into it (then read back and compared with verify). Each
-// tells what happens through voice.
+// tells what happens through voice. A write job refers to doc, which must
+// outlive it (a fleet's ports all write the one document).
 std::unique_ptr<PortJob> read_job(const CliArgs& args, const JobPort& port, const std::string& out, int timeout_s,
                                   const InterruptGuard& guard, Voice voice);
 std::unique_ptr<PortJob> write_job(const channel::Document& doc, const JobPort& port, int timeout_s, bool verify,
