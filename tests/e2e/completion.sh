@@ -38,8 +38,8 @@ check "--repeat " write --rep
 check "--set " ports --s
 check "com1 com2 " ports --set ""
 check "frequency tone " sort --by ""
-check "--by --help " sort --
-check "--by --help -o " sort -  # an option of one dash too
+check "--by --help --version " sort --
+check "--by --help --version -o " sort -  # an option of one dash too
 check "radio.eep rates.csv " check ra
 check "radio.eep " check rad
 check "--com1 --com2 " --c
