@@ -98,7 +98,11 @@ const CliOption* attached_value(const CliCommand& c, std::string& word, std::str
 
 int run(const CliCommand& c, int argc, char** argv)
 {
-    if (argc == 2 && needs_arguments(c)) return usage_error(&c, "missing " + std::string(c.operands));
+    if (argc == 2 && needs_arguments(c)) {
+        std::string missing(c.operands);
+        std::erase_if(missing, [](char ch) { return ch == '[' || ch == ']'; });
+        return usage_error(&c, "missing " + missing);
+    }
     CliArgs args;
     bool options_end = false;
     for (int i = 2; i < argc; ++i) {

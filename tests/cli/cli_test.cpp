@@ -89,7 +89,7 @@ TEST(CommandLine, EveryCommandTellsItsVersionAndTheOnesThatNeedArgumentsTheirUsa
     } alone[] = {
         {"read", "eep read: missing OUT.EEP|DIR\nusage: eep read [OPTIONS] OUT.EEP|DIR\n"},
         {"write", "eep write: missing IN.EEP\nusage: eep write [OPTIONS] IN.EEP\n"},
-        {"diff", "eep diff: missing [A] [B]\nusage: eep diff [OPTIONS] [A] [B]\n"},
+        {"diff", "eep diff: missing A B\nusage: eep diff [OPTIONS] [A] [B]\n"},
         {"show", "eep show: missing FILE\nusage: eep show [OPTIONS] FILE\n"},
         {"sort", "eep sort: missing FILE\nusage: eep sort [OPTIONS] FILE\n"},
         {"check", "eep check: missing FILE\nusage: eep check FILE\n"},

@@ -33,7 +33,7 @@ check "radio.eep rates.csv read " r
 check "--image " read --i
 # every option read lists, and only those
 check "$("$build/eep" read --help | sed -n 's/^  \(--[a-z0-9-]*\).*/\1/p' | sort | tr '\n' ' ')" read --com1 x --
-check "--verify " write --v
+check "--verify " write --veri
 check "--repeat " write --rep
 check "--set " ports --s
 check "com1 com2 " ports --set ""
