@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/cli_transfer.h"
 #include "cli/nearest.h"
 #include "os/printable.h"
 
@@ -62,6 +63,7 @@ void command_help(const CliCommand& c, std::FILE* out)
         print(out, "  " + head + std::string(o.help) + "\n");
     }
     print(out, "  --help              this text\n");
+    print(out, "  --version           the version of eep\n");
 }
 
 constexpr std::string_view PROGRAM_USAGE =
@@ -77,15 +79,39 @@ const CliOption* find_option(const CliCommand& c, std::string_view name)
 
 std::string unknown_option(const CliCommand& c, const std::string& word)
 {
-    std::vector<std::string_view> names = {"--help"};
+    std::vector<std::string_view> names = {"--help", "--version"};
     for (const CliOption& o : c.options) names.push_back(o.name);
     std::string text = "unknown option '" + word + "'";
     if (std::string near = nearest_option(word, names); !near.empty()) text += " (did you mean '" + near + "'?)";
     return text;
 }
 
+// Whether the command does nothing without an argument: its usage line
+// names an operand that is not in brackets (eep write IN.EEP), or the
+// sides it compares (eep diff [A] [B]).
+bool needs_arguments(const CliCommand& c)
+{
+    return c.min_operands > 0 || (!c.operands.empty() && c.operands[0] != '[') || c.name == "diff";
+}
+
+// The option a short one with its value attached names: -oOUT is -o OUT.
+const CliOption* attached_value(const CliCommand& c, std::string& word, std::string& value)
+{
+    if (word.size() <= 2 || word.starts_with("--")) return nullptr;
+    const CliOption* o = find_option(c, word.substr(0, 2));
+    if (!o || o->value.empty()) return nullptr;
+    value = word.substr(2);
+    word.resize(2);
+    return o;
+}
+
 int run(const CliCommand& c, int argc, char** argv)
 {
+    if (argc == 2 && needs_arguments(c)) {
+        std::string missing(c.operands);
+        std::erase_if(missing, [](char ch) { return ch == '[' || ch == ']'; });
+        return usage_error(&c, "missing " + missing);
+    }
     CliArgs args;
     bool options_end = false;
     for (int i = 2; i < argc; ++i) {
@@ -103,14 +129,21 @@ int run(const CliCommand& c, int argc, char** argv)
             command_help(c, stdout);
             return EXIT_DONE;
         }
+        if (a == "--version") {
+            program_version(stdout);
+            return EXIT_DONE;
+        }
         std::string value;
         bool inline_value = false;
-        if (std::size_t eq = a.find('='); eq != std::string::npos && a.starts_with("--")) {
+        const CliOption* o = attached_value(c, a, value);
+        if (o) {
+            inline_value = true;
+        } else if (std::size_t eq = a.find('='); eq != std::string::npos && a.starts_with("--")) {
             value = a.substr(eq + 1);
             a.resize(eq);
             inline_value = true;
         }
-        const CliOption* o = find_option(c, a);
+        if (!o) o = find_option(c, a);
         if (!o) return usage_error(&c, unknown_option(c, a));
         if (o->value.empty()) {
             if (inline_value) return usage_error(&c, a + " takes no value");
@@ -128,7 +161,11 @@ int run(const CliCommand& c, int argc, char** argv)
     int n = static_cast<int>(args.operands.size());
     if (n < c.min_operands) return usage_error(&c, "missing " + std::string(c.operands));
     if (n > c.max_operands) return usage_error(&c, "too many arguments (" + args.operands[static_cast<std::size_t>(c.max_operands)] + ")");
-    return c.run(args);
+    int status = c.run(args);
+    // A transfer a signal stopped has told its summary; the status says
+    // which signal it was, not a failure.
+    if (int sig = stopping_signal(); sig != 0) return 128 + sig;
+    return status;
 }
 
 }  // namespace
@@ -170,7 +207,8 @@ void program_help(std::FILE* out)
           "  --help      this text; eep COMMAND --help describes a command\n"
           "  --version   the version of eep\n"
           "\n"
-          "Exit status: 0 done, 1 the work failed, 2 a bad command line.\n"
+          "Exit status: 0 done, 1 the work failed, 2 a bad command line; a transfer\n"
+          "stopped by Ctrl-C exits 130, by SIGTERM 143, by SIGHUP 129.\n"
           "A file whose name is a command or starts with a dash opens as ./NAME or\n"
           "after --: eep -- NAME.\n");
 }

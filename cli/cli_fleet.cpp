@@ -16,6 +16,7 @@
 #include "file/output_file.h"
 #include "os/atomic_write.h"
 #include "os/files.h"
+#include "os/open_files.h"
 #include "os/printable.h"
 #include "serial/net_address.h"
 
@@ -25,6 +26,10 @@ namespace {
 
 // A list of ports is a few lines; a larger file is no such list.
 constexpr std::size_t PORTS_FILE_MAX = 64 * 1024;
+// The descriptors a fleet holds beside one for each port: the standard
+// streams, the signal pipe, and the table, dump and backup files of the
+// moment.
+constexpr std::size_t FILES_BESIDE_PORTS = 32;
 
 // The devices --ports-from names; false after the message.
 bool ports_from(const std::string& name, std::vector<std::string>& devices)
@@ -113,6 +118,13 @@ bool fleet_ports(const CliArgs& args, std::vector<std::string>& devices, int& st
                 say("eep: the port " + os::printable(devices[i]) + " is given twice");
                 return false;
             }
+    // Every port is open at once: the descriptors must be there before the
+    // first opens, not missing at the thousandth.
+    if (std::string why = os::allow_open_files(devices.size() + FILES_BESIDE_PORTS); !why.empty()) {
+        say("eep: " + std::to_string(devices.size()) + " ports cannot be open at once: " + why);
+        status = EXIT_FAILED;
+        return false;
+    }
     return true;
 }
 
@@ -133,9 +145,9 @@ std::string port_file_name(const std::string& device, const std::vector<serial::
     return name.empty() ? "port" : name;
 }
 
-JobPort fleet_port(const std::string& device)
+JobPort fleet_port(const std::string& device, const std::vector<serial::SerialDevice>& known)
 {
-    return JobPort{device, 1, port_file_name(device, serial::find_serial_devices())};
+    return JobPort{device, 1, port_file_name(device, known)};
 }
 
 int read_fleet(const CliArgs& args, int timeout_s)
@@ -180,7 +192,7 @@ int read_fleet(const CliArgs& args, int timeout_s)
         }
     say("Reading " + std::to_string(devices.size()) + " radios at once into " + in_dir);
     int outcome = run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
-        return read_job(args, fleet_port(device), out_of[device], timeout_s, guard, std::move(voice));
+        return read_job(args, fleet_port(device, known), out_of[device], timeout_s, guard, std::move(voice));
     }, "read", [&] {
         std::optional<SummaryRun> run = summary_run(args, "read", dir);
         if (run) run->files = out_of;

@@ -22,9 +22,9 @@ volatile std::sig_atomic_t got_signal = 0;
 int wake[2] = {-1, -1};
 struct sigaction old_int, old_term, old_hup;
 
-void on_signal(int)
+void on_signal(int sig)
 {
-    got_signal = 1;
+    got_signal = sig;
     int saved = errno;
     char c = 0;
     [[maybe_unused]] ssize_t n = ::write(wake[1], &c, 1);
@@ -63,6 +63,8 @@ InterruptGuard::~InterruptGuard()
 
 int InterruptGuard::fd() const { return wake[0]; }
 bool InterruptGuard::interrupted() const { return got_signal != 0; }
+
+int stopping_signal() { return got_signal; }
 
 LineFrontend::LineFrontend(const InterruptGuard& guard, int timeout_s, bool decode, Voice voice,
                            cloning::Clock clock)

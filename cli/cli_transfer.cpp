@@ -186,6 +186,7 @@ public:
           voice_(std::move(voice)), write_fe_(guard, timeout_s, false, voice_), write_(write_fe_, port_.device)
     {
         write_.set_backup_label(port_.backup_label);
+        write_.set_write_dumps(port_.write_dumps);
     }
 
     cloning::Transfer* next() override
@@ -216,7 +217,7 @@ public:
     }
 
 private:
-    channel::Document doc_;
+    const channel::Document& doc_;  // the caller's, the same for every port of a fleet
     JobPort port_;
     int timeout_s_;
     bool verify_;
@@ -383,8 +384,11 @@ int cli_write(const CliArgs& args)
         say("Writing " + source + " (" + std::to_string(channel::channels_in_use(doc.channels)) + " channels) into " +
             std::to_string(devices.size()) + " radios at once");
         bool verify_pages = args.has("--verify");
+        const std::vector<serial::SerialDevice> known = serial::find_serial_devices();
         return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
-            return write_job(doc, fleet_port(device), timeout_s, verify_pages, guard, std::move(voice));
+            JobPort port = fleet_port(device, known);
+            port.write_dumps = device == devices.front();
+            return write_job(doc, port, timeout_s, verify_pages, guard, std::move(voice));
         }, verify_pages ? "written and verified" : "written", summary_run(args, "write", path));
     }
     say("Writing " + source + " (" + std::to_string(channel::channels_in_use(doc.channels)) + " channels) into the radio on " +

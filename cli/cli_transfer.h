@@ -30,6 +30,10 @@ public:
     int fd() const;
     bool interrupted() const;
 };
+// The signal the last InterruptGuard caught (SIGINT, SIGTERM, SIGHUP), 0
+// when none came: a command it stopped exits with 128 + it, as the shell
+// tells a program the signal ended.
+int stopping_signal();
 
 struct CliArgs;
 using Table = file::NamedTable;
@@ -41,6 +45,9 @@ struct JobPort {
     std::string device;
     int com = 1;
     std::string backup_label{};
+    // Whether its writes leave the dumps of the image sent: in a fleet only
+    // the first port's do, the others' being the same.
+    bool write_dumps = true;
     // As the messages name it: "DEVICE (COM1)".
     std::string name() const;
 };
@@ -176,7 +183,8 @@ int run_job(PortJob& job);
 // eep read and eep write on one port, alone or in a fleet: the radio on
 // port read into the channel-table file out (and --image, as args give it),
 // or doc written into it (then read back and compared with verify). Each
-// tells what happens through voice.
+// tells what happens through voice. A write job refers to doc, which must
+// outlive it (a fleet's ports all write the one document).
 std::unique_ptr<PortJob> read_job(const CliArgs& args, const JobPort& port, const std::string& out, int timeout_s,
                                   const InterruptGuard& guard, Voice voice);
 std::unique_ptr<PortJob> write_job(const channel::Document& doc, const JobPort& port, int timeout_s, bool verify,

@@ -287,8 +287,9 @@ int write_changes(const WriteChoice& how, const channel::Document& doc, const st
             " radios at once, each written where it differs");
     else
         say("Writing " + source + " (" + channels + ") into " + std::to_string(radios) + " radios at once");
+    const std::vector<serial::SerialDevice> known = serial::find_serial_devices();
     return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
-        JobPort port = fleet_port(device);
+        JobPort port = fleet_port(device, known);
         RadioTalk talk = port_talk(port, source, false, how.yes, voice);
         return pages_job(how, doc, source, port, timeout_s, std::move(talk), guard, std::move(voice));
     }, done, how.json);

@@ -154,6 +154,10 @@ public:
     // The radio the image backups are named after, when the transfer is
     // one of several ("radio3", a port's name); "" for none.
     void set_backup_label(std::string label) { backup_label_ = std::move(label); }
+    // Whether a write leaves the dumps of the image it sends (by default it
+    // does): the ports of a fleet all send the same image, which the
+    // first one's dumps show.
+    void set_write_dumps(bool on) { write_dumps_ = on; }
     // The image a read brought (every page of its list, once complete), and
     // the image a write sent.
     const image::Image& image_read() const { return REV_BUFF; }
@@ -189,6 +193,7 @@ private:
     Step end_turn();
 
     std::string backup_label_;
+    bool write_dumps_ = true;
     serial::Link link_;
     image::PageList pages_;
     image::Image REV_BUFF{};   // the image a read brings

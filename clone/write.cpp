@@ -52,9 +52,11 @@ bool Transfer::begin_write(const channel::Document& doc, const std::span<const s
     // The write image with its hexadecimal characters, and their dumps.
     SEND_BUFF = image::build_write_image(doc);
     link_.load_write_image(SEND_BUFF);
-    image::write_dump(image::Dump::WRITE_IMAGE, SEND_BUFF);
-    image::write_dump(image::Dump::UPPER, link_.upper_buff());
-    image::write_dump(image::Dump::LOWER, link_.lower_buff());
+    if (write_dumps_) {
+        image::write_dump(image::Dump::WRITE_IMAGE, SEND_BUFF);
+        image::write_dump(image::Dump::UPPER, link_.upper_buff());
+        image::write_dump(image::Dump::LOWER, link_.lower_buff());
+    }
     pages_.list_write_pages(SEND_BUFF);
     if (only) pages_.keep_write_pages(*only);
     fe_.begin("WRITE");

@@ -16,6 +16,15 @@ bool same_content(const channel::Document& a, const channel::Document& b)
            a.radio_image == b.radio_image;
 }
 
+// The session's document as a step keeps it: shared with the last snapshot
+// when that is the document the session holds, else a copy of its own.
+Snapshot take_snapshot(Session& s)
+{
+    History& h = s.history;
+    if (!h.latest || !(*h.latest == s.doc)) h.latest = std::make_shared<const channel::Document>(s.doc);
+    return {h.latest, h.saves};
+}
+
 // Puts back the document of snap; the file name only when the step changed
 // it (an open), never for one that did not: a save or a Save as since is no
 // step, and the name it gave stays the target of F2.
@@ -23,10 +32,11 @@ void put_back(Session& s, const Step& step, const Snapshot& snap)
 {
     History& h = s.history;
     std::string name = s.doc.filename;
-    s.doc = snap.doc;
-    if (step.before.doc.filename == step.after.doc.filename) s.doc.filename = name;
-    if (snap.saves == h.saves && snap.doc.filename == s.doc.filename) s.doc.is_saved = snap.doc.is_saved;
-    else s.doc.is_saved = h.on_disk && same_content(s.doc, h.on_disk->doc);
+    s.doc = *snap.doc;
+    if (step.before.doc->filename == step.after.doc->filename) s.doc.filename = name;
+    if (snap.saves == h.saves && snap.doc->filename == s.doc.filename) s.doc.is_saved = snap.doc->is_saved;
+    else s.doc.is_saved = h.on_disk && same_content(s.doc, *h.on_disk->doc);
+    if (s.doc == *snap.doc) h.latest = snap.doc;
     dialogs::update_title(s.doc.filename);
     dialogs::update_status(s.doc.settings, s.com_port);
 }
@@ -62,14 +72,12 @@ std::optional<std::size_t> redoable(const History& h)
 
 }  // namespace
 
-Snapshot take_snapshot(const Session& s) { return {s.doc, s.history.saves}; }
-
 bool as_step(Session& s, const std::function<std::string()>& name, const std::function<void()>& command)
 {
     Snapshot before = take_snapshot(s);
     command();
     Snapshot after = take_snapshot(s);
-    if (same_content(before.doc, after.doc)) return false;
+    if (same_content(*before.doc, *after.doc)) return false;
     push(s.history, Step{name(), true, std::move(before), std::move(after)});
     return true;
 }

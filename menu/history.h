@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,9 +22,10 @@ struct Session;
 constexpr std::size_t HISTORY_STEPS = 100;
 
 // What a step puts back: the document, and how many saves had been made
-// when it was taken.
+// when it was taken. A document between two steps is kept once: the step
+// that ended with it and the one that began from it share it.
 struct Snapshot {
-    channel::Document doc;
+    std::shared_ptr<const channel::Document> doc;
     unsigned saves = 0;
 };
 
@@ -38,9 +40,10 @@ struct History {
     std::size_t done = 0;             // steps[0, done) are in effect
     unsigned saves = 0;
     std::optional<Snapshot> on_disk;  // what the last save wrote
+    // The document of the last snapshot taken or put back, which the next
+    // one shares when the session still holds it.
+    std::shared_ptr<const channel::Document> latest;
 };
-
-Snapshot take_snapshot(const Session& s);
 
 // Runs command as one step; name is asked for afterwards (an open names the
 // file it read). Names are screen text, in code page 437, as the Edit menu

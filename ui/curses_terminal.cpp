@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -140,7 +141,8 @@ CursesTerminal::CursesTerminal(bool colour)
         have_saved_tty = true;
         undo_.push_back([] { ::tcsetattr(0, TCSANOW, &saved_tty); });
     }
-    if (::pipe(wake_pipe) == 0) {
+    // Non-blocking: a resize empties it of every wake-up that came.
+    if (::pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) == 0) {
         undo_.push_back([] {
             ::close(wake_pipe[0]);
             ::close(wake_pipe[1]);
@@ -254,6 +256,14 @@ void CursesTerminal::resize()
     invalid_ = true;
 }
 
+void CursesTerminal::repaint()
+{
+    if (!active_) return;
+    clearok(curscr, TRUE);
+    invalid_ = true;
+    present(screen, cursor);
+}
+
 void CursesTerminal::present(const Screen& s, const Cursor& c)
 {
     if (!active_) return;
@@ -307,6 +317,12 @@ std::optional<Key> CursesTerminal::wait_key(int timeout_ms)
         decoder_.tick(now_ms());
         if (decoder_.has_key()) {
             Key k = decoder_.pop();
+            if (k == key::CTRL_L) {
+                // A garbled terminal (a message written over it, a line
+                // noise) is drawn again whole, from a cleared screen.
+                repaint();
+                continue;
+            }
             if (big_enough()) return k;
             continue;  // keys typed while the terminal is too small are dropped
         }
@@ -318,13 +334,15 @@ std::optional<Key> CursesTerminal::wait_key(int timeout_ms)
         int n = ::poll(fds, wake_pipe[0] >= 0 ? 2 : 1, static_cast<int>(wait));
         if (n < 0 && errno != EINTR) return std::nullopt;
         if (resized || (n > 0 && (fds[1].revents & POLLIN))) {
-            char buf[16];
-            if (wake_pipe[0] >= 0 && (fds[1].revents & POLLIN)) {
-                ssize_t r = ::read(wake_pipe[0], buf, sizeof buf);
-                (void)r;
+            // Every wake-up of the signals so far is taken with this one
+            // paint, also those a poll cut short by the signal did not see.
+            char buf[64];
+            while (wake_pipe[0] >= 0 && ::read(wake_pipe[0], buf, sizeof buf) > 0) {
             }
-            resize();
-            present(screen, cursor);
+            if (resized) {
+                resize();
+                present(screen, cursor);
+            }
         }
         if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
             char buf[256];

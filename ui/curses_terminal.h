@@ -38,6 +38,8 @@ public:
 
 private:
     void resize();
+    // Ctrl-L: everything drawn again, as if the terminal showed nothing.
+    void repaint();
     bool big_enough() const;
     void show_too_small();
     std::vector<std::function<void()>> undo_;  // the undo of each change, in order

@@ -53,7 +53,7 @@ constexpr KeyCode GREY_UP = 0x48E0, GREY_DOWN = 0x50E0, GREY_LEFT = 0x4BE0, GREY
 constexpr KeyCode GREY_HOME = 0x47E0, GREY_END = 0x4FE0, GREY_PGUP = 0x49E0, GREY_PGDN = 0x51E0;
 constexpr KeyCode GREY_DEL = 0x53E0;
 constexpr KeyCode CTRL_C = 0x2E03, CTRL_V = 0x2F16, CTRL_D = 0x2004;
-constexpr KeyCode CTRL_Y = 0x1519, CTRL_Z = 0x2C1A, CTRL_K = 0x250B;
+constexpr KeyCode CTRL_Y = 0x1519, CTRL_Z = 0x2C1A, CTRL_K = 0x250B, CTRL_L = 0x260C;
 constexpr KeyCode ALT_1 = 0x7800, ALT_2 = 0x7900;
 // Alt with Up, Down and Del, as the PC's enhanced keyboard gives them.
 constexpr KeyCode ALT_UP = 0x9800, ALT_DOWN = 0xA000, ALT_DEL = 0xA300;

@@ -175,6 +175,39 @@ TEST_F(CliFleet, OneProcessHoldsEveryPortAndASilentRadioFailsAlone)
               "not started (still waiting for its radio): No answer from the radio in 2 seconds");
 }
 
+TEST_F(CliFleet, TheDescriptorsForEveryPortAreFoundBeforeTheFirstOpens)
+{
+    // Forty ports that do not open: each is told when it is tried.
+    std::vector<std::string> ports;
+    for (int i = 0; i < 40; ++i) ports.insert(ports.end(), {"--port", at("no-radio-" + std::to_string(i))});
+    test::write_bytes(at("in.csv"), "Location,Frequency\n0,446.0125\n");
+    ASSERT_EQ(eep({"import-csv", at("in.csv"), at("in.eep")}).status, 0);
+    struct Case {
+        const char* limits;  // soft and hard, as ulimit sets them
+        int status;
+        std::string message;  // "" for none
+        bool ports_tried;
+    } cases[] = {
+        {"ulimit -Sn 20", 1, "", true},  // under the hard limit: the fleet goes on (os::allow_open_files raises it)
+        {"ulimit -n 60", 1, "eep: 40 ports cannot be open at once: this system lets a process open at most 60 files "
+                              "(ulimit -Hn)\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limits);
+        for (const char* command : {"read", "write"}) {
+            std::vector<std::string> args = {"-c", std::string(c.limits) + " && exec \"$0\" \"$@\"", EEP, command};
+            args.insert(args.end(), ports.begin(), ports.end());
+            args.push_back(std::string(command) == "read" ? at("radios") : at("in.eep"));
+            test::Outcome o = test::run_program("/bin/bash", args, env());
+            EXPECT_EQ(o.status, c.status) << o.err;
+            if (!c.message.empty()) {
+                EXPECT_EQ(o.err, c.message);
+            }
+            EXPECT_EQ(o.err.find("Cannot open " + at("no-radio-39")) != std::string::npos, c.ports_tried) << o.err;
+        }
+    }
+}
+
 TEST_F(CliFleet, CtrlCSigtermOrSighupStopsEveryRadioWithItsPortClosed)
 {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
@@ -198,7 +231,7 @@ TEST_F(CliFleet, CtrlCSigtermOrSighupStopsEveryRadioWithItsPortClosed)
         EXPECT_TRUE(children_of(p.pid()).empty());
         p.signal(sig);
         test::Outcome o = p.finish(10000);
-        EXPECT_EQ(o.status, 1) << o.err;
+        EXPECT_EQ(o.status, 128 + sig) << o.err;
         EXPECT_NE(o.err.find("Summary: 0 of 3 radios read\n"), std::string::npos) << o.err;
         for (const auto& radio : r) {
             EXPECT_EQ(summary_line(o, radio->device), "not started (still waiting for its radio): " + INTERRUPTED)
@@ -287,7 +320,7 @@ TEST_F(CliFleet, TheSummaryNamesTheStageEachRadioReachedWhenASignalStopsTheFleet
             ASSERT_GE(r[i]->settled_requests(radios[i].held_at).size(), radios[i].held_at);
         p.signal(sig);
         test::Outcome o = p.finish(10000);
-        EXPECT_EQ(o.status, 1) << o.err;
+        EXPECT_EQ(o.status, 128 + sig) << o.err;
         EXPECT_NE(o.err.find("Summary: 1 of 4 radios written and verified\n"), std::string::npos) << o.err;
         std::vector<std::string> json = json_summary(o.out, dir.path.string());
         ASSERT_EQ(json.size(), 5u) << o.out;

@@ -259,12 +259,12 @@ TEST_F(CliRepeat, QOrCtrlCEndTheRunWithTheSummary)
         std::string summary;
     } cases[] = {
         {"q", {}, NEXT, 0, 0, "Summary: 1 radio: 1 written, 0 failed\n  radio 1  written\n"},
-        {"Ctrl-C at the question", {}, NEXT, SIGINT, 0, "Summary: 1 radio: 1 written, 0 failed\n  radio 1  written\n"},
+        {"Ctrl-C at the question", {}, NEXT, SIGINT, 130, "Summary: 1 radio: 1 written, 0 failed\n  radio 1  written\n"},
         {"Ctrl-C while writing",
          {"--slow-at", "3:300"},
          "Writing page 3 of",
          SIGINT,
-         1,
+         130,
          "Summary: 1 radio: 0 written, 1 failed\n"
          "  radio 1  failed: Interrupted: the transfer was stopped and the port closed; the radio holds part of "
          "the new table\n"},

@@ -177,7 +177,7 @@ TEST(CliSilenceSim, AWriteToASilentRadioSaysWhatToDoAndWaitsForCtrlC)
     p.pump(200);  // the wait goes on: nothing ends it but Ctrl-C
     p.signal(SIGINT);
     test::Outcome o = p.finish(10000);
-    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.status, 130);
     EXPECT_EQ(count(o.err, advice), 1u) << o.err;
     EXPECT_TRUE(o.err.ends_with("Interrupted: the transfer was stopped and the port closed\n")) << o.err;
 }

@@ -54,6 +54,93 @@ TEST(CommandLine, ABadCommandLineEndsWithStatusTwo)
     }
 }
 
+TEST(CommandLine, EveryCommandTellsItsVersionAndTheOnesThatNeedArgumentsTheirUsage)
+{
+    test::Outcome version = test::run_program(EEP, {"--version"});
+    ASSERT_EQ(version.status, 0);
+    // Every command, those without operands too, and after other options.
+    struct Case {
+        std::vector<std::string> args;
+    } versions[] = {{{"read", "--version"}},
+                    {{"write", "--verify", "--version"}},
+                    {{"show", "--version"}},
+                    {{"diff", "--version"}},
+                    {{"sort", "--version"}},
+                    {{"pack", "--version"}},
+                    {{"check", "--version"}},
+                    {{"export-csv", "--version"}},
+                    {{"import-csv", "--version"}},
+                    {{"convert", "--version"}},
+                    {{"backups", "--version"}},
+                    {{"ports", "--version"}}};
+    for (const Case& c : versions) {
+        test::Outcome o = test::run_program(EEP, c.args);
+        EXPECT_EQ(o.status, 0) << c.args[0] << ": " << o.err;
+        EXPECT_EQ(o.out, version.out) << c.args[0];
+        EXPECT_EQ(o.err, "") << c.args[0];
+    }
+    EXPECT_NE(test::run_program(EEP, {"read", "--help"}).out.find("\n  --version           the version of eep\n"),
+              std::string::npos);
+
+    // Alone, a command that needs an argument says what is missing and its
+    // usage line; one that needs none runs.
+    struct Alone {
+        std::string command, message;
+    } alone[] = {
+        {"read", "eep read: missing OUT.EEP|DIR\nusage: eep read [OPTIONS] OUT.EEP|DIR\n"},
+        {"write", "eep write: missing IN.EEP\nusage: eep write [OPTIONS] IN.EEP\n"},
+        {"diff", "eep diff: missing A B\nusage: eep diff [OPTIONS] [A] [B]\n"},
+        {"show", "eep show: missing FILE\nusage: eep show [OPTIONS] FILE\n"},
+        {"sort", "eep sort: missing FILE\nusage: eep sort [OPTIONS] FILE\n"},
+        {"check", "eep check: missing FILE\nusage: eep check FILE\n"},
+        {"export-csv", "eep export-csv: missing IN.EEP OUT.csv\nusage: eep export-csv IN.EEP OUT.csv\n"},
+        {"convert", "eep convert: missing IMAGE OUT.EEP\nusage: eep convert [OPTIONS] IMAGE OUT.EEP\n"},
+    };
+    for (const Alone& c : alone) {
+        test::Outcome o = test::run_program(EEP, {c.command});
+        EXPECT_EQ(o.status, 2) << c.command;
+        EXPECT_EQ(o.err, c.message + "Try 'eep " + c.command + " --help'.\n");
+    }
+    test::TempDir dir;
+    test::Outcome backups =
+        test::run_program(EEP, {"backups"}, {{"XDG_STATE_HOME", dir.path.string()}, {"EEP_HOME", dir.path.string()}});
+    EXPECT_EQ(backups.status, 0) << backups.err;
+}
+
+TEST(CommandLine, AShortOptionTakesItsValueAttachedOrAfterIt)
+{
+    test::TempDir dir;
+    std::string in = (dir.path / "in.eep").string();
+    std::map<std::string, std::string> env = {{"XDG_STATE_HOME", dir.path.string()}, {"EEP_HOME", dir.path.string()}};
+    // A table with a gap, made by the import of two rows.
+    test::write_bytes((dir.path / "in.csv").string(), "Location,Frequency\n0,446.0125\n5,446.1000\n");
+    ASSERT_EQ(test::run_program(EEP, {"import-csv", (dir.path / "in.csv").string(), in}, env).status, 0);
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;  // the file written, "" when refused
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"pack", "-o" + (dir.path / "a.eep").string(), in}, "a.eep", 0, ""},
+        {{"pack", "-o", (dir.path / "b.eep").string(), in}, "b.eep", 0, ""},
+        {{"sort", "--by", "frequency", "-o" + (dir.path / "c.eep").string(), in}, "c.eep", 0, ""},
+        // A flag takes no value attached, a long option none but after =.
+        {{"pack", "-hx", in}, "", 2, "eep pack: unknown option '-hx'\n"},
+        {{"pack", "--oX", in}, "", 2, "eep pack: unknown option '--oX'"},
+    };
+    for (const Case& c : cases) {
+        test::Outcome o = test::run_program(EEP, c.args, env);
+        EXPECT_EQ(o.status, c.status) << c.args[1] << ": " << o.err;
+        if (!c.out.empty()) {
+            EXPECT_EQ(test::read_bytes((dir.path / c.out).string()), test::read_bytes((dir.path / "a.eep").string()))
+                << c.args[1];
+            EXPECT_NE(test::read_bytes((dir.path / c.out).string()), test::read_bytes(in)) << "the gap was closed";
+        } else {
+            EXPECT_TRUE(o.err.starts_with(c.message)) << o.err;
+        }
+    }
+}
+
 struct BackupTest : ::testing::Test {
     test::TempDir dir;
     std::string saved;

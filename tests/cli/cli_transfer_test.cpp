@@ -237,7 +237,7 @@ TEST_F(CliTransfer, CtrlCSigtermOrSighupEndsAReadCleanlyWithThePortClosed)
         ASSERT_EQ(radio.settled_requests(1).size(), 1u);  // waiting for the silent radio
         p.signal(sig);
         test::Outcome o = p.finish(10000);
-        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.status, 128 + sig);
         EXPECT_TRUE(o.err.ends_with("Interrupted: the transfer was stopped and the port closed\n")) << o.err;
         EXPECT_FALSE(std::filesystem::exists(a));
         test::Outcome again = eep(radio, {"read", a});

@@ -38,13 +38,13 @@ check "--image --image= " read --i
 # every option read lists, and only those, with a value also as --OPTION=
 check "$("$build/eep" read --help | sed -n 's/^  \(--[a-z0-9-]*\)\( [A-Z]\)\{0,1\}.*/\1\2/p' \
         | sed 's/^\(.*\) [A-Z]$/\1\n\1=/' | LC_ALL=C sort | tr '\n' ' ')" read --com1 x --
-check "--verify " write --v
+check "--verify " write --veri
 check "--repeat " write --rep
 check "--set --set= " ports --s
 check "com1 com2 " ports --set ""
 check "frequency tone " sort --by ""
-check "--by --by= --help " sort --
-check "--by --by= --help -o " sort -  # an option of one dash too (its value never after =)
+check "--by --by= --help --version " sort --
+check "--by --by= --help --version -o " sort -  # an option of one dash too (its value never after =)
 check "radio.eep rates.csv " check ra
 check "radio.eep " check rad
 check "--com1 --com1= --com2 --com2= " --c

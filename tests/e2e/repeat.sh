@@ -34,7 +34,7 @@ t kill-session -t "$pane"
 t new-session -d -s "$pane" -x 80 -y 25 "$run"
 wait_for "$question"
 t send-keys -t "$pane" C-c
-wait_for "exit=0"
+wait_for "exit=130"
 screen | grep -qE "^Summary: 1 radio: 1 written, 0 failed$" || fail "the summary after Ctrl-C is not on a line of its own"
 screen | grep -qE "^  radio 1  written$" || fail "the summary's line of radio 1 after Ctrl-C"
 t kill-session -t "$pane"

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "channel/record.h"
 #include "clone/clone_fixture.h"
@@ -225,6 +226,63 @@ TEST_F(UndoTest, AHundredStepsAreKept)
     menu::as_step(session, "other", [&] { session.doc.channels[1] = some_channel(1); });
     EXPECT_EQ(menu::redo_name(session), "");
     EXPECT_EQ(menu::undo_name(session), "other");
+}
+
+TEST_F(UndoTest, TheHistoryKeepsOneDocumentBetweenTwoStepsAndUndoAndRedoPutBackEachStepsChange)
+{
+    // Steps of each kind of change, a save and a write among them, and the
+    // state after each.
+    struct Change {
+        const char* name;
+        std::function<void(UndoTest&)> change;
+    } changes[] = {
+        {"a channel", [](UndoTest& t) { t.fill(4); }},
+        {"a setting", [](UndoTest& t) { t.session.doc.settings.beep = 2; }},
+        {"another channel", [](UndoTest& t) { t.fill(200); }},
+        {"the file name", [](UndoTest& t) { t.session.doc.filename = "OTHER.EEP"; }},
+        {"a blank", [](UndoTest& t) { t.session.doc.channels[4] = channel::blank_table()[4]; }},
+        {"a setting again", [](UndoTest& t) { t.session.doc.settings.beep = 1; }},
+    };
+    std::vector<channel::Document> states = {session.doc};
+    for (const Change& c : changes) {
+        ASSERT_TRUE(menu::as_step(session, c.name, [&] {
+            c.change(*this);
+            session.doc.is_saved = false;
+        }));
+        states.push_back(session.doc);
+        if (&c == &changes[2]) menu::note_step(session, "Write to radio");
+    }
+    const auto& steps = session.history.steps;
+    ASSERT_EQ(steps.size(), std::size(changes) + 1);
+    // Every step but the first begins from the document the one before it
+    // ended with, the very same one: one document for each boundary.
+    std::set<const channel::Document*> kept;
+    const menu::Step* last = nullptr;
+    for (const menu::Step& st : steps) {
+        if (!st.changes) continue;
+        if (last) {
+            EXPECT_EQ(st.before.doc.get(), last->after.doc.get()) << st.name;
+        }
+        kept.insert(st.before.doc.get());
+        kept.insert(st.after.doc.get());
+        last = &st;
+    }
+    EXPECT_EQ(kept.size(), std::size(changes) + 1);
+
+    // Undo puts back each state in turn, redo each again.
+    for (std::size_t i = std::size(changes); i-- > 0;) {
+        EXPECT_EQ(menu::undo_step(session), changes[i].name);
+        EXPECT_EQ(session.doc.channels, states[i].channels) << changes[i].name;
+        EXPECT_EQ(session.doc.settings, states[i].settings) << changes[i].name;
+        // The file name comes back with the step that changed it only.
+        EXPECT_EQ(session.doc.filename, i <= 3 ? "UNTITLED" : "OTHER.EEP") << changes[i].name;
+    }
+    EXPECT_EQ(menu::undo_step(session), "");
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        EXPECT_EQ(menu::redo_step(session), changes[i].name);
+        EXPECT_EQ(session.doc, states[i + 1]) << changes[i].name;
+    }
+    EXPECT_EQ(menu::redo_step(session), "");
 }
 
 TEST_F(UndoTest, ACommandThatChangesNothingIsNoStep)

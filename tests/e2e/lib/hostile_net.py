@@ -286,7 +286,7 @@ for state, mode, kind, sig, after in [
     run.wait()
     took = run.end - run.signal_at if run.signal_at is not None else float("inf")
     name = signal.Signals(sig).name
-    check(run.p.returncode == 1 and run.last() == INTERRUPTED, f"{state}, {name}: {run.err}")
+    check(run.p.returncode == 128 + sig and run.last() == INTERRUPTED, f"{state}, {name}: exit {run.p.returncode}: {run.err}")
     check(took <= STOP_WITHIN, f"{state}, {name}: ended {took:.2f} s after the signal")
     figure(f"{state}, {name}: ended {took:.3f} s after the signal")
     if p:
@@ -319,7 +319,7 @@ run.signal_at = time.monotonic() - run.t0
 run.p.send_signal(signal.SIGINT)
 run.wait()
 took = run.end - run.signal_at
-check(run.p.returncode == 1 and "Summary: 0 of 2 radios written and verified" in run.err and
+check(run.p.returncode == 128 + signal.SIGINT and "Summary: 0 of 2 radios written and verified" in run.err and
       "(the radio holds part of the new table)" in run.err, f"the fleet stopped by Ctrl-C: {run.err}")
 check(took <= STOP_WITHIN, f"the fleet beside the flood ended {took:.2f} s after Ctrl-C")
 figure(f"the fleet beside the flood ended {took:.3f} s after Ctrl-C")
@@ -350,7 +350,7 @@ run = Run(["write", *dead_args, "--port", urls["good"], full_eep])  # still unde
 run.signal(signal.SIGINT, 1.0)
 run.wait()
 took, total = run.end - run.signal_at, run.end - run.first()
-check(run.p.returncode == 1 and "Summary: 0 of 17 radios written" in run.err, f"the fleet of 17 stopped: {run.err}")
+check(run.p.returncode == 128 + signal.SIGINT and "Summary: 0 of 17 radios written" in run.err, f"the fleet of 17 stopped: {run.err}")
 check(took <= STOP_WITHIN and total <= 1.5, f"Ctrl-C after 1 s: ended {took:.2f} s after it, {total:.2f} s in all")
 figure(f"17 ports, Ctrl-C after 1 s: ended {took:.3f} s after it, {total:.3f} s after the first line")
 stop(dead)
