@@ -145,9 +145,13 @@ std::string port_file_name(const std::string& device, const std::vector<serial::
     return name.empty() ? "port" : name;
 }
 
-JobPort fleet_port(const std::string& device, const std::vector<serial::SerialDevice>& known)
+JobPort fleet_port(const std::string& device, const std::vector<serial::SerialDevice>& known, std::size_t ports)
 {
-    return JobPort{device, 1, port_file_name(device, known)};
+    JobPort port{device, 1, port_file_name(device, known)};
+    // Each radio may leave two image backups (a read's and a write's): the
+    // folder keeps all of this run's beside the usual number of older ones.
+    port.backups_kept = program::BACKUPS_KEPT + 2 * ports;
+    return port;
 }
 
 int read_fleet(const CliArgs& args, int timeout_s)
@@ -192,7 +196,7 @@ int read_fleet(const CliArgs& args, int timeout_s)
         }
     say("Reading " + std::to_string(devices.size()) + " radios at once into " + in_dir);
     int outcome = run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
-        return read_job(args, fleet_port(device, known), out_of[device], timeout_s, guard, std::move(voice));
+        return read_job(args, fleet_port(device, known, devices.size()), out_of[device], timeout_s, guard, std::move(voice));
     }, "read", [&] {
         std::optional<SummaryRun> run = summary_run(args, "read", dir);
         if (run) run->files = out_of;

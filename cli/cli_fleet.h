@@ -35,10 +35,11 @@ bool fleet_ports(const CliArgs& args, std::vector<std::string>& devices, int& st
 std::string port_file_name(const std::string& device, const std::vector<serial::SerialDevice>& known);
 
 // A port of a fleet on device (as COM1): its image backups carry its
-// port_file_name, so that each can be found again. known: the machine's
+// port_file_name, so that each can be found again, and the folder keeps
+// every image backup of a fleet of that many ports. known: the machine's
 // serial devices, gathered once for the whole fleet (the search reads every
 // process's descriptors).
-JobPort fleet_port(const std::string& device, const std::vector<serial::SerialDevice>& known);
+JobPort fleet_port(const std::string& device, const std::vector<serial::SerialDevice>& known, std::size_t ports);
 
 // eep read --port A --port B ... DIR: each radio into DIR/NAME.EEP.
 int read_fleet(const CliArgs& args, int timeout_s);

@@ -132,6 +132,7 @@ public:
           fe_(guard, timeout_s, true, voice_), transfer_(fe_, port_.device)
     {
         transfer_.set_backup_label(port_.backup_label);
+        transfer_.set_backups_kept(port_.backups_kept);
     }
 
     cloning::Transfer* next() override
@@ -186,6 +187,7 @@ public:
           voice_(std::move(voice)), write_fe_(guard, timeout_s, false, voice_), write_(write_fe_, port_.device)
     {
         write_.set_backup_label(port_.backup_label);
+        write_.set_backups_kept(port_.backups_kept);
         write_.set_write_dumps(port_.write_dumps);
     }
 
@@ -206,6 +208,7 @@ public:
             verify_fe_->reads_back(write_.pages().write_last);
             verify_read_.emplace(*verify_fe_, port_.device);
             verify_read_->set_backup_label(port_.backup_label);
+            verify_read_->set_backups_kept(port_.backups_kept);
             return verify_read_->start_read() ? &*verify_read_ : nullptr;
         case 2:
             if (verify_read_->complete())
@@ -266,6 +269,7 @@ bool read_radio_table(const JobPort& port, int timeout_s, const InterruptGuard& 
     LineFrontend fe(guard, timeout_s, true, std::move(voice));
     cloning::Transfer t(fe, port.device);
     t.set_backup_label(port.backup_label);
+    t.set_backups_kept(port.backups_kept);
     bool read = t.start_read() && t.run() && fe.decoded();
     refused = 0;
     if (!read) return false;
@@ -386,7 +390,7 @@ int cli_write(const CliArgs& args)
         bool verify_pages = args.has("--verify");
         const std::vector<serial::SerialDevice> known = serial::find_serial_devices();
         return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
-            JobPort port = fleet_port(device, known);
+            JobPort port = fleet_port(device, known, devices.size());
             port.write_dumps = device == devices.front();
             return write_job(doc, port, timeout_s, verify_pages, guard, std::move(voice));
         }, verify_pages ? "written and verified" : "written", summary_run(args, "write", path));

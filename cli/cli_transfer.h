@@ -15,6 +15,7 @@
 #include "clone/clock.h"
 #include "clone/transfer.h"
 #include "file/diff_text.h"
+#include "program/backups.h"
 
 namespace cli {
 
@@ -45,6 +46,9 @@ struct JobPort {
     std::string device;
     int com = 1;
     std::string backup_label{};
+    // How many image backups the folder keeps at least (a fleet's: all of
+    // its run's).
+    std::size_t backups_kept = program::BACKUPS_KEPT;
     // Whether its writes leave the dumps of the image sent: in a fleet only
     // the first port's do, the others' being the same.
     bool write_dumps = true;

@@ -97,7 +97,7 @@ public:
 private:
     static cloning::ChangesPlan plan(const WriteChoice& how, const channel::Document& doc, const JobPort& port)
     {
-        cloning::ChangesPlan p{how.diff, how.keep_settings, how.verify, {}, port.backup_label};
+        cloning::ChangesPlan p{how.diff, how.keep_settings, how.verify, {}, port.backup_label, port.backups_kept};
         if (!how.diff) p.pages = image::write_pages(image::build_write_image(doc), how.keep_settings);
         return p;
     }
@@ -289,7 +289,7 @@ int write_changes(const WriteChoice& how, const channel::Document& doc, const st
         say("Writing " + source + " (" + channels + ") into " + std::to_string(radios) + " radios at once");
     const std::vector<serial::SerialDevice> known = serial::find_serial_devices();
     return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
-        JobPort port = fleet_port(device, known);
+        JobPort port = fleet_port(device, known, devices.size());
         RadioTalk talk = port_talk(port, source, false, how.yes, voice);
         return pages_job(how, doc, source, port, timeout_s, std::move(talk), guard, std::move(voice));
     }, done, how.json);

@@ -15,7 +15,7 @@ const char* const PARTIAL_WRITE_NOTE = "The radio now holds part of the new tabl
 void Transfer::keep_backup(const image::Image& img, image::BackupKind kind)
 {
     std::string reason;
-    backup_ = image::keep_backup(img, kind, backup_label_, reason);
+    backup_ = image::keep_backup(img, kind, backup_label_, reason, backups_kept_);
     fe_.backup_kept(backup_, reason);
 }
 

@@ -19,6 +19,7 @@
 #include "image/backup.h"
 #include "image/decode.h"
 #include "image/layout.h"
+#include "program/backups.h"
 #include "serial/frame.h"
 #include "serial/port.h"
 
@@ -154,6 +155,10 @@ public:
     // The radio the image backups are named after, when the transfer is
     // one of several ("radio3", a port's name); "" for none.
     void set_backup_label(std::string label) { backup_label_ = std::move(label); }
+    // How many image backups the folder keeps at least after this
+    // transfer's: more than the usual for a fleet, whose radios' backups of
+    // one run must all stay.
+    void set_backups_kept(std::size_t kept) { backups_kept_ = kept; }
     // Whether a write leaves the dumps of the image it sends (by default it
     // does): the ports of a fleet all send the same image, which the
     // first one's dumps show.
@@ -193,6 +198,7 @@ private:
     Step end_turn();
 
     std::string backup_label_;
+    std::size_t backups_kept_ = program::BACKUPS_KEPT;
     bool write_dumps_ = true;
     serial::Link link_;
     image::PageList pages_;

@@ -43,6 +43,7 @@ Transfer& WriteChanges::fresh(ChangesPhase phase, const Pages& pages)
     transfer_.reset();  // before its front end goes
     Transfer& t = transfer_.emplace(fe_.transfer_frontend(phase, pages), device_, port_);
     t.set_backup_label(plan_.backup_label);
+    t.set_backups_kept(plan_.backups_kept);
     return t;
 }
 

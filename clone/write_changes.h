@@ -15,6 +15,7 @@
 #include "clone/transfer.h"
 #include "image/decode.h"
 #include "image/layout.h"
+#include "program/backups.h"
 #include "serial/port.h"
 
 namespace cloning {
@@ -65,6 +66,7 @@ struct ChangesPlan {
     bool verify = true;
     Pages pages;              // without a read first: the pages to write
     std::string backup_label;
+    std::size_t backups_kept = program::BACKUPS_KEPT;  // see Transfer::set_backups_kept
 };
 
 // Where the job shows what it does and asks what it needs.

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "image/layout.h"
+#include "program/backups.h"
 
 namespace image {
 
@@ -21,7 +22,10 @@ enum class BackupKind { READ, WRITE };
 // the same name in the same second gets -2, -3, ... before ".img";
 // program/backups.h). The path of the file, or "" when it could not be
 // written; reason then says why.
-std::string keep_backup(const Image& img, BackupKind kind, const std::string& label, std::string& reason);
+// folder_keeps: how many backups the folder keeps at least (see
+// program::keep_backup).
+std::string keep_backup(const Image& img, BackupKind kind, const std::string& label, std::string& reason,
+                        std::size_t folder_keeps = program::BACKUPS_KEPT);
 
 // The longest label a backup's name carries: with the time, the kind and a
 // number for a name taken in the same second it fits a directory entry.

@@ -71,10 +71,10 @@ std::vector<Found> backups_in(const std::string& dir)
     return found;
 }
 
-void prune(const std::string& dir)
+void prune(const std::string& dir, std::size_t kept)
 {
     std::vector<Found> found = backups_in(dir);
-    for (std::size_t i = 0; i + BACKUPS_KEPT < found.size(); ++i) ::unlink(found[i].path.c_str());
+    for (std::size_t i = 0; i + kept < found.size(); ++i) ::unlink(found[i].path.c_str());
 }
 
 }  // namespace
@@ -100,7 +100,8 @@ base::Result<std::string> backup_folder(BackupFolder folder)
     return dir + "/";
 }
 
-base::Result<std::string> keep_backup(BackupFolder folder, const std::string& name, std::string_view content)
+base::Result<std::string> keep_backup(BackupFolder folder, const std::string& name, std::string_view content,
+                                      std::size_t kept)
 {
     base::Result<std::string> folder_path = backup_folder(folder);
     if (!folder_path) return folder_path;
@@ -117,7 +118,7 @@ base::Result<std::string> keep_backup(BackupFolder folder, const std::string& na
     std::string reason;
     std::string path = os::create_unique(dir, stamp_now() + "-" + stem, ext, content, reason);
     if (path.empty()) return base::fail(reason);
-    prune(dir);
+    prune(dir, std::max(kept, BACKUPS_KEPT));
     return path;
 }
 

@@ -26,9 +26,11 @@ base::Result<std::string> backup_folder(BackupFolder folder);
 
 // Keeps content as a new backup YYYYMMDD-HHMMSS-NAME in the folder (a name
 // taken in the same second gets -2, -3, ... before its extension), then
-// removes all but the newest BACKUPS_KEPT of the folder. The path of the
-// backup, or why it could not be kept.
-base::Result<std::string> keep_backup(BackupFolder folder, const std::string& name, std::string_view content);
+// removes all but the newest kept (BACKUPS_KEPT, or more for a fleet whose
+// radios' backups must all stay) of the folder. The path of the backup, or
+// why it could not be kept.
+base::Result<std::string> keep_backup(BackupFolder folder, const std::string& name, std::string_view content,
+                                      std::size_t kept = BACKUPS_KEPT);
 
 // Keeps the file at path in backups/files/ under its own name; as
 // keep_backup.

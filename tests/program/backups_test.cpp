@@ -58,6 +58,24 @@ TEST_F(Backups, AFolderKeepsItsNewestHundredAndTheOtherFolderIsApart)
     }
 }
 
+TEST_F(Backups, AFleetsFolderKeepsEveryBackupOfItsRunAndThenTheUsualNumber)
+{
+    // A fleet of 60 radios keeps up to 120 backups in one run: none of them
+    // goes while it runs; the next backup kept as usual prunes to 100.
+    std::string reason;
+    const std::size_t fleet_keeps = program::BACKUPS_KEPT + 2 * 60;
+    std::vector<std::string> made;
+    for (std::size_t i = 0; i < fleet_keeps; ++i) {
+        made.push_back(path_or_reason(
+            program::keep_backup(program::BackupFolder::IMAGES, "radio.img", std::to_string(i), fleet_keeps), reason));
+        ASSERT_NE(made.back(), "") << reason;
+    }
+    EXPECT_EQ(program::list_backups(program::BackupFolder::IMAGES), made);
+    // Fewer than the usual number is never asked for.
+    program::keep_backup(program::BackupFolder::IMAGES, "radio.img", "small", 3);
+    EXPECT_EQ(program::list_backups(program::BackupFolder::IMAGES).size(), program::BACKUPS_KEPT);
+}
+
 TEST_F(Backups, AFileWhoseNameFillsADirectoryEntryIsKeptUnderAShorterOne)
 {
     // 255 bytes is a name a file may have: its backup, with the time before
