@@ -71,8 +71,22 @@ std::vector<Found> backups_in(const std::string& dir)
     return found;
 }
 
+// How many backups dir holds, by their names alone (no file is looked at).
+std::size_t backups_named_in(const std::string& dir)
+{
+    std::size_t n = 0;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return 0;
+    while (dirent* e = ::readdir(d)) n += is_backup_name(e->d_name);
+    ::closedir(d);
+    return n;
+}
+
 void prune(const std::string& dir, std::size_t kept)
 {
+    // A fleet keeps a backup a radio: while the folder holds no more than
+    // it keeps, only the names are read.
+    if (backups_named_in(dir) <= kept) return;
     std::vector<Found> found = backups_in(dir);
     for (std::size_t i = 0; i + kept < found.size(); ++i) ::unlink(found[i].path.c_str());
 }
