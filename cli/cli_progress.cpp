@@ -75,8 +75,9 @@ LineFrontend::LineFrontend(const InterruptGuard& guard, int timeout_s, bool deco
 
 void LineFrontend::begin(const char* title)
 {
-    verb_ = std::string_view(title) != "READ" ? "Writing" : decode_ ? "Reading" : "Verifying";
-    moving_ = std::string_view(title) != "READ" ? Moving::WRITE : decode_ ? Moving::READ : Moving::VERIFY;
+    bool reads = decode_ || reads_pages_;
+    verb_ = std::string_view(title) != "READ" ? "Writing" : reads ? "Reading" : "Verifying";
+    moving_ = std::string_view(title) != "READ" ? Moving::WRITE : reads ? Moving::READ : Moving::VERIFY;
     shown_count_ = shown_tenth_ = -1;
     shown_part_.clear();
     answered_ = advised_ = false;

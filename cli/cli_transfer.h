@@ -109,6 +109,9 @@ public:
     // The read is a verify of a write of pages pages: it counts the pages
     // written as it reads them back.
     void reads_back(int pages) { written_ = pages; }
+    // A read that is not decoded brings pages to keep (a write's settings
+    // pages), not a verify: its progress says "Reading".
+    void reads_pages() { reads_pages_ = true; }
 
     bool confirm() override { return true; }
     void begin(const char* title) override;
@@ -142,6 +145,7 @@ private:
     const InterruptGuard& guard_;
     int timeout_s_;
     bool decode_;
+    bool reads_pages_ = false;
     Voice voice_;
     cloning::Clock clock_;
     bool tty_;

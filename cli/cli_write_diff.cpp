@@ -119,9 +119,11 @@ private:
         using cloning::ChangesPhase;
         bool reads_back = phase == ChangesPhase::VERIFY || phase == ChangesPhase::VERIFY_AGAIN;
         if (phase == ChangesPhase::READ) voice_.say(talk_.reading);
+        if (phase == ChangesPhase::READ_SETTINGS) voice_.say("Reading the settings of " + talk_.radio + " for its backup");
         if (reads_back)
             voice_.say("Verifying: reading back the " + plural(static_cast<int>(pages.size()), "page") + " written");
         fe_.emplace(guard_, timeout_s_, phase == ChangesPhase::READ, voice_);
+        if (phase == ChangesPhase::READ_SETTINGS) fe_->reads_pages();
         if (phase != ChangesPhase::READ) fe_->name_pages(phase == ChangesPhase::WRITE ? noun_ : "page");
         return *fe_;
     }

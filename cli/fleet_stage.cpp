@@ -1,5 +1,7 @@
 #include "cli/fleet_stage.h"
 
+#include <algorithm>
+
 #include "text/format.h"
 
 namespace cli {
@@ -23,14 +25,17 @@ PortStage port_stage(const std::vector<TransferMark>& ran, int status, const std
 {
     if (status == 0) return {Stage::DONE, done_text};
     if (ran.empty()) return {Stage::NOT_STARTED, "not started"};
-    const TransferMark& first = ran.front();
+    // The reads before a write (the comparison of --diff, the settings a
+    // write keeps) prepare it: the write tells how far the port got.
+    auto write = std::find_if(ran.begin(), ran.end(), [](const TransferMark& t) { return t.write; });
+    const TransferMark& first = write == ran.end() ? ran.front() : *write;
     // A read that brought every page may still end short: its image refused
     // (a bad check code) is read, not saved.
     bool every_page = first.pages_known && first.moved >= first.pages;
     if (!first.complete && !every_page) return cut_short(first);
     if (!first.write) return {Stage::NOT_SAVED, "read, not saved"};
     // Written whole: what failed is the verify.
-    if (ran.size() < 2 || !ran[1].complete) return {Stage::VERIFY_CUT_SHORT, "written, verify cut short"};
+    if (write + 1 == ran.end() || !write[1].complete) return {Stage::VERIFY_CUT_SHORT, "written, verify cut short"};
     return {Stage::VERIFY_FAILED, "written, verify failed"};
 }
 

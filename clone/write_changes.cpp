@@ -52,12 +52,16 @@ Transfer* WriteChanges::next()
     if (findings_.end != ChangesEnd::RUNNING) return nullptr;
     if (!started_) {
         started_ = true;
-        Transfer* t = plan_.read_first ? read() : write(ChangesPhase::WRITE, plan_.pages);
+        Transfer* t = plan_.read_first      ? read()
+                      : plan_.keep_settings ? read_settings()
+                                            : write(ChangesPhase::WRITE, plan_.pages);
         confirmed_ = transfer_ && transfer_->confirmed();
         return t;
     }
     if (!transfer_->complete()) return over(ChangesEnd::FAILED);
     switch (phase_) {
+    case ChangesPhase::READ_SETTINGS:
+        return settings_read();
     case ChangesPhase::READ:
         return compare();
     case ChangesPhase::WRITE:
@@ -106,6 +110,30 @@ Transfer* WriteChanges::compare()
     // The backup of the write is what the radio holds after it.
     kept_ = image::after_write(t.image_read(), img_, findings_.differing);
     return write(ChangesPhase::WRITE, findings_.differing);
+}
+
+Transfer* WriteChanges::read_settings()
+{
+    const Pages settings(image::SETTINGS_PAGES.begin(), image::SETTINGS_PAGES.end());
+    Transfer& t = fresh(ChangesPhase::READ_SETTINGS, settings);
+    return t.start_read(settings) ? &t : over(ChangesEnd::FAILED);
+}
+
+// The radio's settings pages are in: the backup of the write is the write
+// image with those pages as the radio holds them, and the pages written put
+// in (none of them, as the plan keeps the settings).
+Transfer* WriteChanges::settings_read()
+{
+    const Transfer& t = *transfer_;
+    const Pages settings(image::SETTINGS_PAGES.begin(), image::SETTINGS_PAGES.end());
+    for (std::uint16_t p : settings) {
+        // A radio that answered with another page has not told its settings.
+        if (t.pages().page_read(p)) continue;
+        transfer_->report("Bad communication!! or Bad Address!! Please retry.");
+        return over(ChangesEnd::FAILED);
+    }
+    kept_ = image::after_write(image::after_write(img_, t.image_read(), settings), img_, plan_.pages);
+    return write(ChangesPhase::WRITE, plan_.pages);
 }
 
 Transfer* WriteChanges::write(ChangesPhase phase, const Pages& pages)

@@ -1,6 +1,8 @@
 // The write of what changed: the radio read and compared with a document,
 // only the pages that differ written, those pages read back, and a page
-// that reads back otherwise written once more. One job of several
+// that reads back otherwise written once more. A write of pages given that
+// keeps the radio's settings reads the settings pages first, so that its
+// backup holds what the radio holds after it. One job of several
 // transfers on one port, run alone (run) or a transfer at a time among
 // other ports (next); what it finds it keeps (findings) and tells its
 // front end as it goes. The words are the front end's.
@@ -24,6 +26,7 @@ using Pages = std::vector<std::uint16_t>;
 
 // The transfers of the job, in their order.
 enum class ChangesPhase {
+    READ_SETTINGS, // without a read first, the settings kept: the radio's settings pages read, for the backup
     READ,          // the radio read, to compare
     WRITE,         // the pages that differ written
     VERIFY,        // the pages written read back
@@ -34,7 +37,8 @@ enum class ChangesPhase {
 // How the job ended.
 enum class ChangesEnd {
     RUNNING,       // not yet
-    FAILED,        // a transfer ended short, or the front end stopped it (its messages given)
+    FAILED,        // a transfer ended short, or the front end stopped it (its messages given);
+                   // after READ_SETTINGS or READ nothing was written
     UNCHANGED,     // the radio held what the write sends: nothing was written
     DECLINED,      // the front end did not approve the write
     WRITTEN,       // every page went in (no read back asked)
@@ -62,6 +66,9 @@ struct ChangesFindings {
 // the pages read back, and what the image backups are named after.
 struct ChangesPlan {
     bool read_first = true;   // read the radio and write what differs; else write pages
+    // Leave the radio's settings as they are: they are no difference after
+    // a read first; without one, pages leaves the settings pages out and
+    // the job reads them from the radio before the write.
     bool keep_settings = false;
     bool verify = true;
     Pages pages;              // without a read first: the pages to write
@@ -123,6 +130,8 @@ private:
     Transfer& fresh(ChangesPhase phase, const Pages& pages);
     Transfer* read();
     Transfer* compare();
+    Transfer* read_settings();
+    Transfer* settings_read();
     Transfer* write(ChangesPhase phase, const Pages& pages);
     Transfer* read_back(ChangesPhase phase);
     Transfer* check_back();
@@ -137,7 +146,7 @@ private:
     serial::Port* port_;
     ChangesPlan plan_;
     ChangesFindings findings_;
-    std::optional<image::Image> kept_; // the radio after the write, when a read brought it
+    std::optional<image::Image> kept_; // the radio after the write, when a read brought it or its settings
     std::optional<Transfer> transfer_;
     ChangesPhase phase_ = ChangesPhase::READ;
     bool started_ = false;

@@ -111,6 +111,7 @@ std::string changes_message(const ChangesResult& r, const std::string& device)
     }
     if (r.transfer.end == TransferResult::DECLINED) return "";
     switch (r.phase) {
+    case ChangesPhase::READ_SETTINGS:
     case ChangesPhase::READ:
         return "Write changes stopped: nothing was written";
     case ChangesPhase::WRITE:

@@ -44,7 +44,8 @@ ReadResult read_all(int com_port, const std::string& device, const RadioLine& li
 // Writes doc's write image into the radio on COM port com_port, at device.
 TransferResult write_all(const channel::Document& doc, int com_port, const std::string& device,
                          const RadioLine& line = {});
-// The same without the two settings pages: the radio keeps its own settings.
+// The same without the two settings pages: the radio keeps its own settings
+// (dialogs/channels_write.cpp).
 TransferResult write_channels(const channel::Document& doc, int com_port, const std::string& device,
                               const RadioLine& line = {});
 

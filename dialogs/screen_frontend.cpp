@@ -7,7 +7,6 @@
 #include "clone/clock.h"
 #include "dialogs/radio_transfers.h"
 #include "dialogs/status_box.h"
-#include "image/write_plan.h"
 #include "os/printable.h"
 #include "serial/port.h"
 #include "text/shown_name.h"
@@ -54,15 +53,6 @@ TransferResult write_all(const channel::Document& doc, int com_port, const std::
     ScreenFrontend fe(com_port, line.clock);
     cloning::Transfer t(fe, device, line.port);
     return on_screen(fe, t, t.start_write(doc));
-}
-
-TransferResult write_channels(const channel::Document& doc, int com_port, const std::string& device,
-                              const RadioLine& line)
-{
-    ScreenFrontend fe(com_port, line.clock);
-    cloning::Transfer t(fe, device, line.port);
-    std::vector<std::uint16_t> pages = image::write_pages(image::build_write_image(doc), true);
-    return on_screen(fe, t, t.start_write(doc, pages));
 }
 
 bool ScreenFrontend::confirm()

@@ -11,7 +11,8 @@ std::vector<std::uint16_t> write_pages(const Image& img, bool keep_settings)
     std::vector<std::uint16_t> pages;
     for (int k = 0; k < list.write_last; ++k) {
         std::uint16_t p = list.ACCESS_ADDRESS[static_cast<std::size_t>(k)];
-        if (keep_settings && (p == FACTORY_BLOCK || p == USER_BLOCK)) continue;
+        if (keep_settings && std::find(SETTINGS_PAGES.begin(), SETTINGS_PAGES.end(), p) != SETTINGS_PAGES.end())
+            continue;
         pages.push_back(p);
     }
     return pages;

@@ -2,6 +2,7 @@
 // that would change what the radio holds.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -9,10 +10,12 @@
 
 namespace image {
 
+// The two settings pages: the factory block and the user block.
+inline constexpr std::array<std::uint16_t, 2> SETTINGS_PAGES{FACTORY_BLOCK, USER_BLOCK};
+
 // The pages of a full write of img, in the order it sends them (the write
 // list of img's own lock area); with keep_settings the two settings pages
-// (the factory block and the user block) are left out, so that the radio
-// keeps its own.
+// are left out, so that the radio keeps its own.
 std::vector<std::uint16_t> write_pages(const Image& img, bool keep_settings);
 
 // Of pages, those whose 8 bytes in img differ from what the radio holds as

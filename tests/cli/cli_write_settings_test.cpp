@@ -4,11 +4,15 @@
 // FILE those of another table; --keep-settings as before.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "clone/sim_radio.h"
+#include "image/backup.h"
 #include "image/layout.h"
+#include "image/write_plan.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
 
@@ -19,7 +23,7 @@ const std::string KEPT_LINE = " holds only the default settings: each radio keep
 
 struct CliWriteSettings : ::testing::Test {
     test::TempDir dir;
-    image::Image own{};  // a radio whose settings are its own: beep off, the LCD showing channels
+    image::Image own{};  // a radio whose settings are its own: beep off, the LCD showing channels, the upper heterodyne
 
     std::string at(const std::string& name) const { return (dir.path / name).string(); }
     test::Outcome run(const std::vector<std::string>& args) const
@@ -40,8 +44,9 @@ struct CliWriteSettings : ::testing::Test {
         test::SimRadio demo({"--demo-channels"});
         ASSERT_TRUE(demo.running());
         ASSERT_EQ(run({"read", "--port", demo.device, at("demo.eep")}).status, 0);
-        std::string text = edited(edited(test::read_bytes(at("demo.eep")), "Beep: on", "Beep: off"),
-                                  "LCD Display: Frequency", "LCD Display: Channel");
+        std::string text = edited(edited(edited(test::read_bytes(at("demo.eep")), "Beep: on", "Beep: off"),
+                                         "LCD Display: Frequency", "LCD Display: Channel"),
+                                  "Heterodyne: Lower", "Heterodyne: Upper");
         test::write_bytes(at("own.eep"), text);
         ASSERT_EQ(run({"write", "--port", demo.device, at("own.eep")}).status, 0);
         demo.stop();
@@ -132,6 +137,86 @@ TEST_F(CliWriteSettings, TheChoicesOfSettingsExcludeEachOtherAndAMissingFileFail
         EXPECT_EQ(o.status, c.status) << o.err;
         EXPECT_NE(o.err.find(c.said), std::string::npos) << o.err;
         EXPECT_EQ(o.err.find("Writing"), std::string::npos) << o.err;
+    }
+}
+
+// The paths after each "Image backup: " of a run's messages.
+std::vector<std::string> image_backups(const std::string& err)
+{
+    const std::string tag = "Image backup: ";
+    std::vector<std::string> paths;
+    for (std::size_t at = err.find(tag); at != std::string::npos; at = err.find(tag, at)) {
+        at += tag.size();
+        paths.push_back(err.substr(at, err.find('\n', at) - at));
+    }
+    return paths;
+}
+
+TEST_F(CliWriteSettings, AWriteThatKeepsEachRadiosSettingsKeepsThemInItsBackup)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        int radios;
+        std::vector<std::string> fault;  // of each radio
+        int status;
+    };
+    const Case cases[] = {
+        {"--keep-settings", {"--keep-settings"}, 1, {}, 0},
+        {"a table of the defaults", {}, 1, {}, 0},
+        {"--keep-settings --verify", {"--keep-settings", "--verify"}, 1, {}, 0},
+        {"a fleet of two", {"--keep-settings"}, 2, {}, 0},
+        {"a fleet of two, a table of the defaults", {}, 2, {}, 0},
+        // A settings read that fails writes nothing, and keeps no backup.
+        {"the line hangs up in the settings read", {"--keep-settings"}, 1, {"--hangup-at", "2"}, 1},
+        {"a fleet whose radios hang up in the settings read", {}, 2, {"--hangup-at", "2"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<test::SimRadio>> radios;
+        std::vector<std::string> args = {"write"};
+        for (int i = 0; i < c.radios; ++i) {
+            radios.push_back(std::make_unique<test::SimRadio>(c.fault, &own));
+            ASSERT_TRUE(radios.back()->running());
+            args.insert(args.end(), {"--port", radios.back()->device});
+        }
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(at("club.eep"));
+        test::Outcome w = run(args);
+        EXPECT_EQ(w.status, c.status) << w.err;
+        std::vector<std::string> backups = image_backups(w.err);
+        for (auto& r : radios) {
+            std::vector<std::string> requests = r->settled_requests(2);
+            ASSERT_GE(requests.size(), 2u);
+            EXPECT_EQ(requests[0], "R 008") << "the settings are read first";
+            EXPECT_EQ(requests[1], "R 030");
+            if (c.status != 0) {
+                for (const std::string& q : requests) EXPECT_NE(q[0], 'W') << q;
+            }
+            r->stop();
+        }
+        if (c.status != 0) {
+            EXPECT_TRUE(backups.empty()) << w.err;
+            for (auto& r : radios) EXPECT_EQ(r->memory(), own);
+            continue;
+        }
+        ASSERT_EQ(backups.size(), radios.size()) << w.err;
+        for (std::size_t i = 0; i < backups.size(); ++i) {
+            SCOPED_TRACE(backups[i]);
+            EXPECT_NE(backups[i].find("-write"), std::string::npos) << "a write's";
+            image::Image backup{};
+            std::string reason;
+            ASSERT_TRUE(image::read_image_file(backups[i], backup, reason)) << reason;
+            // The radio's own settings, not the table's defaults.
+            for (std::uint16_t p : image::SETTINGS_PAGES)
+                EXPECT_EQ(std::memcmp(&backup[p], &own[p], image::PAGE_SIZE), 0) << p;
+            // The channels as the write left them in the radio: the list's.
+            image::Image after = radios[i]->memory();
+            EXPECT_NE(std::memcmp(&after[image::channel_offset(1)], &own[image::channel_offset(1)], image::PAGE_SIZE),
+                      0) << "channel 001 was the demo's";
+            for (std::uint16_t p : image::write_pages(backup, true))
+                EXPECT_EQ(std::memcmp(&backup[p], &after[p], image::PAGE_SIZE), 0) << p;
+        }
     }
 }
 

@@ -39,6 +39,15 @@ TEST(FleetStage, EachWayAJobEndsNamesHowFarTheRadioGot)
         {"a read cut late", {{false, false, true, 8, 12, true}}, 1, Stage::CUT, "cut at page 9 of 12", 9, 12, false},
         {"a read not saved", {{false, true, true, 12, 12, true}}, 1, Stage::NOT_SAVED, "read, not saved", 0, 0, false},
         {"a bad check code", {{false, false, true, 7, 7, true}}, 1, Stage::NOT_SAVED, "read, not saved", 0, 0, false},
+        // The reads before a write (the settings kept, a comparison) only
+        // prepare it: the write tells how far the radio got.
+        {"a write cut after the settings read", {{false, true, true, 2, 2, true}, {true, false, true, 3, 9, true}}, 1,
+         Stage::CUT, "cut at page 4 of 9 (the radio holds part of the new table)", 4, 9, true},
+        {"a verify cut after the comparison", {{false, true, true, 12, 12, true}, written, {false, false, true, 4, 11, true}},
+         1, Stage::VERIFY_CUT_SHORT, "written, verify cut short", 0, 0, false},
+        {"a write after the settings read, its verify failed",
+         {{false, true, true, 2, 2, true}, written, {false, true, true, 11, 11, true}}, 1, Stage::VERIFY_FAILED,
+         "written, verify failed", 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,12 +2,15 @@
 // requests reach the radio, and what the job finds.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "clone/clone_fixture.h"
 #include "clone/sim_radio.h"
 #include "clone/write_changes.h"
+#include "image/backup.h"
+#include "image/write_plan.h"
 
 namespace {
 
@@ -17,12 +20,13 @@ using cloning::Pages;
 // A front end that says nothing and stops nothing.
 struct Silent : cloning::Frontend {
     std::vector<std::string> messages;
+    std::vector<std::string> backups;  // the paths of the image backups kept
     bool confirm() override { return true; }
     void begin(const char*) override {}
     void end() override {}
     void read_page(int, int) override {}
     void write_page(int, int) override {}
-    void backup_kept(const std::string&, const std::string&) override {}
+    void backup_kept(const std::string& path, const std::string&) override { backups.push_back(path); }
     void message(const std::string& text) override { messages.push_back(text); }
     int stop_fd() const override { return -1; }
     bool stop(bool) override { return false; }
@@ -140,6 +144,79 @@ TEST_F(WriteChangesTest, APageThatReadsBackWrongIsWrittenOnceMoreAndReportedIfIt
         EXPECT_EQ(o.findings.written_again, Pages{0x078});
         EXPECT_EQ(o.talk.wrong, c.wrong_told);
         EXPECT_EQ(o.findings.still_wrong, c.still_wrong);
+    }
+}
+
+TEST_F(WriteChangesTest, AWriteThatKeepsTheSettingsReadsThemFirstAndItsBackupHoldsThem)
+{
+    // The radio holds channels 1 and 2 and settings of its own; the table
+    // adds channel 3 and has only the defaults.
+    channel::Document own;
+    for (int n : {1, 2}) own.channels[static_cast<std::size_t>(n)] = some_channel(n);
+    own.settings.lcd_display = 2;
+    own.settings.beep = 2;
+    own.settings.hetero = own.settings.hetero == 1 ? 2 : 1;  // in the factory block
+    image::Image memory = image::build_write_image(own);
+    memory[image::CHECK_CODE_OFFSET] = image::CHECK_CODE;
+    channel::Document d;
+    for (int n : {1, 2, 3}) d.channels[static_cast<std::size_t>(n)] = some_channel(n);
+    const image::Image table = image::build_write_image(d);
+    const Pages pages = image::write_pages(table, true);
+    for (std::uint16_t p : image::SETTINGS_PAGES)
+        ASSERT_NE(std::memcmp(&memory[p], &table[p], image::PAGE_SIZE), 0) << "the radio's settings are its own";
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        bool verify;
+        ChangesEnd end;
+        std::vector<std::string> reads_first;  // the requests before the first write
+    } cases[] = {
+        {"written", {}, false, ChangesEnd::WRITTEN, {"R 008", "R 030"}},
+        {"written and read back", {}, true, ChangesEnd::VERIFIED, {"R 008", "R 030"}},
+        // A failed settings read writes nothing.
+        {"the line hangs up at the second page", {"--hangup-at", "2"}, false, ChangesEnd::FAILED, {"R 008", "R 030"}},
+        {"the radio answers with another page", {"--wrong-page-at", "2"}, false, ChangesEnd::FAILED,
+         {"R 008", "R 030"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::SimRadio sim(c.args, &memory);
+        ASSERT_TRUE(sim.running());
+        connect(sim.device, sim.dir);
+        Recorder talk;
+        cloning::WriteChanges job(talk, d, sim.device, nullptr, cloning::ChangesPlan{false, true, c.verify, pages, ""});
+        cloning::ChangesFindings f = job.run();
+        EXPECT_EQ(f.end, c.end);
+        std::vector<std::string> requests = sim.settled_requests(c.reads_first.size());
+        ASSERT_GE(requests.size(), c.reads_first.size());
+        EXPECT_EQ(std::vector<std::string>(requests.begin(), requests.begin() + 2), c.reads_first);
+        if (c.end == ChangesEnd::FAILED) {
+            EXPECT_TRUE(writes(requests).empty());
+            EXPECT_TRUE(talk.fe.backups.empty()) << "no write, no backup";
+            EXPECT_FALSE(talk.fe.messages.empty()) << "the failure is told";
+            sim.stop();
+            EXPECT_EQ(sim.memory(), memory);
+            continue;
+        }
+        EXPECT_EQ(writes(requests).size(), pages.size());
+        for (const std::string& r : requests) {
+            EXPECT_NE(r, "W 008");
+            EXPECT_NE(r, "W 030");
+        }
+        // The backup is what the radio holds after the write: its own
+        // settings pages and the table's channel pages.
+        ASSERT_EQ(talk.fe.backups.size(), 1u);
+        image::Image backup{};
+        std::string reason;
+        ASSERT_TRUE(image::read_image_file(talk.fe.backups[0], backup, reason)) << reason;
+        for (std::uint16_t p : image::SETTINGS_PAGES)
+            EXPECT_EQ(std::memcmp(&backup[p], &memory[p], image::PAGE_SIZE), 0) << p;
+        for (std::uint16_t p : pages) EXPECT_EQ(std::memcmp(&backup[p], &table[p], image::PAGE_SIZE), 0) << p;
+        sim.stop();
+        image::Image after = sim.memory();
+        backup[image::CHECK_CODE_OFFSET] = image::CHECK_CODE;  // page 0 is never written
+        EXPECT_EQ(backup, after);
     }
 }
 

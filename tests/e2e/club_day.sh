@@ -3,7 +3,8 @@
 # imported, written into three radios at once that keep their own settings,
 # into a fourth with --write-default-settings that takes the list's default
 # ones; then the full screen in tmux writes the same table into a fifth
-# radio, answering Yes to whether it keeps its own settings.
+# radio, answering Yes to whether it keeps its own settings. Each write's
+# backup holds what its radio holds after it.
 set -euo pipefail
 build=${1:?build directory}
 eep="$build/eep"
@@ -75,6 +76,17 @@ for n in 1 2 3 4; do
   fi
 done
 
+# Each kept write's backup holds what its radio holds after it, its own
+# settings too; the fourth's the defaults it wrote.
+backups=$("$eep" backups 2>/dev/null)
+for n in 1 2 3 4; do
+  b=$(grep -- "radio$n-write" <<<"$backups" | tail -1 || true)
+  [ "$n" = 4 ] && b=$(grep -- "-write" <<<"$backups" | tail -1 || true)
+  [ -n "$b" ] || fail "no write backup of radio $n: $backups"
+  "$eep" diff "$b" "$work/after$n.eep" >"$work/backup$n.out" 2>&1 \
+    || fail "radio $n's backup is not what it holds: $(cat "$work/backup$n.out")"
+done
+
 # The full screen: the same table, Write, Yes to keeping the radio's settings.
 t new-session -d -s "$pane" -x 80 -y 25 \
   "cd $work && EEP_HOME=$work EEP_DUMP_DIR=$work XDG_STATE_HOME=$work/state $eep --com1 $work/radio5 club.eep; echo exit=\$?; sleep 30"
@@ -95,4 +107,7 @@ wait_for "exit=0"
 grep -qF "${own[4]}" "$work/after5.eep" || fail "radio 5 lost its '${own[4]}'"
 "$eep" diff "$work/club.eep" "$work/after5.eep" >"$work/diff5.out" 2>&1 || true
 grep -qxF "0 channels and 1 setting differ" "$work/diff5.out" || fail "radio 5: $(cat "$work/diff5.out")"
+b=$("$eep" backups 2>/dev/null | grep -- "-write" | tail -1)
+"$eep" diff "$b" "$work/after5.eep" >"$work/backup5.out" 2>&1 \
+  || fail "radio 5's backup is not what it holds: $(cat "$work/backup5.out")"
 echo "e2e club_day: ok"
