@@ -40,7 +40,9 @@ screen | grep -qE "^  radio 1  written$" || fail "the summary's line of radio 1 
 t kill-session -t "$pane"
 
 stop_sim
-start_sim --demo-channels --slow-at 3:300
+# The reply to the third write request comes slowly (the settings pages
+# are read first, two requests).
+start_sim --demo-channels --slow-at 5:300
 t new-session -d -s "$pane" -x 80 -y 25 "$run"
 wait_for "Writing page 3 of"
 t send-keys -t "$pane" Enter  # too early
