@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs (on Debian, only what is missing), builds,
 # and runs every test: once in a plain build, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then each fuzz target briefly.
+# UndefinedBehaviorSanitizer, then the Windows side's unit tests under wine
+# (cross-built), then each fuzz target briefly.
 #   ./test.sh           everything (what CI runs)
 #   ./test.sh --quick   the plain build's unit and screen tests only
 set -euo pipefail
@@ -12,7 +13,8 @@ packages=(g++ cmake make libgtest-dev libgmock-dev libncurses-dev tmux
           dpkg-dev debhelper lintian man-db groff-base mandoc bsdextrautils zsh  # the packages, manual and completion tests
           xterm xvfb xdotool  # the test in a real xterm
           ser2net  # radios on the network
-          python3-jsonschema jq)  # the JSON outputs checked against their schemas, the README's jq script
+          python3-jsonschema jq  # the JSON outputs checked against their schemas, the README's jq script
+          g++-mingw-w64-x86-64-posix googletest wine wine64)  # the Windows side, cross-built and run under wine
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -48,6 +50,9 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 build build-asan -DCMAKE_BUILD_TYPE=Debug -DEEP_SANITIZE=ON
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
    ctest -j "$jobs" --output-on-failure)
+
+echo "== Windows cross build, its unit tests under wine"
+tests/windows/cross.sh build-windows
 
 if [ -x fuzz/run.sh ]; then
   echo "== fuzzers, briefly"

@@ -22,6 +22,17 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DI
 
 set(EEP_FLOOR_INCLUDES ${CMAKE_BINARY_DIR}/floors)
 
+# The system's side of each seam lives in a subfolder of its folder:
+# posix/ on Linux, windows/ on Windows; the build takes the one it is for.
+if(WIN32)
+  set(EEP_PLATFORM windows)
+else()
+  set(EEP_PLATFORM posix)
+endif()
+# The folders a Windows build has so far, bottom up: the model's floors whose
+# system calls have their seams. The others come as their seams do.
+set(EEP_WINDOWS_FOLDERS base text os program channel image file)
+
 # Makes dir hold exactly the links named in folders, each to its source
 # folder. Only links are ever removed: the directory never holds anything else.
 function(eep_make_include_dir dir folders)
@@ -46,7 +57,11 @@ foreach(floor IN LISTS eep_floors)
   foreach(folder IN LISTS folders)
     eep_make_include_dir(${EEP_FLOOR_INCLUDES}/${folder} "${below};${folder}")
     set_property(GLOBAL PROPERTY EEP_SEES_${folder} "${below};${folder}")
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    if(WIN32 AND NOT folder IN_LIST EEP_WINDOWS_FOLDERS)
+      continue()
+    endif()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp
+                                        ${CMAKE_SOURCE_DIR}/${folder}/${EEP_PLATFORM}/*.cpp)
     list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/app/main.cpp)
     if(sources)
       add_library(eep_${folder} STATIC ${sources})
@@ -57,7 +72,9 @@ foreach(floor IN LISTS eep_floors)
       set(link INTERFACE)
     endif()
     foreach(lower IN LISTS floor_below)
-      target_link_libraries(eep_${folder} ${link} eep_${lower})
+      if(TARGET eep_${lower})
+        target_link_libraries(eep_${folder} ${link} eep_${lower})
+      endif()
     endforeach()
   endforeach()
   list(APPEND below ${folders})
@@ -65,8 +82,10 @@ foreach(floor IN LISTS eep_floors)
 endforeach()
 
 # The curses library is the screen's alone.
-target_include_directories(eep_ui PRIVATE ${CURSES_INCLUDE_DIRS})
-target_link_libraries(eep_ui PUBLIC ${CURSES_LIBRARIES})
+if(TARGET eep_ui)
+  target_include_directories(eep_ui PRIVATE ${CURSES_INCLUDE_DIRS})
+  target_link_libraries(eep_ui PUBLIC ${CURSES_LIBRARIES})
+endif()
 
 # A program or test that uses folder and what lies below it; with a third
 # argument, the program's own folder outside the floors (sim) as well.

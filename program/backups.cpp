@@ -6,13 +6,10 @@
 #include <cstdint>
 #include <ctime>
 #include <tuple>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 #include "os/files.h"
+#include "os/folder.h"
 #include "os/unique_file.h"
 #include "program/paths.h"
 
@@ -22,9 +19,7 @@ namespace {
 
 std::string stamp_now()
 {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    std::tm local = os::local_time(std::time(nullptr));
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     return stamp;
@@ -54,41 +49,23 @@ struct Found {
 std::vector<Found> backups_in(const std::string& dir)
 {
     std::vector<Found> found;
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return found;
-    struct timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    while (dirent* e = ::readdir(d)) {
-        struct stat st;
-        if (!is_backup_name(e->d_name) || ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(st.st_mode))
-            continue;
-        bool ahead = st.st_mtim.tv_sec > now.tv_sec + 1;
-        found.push_back({ahead, std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec, dir + e->d_name});
+    constexpr std::int64_t SECOND = 1000000000;
+    std::int64_t now = os::now_ns() / SECOND;
+    for (os::FolderFile& f : os::regular_files(dir, is_backup_name)) {
+        bool ahead = f.written_ns / SECOND > now + 1;
+        found.push_back({ahead, f.written_ns, dir + f.name});
     }
-    ::closedir(d);
     std::sort(found.begin(), found.end());
     return found;
-}
-
-// How many backups dir holds, by their names alone (no file is looked at).
-std::size_t backups_named_in(const std::string& dir)
-{
-    std::size_t n = 0;
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return 0;
-    while (dirent* e = ::readdir(d)) n += is_backup_name(e->d_name);
-    ::closedir(d);
-    return n;
 }
 
 void prune(const std::string& dir, std::size_t kept)
 {
     // A fleet keeps a backup a radio: while the folder holds no more than
     // it keeps, only the names are read.
-    if (backups_named_in(dir) <= kept) return;
+    if (os::count_named(dir, is_backup_name) <= kept) return;
     std::vector<Found> found = backups_in(dir);
-    for (std::size_t i = 0; i + kept < found.size(); ++i) ::unlink(found[i].path.c_str());
+    for (std::size_t i = 0; i + kept < found.size(); ++i) os::remove_file(found[i].path);
 }
 
 }  // namespace

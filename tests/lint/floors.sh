@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Reads the #include lines of every folder that FLOORS lists and names, by
+# Reads the #include lines of every folder that FLOORS lists (with its
+# subfolders, such as a seam's posix/ and windows/ sides) and names, by
 # file and line, each include of a folder that is not the file's own and not
 # on a lower floor, and each include of the curses library below the screen
 # (the floor of ui/ and those above it).
@@ -58,7 +59,7 @@ for folder in "${!floor[@]}"; do
     while IFS=: read -r file lineno text; do
       echo "$file:$lineno: $folder/ is below the screen and includes the curses library: $text"; bad=1
     done < <(grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(n?curses(w)?/)?(n?curses|term|panel|menu|form)\.h>' \
-               "$folder"/*.cpp "$folder"/*.h 2>/dev/null || true)
+               "$folder"/*.cpp "$folder"/*.h "$folder"/*/*.cpp "$folder"/*/*.h 2>/dev/null || true)
   fi
   while IFS=: read -r file lineno text; do
     [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]*)\" ]] || continue
@@ -77,7 +78,7 @@ for folder in "${!floor[@]}"; do
     elif [ "$theirs" -eq "$mine" ]; then
       echo "$file:$lineno: $folder/ includes $target/ of its own floor: $text"; bad=1
     fi
-  done < <(grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$folder"/*.cpp "$folder"/*.h 2>/dev/null || true)
+  done < <(grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$folder"/*.cpp "$folder"/*.h "$folder"/*/*.cpp "$folder"/*/*.h 2>/dev/null || true)
 done
 [ $bad -eq 0 ] && echo "floors: every include runs down"
 exit $bad

@@ -9,7 +9,7 @@ check="$root/tests/lint/floors.sh"
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 
-mkdir -p "$tree"/{top,ui,mid,side,low,tests}
+mkdir -p "$tree"/{top,ui,mid,side,low,tests} "$tree"/low/posix
 printf 'top\nui\nmid side\nlow\n' >"$tree/FLOORS"
 clean() {
   echo '#pragma once' | tee "$tree/top/t.h" "$tree/ui/u.h" "$tree/mid/m.h" "$tree/side/s.h" "$tree/low/l.h" >/dev/null
@@ -18,6 +18,7 @@ clean() {
   printf '#include "mid/m.h"\n#include "low/l.h"\n#include <vector>\n' >"$tree/mid/m.cpp"
   printf '#include "low/l.h"\n' >"$tree/side/s.cpp"
   printf '#include "low/l.h"\n#include "l.h"\n' >"$tree/low/l.cpp"
+  printf '#include "low/l.h"\n#include "../l.h"\n' >"$tree/low/posix/p.cpp"
 }
 
 clean
@@ -47,6 +48,9 @@ mid/m.cpp|#include "ui/u.h"|mid/ includes ui/ from a higher floor
 low/l.h|#include <curses.h>|low/ is below the screen and includes the curses library
 side/s.cpp|#  include <ncursesw/curses.h>|side/ is below the screen and includes the curses library
 mid/m.cpp|#include <term.h>|mid/ is below the screen and includes the curses library
+low/posix/p.cpp|#include "mid/m.h"|low/ includes mid/ from a higher floor
+low/posix/p.cpp|#include "../../top/t.h"|low/ includes top/ from a higher floor
+low/posix/p.cpp|#include <curses.h>|low/ is below the screen and includes the curses library
 EOF
 [ $fails -eq 0 ] && echo "floors check: every wrong include is named"
 exit $fails

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows side (cmake/mingw-w64.cmake) and runs its unit
+# tests under wine in a throw-away prefix, which goes with its wine server
+# at the end. Each wait has a time-out and says which one ran out.
+#   tests/windows/cross.sh [BUILD_DIR]     (build-windows by default)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+dir=${1:-$root/build-windows}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+cmake -S "$root" -B "$dir" --toolchain "$root/cmake/mingw-w64.cmake" >/dev/null
+cmake --build "$dir" -j "$jobs"
+
+command -v wine >/dev/null || { echo "windows: wine is not installed, so the Windows tests cannot run" >&2; exit 1; }
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/eep-wine-XXXXXX")
+# No questions about wine's .NET and HTML parts, none of its own messages.
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+  timeout 30 wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$prefix"
+}
+trap cleanup EXIT
+
+# The prefix is ready once wineboot has made it and its server has ended.
+if ! timeout 120 wineboot -i >"$prefix.log" 2>&1 || ! timeout 60 wineserver -w; then
+  echo "windows: wine did not make its prefix within its time ($prefix); what it said:" >&2
+  cat "$prefix.log" >&2
+  rm -f "$prefix.log"
+  exit 1
+fi
+rm -f "$prefix.log"
+
+status=0
+timeout 300 wine "$dir/eep_windows_tests.exe" --gtest_brief=1 || status=$?
+if [ $status -eq 124 ]; then
+  echo "windows: the unit tests under wine did not end within 300 s" >&2
+elif [ $status -ne 0 ]; then
+  echo "windows: the unit tests under wine failed (exit status $status)" >&2
+fi
+exit $status
