@@ -1,6 +1,7 @@
 #include "cli/fleet.h"
 
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -33,7 +34,12 @@ struct Member {
     std::string shown;        // the device as the lines name it, control characters written out
     std::unique_ptr<PortJob> job;
     cloning::Transfer* transfer = nullptr;  // the job's transfer under way
-    bool polled = false;                    // its line is in this turn's poll
+    bool polled = false;                    // its transfer waits on its line (or its time)
+    bool turn_due = true;                   // its transfer takes a turn: its line or its time came
+    pollfd line{-1, 0, 0};                  // what its transfer waits on
+    Clock::time_point due = Clock::time_point::max();  // when its transfer wants a turn without its line
+    int watched_fd = -1;                    // its line as the wait set holds it
+    short watched_events = 0;
     std::string state = "starting";
     std::string last_message;  // what last went wrong, as the summary gives it
     std::vector<TransferMark> ran;  // its transfers that ended
@@ -165,6 +171,57 @@ private:
     Clock::time_point drawn_at_{};
 };
 
+// The lines of the members whose port is open, each in the kernel's wait set
+// from its first turn until its transfer ends, so that a wake costs what is
+// ready and not the whole fleet. A port still opening (a network port's
+// connect, which may change its descriptor) is polled on its own.
+class Waits {
+public:
+    Waits() : fd_(::epoll_create1(EPOLL_CLOEXEC)) {}
+    ~Waits()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Waits(const Waits&) = delete;
+    Waits& operator=(const Waits&) = delete;
+
+    int fd() const { return fd_; }
+
+    // Whether m's line is in the set after its transfer's request for this
+    // turn (m.line).
+    bool watch(Member& m, std::uint32_t index)
+    {
+        bool wanted = fd_ >= 0 && m.polled && m.line.fd >= 0 && m.transfer->opened();
+        if (!wanted) {
+            forget(m);
+            return false;
+        }
+        if (m.watched_fd == m.line.fd && m.watched_events == m.line.events) return true;
+        epoll_event ev{};
+        ev.events = static_cast<std::uint32_t>(m.line.events);
+        ev.data.u32 = index;
+        bool changed = m.watched_fd == m.line.fd ? ::epoll_ctl(fd_, EPOLL_CTL_MOD, m.line.fd, &ev) == 0 : false;
+        if (!changed) {
+            forget(m);
+            if (::epoll_ctl(fd_, EPOLL_CTL_ADD, m.line.fd, &ev) != 0) return false;  // polled on its own
+        }
+        m.watched_fd = m.line.fd;
+        m.watched_events = m.line.events;
+        return true;
+    }
+
+    // m's line out of the set, before its transfer closes it.
+    void forget(Member& m)
+    {
+        if (m.watched_fd >= 0) ::epoll_ctl(fd_, EPOLL_CTL_DEL, m.watched_fd, nullptr);
+        m.watched_fd = -1;
+        m.watched_events = 0;
+    }
+
+private:
+    int fd_;
+};
+
 // The job of m is over with status: the stage its radio reached.
 void job_over(Member& m, Display& display, int status, const std::string& done_text)
 {
@@ -190,8 +247,9 @@ void next_transfer(Member& m, Display& display, const std::string& done_text)
 }
 
 // The transfer of m has ended: it finishes, and the job goes on.
-void transfer_ended(Member& m, Display& display, const std::string& done_text)
+void transfer_ended(Member& m, Display& display, Waits& waits, const std::string& done_text)
 {
+    waits.forget(m);
     m.transfer->finish();
     // A port that never came open started nothing, as one that failed at once.
     if (m.transfer->opened()) m.ran.push_back(mark_of(*m.transfer));
@@ -268,27 +326,53 @@ int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const 
     display.draw(true);
     for (Member& m : members) next_transfer(m, display, done_text);
 
+    Waits waits;
     std::vector<pollfd> fds;
+    std::vector<std::size_t> own;  // the members of fds, after the wait set's entry
+    std::vector<epoll_event> ready(members.size() + 1);
     for (;;) {
-        // Each transfer's request goes out and says how long it may wait.
-        fds.clear();
-        int timeout = -1;
-        for (Member& m : members) {
-            m.polled = false;
-            while (m.transfer) {
-                pollfd line{};
-                int wait = -1;
-                if (m.transfer->before_poll(line, wait)) {
-                    if (wait >= 0 && (timeout < 0 || wait < timeout)) timeout = wait;
-                    fds.push_back(line);
-                    m.polled = true;
-                    break;
+        // Each transfer that took a turn sends its request and says what it
+        // waits on and how long it may wait; the others wait on as before.
+        auto now = Clock::now();
+        bool any = false;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            Member& m = members[i];
+            if (m.turn_due) {
+                m.turn_due = false;
+                m.polled = false;
+                while (m.transfer) {
+                    int wait = -1;
+                    if (m.transfer->before_poll(m.line, wait)) {
+                        m.due = wait >= 0 ? now + std::chrono::milliseconds(wait) : Clock::time_point::max();
+                        m.polled = true;
+                        break;
+                    }
+                    transfer_ended(m, display, waits, done_text);
                 }
-                transfer_ended(m, display, done_text);
+                waits.watch(m, static_cast<std::uint32_t>(i));
+            }
+            any = any || m.polled;
+        }
+        if (!any) break;
+        fds.clear();
+        own.clear();
+        fds.push_back({waits.fd(), POLLIN, 0});
+        Clock::time_point first_due = Clock::time_point::max();
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            Member& m = members[i];
+            if (!m.polled) continue;
+            first_due = std::min(first_due, m.due);
+            if (m.line.fd >= 0 && m.watched_fd < 0) {
+                fds.push_back(m.line);
+                own.push_back(i);
             }
         }
-        if (std::none_of(members.begin(), members.end(), [](const Member& m) { return m.polled; })) break;
         fds.push_back({guard.fd(), POLLIN, 0});
+        int timeout = -1;
+        if (first_due != Clock::time_point::max()) {
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(first_due - now).count();
+            timeout = static_cast<int>(std::clamp<decltype(left)>(left, 0, 24 * 3600 * 1000));
+        }
         auto draw_wait = display.draw(false);
         if (draw_wait != Clock::duration::max()) {
             int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(draw_wait).count()) + 1;
@@ -300,18 +384,33 @@ int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const 
             for (Member& m : members)
                 if (m.polled) {
                     m.transfer->abort(reason);
-                    transfer_ended(m, display, done_text);
+                    transfer_ended(m, display, waits, done_text);
+                    m.turn_due = true;
                 }
             continue;
         }
         bool stop_ready = r > 0 && (fds.back().revents & (POLLIN | POLLHUP | POLLERR));
-        std::size_t k = 0;
+        // What each line heard: the wait set's ready lines, and those polled
+        // on their own.
+        if (r > 0 && (fds.front().revents & POLLIN)) {
+            int n = ::epoll_wait(waits.fd(), ready.data(), static_cast<int>(ready.size()), 0);
+            for (int k = 0; k < n; ++k) {
+                Member& m = members[ready[static_cast<std::size_t>(k)].data.u32];
+                m.line.revents = static_cast<short>(ready[static_cast<std::size_t>(k)].events);
+            }
+        }
+        for (std::size_t k = 0; k < own.size(); ++k) members[own[k]].line.revents = r > 0 ? fds[k + 1].revents : 0;
+        // A transfer takes its turn when its line was heard, its time came,
+        // the stop was asked for, or it has no line to wait on.
+        now = Clock::now();
         for (Member& m : members) {
             if (!m.polled) continue;
-            short revents = r > 0 ? fds[k].revents : 0;
-            ++k;
+            short revents = m.line.revents;
+            m.line.revents = 0;
+            if (!revents && !stop_ready && m.line.fd >= 0 && now < m.due) continue;
+            m.turn_due = true;
             if (m.transfer->after_poll(revents, stop_ready) != cloning::Step::GOING)
-                transfer_ended(m, display, done_text);
+                transfer_ended(m, display, waits, done_text);
         }
     }
     display.summary(done_text);
