@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
+#include <queue>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -330,47 +332,60 @@ int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const 
     std::vector<pollfd> fds;
     std::vector<std::size_t> own;  // the members of fds, after the wait set's entry
     std::vector<epoll_event> ready(members.size() + 1);
+    // The members that take a turn, and the times the others want one
+    // (earliest first; an entry whose member has since taken a turn is
+    // passed over).
+    std::vector<std::size_t> turn(members.size());
+    for (std::size_t i = 0; i < members.size(); ++i) turn[i] = i;
+    using Due = std::pair<Clock::time_point, std::size_t>;
+    std::priority_queue<Due, std::vector<Due>, std::greater<Due>> dues;
+    std::size_t waiting = 0;   // the members whose transfer waits
+    std::size_t lineless = 0;  // of them, those without a line to wait on
     for (;;) {
         // Each transfer that took a turn sends its request and says what it
         // waits on and how long it may wait; the others wait on as before.
         auto now = Clock::now();
-        bool any = false;
-        for (std::size_t i = 0; i < members.size(); ++i) {
+        for (std::size_t i : turn) {
             Member& m = members[i];
-            if (m.turn_due) {
-                m.turn_due = false;
-                m.polled = false;
-                while (m.transfer) {
-                    int wait = -1;
-                    if (m.transfer->before_poll(m.line, wait)) {
-                        m.due = wait >= 0 ? now + std::chrono::milliseconds(wait) : Clock::time_point::max();
-                        m.polled = true;
-                        break;
+            if (!m.turn_due) continue;
+            m.turn_due = false;
+            waiting -= m.polled;
+            lineless -= m.polled && m.line.fd < 0;
+            m.polled = false;
+            m.due = Clock::time_point::max();
+            while (m.transfer) {
+                int wait = -1;
+                if (m.transfer->before_poll(m.line, wait)) {
+                    m.polled = true;
+                    if (wait >= 0) {
+                        m.due = now + std::chrono::milliseconds(wait);
+                        dues.push({m.due, i});
                     }
-                    transfer_ended(m, display, waits, done_text);
+                    break;
                 }
-                waits.watch(m, static_cast<std::uint32_t>(i));
+                transfer_ended(m, display, waits, done_text);
             }
-            any = any || m.polled;
+            waiting += m.polled;
+            lineless += m.polled && m.line.fd < 0;
+            waits.watch(m, static_cast<std::uint32_t>(i));
         }
-        if (!any) break;
+        if (waiting == 0) break;
         fds.clear();
         own.clear();
         fds.push_back({waits.fd(), POLLIN, 0});
-        Clock::time_point first_due = Clock::time_point::max();
         for (std::size_t i = 0; i < members.size(); ++i) {
             Member& m = members[i];
-            if (!m.polled) continue;
-            first_due = std::min(first_due, m.due);
-            if (m.line.fd >= 0 && m.watched_fd < 0) {
+            if (m.polled && m.line.fd >= 0 && m.watched_fd < 0) {
                 fds.push_back(m.line);
                 own.push_back(i);
             }
         }
         fds.push_back({guard.fd(), POLLIN, 0});
+        auto stale = [&members](const Due& d) { return !members[d.second].polled || members[d.second].due != d.first; };
+        while (!dues.empty() && stale(dues.top())) dues.pop();
         int timeout = -1;
-        if (first_due != Clock::time_point::max()) {
-            auto left = std::chrono::ceil<std::chrono::milliseconds>(first_due - now).count();
+        if (!dues.empty()) {
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(dues.top().first - now).count();
             timeout = static_cast<int>(std::clamp<decltype(left)>(left, 0, 24 * 3600 * 1000));
         }
         auto draw_wait = display.draw(false);
@@ -379,38 +394,55 @@ int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const 
             if (timeout < 0 || ms < timeout) timeout = ms;
         }
         int r = ::poll(fds.data(), fds.size(), timeout);
+        turn.clear();
         if (r < 0 && errno != EINTR) {
             std::string reason = std::string("poll: ") + std::strerror(errno);
-            for (Member& m : members)
-                if (m.polled) {
-                    m.transfer->abort(reason);
-                    transfer_ended(m, display, waits, done_text);
-                    m.turn_due = true;
-                }
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                Member& m = members[i];
+                if (!m.polled) continue;
+                m.transfer->abort(reason);
+                transfer_ended(m, display, waits, done_text);
+                m.turn_due = true;
+                turn.push_back(i);
+            }
             continue;
         }
         bool stop_ready = r > 0 && (fds.back().revents & (POLLIN | POLLHUP | POLLERR));
-        // What each line heard: the wait set's ready lines, and those polled
-        // on their own.
+        // A transfer takes its turn when its line was heard, its time came,
+        // the stop was asked for, or it has no line to wait on.
+        auto take = [&](std::size_t i) {
+            Member& m = members[i];
+            if (!m.polled || m.turn_due) return;
+            short revents = m.line.revents;
+            m.line.revents = 0;
+            m.turn_due = true;
+            turn.push_back(i);
+            if (m.transfer->after_poll(revents, stop_ready) != cloning::Step::GOING)
+                transfer_ended(m, display, waits, done_text);
+        };
         if (r > 0 && (fds.front().revents & POLLIN)) {
             int n = ::epoll_wait(waits.fd(), ready.data(), static_cast<int>(ready.size()), 0);
             for (int k = 0; k < n; ++k) {
-                Member& m = members[ready[static_cast<std::size_t>(k)].data.u32];
-                m.line.revents = static_cast<short>(ready[static_cast<std::size_t>(k)].events);
+                const epoll_event& ev = ready[static_cast<std::size_t>(k)];
+                members[ev.data.u32].line.revents = static_cast<short>(ev.events);
             }
+            for (int k = 0; k < n; ++k) take(ready[static_cast<std::size_t>(k)].data.u32);
         }
-        for (std::size_t k = 0; k < own.size(); ++k) members[own[k]].line.revents = r > 0 ? fds[k + 1].revents : 0;
-        // A transfer takes its turn when its line was heard, its time came,
-        // the stop was asked for, or it has no line to wait on.
+        for (std::size_t k = 0; k < own.size(); ++k) {
+            members[own[k]].line.revents = r > 0 ? fds[k + 1].revents : 0;
+            if (members[own[k]].line.revents) take(own[k]);
+        }
         now = Clock::now();
-        for (Member& m : members) {
-            if (!m.polled) continue;
-            short revents = m.line.revents;
-            m.line.revents = 0;
-            if (!revents && !stop_ready && m.line.fd >= 0 && now < m.due) continue;
-            m.turn_due = true;
-            if (m.transfer->after_poll(revents, stop_ready) != cloning::Step::GOING)
-                transfer_ended(m, display, waits, done_text);
+        if (stop_ready || lineless > 0)
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                const Member& m = members[i];
+                if (stop_ready || (m.polled && m.line.fd < 0)) take(i);
+            }
+        while (!dues.empty() && dues.top().first <= now) {
+            std::size_t i = dues.top().second;
+            bool current = !stale(dues.top());
+            dues.pop();
+            if (current) take(i);
         }
     }
     display.summary(done_text);
