@@ -42,6 +42,7 @@ struct Member {
     Clock::time_point due = Clock::time_point::max();  // when its transfer wants a turn without its line
     int watched_fd = -1;                    // its line as the wait set holds it
     short watched_events = 0;
+    bool polled_alone = false;              // its line is polled on its own, not in the wait set
     std::string state = "starting";
     std::string last_message;  // what last went wrong, as the summary gives it
     std::vector<TransferMark> ran;  // its transfers that ended
@@ -341,6 +342,7 @@ int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const 
     std::priority_queue<Due, std::vector<Due>, std::greater<Due>> dues;
     std::size_t waiting = 0;   // the members whose transfer waits
     std::size_t lineless = 0;  // of them, those without a line to wait on
+    std::size_t alone = 0;     // of them, those whose line is polled on its own
     for (;;) {
         // Each transfer that took a turn sends its request and says what it
         // waits on and how long it may wait; the others wait on as before.
@@ -367,15 +369,17 @@ int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const 
             }
             waiting += m.polled;
             lineless += m.polled && m.line.fd < 0;
-            waits.watch(m, static_cast<std::uint32_t>(i));
+            alone -= m.polled_alone;
+            m.polled_alone = !waits.watch(m, static_cast<std::uint32_t>(i)) && m.polled && m.line.fd >= 0;
+            alone += m.polled_alone;
         }
         if (waiting == 0) break;
         fds.clear();
         own.clear();
         fds.push_back({waits.fd(), POLLIN, 0});
-        for (std::size_t i = 0; i < members.size(); ++i) {
+        for (std::size_t i = 0; alone > 0 && i < members.size(); ++i) {
             Member& m = members[i];
-            if (m.polled && m.line.fd >= 0 && m.watched_fd < 0) {
+            if (m.polled_alone) {
                 fds.push_back(m.line);
                 own.push_back(i);
             }
