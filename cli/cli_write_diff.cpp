@@ -97,7 +97,8 @@ public:
 private:
     static cloning::ChangesPlan plan(const WriteChoice& how, const channel::Document& doc, const JobPort& port)
     {
-        cloning::ChangesPlan p{how.diff, how.keep_settings, how.verify, {}, port.backup_label, port.backups_kept};
+        cloning::ChangesPlan p{how.diff, how.keep_settings, how.verify, {},
+                               port.backup_label, port.backups_kept, port.write_dumps};
         if (!how.diff) p.pages = image::write_pages(image::build_write_image(doc), how.keep_settings);
         return p;
     }
@@ -199,7 +200,7 @@ private:
     }
 
     WriteChoice how_;
-    channel::Document doc_;
+    const channel::Document& doc_;  // the caller's, the same for every port of a fleet
     std::string source_;
     JobPort port_;
     int timeout_s_;
@@ -292,6 +293,7 @@ int write_changes(const WriteChoice& how, const channel::Document& doc, const st
     const std::vector<serial::SerialDevice> known = serial::find_serial_devices();
     return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
         JobPort port = fleet_port(device, known, devices.size());
+        port.write_dumps = device == devices.front();
         RadioTalk talk = port_talk(port, source, false, how.yes, voice);
         return pages_job(how, doc, source, port, timeout_s, std::move(talk), guard, std::move(voice));
     }, done, how.json);

@@ -1,10 +1,13 @@
 #include "cli/fleet.h"
 
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
+#include <queue>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -33,7 +36,13 @@ struct Member {
     std::string shown;        // the device as the lines name it, control characters written out
     std::unique_ptr<PortJob> job;
     cloning::Transfer* transfer = nullptr;  // the job's transfer under way
-    bool polled = false;                    // its line is in this turn's poll
+    bool polled = false;                    // its transfer waits on its line (or its time)
+    bool turn_due = true;                   // its transfer takes a turn: its line or its time came
+    pollfd line{-1, 0, 0};                  // what its transfer waits on
+    Clock::time_point due = Clock::time_point::max();  // when its transfer wants a turn without its line
+    int watched_fd = -1;                    // its line as the wait set holds it
+    short watched_events = 0;
+    bool polled_alone = false;              // its line is polled on its own, not in the wait set
     std::string state = "starting";
     std::string last_message;  // what last went wrong, as the summary gives it
     std::vector<TransferMark> ran;  // its transfers that ended
@@ -165,6 +174,57 @@ private:
     Clock::time_point drawn_at_{};
 };
 
+// The lines of the members whose port is open, each in the kernel's wait set
+// from its first turn until its transfer ends, so that a wake costs what is
+// ready and not the whole fleet. A port still opening (a network port's
+// connect, which may change its descriptor) is polled on its own.
+class Waits {
+public:
+    Waits() : fd_(::epoll_create1(EPOLL_CLOEXEC)) {}
+    ~Waits()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Waits(const Waits&) = delete;
+    Waits& operator=(const Waits&) = delete;
+
+    int fd() const { return fd_; }
+
+    // Whether m's line is in the set after its transfer's request for this
+    // turn (m.line).
+    bool watch(Member& m, std::uint32_t index)
+    {
+        bool wanted = fd_ >= 0 && m.polled && m.line.fd >= 0 && m.transfer->opened();
+        if (!wanted) {
+            forget(m);
+            return false;
+        }
+        if (m.watched_fd == m.line.fd && m.watched_events == m.line.events) return true;
+        epoll_event ev{};
+        ev.events = static_cast<std::uint32_t>(m.line.events);
+        ev.data.u32 = index;
+        bool changed = m.watched_fd == m.line.fd ? ::epoll_ctl(fd_, EPOLL_CTL_MOD, m.line.fd, &ev) == 0 : false;
+        if (!changed) {
+            forget(m);
+            if (::epoll_ctl(fd_, EPOLL_CTL_ADD, m.line.fd, &ev) != 0) return false;  // polled on its own
+        }
+        m.watched_fd = m.line.fd;
+        m.watched_events = m.line.events;
+        return true;
+    }
+
+    // m's line out of the set, before its transfer closes it.
+    void forget(Member& m)
+    {
+        if (m.watched_fd >= 0) ::epoll_ctl(fd_, EPOLL_CTL_DEL, m.watched_fd, nullptr);
+        m.watched_fd = -1;
+        m.watched_events = 0;
+    }
+
+private:
+    int fd_;
+};
+
 // The job of m is over with status: the stage its radio reached.
 void job_over(Member& m, Display& display, int status, const std::string& done_text)
 {
@@ -190,8 +250,9 @@ void next_transfer(Member& m, Display& display, const std::string& done_text)
 }
 
 // The transfer of m has ended: it finishes, and the job goes on.
-void transfer_ended(Member& m, Display& display, const std::string& done_text)
+void transfer_ended(Member& m, Display& display, Waits& waits, const std::string& done_text)
 {
+    waits.forget(m);
     m.transfer->finish();
     // A port that never came open started nothing, as one that failed at once.
     if (m.transfer->opened()) m.ran.push_back(mark_of(*m.transfer));
@@ -268,50 +329,124 @@ int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const 
     display.draw(true);
     for (Member& m : members) next_transfer(m, display, done_text);
 
+    Waits waits;
     std::vector<pollfd> fds;
+    std::vector<std::size_t> own;  // the members of fds, after the wait set's entry
+    std::vector<epoll_event> ready(members.size() + 1);
+    // The members that take a turn, and the times the others want one
+    // (earliest first; an entry whose member has since taken a turn is
+    // passed over).
+    std::vector<std::size_t> turn(members.size());
+    for (std::size_t i = 0; i < members.size(); ++i) turn[i] = i;
+    using Due = std::pair<Clock::time_point, std::size_t>;
+    std::priority_queue<Due, std::vector<Due>, std::greater<Due>> dues;
+    std::size_t waiting = 0;   // the members whose transfer waits
+    std::size_t lineless = 0;  // of them, those without a line to wait on
+    std::size_t alone = 0;     // of them, those whose line is polled on its own
     for (;;) {
-        // Each transfer's request goes out and says how long it may wait.
-        fds.clear();
-        int timeout = -1;
-        for (Member& m : members) {
+        // Each transfer that took a turn sends its request and says what it
+        // waits on and how long it may wait; the others wait on as before.
+        auto now = Clock::now();
+        for (std::size_t i : turn) {
+            Member& m = members[i];
+            if (!m.turn_due) continue;
+            m.turn_due = false;
+            waiting -= m.polled;
+            lineless -= m.polled && m.line.fd < 0;
             m.polled = false;
+            m.due = Clock::time_point::max();
             while (m.transfer) {
-                pollfd line{};
                 int wait = -1;
-                if (m.transfer->before_poll(line, wait)) {
-                    if (wait >= 0 && (timeout < 0 || wait < timeout)) timeout = wait;
-                    fds.push_back(line);
+                if (m.transfer->before_poll(m.line, wait)) {
                     m.polled = true;
+                    if (wait >= 0) {
+                        m.due = now + std::chrono::milliseconds(wait);
+                        dues.push({m.due, i});
+                    }
                     break;
                 }
-                transfer_ended(m, display, done_text);
+                transfer_ended(m, display, waits, done_text);
+            }
+            waiting += m.polled;
+            lineless += m.polled && m.line.fd < 0;
+            alone -= m.polled_alone;
+            m.polled_alone = !waits.watch(m, static_cast<std::uint32_t>(i)) && m.polled && m.line.fd >= 0;
+            alone += m.polled_alone;
+        }
+        if (waiting == 0) break;
+        fds.clear();
+        own.clear();
+        fds.push_back({waits.fd(), POLLIN, 0});
+        for (std::size_t i = 0; alone > 0 && i < members.size(); ++i) {
+            Member& m = members[i];
+            if (m.polled_alone) {
+                fds.push_back(m.line);
+                own.push_back(i);
             }
         }
-        if (std::none_of(members.begin(), members.end(), [](const Member& m) { return m.polled; })) break;
         fds.push_back({guard.fd(), POLLIN, 0});
+        auto stale = [&members](const Due& d) { return !members[d.second].polled || members[d.second].due != d.first; };
+        while (!dues.empty() && stale(dues.top())) dues.pop();
+        int timeout = -1;
+        if (!dues.empty()) {
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(dues.top().first - now).count();
+            timeout = static_cast<int>(std::clamp<decltype(left)>(left, 0, 24 * 3600 * 1000));
+        }
         auto draw_wait = display.draw(false);
         if (draw_wait != Clock::duration::max()) {
             int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(draw_wait).count()) + 1;
             if (timeout < 0 || ms < timeout) timeout = ms;
         }
         int r = ::poll(fds.data(), fds.size(), timeout);
+        turn.clear();
         if (r < 0 && errno != EINTR) {
             std::string reason = std::string("poll: ") + std::strerror(errno);
-            for (Member& m : members)
-                if (m.polled) {
-                    m.transfer->abort(reason);
-                    transfer_ended(m, display, done_text);
-                }
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                Member& m = members[i];
+                if (!m.polled) continue;
+                m.transfer->abort(reason);
+                transfer_ended(m, display, waits, done_text);
+                m.turn_due = true;
+                turn.push_back(i);
+            }
             continue;
         }
         bool stop_ready = r > 0 && (fds.back().revents & (POLLIN | POLLHUP | POLLERR));
-        std::size_t k = 0;
-        for (Member& m : members) {
-            if (!m.polled) continue;
-            short revents = r > 0 ? fds[k].revents : 0;
-            ++k;
+        // A transfer takes its turn when its line was heard, its time came,
+        // the stop was asked for, or it has no line to wait on.
+        auto take = [&](std::size_t i) {
+            Member& m = members[i];
+            if (!m.polled || m.turn_due) return;
+            short revents = m.line.revents;
+            m.line.revents = 0;
+            m.turn_due = true;
+            turn.push_back(i);
             if (m.transfer->after_poll(revents, stop_ready) != cloning::Step::GOING)
-                transfer_ended(m, display, done_text);
+                transfer_ended(m, display, waits, done_text);
+        };
+        if (r > 0 && (fds.front().revents & POLLIN)) {
+            int n = ::epoll_wait(waits.fd(), ready.data(), static_cast<int>(ready.size()), 0);
+            for (int k = 0; k < n; ++k) {
+                const epoll_event& ev = ready[static_cast<std::size_t>(k)];
+                members[ev.data.u32].line.revents = static_cast<short>(ev.events);
+            }
+            for (int k = 0; k < n; ++k) take(ready[static_cast<std::size_t>(k)].data.u32);
+        }
+        for (std::size_t k = 0; k < own.size(); ++k) {
+            members[own[k]].line.revents = r > 0 ? fds[k + 1].revents : 0;
+            if (members[own[k]].line.revents) take(own[k]);
+        }
+        now = Clock::now();
+        if (stop_ready || lineless > 0)
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                const Member& m = members[i];
+                if (stop_ready || (m.polled && m.line.fd < 0)) take(i);
+            }
+        while (!dues.empty() && dues.top().first <= now) {
+            std::size_t i = dues.top().second;
+            bool current = !stale(dues.top());
+            dues.pop();
+            if (current) take(i);
         }
     }
     display.summary(done_text);

@@ -44,6 +44,7 @@ Transfer& WriteChanges::fresh(ChangesPhase phase, const Pages& pages)
     Transfer& t = transfer_.emplace(fe_.transfer_frontend(phase, pages), device_, port_);
     t.set_backup_label(plan_.backup_label);
     t.set_backups_kept(plan_.backups_kept);
+    t.set_write_dumps(plan_.write_dumps);
     return t;
 }
 

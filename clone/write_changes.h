@@ -74,6 +74,7 @@ struct ChangesPlan {
     Pages pages;              // without a read first: the pages to write
     std::string backup_label;
     std::size_t backups_kept = program::BACKUPS_KEPT;  // see Transfer::set_backups_kept
+    bool write_dumps = true;  // see Transfer::set_write_dumps
 };
 
 // Where the job shows what it does and asks what it needs.
@@ -105,7 +106,9 @@ public:
 class WriteChanges {
 public:
     // The job of writing doc into the radio on device through port
-    // (nullptr: the device's own serial port), as plan says, shown by fe.
+    // (nullptr: the device's own serial port), as plan says, shown by fe;
+    // doc is the caller's and stays while the job runs (a fleet's jobs all
+    // share the one).
     WriteChanges(ChangesFrontend& fe, const channel::Document& doc, std::string device, serial::Port* port,
                  ChangesPlan plan);
     WriteChanges(const WriteChanges&) = delete;
@@ -140,7 +143,7 @@ private:
     Pages wrong_pages();
 
     ChangesFrontend& fe_;
-    channel::Document doc_;
+    const channel::Document& doc_;
     image::Image img_;                 // the write image
     std::string device_;
     serial::Port* port_;
