@@ -9,8 +9,6 @@
 
 namespace program {
 
-std::string program_dir = "./";
-
 static std::string with_slash(std::string s)
 {
     if (s.empty()) return s;
@@ -47,12 +45,6 @@ std::string config_dir(bool& made_on_write)
     if (const char* h = std::getenv("HOME"); h && *h) return with_slash(h) + ".config/eep/";
     made_on_write = false;
     return program_dir;
-}
-
-std::string config_dir()
-{
-    bool made_on_write;
-    return config_dir(made_on_write);
 }
 
 // dir with "name/.." steps taken out ("/usr/bin/../share/" is "/usr/share/").
@@ -108,12 +100,6 @@ std::string state_dir(std::string& reason)
         return {};
     }
     return dir + "/";
-}
-
-std::string state_dir()
-{
-    std::string reason;
-    return state_dir(reason);
 }
 
 std::string dump_dir()

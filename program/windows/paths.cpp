@@ -9,8 +9,6 @@
 
 namespace program {
 
-std::string program_dir = "./";
-
 static std::string with_slash(std::string s)
 {
     if (s.empty()) return s;
@@ -50,12 +48,6 @@ std::string config_dir(bool& made_on_write)
         return with_slash(roaming) + "eep\\";
     }
     return program_dir;
-}
-
-std::string config_dir()
-{
-    bool made_on_write;
-    return config_dir(made_on_write);
 }
 
 std::string find_help_file(std::string_view name, std::string& looked)
@@ -99,12 +91,6 @@ std::string state_dir(std::string& reason)
         return {};
     }
     return dir + "\\";
-}
-
-std::string state_dir()
-{
-    std::string reason;
-    return state_dir(reason);
 }
 
 std::string dump_dir()
