@@ -1,34 +1,23 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows side (cmake/mingw-w64.cmake) and runs its unit
-# tests under wine in a throw-away prefix, which goes with its wine server
+# Cross-builds the Windows side (cmake/mingw-w64.cmake), runs its unit tests
+# under wine in a throw-away prefix, then the Windows programs end to end
+# (tests/windows/e2e.sh) in the same prefix, which goes with its wine server
 # at the end. Each wait has a time-out and says which one ran out.
-#   tests/windows/cross.sh [BUILD_DIR]     (build-windows by default)
+#   tests/windows/cross.sh [BUILD_DIR [LINUX_BUILD_DIR]]
+# (build-windows and build by default; the Linux build gives eep-sim.)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
 dir=${1:-$root/build-windows}
+linux=${2:-$root/build}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S "$root" -B "$dir" --toolchain "$root/cmake/mingw-w64.cmake" >/dev/null
 cmake --build "$dir" -j "$jobs"
 
-command -v wine >/dev/null || { echo "windows: wine is not installed, so the Windows tests cannot run" >&2; exit 1; }
-prefix=$(mktemp -d "${TMPDIR:-/tmp}/eep-wine-XXXXXX")
-# No questions about wine's .NET and HTML parts, none of its own messages.
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-cleanup() {
-  timeout 30 wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$prefix"
-}
-trap cleanup EXIT
-
-# The prefix is ready once wineboot has made it and its server has ended.
-if ! timeout 120 wineboot -i >"$prefix.log" 2>&1 || ! timeout 60 wineserver -w; then
-  echo "windows: wine did not make its prefix within its time ($prefix); what it said:" >&2
-  cat "$prefix.log" >&2
-  rm -f "$prefix.log"
-  exit 1
-fi
-rm -f "$prefix.log"
+source "$here/lib/prefix.bash"
+trap remove_prefix EXIT
+make_prefix || exit 1
 
 status=0
 timeout 300 wine "$dir/eep_windows_tests.exe" --gtest_brief=1 || status=$?
@@ -37,4 +26,8 @@ if [ $status -eq 124 ]; then
 elif [ $status -ne 0 ]; then
   echo "windows: the unit tests under wine failed (exit status $status)" >&2
 fi
+
+e2e=0
+EEP_E2E_PREFIX=$WINEPREFIX "$here/e2e.sh" "$dir" "$linux" || e2e=$?
+[ $status -ne 0 ] || status=$e2e
 exit $status
