@@ -40,9 +40,13 @@ trap 'e2e_cleanup; remove_prefix' EXIT
 started=$SECONDS
 ok() { echo "windows e2e: $case_name: ok"; }
 
-# The Linux eep, with every file of its own in the scratch folder.
-linux_eep() { EEP_HOME=$work/linux EEP_DUMP_DIR=$work/linux XDG_STATE_HOME=$work/linux "$linux/eep" "$@"; }
+# The Linux eep, with every file of its own in the scratch folder; a read
+# of a radio that falls silent ends.
+linux_eep() {
+  EEP_HOME=$work/linux EEP_DUMP_DIR=$work/linux XDG_STATE_HOME=$work/linux timeout 60 "$linux/eep" "$@"
+}
 mkdir -p "$work/linux" "$work/head" "$work/screen"
+cd "$work"
 
 # Radio A on COM5 for the commands without the screen (and, later, COM2's
 # device); radio B on COM1 for the full screen. Both start with the demo
@@ -75,7 +79,7 @@ case_name="eep.exe read through COM5"
 cd "$work/head"
 run_wine 90 "wine eep.exe read --port COM5" "$exe" read --timeout 20 --port COM5 A.EEP 2>"$work/read.err"
 [ $ran -eq 0 ] || fail "exit status $ran; it said: $(cat "$work/read.err")"
-linux_eep read --port "$work/a.tty" "$work/linux/A.EEP" 2>"$work/linux/read.err" ||
+linux_eep read --timeout 20 --port "$work/a.tty" "$work/linux/A.EEP" 2>"$work/linux/read.err" ||
   fail "the Linux eep could not read radio A: $(cat "$work/linux/read.err")"
 cmp -s A.EEP "$work/linux/A.EEP" ||
   fail "A.EEP differs from the Linux eep's read of the same radio: $(cmp A.EEP "$work/linux/A.EEP" 2>&1)"
@@ -97,7 +101,7 @@ run_wine 90 "wine eep.exe write --verify --port COM5" "$exe" write --verify --ti
 [ $ran -eq 0 ] || fail "exit status $ran; it said: $(cat "$work/write.err")"
 grep -qF "Verified: every page written reads back the same" "$work/write.err" ||
   fail "no verification; it said: $(cat "$work/write.err")"
-linux_eep read --port "$work/a.tty" --image "$work/linux/after.img" "$work/linux/after.EEP" 2>"$work/linux/read.err" ||
+linux_eep read --timeout 20 --port "$work/a.tty" --image "$work/linux/after.img" "$work/linux/after.EEP" 2>"$work/linux/read.err" ||
   fail "the Linux eep could not read radio A back: $(cat "$work/linux/read.err")"
 cmp -s B.EEP "$work/linux/after.EEP" ||
   fail "the radio holds other than B.EEP: $(diff <(tr -d '\r' <B.EEP) <(tr -d '\r' <"$work/linux/after.EEP") | head -10)"
@@ -129,6 +133,12 @@ line() { sed -n "$1p" <<<"$shown"; }
 [[ "$(line 25)" == " F1 Help  F2 Save  F3 Open  Del Blank Channel  ◄─┘ Edit  Alt-X Exit  F10 Menu"* ]] ||
   fail "key hints: $(line 25)"
 [ "$(wc -l <<<"$shown")" -eq 25 ] || fail "the pane shows $(wc -l <<<"$shown") lines"
+
+# The help, from its files beside eep.exe, and Esc out of it.
+t send-keys -t "$pane" F1
+wait_screen "Table of Contents"
+t send-keys -t "$pane" Escape
+wait_screen " F1 Help  F2 Save"
 
 # A read through the Radio menu (its Alt key as the terminal sends it, Esc
 # and the letter): the radio's channels in the list.
@@ -174,6 +184,34 @@ wait_screen "Thank-you for using Talvir products!"
 wait_screen "exit=0"
 no_eep() { [ -z "$(prefix_programs eep.exe)" ]; }
 within 10 "eep.exe gone after Alt-X" no_eep
+ok
+
+# The zip: the programs, the help files beside them, the README and the
+# licence; its eep.exe runs from the folder it is unpacked into.
+case_name="the zip (cpack -G ZIP)"
+version=$(cat "$work/version.linux")
+version=${version#eep }
+(cd "$win" && timeout 120 cpack -G ZIP -B "$work/zip" >"$work/cpack.log" 2>&1) || fail "cpack: $(tail -20 "$work/cpack.log")"
+zip=$work/zip/eep-$version-win64.zip
+[ -f "$zip" ] || fail "no $(basename "$zip"); cpack made: $(cd "$work/zip" && ls)"
+python3 - "$zip" "$work/unzipped" >"$work/zip.members" <<'PY' || fail "the zip does not unpack: $(cat "$work/zip.members")"
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as z:
+    z.extractall(sys.argv[2])
+    for name in z.namelist():
+        print(name)
+PY
+member() { grep -E "(^|/)$1\$" "$work/zip.members" | head -1; }
+for name in 'eep\.exe' 'eep-sim\.exe' 'TALVIR\.R70' 'HYPE\.R70' 'README[^/]*' 'LICEN[CS]E[^/]*'; do
+  [ -n "$(member "$name")" ] || fail "no ${name//\\/} in the zip; it holds: $(tr '\n' ' ' <"$work/zip.members")"
+done
+in_zip=$(dirname "$(member 'eep\.exe')")
+for name in 'eep-sim\.exe' 'TALVIR\.R70' 'HYPE\.R70'; do
+  [ "$(dirname "$(member "$name")")" = "$in_zip" ] || fail "${name//\\/} is not beside eep.exe in the zip"
+done
+run_wine 60 "the zip's eep.exe --version" "$work/unzipped/$in_zip/eep.exe" --version >"$work/zip.version" 2>&1
+[ $ran -eq 0 ] || fail "the zip's eep.exe --version: exit status $ran; it said: $(cat "$work/zip.version")"
+sed 's/\r$//' "$work/zip.version" | cmp -s - "$work/version.linux" || fail "the zip's eep.exe printed: $(cat "$work/zip.version")"
 ok
 
 echo "windows e2e: every case ok in $((SECONDS - started)) s"
