@@ -27,7 +27,9 @@ elif [ $status -ne 0 ]; then
   echo "windows: the unit tests under wine failed (exit status $status)" >&2
 fi
 
+# Each of its waits has a time-out of its own; this one is for all of them.
 e2e=0
-EEP_E2E_PREFIX=$WINEPREFIX "$here/e2e.sh" "$dir" "$linux" || e2e=$?
+EEP_E2E_PREFIX=$WINEPREFIX timeout 300 "$here/e2e.sh" "$dir" "$linux" || e2e=$?
+[ $e2e -ne 124 ] || echo "windows: the end-to-end tests under wine did not end within 300 s" >&2
 [ $status -ne 0 ] || status=$e2e
 exit $status

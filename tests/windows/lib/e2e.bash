@@ -11,6 +11,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/eep-wine-e2e-XXXXXX")
 sock="eep-wine-e2e-$$-$RANDOM"
 pane=wine
 case_name="start"
+sock_path=
 declare -A sims=()
 
 t() { tmux -L "$sock" "$@"; }
@@ -27,6 +28,7 @@ e2e_cleanup() {
   local name
   for name in "${!sims[@]}"; do stop_sim "$name"; done
   t kill-server 2>/dev/null || true
+  [ -z "$sock_path" ] || rm -f "$sock_path"
   timeout 30 wineserver -k >/dev/null 2>&1 || true
   rm -rf "$work"
 }
@@ -38,6 +40,7 @@ trap 'exit 129' HUP
 # A session that lives as long as the script, so the tmux server never
 # exits between one pane and the next.
 t new-session -d -s keeper -x 80 -y 25 "sleep 100000"
+sock_path=$(t display-message -p '#{socket_path}')
 
 # The pane's screen as text (empty when there is no pane).
 screen() { t capture-pane -p -t "$pane" 2>/dev/null || true; }
