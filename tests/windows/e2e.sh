@@ -43,7 +43,8 @@ ok() { echo "windows e2e: $case_name: ok"; }
 # The Linux eep, with every file of its own in the scratch folder; a read
 # of a radio that falls silent ends.
 linux_eep() {
-  EEP_HOME=$work/linux EEP_DUMP_DIR=$work/linux XDG_STATE_HOME=$work/linux timeout 60 "$linux/eep" "$@"
+  bounded 60 "the Linux eep $1" env EEP_HOME="$work/linux" EEP_DUMP_DIR="$work/linux" XDG_STATE_HOME="$work/linux" \
+    "$linux/eep" "$@"
 }
 mkdir -p "$work/linux" "$work/head" "$work/screen"
 cd "$work"
@@ -63,9 +64,10 @@ case_name="eep.exe --version"
 run_wine 60 "wine eep.exe --version" "$exe" --version >"$work/version.out" 2>"$work/version.err"
 [ $ran -eq 0 ] || fail "exit status $ran; it said: $(cat "$work/version.err")"
 linux_eep --version >"$work/version.linux"
+[ $ran -eq 0 ] || fail "the Linux eep --version: exit status $ran"
 # A Windows program may end its line with CR LF; nothing else may differ.
 sed 's/\r$//' "$work/version.out" | cmp -s - "$work/version.linux" ||
-  fail "printed $(od -c "$work/version.out" | head -3), the Linux eep $(od -c "$work/version.linux" | head -3)"
+  fail "printed \"$(cat -v "$work/version.out")\", the Linux eep \"$(cat -v "$work/version.linux")\""
 grep -qxF "eep $(sed -n 's/^project(eep VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")" "$work/version.linux" ||
   fail "the Linux eep's version line is not the project's: $(cat "$work/version.linux")"
 ok
@@ -79,8 +81,8 @@ case_name="eep.exe read through COM5"
 cd "$work/head"
 run_wine 90 "wine eep.exe read --port COM5" "$exe" read --timeout 20 --port COM5 A.EEP 2>"$work/read.err"
 [ $ran -eq 0 ] || fail "exit status $ran; it said: $(cat "$work/read.err")"
-linux_eep read --timeout 20 --port "$work/a.tty" "$work/linux/A.EEP" 2>"$work/linux/read.err" ||
-  fail "the Linux eep could not read radio A: $(cat "$work/linux/read.err")"
+linux_eep read --timeout 20 --port "$work/a.tty" "$work/linux/A.EEP" 2>"$work/linux/read.err"
+[ $ran -eq 0 ] || fail "the Linux eep could not read radio A: $(cat "$work/linux/read.err")"
 cmp -s A.EEP "$work/linux/A.EEP" ||
   fail "A.EEP differs from the Linux eep's read of the same radio: $(cmp A.EEP "$work/linux/A.EEP" 2>&1)"
 # The image backup, in the Windows user's local application data.
@@ -101,8 +103,9 @@ run_wine 90 "wine eep.exe write --verify --port COM5" "$exe" write --verify --ti
 [ $ran -eq 0 ] || fail "exit status $ran; it said: $(cat "$work/write.err")"
 grep -qF "Verified: every page written reads back the same" "$work/write.err" ||
   fail "no verification; it said: $(cat "$work/write.err")"
-linux_eep read --timeout 20 --port "$work/a.tty" --image "$work/linux/after.img" "$work/linux/after.EEP" 2>"$work/linux/read.err" ||
-  fail "the Linux eep could not read radio A back: $(cat "$work/linux/read.err")"
+linux_eep read --timeout 20 --port "$work/a.tty" --image "$work/linux/after.img" "$work/linux/after.EEP" \
+  2>"$work/linux/read.err"
+[ $ran -eq 0 ] || fail "the Linux eep could not read radio A back: $(cat "$work/linux/read.err")"
 cmp -s B.EEP "$work/linux/after.EEP" ||
   fail "the radio holds other than B.EEP: $(diff <(tr -d '\r' <B.EEP) <(tr -d '\r' <"$work/linux/after.EEP") | head -10)"
 # The radio keeps what it holds in its own file as well.
@@ -191,7 +194,10 @@ ok
 case_name="the zip (cpack -G ZIP)"
 version=$(cat "$work/version.linux")
 version=${version#eep }
-(cd "$win" && timeout 120 cpack -G ZIP -B "$work/zip" >"$work/cpack.log" 2>&1) || fail "cpack: $(tail -20 "$work/cpack.log")"
+cd "$win"
+bounded 120 "cpack -G ZIP" cpack -G ZIP -B "$work/zip" >"$work/cpack.log" 2>&1
+cd "$work"
+[ $ran -eq 0 ] || fail "cpack: exit status $ran: $(tail -20 "$work/cpack.log")"
 zip=$work/zip/eep-$version-win64.zip
 [ -f "$zip" ] || fail "no $(basename "$zip"); cpack made: $(cd "$work/zip" && ls)"
 python3 - "$zip" "$work/unzipped" >"$work/zip.members" <<'PY' || fail "the zip does not unpack: $(cat "$work/zip.members")"

@@ -5,7 +5,7 @@
 # started here goes on every way out: the radios, the tmux server, the wine
 # server (and with it every program of the prefix), the scratch folder.
 #   linux=BUILD; source tests/windows/lib/e2e.bash
-#   (then: case_name, fail, within, run_wine, start_sim, stop_sim,
+#   (then: case_name, fail, within, bounded, run_wine, start_sim, stop_sim,
 #    point_com_ports, t, screen, wait_screen, prefix_programs, user_folder)
 work=$(mktemp -d "${TMPDIR:-/tmp}/eep-wine-e2e-XXXXXX")
 sock="eep-wine-e2e-$$-$RANDOM"
@@ -70,14 +70,20 @@ within() {
   done
 }
 
-# run_wine SECONDS WHAT COMMAND...: a wine program, its standard input
-# empty; its exit status in $ran, failing only when it outlives SECONDS.
+# bounded SECONDS WHAT COMMAND...: COMMAND, its standard input empty; its
+# exit status in $ran, failing only when it outlives SECONDS.
 ran=0
-run_wine() {
+bounded() {
   local seconds=$1 what=$2; shift 2
   ran=0
-  timeout -k 5 "$seconds" wine "$@" </dev/null || ran=$?
+  timeout -k 5 "$seconds" "$@" </dev/null || ran=$?
   [ $ran -ne 124 ] && [ $ran -ne 137 ] || fail "$what did not end within $seconds s"
+}
+
+# run_wine SECONDS WHAT PROGRAM ARGUMENTS...: the same for a wine program.
+run_wine() {
+  local seconds=$1 what=$2; shift 2
+  bounded "$seconds" "$what" wine "$@"
 }
 
 # start_sim NAME OPTIONS...: the Linux eep-sim on a pseudo-terminal of its
