@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows side (cmake/mingw-w64.cmake), checks its ZIP
 # package (package.sh), and runs its unit tests and eep-sim.exe on a COM
-# port (tests/e2e/lib/sim_port.py) under wine in a throw-away prefix, which goes with its
-# wine server at the end. Each wait has a time-out and says which one ran
-# out.
+# port (tests/e2e/lib/sim_port.py) under wine in a throw-away prefix, which
+# goes with its wine server at the end. Each wait has a time-out and says
+# which one ran out.
 #   tests/windows/cross.sh [BUILD_DIR]     (build-windows by default)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)

@@ -45,6 +45,10 @@ class Linux:
     def path(self, path):
         return path
 
+    def let_go(self, fds):
+        for fd in fds:
+            os.close(fd)
+
     # (arguments, what it says): each ends at once with status 1.
     refusals = [
         (["--port", "/nonexistent/ttyX"], "eep-sim: cannot open /nonexistent/ttyX: No such file or directory"),
@@ -52,7 +56,7 @@ class Linux:
     ]
 
 
-class Windows:
+class Windows(Linux):
     command = ["wine", os.path.join(BUILD, "eep-sim.exe")]
 
     def port(self, slave):
@@ -64,6 +68,13 @@ class Windows:
 
     def path(self, path):
         return "Z:" + path.replace("/", "\\")  # the Z: drive is the Linux root
+
+    def let_go(self, fds):
+        # Wine's server holds the slave as its controlling terminal: the
+        # master's closing would hang it up (and have it dump its objects on
+        # the output). It ends a moment after its last program.
+        subprocess.run(["wineserver", "-w"], timeout=30)
+        Linux.let_go(self, fds)
 
     refusals = [
         ([], "eep-sim: on Windows eep-sim serves a COM port: give --port COMn"),
@@ -151,8 +162,7 @@ EXCHANGES = [
 ]
 
 
-def serve(work):
-    tool = Tool()
+def serve(work, tool):
     port = system.port(tool.slave)
     if SYSTEM == "linux":
         # What eep-sim finds on the device, and must put back at the end.
@@ -161,7 +171,7 @@ def serve(work):
         before[4] = before[5] = termios.B4800
         termios.tcsetattr(tool.slave, termios.TCSANOW, before)
         before = termios.tcgetattr(tool.slave)
-    image = os.path.join(work, "radio.img")
+    image = os.path.join(work, "radio-\u00fc.img")  # a name beyond ASCII reaches the file as it was given
     p = start(["--port", port, "--image", system.path(image)])
     try:
         name = first_line(p)
@@ -183,6 +193,8 @@ def serve(work):
         p.send_signal(signal.SIGINT)
         status, err = ended(p, "SIGINT")
         check(status == 0, f"after SIGINT the status is {status}, not 0; it said {err!r}")
+        if not check(os.path.exists(image), f"no image file {image}: {os.listdir(work)}"):
+            return
         with open(image, "rb") as f:
             memory = f.read()
         check(len(memory) == 2048 and memory[0] == 0xA5 and memory[0x7F8:] == bytes.fromhex("0123456789ABCDEF"),
@@ -194,8 +206,6 @@ def serve(work):
         if p.poll() is None:
             p.kill()
             p.wait()
-        os.close(tool.master)
-        os.close(tool.slave)
 
 
 def hang_up():
@@ -218,16 +228,18 @@ def hang_up():
 
 def main():
     work = tempfile.mkdtemp(prefix="eep-sim-port-")
+    tool = Tool()
     try:
-        serve(work)
+        serve(work, tool)
+        if SYSTEM == "linux":
+            hang_up()
+        for args, message in system.refusals:
+            status, err = ended(start(args), " ".join(args), 60)
+            check(status == 1 and err.startswith(message),
+                  f"eep-sim {' '.join(args)}: status {status}, said {err!r}; wanted {message!r}")
     finally:
+        system.let_go([tool.master, tool.slave])
         shutil.rmtree(work, ignore_errors=True)
-    if SYSTEM == "linux":
-        hang_up()
-    for args, message in system.refusals:
-        status, err = ended(start(args), " ".join(args), 60)
-        check(status == 1 and err.startswith(message),
-              f"eep-sim {' '.join(args)}: status {status}, said {err!r}; wanted {message!r}")
 
 
 main()
