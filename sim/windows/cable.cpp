@@ -1,11 +1,10 @@
 // The simulator's end of the cable on Windows: a COM port (--port COMn),
 // one end of a null-modem pair whose other end the tool opens, at 9600 8N2
 // without flow control. Reads are overlapped; a wait for bytes watches the
-// read's event and the stop event, which Ctrl-C, Ctrl-Break and closing
-// the console set.
+// read's event and the stop event, which Ctrl-C, Ctrl-Break, closing the
+// console, logging off and shutting down set.
 #include <windows.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -17,13 +16,28 @@ namespace sim {
 
 namespace {
 
-// The stop event, set from the console's own thread: process-wide, as the
-// console's control handler is.
-std::atomic<HANDLE> stop_event{nullptr};
+// The console's stops, process-wide as its control handler is: the stop
+// event, which the handler sets from a thread of its own, and the end
+// event, set when the program is done with the line and its memory file.
+// For closing the console, logging off and shutting down, Windows ends the
+// process as soon as the handler returns: the handler waits for the end
+// first, a few seconds at most.
+struct Stops {
+    HANDLE stop = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE ended = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+};
 
-BOOL WINAPI on_control(DWORD)
+Stops& stops()
 {
-    if (HANDLE e = stop_event.load()) ::SetEvent(e);
+    static Stops s;  // never closed: the handler may run until the process ends
+    return s;
+}
+
+BOOL WINAPI on_control(DWORD what)
+{
+    ::SetEvent(stops().stop);
+    if (what == CTRL_CLOSE_EVENT || what == CTRL_LOGOFF_EVENT || what == CTRL_SHUTDOWN_EVENT)
+        ::WaitForSingleObject(stops().ended, 4000);
     return TRUE;
 }
 
@@ -54,12 +68,10 @@ struct Cable::System {
     Handle port;
     Handle read_done{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     Handle write_done{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-    Handle stop{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     OVERLAPPED reading{};
     bool read_pending = false;
     std::uint8_t buf[256] = {};  // where the overlapped read puts its bytes
     std::string name;
-    bool handler = false;
 
     ~System()
     {
@@ -68,16 +80,13 @@ struct Cable::System {
             DWORD n = 0;
             ::GetOverlappedResult(port.h, &reading, &n, TRUE);
         }
-        if (handler) {
-            ::SetConsoleCtrlHandler(on_control, FALSE);
-            stop_event.store(nullptr);
-        }
     }
 
     std::string open(const std::string& given)
     {
         name = given;
-        if (!read_done.h || !write_done.h || !stop.h) return "cannot make the events of a wait: " + reason(::GetLastError());
+        if (!read_done.h || !write_done.h || !stops().stop || !stops().ended)
+            return "cannot make the events of a wait: " + reason(::GetLastError());
         std::string path = device_path(given);
         port.h = ::CreateFileW(os::windows::wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                FILE_FLAG_OVERLAPPED, nullptr);
@@ -116,12 +125,7 @@ struct Cable::System {
         if (!::SetCommTimeouts(port.h, &t))
             return "cannot set the time-outs of " + os::printable(given) + ": " + reason(::GetLastError());
         ::PurgeComm(port.h, PURGE_RXCLEAR | PURGE_TXCLEAR);
-        stop_event.store(stop.h);
-        if (!::SetConsoleCtrlHandler(on_control, TRUE)) {
-            stop_event.store(nullptr);
-            return "cannot catch Ctrl-C: " + reason(::GetLastError());
-        }
-        handler = true;
+        if (!::SetConsoleCtrlHandler(on_control, TRUE)) return "cannot catch Ctrl-C: " + reason(::GetLastError());
         return "";
     }
 
@@ -142,7 +146,12 @@ struct Cable::System {
 };
 
 Cable::Cable() : system_(std::make_unique<System>()) {}
-Cable::~Cable() = default;
+
+Cable::~Cable()
+{
+    system_.reset();
+    ::SetEvent(stops().ended);  // the last thing main does
+}
 
 std::string Cable::open(const Options& opt)
 {
@@ -158,7 +167,7 @@ void Cable::close() { system_ = std::make_unique<System>(); }
 
 const std::string& Cable::name() const { return system_->name; }
 
-bool Cable::stop_asked() const { return system_->stop.h && ::WaitForSingleObject(system_->stop.h, 0) == WAIT_OBJECT_0; }
+bool Cable::stop_asked() const { return ::WaitForSingleObject(stops().stop, 0) == WAIT_OBJECT_0; }
 
 long Cable::read(std::uint8_t* to, std::size_t size, std::string& why)
 {
@@ -180,7 +189,7 @@ long Cable::read(std::uint8_t* to, std::size_t size, std::string& why)
         }
         s.read_pending = true;
     }
-    HANDLE both[2] = {s.read_done.h, s.stop.h};
+    HANDLE both[2] = {s.read_done.h, stops().stop};
     DWORD w = ::WaitForMultipleObjects(2, both, FALSE, INFINITE);
     if (w == WAIT_OBJECT_0) return s.finish_read(to, size, why);
     if (w == WAIT_OBJECT_0 + 1) return 0;  // the stop: the read stays pending until the line closes
