@@ -38,9 +38,8 @@ public:
     // Closes the line and takes away what open made beside it (the link).
     void close();
 
-    struct System;  // the system's own state of the line
-
 private:
+    struct System;  // the system's own state of the line
     std::unique_ptr<System> system_;
 };
 
