@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows side (cmake/mingw-w64.cmake), runs its unit tests
-# under wine in a throw-away prefix, then the Windows programs end to end
-# (tests/windows/e2e.sh) in the same prefix, which goes with its wine server
-# at the end. Each wait has a time-out and says which one ran out.
+# Cross-builds the Windows side (cmake/mingw-w64.cmake), checks its ZIP
+# package (package.sh), and runs under wine in a throw-away prefix: its unit
+# tests, eep-sim.exe on a COM port (tests/e2e/lib/sim_port.py), then the
+# Windows programs end to end against the Linux eep-sim (e2e.sh). The prefix
+# goes with its wine server at the end. Each wait has a time-out and says
+# which one ran out.
 #   tests/windows/cross.sh [BUILD_DIR [LINUX_BUILD_DIR]]
-# (build-windows and build by default; the Linux build gives eep-sim.)
+# (build-windows and build by default; the Linux build gives eep and eep-sim.)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -14,6 +16,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S "$root" -B "$dir" --toolchain "$root/cmake/mingw-w64.cmake" >/dev/null
 cmake --build "$dir" -j "$jobs"
+"$here/package.sh" "$dir"
 
 source "$here/lib/prefix.bash"
 trap remove_prefix EXIT
@@ -26,6 +29,14 @@ if [ $status -eq 124 ]; then
 elif [ $status -ne 0 ]; then
   echo "windows: the unit tests under wine failed (exit status $status)" >&2
 fi
+
+# eep-sim.exe serving COM5, a Linux pseudo-terminal on this side.
+sim=0
+timeout 180 python3 "$root/tests/e2e/lib/sim_port.py" windows "$dir" || sim=$?
+if [ $sim -eq 124 ]; then
+  echo "windows: the test of eep-sim.exe on a COM port did not end within 180 s" >&2
+fi
+[ $status -ne 0 ] || status=$sim
 
 # Each of its waits has a time-out of its own; this one is for all of them.
 e2e=0

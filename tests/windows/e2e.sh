@@ -3,7 +3,8 @@
 # radios: eep.exe --version as on Linux; a read and a write --verify without
 # the screen through COM5; the full screen in a wine console at 80 x 25,
 # reading through COM1, the COM PORT dialog keeping COM2 and its device in
-# %APPDATA%\eep\EEP.CFG, a read through COM2, Alt-X and the program gone.
+# %APPDATA%\eep\EEP.CFG, a read through COM2, Alt-X and the program gone;
+# the zip's eep.exe run from where it is unpacked.
 #   tests/windows/e2e.sh [WINDOWS_BUILD_DIR [LINUX_BUILD_DIR]]
 # (build-windows and build by default). cross.sh runs it in its prefix
 # (EEP_E2E_PREFIX); alone it makes a throw-away prefix of its own. It skips
@@ -189,35 +190,23 @@ no_eep() { [ -z "$(prefix_programs eep.exe)" ]; }
 within 10 "eep.exe gone after Alt-X" no_eep
 ok
 
-# The zip: the programs, the help files beside them, the README and the
-# licence; its eep.exe runs from the folder it is unpacked into.
-case_name="the zip (cpack -G ZIP)"
+# The zip that package.sh makes (and checks): its eep.exe runs from the
+# folder it is unpacked into.
+case_name="the zip's eep.exe"
 version=$(cat "$work/version.linux")
-version=${version#eep }
-cd "$win"
-bounded 120 "cpack -G ZIP" cpack -G ZIP -B "$work/zip" >"$work/cpack.log" 2>&1
-cd "$work"
-[ $ran -eq 0 ] || fail "cpack: exit status $ran: $(tail -20 "$work/cpack.log")"
-zip=$work/zip/eep-$version-win64.zip
-[ -f "$zip" ] || fail "no $(basename "$zip"); cpack made: $(cd "$work/zip" && ls)"
-python3 - "$zip" "$work/unzipped" >"$work/zip.members" <<'PY' || fail "the zip does not unpack: $(cat "$work/zip.members")"
-import sys, zipfile
-with zipfile.ZipFile(sys.argv[1]) as z:
-    z.extractall(sys.argv[2])
-    for name in z.namelist():
-        print(name)
-PY
-member() { grep -E "(^|/)$1\$" "$work/zip.members" | head -1; }
-for name in 'eep\.exe' 'eep-sim\.exe' 'TALVIR\.R70' 'HYPE\.R70' 'README[^/]*' 'LICEN[CS]E[^/]*'; do
-  [ -n "$(member "$name")" ] || fail "no ${name//\\/} in the zip; it holds: $(tr '\n' ' ' <"$work/zip.members")"
-done
-in_zip=$(dirname "$(member 'eep\.exe')")
-for name in 'eep-sim\.exe' 'TALVIR\.R70' 'HYPE\.R70'; do
-  [ "$(dirname "$(member "$name")")" = "$in_zip" ] || fail "${name//\\/} is not beside eep.exe in the zip"
-done
-run_wine 60 "the zip's eep.exe --version" "$work/unzipped/$in_zip/eep.exe" --version >"$work/zip.version" 2>&1
-[ $ran -eq 0 ] || fail "the zip's eep.exe --version: exit status $ran; it said: $(cat "$work/zip.version")"
-sed 's/\r$//' "$work/zip.version" | cmp -s - "$work/version.linux" || fail "the zip's eep.exe printed: $(cat "$work/zip.version")"
+zip=$win/eep-${version#eep }-win64.zip
+if [ ! -f "$zip" ]; then
+  bounded 120 "tests/windows/package.sh" "$here/package.sh" "$win" >"$work/package.log" 2>&1
+  [ $ran -eq 0 ] || fail "tests/windows/package.sh: exit status $ran: $(tail -20 "$work/package.log")"
+fi
+bounded 60 "unpacking $zip" python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \
+  "$zip" "$work/unzipped" 2>"$work/unzip.err"
+[ $ran -eq 0 ] || fail "$zip does not unpack: $(cat "$work/unzip.err")"
+unpacked=$work/unzipped/$(basename "$zip" .zip)
+run_wine 60 "the zip's eep.exe --version" "$unpacked/eep.exe" --version >"$work/zip.version" 2>&1
+[ $ran -eq 0 ] || fail "exit status $ran; it said: $(cat "$work/zip.version")"
+sed 's/\r$//' "$work/zip.version" | cmp -s - "$work/version.linux" ||
+  fail "it printed \"$(cat -v "$work/zip.version")\", the Linux eep \"$(cat -v "$work/version.linux")\""
 ok
 
 echo "windows e2e: every case ok in $((SECONDS - started)) s"

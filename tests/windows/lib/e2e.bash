@@ -2,8 +2,8 @@
 # simulated radios on pseudo-terminals, the prefix's COM ports pointed at
 # them, wine programs run with a time-out, a private tmux server whose pane
 # holds a wine console, and waits that say which one ran out. Everything
-# started here goes on every way out: the radios, the tmux server, the wine
-# server (and with it every program of the prefix), the scratch folder.
+# started here goes on every way out: the wine server (and with it every
+# program of the prefix), the radios, the tmux server, the scratch folder.
 #   linux=BUILD; source tests/windows/lib/e2e.bash
 #   (then: case_name, fail, within, bounded, run_wine, start_sim, stop_sim,
 #    point_com_ports, t, screen, wait_screen, prefix_programs, user_folder)
@@ -24,12 +24,14 @@ stop_sim() {
   unset "sims[$1]"
 }
 
+# The wine server goes before the radios: it may hold a radio's
+# pseudo-terminal, which the radio's end would hang up.
 e2e_cleanup() {
+  timeout 30 wineserver -k >/dev/null 2>&1 || true
   local name
   for name in "${!sims[@]}"; do stop_sim "$name"; done
   t kill-server 2>/dev/null || true
   [ -z "$sock_path" ] || rm -f "$sock_path"
-  timeout 30 wineserver -k >/dev/null 2>&1 || true
   rm -rf "$work"
 }
 trap e2e_cleanup EXIT
