@@ -46,7 +46,7 @@ Key cursor_key(std::uint16_t vk)
     case vk::PRIOR: return key::PGUP;
     case vk::NEXT: return key::PGDN;
     case vk::INSERT: return key::INS;
-    case vk::DELETE: return key::DEL;
+    case vk::DEL: return key::DEL;
     default: return 0;
     }
 }
@@ -92,11 +92,7 @@ Key key_of(const KeyRecord& r, char32_t ch)
     // Ctrl and Alt together with a character is AltGr typing it.
     if (ctrl && alt && ch >= 0x20) return typed(ch);
     if (r.vk >= vk::F1 && r.vk <= vk::F12) return function_key(r.vk, shift, ctrl, alt);
-    if (Key k = cursor_key(r.vk)) {
-        // The keypad's keys with Alt spell a character's number.
-        if (alt && !(r.state & ENHANCED)) return 0;
-        return modified_cursor_key(k, shift, alt);
-    }
+    if (Key k = cursor_key(r.vk)) return modified_cursor_key(k, shift, alt);
     switch (r.vk) {
     case vk::RETURN: return alt ? Key() : ctrl ? Key(0x1C0A) : Key(key::ENTER);
     case vk::ESCAPE: return key::ESC;
@@ -105,6 +101,7 @@ Key key_of(const KeyRecord& r, char32_t ch)
     case vk::CLEAR: return 0;  // the keypad's 5 without Num Lock
     default: break;
     }
+    // The keypad's digits with Alt spell a character's number.
     if (alt && r.vk >= vk::NUMPAD0 && r.vk <= vk::NUMPAD9) return 0;
     if (alt) return alt_char_key(ascii_of(r.vk, ch));
     if (ctrl) {
@@ -138,8 +135,8 @@ void InputDecoder::mouse(const MouseRecord& r)
     e.col = r.col;
     e.mods = ((r.state & SHIFT) ? MOD_SHIFT : 0) | ((r.state & (LEFT_ALT | RIGHT_ALT)) ? MOD_ALT : 0) |
              ((r.state & (LEFT_CTRL | RIGHT_CTRL)) ? MOD_CTRL : 0);
-    if (r.flags & MOUSE_HWHEELED) return;
-    if (r.flags & MOUSE_WHEELED) {
+    if (r.flags & HWHEELED) return;
+    if (r.flags & WHEELED) {
         // The high word is the turn, in steps of 120 (up positive).
         int turn = static_cast<std::int16_t>(r.buttons >> 16);
         e.kind = turn > 0 ? MouseKind::WHEEL_UP : MouseKind::WHEEL_DOWN;
@@ -150,10 +147,10 @@ void InputDecoder::mouse(const MouseRecord& r)
     std::uint32_t held = r.buttons & (LEFT_BUTTON | RIGHT_BUTTON | MIDDLE_BUTTON);
     // A double click is the second press, whatever the console told of the
     // release between.
-    std::uint32_t pressed = (r.flags & DOUBLE_CLICK) ? held : held & ~buttons_;
+    std::uint32_t pressed = (r.flags & DOUBLE) ? held : held & ~buttons_;
     buttons_ = held;
-    if (r.flags & MOUSE_MOVED) return;
-    if (r.flags & DOUBLE_CLICK) e.kind = MouseKind::DOUBLE_CLICK;
+    if (r.flags & MOVED) return;
+    if (r.flags & DOUBLE) e.kind = MouseKind::DOUBLE_CLICK;
     for (auto [bit, button] : {std::pair{LEFT_BUTTON, MouseButton::LEFT}, std::pair{MIDDLE_BUTTON, MouseButton::MIDDLE},
                                std::pair{RIGHT_BUTTON, MouseButton::RIGHT}})
         if (pressed & bit) {

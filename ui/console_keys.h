@@ -22,7 +22,7 @@ constexpr std::uint32_t SHIFT = 0x0010, ENHANCED = 0x0100;
 namespace vk {
 constexpr std::uint16_t BACK = 0x08, TAB = 0x09, CLEAR = 0x0C, RETURN = 0x0D, MENU = 0x12, ESCAPE = 0x1B;
 constexpr std::uint16_t SPACE = 0x20, PRIOR = 0x21, NEXT = 0x22, END = 0x23, HOME = 0x24;
-constexpr std::uint16_t LEFT = 0x25, UP = 0x26, RIGHT = 0x27, DOWN = 0x28, INSERT = 0x2D, DELETE = 0x2E;
+constexpr std::uint16_t LEFT = 0x25, UP = 0x26, RIGHT = 0x27, DOWN = 0x28, INSERT = 0x2D, DEL = 0x2E;
 constexpr std::uint16_t NUMPAD0 = 0x60, NUMPAD9 = 0x69, F1 = 0x70, F10 = 0x79, F11 = 0x7A, F12 = 0x7B;
 constexpr std::uint16_t OEM_PLUS = 0xBB, OEM_MINUS = 0xBD;
 }  // namespace vk
@@ -39,8 +39,8 @@ struct KeyRecord {
 // A MOUSE_EVENT_RECORD: the cell, the buttons held (the wheel's turn in
 // the high word), the state of the keys and what kind of event it is.
 constexpr std::uint32_t LEFT_BUTTON = 0x0001, RIGHT_BUTTON = 0x0002, MIDDLE_BUTTON = 0x0004;
-constexpr std::uint32_t MOUSE_MOVED = 0x0001, DOUBLE_CLICK = 0x0002, MOUSE_WHEELED = 0x0004,
-                        MOUSE_HWHEELED = 0x0008;
+constexpr std::uint32_t MOVED = 0x0001, DOUBLE = 0x0002, WHEELED = 0x0004,
+                        HWHEELED = 0x0008;
 struct MouseRecord {
     int col = 0, row = 0;
     std::uint32_t buttons = 0;

@@ -24,7 +24,7 @@ struct Saved {
     bool have_in_mode = false, have_out_mode = false;
     CONSOLE_CURSOR_INFO cursor{};
     bool have_cursor = false;
-    bool buffer_switched = false;
+    std::atomic<bool> buffer_switched{false};
 };
 Saved saved;
 std::atomic<bool> restoring{false};
@@ -41,12 +41,25 @@ void emergency_restore()
     if (saved.have_in_mode) ::SetConsoleMode(saved.in, saved.in_mode);
 }
 
-// Ctrl-Break, the window closed, logoff and shutdown end the program as
-// the system's default handler does, the console put back first. Ctrl-C is
-// a key while the input is raw and comes here only when another program
-// sends it.
-BOOL WINAPI on_console_event(DWORD)
+// Ctrl-C is a key while the full screen runs, as on a terminal in raw
+// mode. A console whose input is raw sends it as a key already; one on a
+// terminal that keeps its interrupt key (wine's on a Unix terminal) sends
+// it as this event, which becomes the key in the console's input.
+// Ctrl-Break, the window closed, logoff and shutdown end the program as the
+// system's default handler does, the console put back first.
+BOOL WINAPI on_console_event(DWORD event)
 {
+    if (event == CTRL_C_EVENT && saved.buffer_switched && !restoring) {
+        INPUT_RECORD r{};
+        r.EventType = KEY_EVENT;
+        r.Event.KeyEvent.bKeyDown = TRUE;
+        r.Event.KeyEvent.wRepeatCount = 1;
+        r.Event.KeyEvent.wVirtualKeyCode = 'C';
+        r.Event.KeyEvent.uChar.UnicodeChar = 0x03;
+        r.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
+        DWORD written = 0;
+        if (::WriteConsoleInputW(saved.in, &r, 1, &written) && written == 1) return TRUE;
+    }
     emergency_restore();
     return FALSE;
 }
