@@ -65,9 +65,9 @@ public:
     void present(const Screen& s, const Cursor& c) override;
     std::optional<Key> wait_key(int timeout_ms) override;
     // Readable while the next key of the script may be ready, so that a
-    // transfer waiting in poll() looks for it: at once for a plain key,
+    // transfer waiting on the keyboard looks for it: at once for a plain key,
     // every millisecond while a key waits for its condition.
-    int input_fd() const override { return static_cast<int>(timer_.waitable()); }
+    os::Waitable input_waitable() const override { return timer_.waitable(); }
     void beep(int, int) override { ++beeps; }
     void bell() override { ++bells; }
 

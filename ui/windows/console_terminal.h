@@ -28,6 +28,8 @@ public:
 
     void present(const Screen& s, const Cursor& c) override;
     std::optional<Key> wait_key(int timeout_ms) override;
+    // The console's input handle: signalled while input records wait.
+    os::Waitable input_waitable() const override { return reinterpret_cast<os::Waitable>(in_); }
     void beep(int hz, int ms) override;
     void bell() override;
     void restore() override;
