@@ -8,8 +8,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "os/emergency_cleanup.h"
+#include "os/printable.h"
+#include "os/windows/wide.h"
 #include "ui/console_cells.h"
 
 namespace ui {
@@ -111,6 +115,17 @@ console::MouseRecord mouse_record(const MOUSE_EVENT_RECORD& m)
     return r;
 }
 
+// Every cell of a screen buffer a grey space on black.
+void blank(HANDLE buffer)
+{
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!::GetConsoleScreenBufferInfo(buffer, &info)) return;
+    DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+    DWORD done = 0;
+    ::FillConsoleOutputCharacterW(buffer, L' ', cells, COORD{0, 0}, &done);
+    ::FillConsoleOutputAttribute(buffer, 0x07, cells, COORD{0, 0}, &done);
+}
+
 }  // namespace
 
 ConsoleTerminal::ConsoleTerminal(bool colour) : colour_(colour)
@@ -135,9 +150,10 @@ ConsoleTerminal::ConsoleTerminal(bool colour) : colour_(colour)
     buffer_ = ::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                           CONSOLE_TEXTMODE_BUFFER, nullptr);
     if (buffer_ == INVALID_HANDLE_VALUE || !::SetConsoleActiveScreenBuffer(buffer_)) {
+        std::string why = std::strerror(os::windows::errno_of(::GetLastError()));
         if (buffer_ != INVALID_HANDLE_VALUE) ::CloseHandle(buffer_);
         buffer_ = nullptr;
-        std::fprintf(stderr, "eep: cannot start the console's screen (Windows error %lu)\n", ::GetLastError());
+        std::fprintf(stderr, "eep: cannot start the full screen on the console: %s\n", os::printable(why).c_str());
         restore();
         std::exit(1);
     }
@@ -208,12 +224,8 @@ bool ConsoleTerminal::big_enough() const { return width_ >= COLS && height_ >= R
 
 void ConsoleTerminal::show_too_small()
 {
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    if (!::GetConsoleScreenBufferInfo(buffer_, &info)) return;
-    DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+    blank(buffer_);
     DWORD done = 0;
-    ::FillConsoleOutputCharacterW(buffer_, L' ', cells, COORD{0, 0}, &done);
-    ::FillConsoleOutputAttribute(buffer_, 0x07, cells, COORD{0, 0}, &done);
     static constexpr wchar_t text[] = L"Please make the terminal at least 80 x 25.";
     DWORD n = std::min<DWORD>(static_cast<DWORD>(std::size(text) - 1), static_cast<DWORD>(std::max(width_, 0)));
     ::WriteConsoleOutputCharacterW(buffer_, text, n, COORD{0, 0}, &done);
@@ -234,16 +246,7 @@ void ConsoleTerminal::present(const Screen& s, const Cursor& c)
         invalid_ = true;
         return;
     }
-    if (invalid_) {
-        // What lies beyond the 80 x 25 cells is blank.
-        CONSOLE_SCREEN_BUFFER_INFO info;
-        if (::GetConsoleScreenBufferInfo(buffer_, &info)) {
-            DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
-            DWORD done = 0;
-            ::FillConsoleOutputCharacterW(buffer_, L' ', cells, COORD{0, 0}, &done);
-            ::FillConsoleOutputAttribute(buffer_, 0x07, cells, COORD{0, 0}, &done);
-        }
-    }
+    if (invalid_) blank(buffer_);  // what lies beyond the 80 x 25 cells too
     // Only the rows from the first that changed to the last are sent.
     int first = ROWS, last = -1;
     for (int r = 0; r < ROWS; ++r)
