@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <sys/epoll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "cli/cli_transfer.h"
 #include "cli/fleet_stage.h"
 #include "os/printable.h"
+#include "os/standard_streams.h"
 #include "text/format.h"
 
 namespace cli {
@@ -76,7 +76,7 @@ std::size_t succeeded(const std::vector<Member>& members)
 // Standard error as the fleet shows itself on it.
 class Display {
 public:
-    explicit Display(std::vector<Member>& members) : members_(members), tty_(::isatty(2) == 1)
+    explicit Display(std::vector<Member>& members) : members_(members), tty_(os::is_terminal(os::Stream::ERROR))
     {
         for (const Member& m : members_) width_ = std::max(width_, m.shown.size());
     }
@@ -121,8 +121,8 @@ public:
         auto now = Clock::now();
         if (!force && now - drawn_at_ < DRAW_GAP) return drawn_at_ + DRAW_GAP - now;
         clear_table();
-        winsize ws{};
-        std::size_t cols = ::ioctl(2, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 1 ? ws.ws_col - 1u : 79u;
+        int width = os::terminal_columns(os::Stream::ERROR);
+        std::size_t cols = width > 1 ? static_cast<std::size_t>(width) - 1u : 79u;
         std::string out;
         for (const Member& m : members_) {
             std::string line = row(m);
@@ -384,7 +384,7 @@ int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const 
                 own.push_back(i);
             }
         }
-        fds.push_back({guard.fd(), POLLIN, 0});
+        fds.push_back({static_cast<int>(guard.waitable()), POLLIN, 0});
         auto stale = [&members](const Due& d) { return !members[d.second].polled || members[d.second].due != d.first; };
         while (!dues.empty() && stale(dues.top())) dues.pop();
         int timeout = -1;

@@ -1,0 +1,51 @@
+#include "os/standard_streams.h"
+
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
+
+namespace os {
+
+namespace {
+
+int fd_of(Stream stream) { return stream == Stream::INPUT ? 0 : stream == Stream::OUTPUT ? 1 : 2; }
+
+}  // namespace
+
+bool is_terminal(Stream stream) { return ::isatty(fd_of(stream)) == 1; }
+
+int terminal_columns(Stream stream)
+{
+    struct winsize ws {};
+    return ::ioctl(fd_of(stream), TIOCGWINSZ, &ws) == 0 ? ws.ws_col : 0;
+}
+
+bool utf8_output()
+{
+    std::setlocale(LC_CTYPE, "");
+    const char* cs = nl_langinfo(CODESET);
+    return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+}
+
+void binary_standard_streams() {}
+
+Fd standard_input() { return Fd(::dup(0)); }
+
+bool input_open()
+{
+    struct stat st;
+    if (::fstat(0, &st) != 0) return false;
+    return S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISREG(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
+void drop_typed_ahead()
+{
+    if (::isatty(0) == 1) ::tcflush(0, TCIFLUSH);
+}
+
+}  // namespace os
