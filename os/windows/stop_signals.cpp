@@ -42,8 +42,7 @@ int windows::on_console_event(unsigned long type)
 {
     int sig = signal_of(type);
     if (sig == 0 || !guarding.load()) return 0;
-    int none = 0;
-    got_signal.compare_exchange_strong(none, sig);
+    got_signal = sig;
     ::SetEvent(stopped);
     if (sig != STOP_HANGUP) return 1;
     // The process ends when this returns: the command has a moment to
