@@ -36,8 +36,7 @@ void say(std::string_view text)
         if (nl == std::string_view::npos) break;
         pos = nl + 1;
     }
-    std::fwrite(out.data(), 1, out.size(), stderr);
-    std::fflush(stderr);
+    os::write_text(stderr, out);
 }
 
 namespace {

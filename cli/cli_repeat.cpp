@@ -62,7 +62,7 @@ std::string trimmed(const std::string& s)
 // question waits on its line; a script gets it as a line of its own.
 Answer ask(const InterruptGuard& guard, os::InputLine& input, const std::string& question, std::string& answer)
 {
-    bool tty = os::is_terminal(os::Stream::INPUT);
+    bool tty = os::is_terminal(os::Stream::input);
     if (tty) os::drop_typed_ahead();
     std::fputs((question + (tty ? " " : "\n")).c_str(), stderr);
     std::fflush(stderr);
@@ -286,7 +286,7 @@ bool repeat_usable(const CliArgs& args, bool fleet, const std::string& path)
         problem = "--repeat reads its Enters from standard input, and it is closed";
     } else if (path == STANDARD_INPUT) {
         problem = "--repeat reads its Enters from standard input; give IN.EEP as a file, not -";
-    } else if (args.has("--diff") && !args.has("--yes") && !os::is_terminal(os::Stream::INPUT)) {
+    } else if (args.has("--diff") && !args.has("--yes") && !os::is_terminal(os::Stream::input)) {
         problem = "--repeat --diff asks before each write, and standard input is no terminal; --yes writes without it";
     }
     if (problem) say(std::string("eep write: ") + problem);

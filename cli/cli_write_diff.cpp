@@ -34,7 +34,7 @@ std::string plural(int n, const std::string& noun) { return std::to_string(n) + 
 // Whether the user wants the write, asked on the terminal.
 Consent write_wanted(const std::string& source, const std::string& port)
 {
-    if (!os::is_terminal(os::Stream::INPUT)) {
+    if (!os::is_terminal(os::Stream::input)) {
         say("eep write: not written: the question needs a terminal (--yes writes without it)");
         return Consent::NO;
     }

@@ -76,7 +76,7 @@ std::size_t succeeded(const std::vector<Member>& members)
 // Standard error as the fleet shows itself on it.
 class Display {
 public:
-    explicit Display(std::vector<Member>& members) : members_(members), tty_(os::is_terminal(os::Stream::ERROR))
+    explicit Display(std::vector<Member>& members) : members_(members), tty_(os::is_terminal(os::Stream::error))
     {
         for (const Member& m : members_) width_ = std::max(width_, m.shown.size());
     }
@@ -121,7 +121,7 @@ public:
         auto now = Clock::now();
         if (!force && now - drawn_at_ < DRAW_GAP) return drawn_at_ + DRAW_GAP - now;
         clear_table();
-        int width = os::terminal_columns(os::Stream::ERROR);
+        int width = os::terminal_columns(os::Stream::error);
         std::size_t cols = width > 1 ? static_cast<std::size_t>(width) - 1u : 79u;
         std::string out;
         for (const Member& m : members_) {

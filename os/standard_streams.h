@@ -3,11 +3,14 @@
 // text reaches its reader as UTF-8, and bytes passed through as they are.
 #pragma once
 
+#include <cstdio>
+#include <string_view>
+
 #include "os/files.h"
 
 namespace os {
 
-enum class Stream { INPUT, OUTPUT, ERROR };
+enum class Stream { input, output, error };
 
 // Whether the stream is a terminal (on Windows a console).
 bool is_terminal(Stream stream);
@@ -21,6 +24,11 @@ int terminal_columns(Stream stream);
 // always takes UTF-8, and a console is switched to it for the rest of the
 // run (its code page comes back at the exit).
 bool utf8_output();
+
+// Writes text (UTF-8) to stream, standard output or error, and flushes it:
+// false with errno set when it did not all go out. On a Windows console it
+// is written as characters, whatever the console's code page.
+bool write_text(std::FILE* stream, std::string_view text);
 
 // Standard input and output carry their bytes as they are, a file's CR LF
 // untouched (on Windows they are otherwise text streams); nothing to do on

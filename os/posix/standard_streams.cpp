@@ -13,7 +13,7 @@ namespace os {
 
 namespace {
 
-int fd_of(Stream stream) { return stream == Stream::INPUT ? 0 : stream == Stream::OUTPUT ? 1 : 2; }
+int fd_of(Stream stream) { return stream == Stream::input ? 0 : stream == Stream::output ? 1 : 2; }
 
 }  // namespace
 
@@ -30,6 +30,11 @@ bool utf8_output()
     std::setlocale(LC_CTYPE, "");
     const char* cs = nl_langinfo(CODESET);
     return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+}
+
+bool write_text(std::FILE* stream, std::string_view text)
+{
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
 }
 
 void binary_standard_streams() {}

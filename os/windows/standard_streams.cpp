@@ -1,6 +1,9 @@
 #include "os/standard_streams.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <string>
 #include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
@@ -12,8 +15,8 @@ namespace {
 
 HANDLE handle_of(Stream stream)
 {
-    return ::GetStdHandle(stream == Stream::INPUT    ? STD_INPUT_HANDLE
-                          : stream == Stream::OUTPUT ? STD_OUTPUT_HANDLE
+    return ::GetStdHandle(stream == Stream::input    ? STD_INPUT_HANDLE
+                          : stream == Stream::output ? STD_OUTPUT_HANDLE
                                                      : STD_ERROR_HANDLE);
 }
 
@@ -44,13 +47,35 @@ int terminal_columns(Stream stream)
 
 bool utf8_output()
 {
-    if (!is_console(handle_of(Stream::OUTPUT))) return true;
+    if (!is_console(handle_of(Stream::output))) return true;
     UINT now = ::GetConsoleOutputCP();
     if (now != CP_UTF8 && code_page_before == 0 && ::SetConsoleOutputCP(CP_UTF8)) {
         code_page_before = now;
         std::atexit(put_back_code_page);
     }
     return ::GetConsoleOutputCP() == CP_UTF8;
+}
+
+bool write_text(std::FILE* stream, std::string_view text)
+{
+    HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(stream)));
+    if (!is_console(h))
+        return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+    std::fflush(stream);
+    if (text.empty()) return true;
+    int n = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    for (std::size_t done = 0; done < wide.size();) {
+        DWORD written = 0;
+        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192));
+        if (!::WriteConsoleW(h, wide.data() + done, chunk, &written, nullptr) || written == 0) {
+            errno = EIO;
+            return false;
+        }
+        done += written;
+    }
+    return true;
 }
 
 void binary_standard_streams()
@@ -68,7 +93,7 @@ Fd standard_input()
 
 bool input_open()
 {
-    HANDLE h = handle_of(Stream::INPUT);
+    HANDLE h = handle_of(Stream::input);
     if (!h || h == INVALID_HANDLE_VALUE) return false;
     ::SetLastError(NO_ERROR);
     DWORD type = ::GetFileType(h);
@@ -77,7 +102,7 @@ bool input_open()
 
 void drop_typed_ahead()
 {
-    HANDLE h = handle_of(Stream::INPUT);
+    HANDLE h = handle_of(Stream::input);
     if (is_console(h)) ::FlushConsoleInputBuffer(h);
 }
 

@@ -60,13 +60,13 @@ TEST(StandardStreams, ATerminalIsToldFromAPipeAndGivesItsWidth)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Redirect err(2, c.fd);
-        EXPECT_EQ(os::is_terminal(os::Stream::ERROR), c.terminal);
-        EXPECT_EQ(os::terminal_columns(os::Stream::ERROR), c.columns);
+        EXPECT_EQ(os::is_terminal(os::Stream::error), c.terminal);
+        EXPECT_EQ(os::terminal_columns(os::Stream::error), c.columns);
     }
     {
         Redirect in(0, pty), err(2, p[1]);
-        EXPECT_TRUE(os::is_terminal(os::Stream::INPUT));
-        EXPECT_FALSE(os::is_terminal(os::Stream::ERROR)) << "each stream is asked about itself";
+        EXPECT_TRUE(os::is_terminal(os::Stream::input));
+        EXPECT_FALSE(os::is_terminal(os::Stream::error)) << "each stream is asked about itself";
     }
     for (int fd : {master, pty, p[0], p[1]}) ::close(fd);
 }
