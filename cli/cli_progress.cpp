@@ -24,7 +24,7 @@ Voice plain_voice() { return Voice{[](std::string_view text) { say(text); }, {}}
 LineFrontend::LineFrontend(const InterruptGuard& guard, int timeout_s, bool decode, Voice voice,
                            cloning::Clock clock)
     : guard_(guard), timeout_s_(timeout_s), decode_(decode), voice_(std::move(voice)), clock_(std::move(clock)),
-      tty_(os::is_terminal(os::Stream::error)), heard_at_(clock_()), replied_at_(heard_at_)
+      tty_(os::draws_in_place(os::Stream::error)), heard_at_(clock_()), replied_at_(heard_at_)
 {
 }
 
@@ -97,8 +97,7 @@ void LineFrontend::progress(int count, int last)
             line += " [" + std::string(static_cast<std::size_t>(cells), '#') +
                     std::string(static_cast<std::size_t>(BAR_CELLS - cells), '.') + "]";
         }
-        std::fputs(("\r" + line + "\x1b[K").c_str(), stderr);
-        std::fflush(stderr);
+        os::write_text(stderr, "\r" + line + "\x1b[K");
         line_open_ = true;
         return;
     }

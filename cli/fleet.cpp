@@ -76,7 +76,7 @@ std::size_t succeeded(const std::vector<Member>& members)
 // Standard error as the fleet shows itself on it.
 class Display {
 public:
-    explicit Display(std::vector<Member>& members) : members_(members), tty_(os::is_terminal(os::Stream::error))
+    explicit Display(std::vector<Member>& members) : members_(members), tty_(os::draws_in_place(os::Stream::error))
     {
         for (const Member& m : members_) width_ = std::max(width_, m.shown.size());
     }
@@ -160,11 +160,7 @@ private:
         put(text::format("\x1b[%zuA\r\x1b[J", drawn_));
         drawn_ = 0;
     }
-    static void put(const std::string& s)
-    {
-        std::fwrite(s.data(), 1, s.size(), stderr);
-        std::fflush(stderr);
-    }
+    static void put(const std::string& s) { os::write_text(stderr, s); }
 
     std::vector<Member>& members_;
     bool tty_;

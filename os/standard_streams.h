@@ -15,6 +15,13 @@ enum class Stream { input, output, error };
 // Whether the stream is a terminal (on Windows a console).
 bool is_terminal(Stream stream);
 
+// Whether the stream is a terminal that takes the VT sequences a progress
+// line and a fleet's table are drawn with (erase the line, cursor up): on
+// POSIX every terminal; a Windows console is asked to for the rest of the
+// run (its mode comes back at the exit), and one that cannot gets plain
+// lines.
+bool draws_in_place(Stream stream);
+
 // The columns of the terminal the stream is, 0 when it is none or does
 // not say.
 int terminal_columns(Stream stream);

@@ -19,6 +19,8 @@ int fd_of(Stream stream) { return stream == Stream::input ? 0 : stream == Stream
 
 bool is_terminal(Stream stream) { return ::isatty(fd_of(stream)) == 1; }
 
+bool draws_in_place(Stream stream) { return is_terminal(stream); }
+
 int terminal_columns(Stream stream)
 {
     struct winsize ws {};

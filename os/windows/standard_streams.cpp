@@ -34,9 +34,39 @@ void put_back_code_page()
     if (code_page_before != 0) ::SetConsoleOutputCP(code_page_before);
 }
 
+// The modes of the consoles of standard output and error before the run
+// had them take VT sequences.
+struct ModeBefore {
+    HANDLE console = nullptr;
+    DWORD mode = 0;
+};
+ModeBefore modes_before[2];
+
+void put_back_modes()
+{
+    for (const ModeBefore& m : modes_before)
+        if (m.console) ::SetConsoleMode(m.console, m.mode);
+}
+
 }  // namespace
 
 bool is_terminal(Stream stream) { return is_console(handle_of(stream)); }
+
+bool draws_in_place(Stream stream)
+{
+    HANDLE h = handle_of(stream);
+    DWORD mode = 0;
+    if (stream == Stream::input || !h || h == INVALID_HANDLE_VALUE || !::GetConsoleMode(h, &mode)) return false;
+    if (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) return true;
+    if (!::SetConsoleMode(h, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) return false;
+    ModeBefore& before = modes_before[stream == Stream::output ? 0 : 1];
+    if (!before.console) {
+        bool first = !modes_before[0].console && !modes_before[1].console;
+        before = {h, mode};
+        if (first) std::atexit(put_back_modes);
+    }
+    return true;
+}
 
 int terminal_columns(Stream stream)
 {

@@ -1,6 +1,6 @@
-// The standard streams on POSIX: a terminal told from a pipe with its
-// width, UTF-8 output by the locale, and whether standard input is
-// something lines can come from.
+// The standard streams on POSIX: a terminal told from a pipe, with its
+// width and its drawing in place, UTF-8 output by the locale, and whether
+// standard input is something lines can come from.
 #include "os/standard_streams.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +61,7 @@ TEST(StandardStreams, ATerminalIsToldFromAPipeAndGivesItsWidth)
         SCOPED_TRACE(c.what);
         Redirect err(2, c.fd);
         EXPECT_EQ(os::is_terminal(os::Stream::error), c.terminal);
+        EXPECT_EQ(os::draws_in_place(os::Stream::error), c.terminal);
         EXPECT_EQ(os::terminal_columns(os::Stream::error), c.columns);
     }
     {
