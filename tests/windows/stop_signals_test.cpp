@@ -1,5 +1,6 @@
-// The stop signals' Windows side, through the console handler's own
-// function: the tests have no console whose events they could raise.
+// The stop signals' Windows side: the console's own Ctrl-C on a console
+// of the test's own, and the events a test cannot raise
+// (closing the window) through the console handler's own function.
 #include "os/stop_signals.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,20 @@ TEST(StopSignals, CtrlCAndCtrlBreakAreAnInterruptThatWakesTheWait)
         EXPECT_TRUE(ready(guard));
         EXPECT_TRUE(ready(guard)) << "it stays ready";
     }
+}
+
+TEST(StopSignals, TheConsolesOwnCtrlCReachesTheGuard)
+{
+    // (Ctrl-Break cannot be raised for a whole console under wine: the
+    // handler's test above has it.)
+    ::FreeConsole();
+    ASSERT_TRUE(::AllocConsole()) << "a console of the test's own, whose events it can raise";
+    ::SetConsoleCtrlHandler(nullptr, FALSE);  // Ctrl-C not ignored, as a started program may inherit
+    os::StopSignals guard;
+    ASSERT_TRUE(::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
+    // Taken by the guard on the console's thread, not the end of the test.
+    ASSERT_TRUE(ready(guard, 10000));
+    EXPECT_EQ(os::stopping_signal(), os::STOP_INTERRUPT);
 }
 
 TEST(StopSignals, WithoutAGuardTheEventsGoToTheHandlersBefore)
