@@ -1,5 +1,7 @@
 #include "os/input_line.h"
 
+#include "os/typed_line.h"
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -45,37 +47,13 @@ DWORD WINAPI read_bytes(void* arg)
 }
 
 // Writes s on the console that shows the question, when there is one.
-void echo(const wchar_t* s, DWORD n)
+void echo(const std::u16string& s)
 {
     HANDLE out = ::GetStdHandle(STD_ERROR_HANDLE);
     DWORD mode = 0, written = 0;
-    if (out && out != INVALID_HANDLE_VALUE && ::GetConsoleMode(out, &mode)) ::WriteConsoleW(out, s, n, &written, nullptr);
-}
-
-void add_utf8(std::string& s, unsigned cp)
-{
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Takes the last character (all of its UTF-8 bytes) off s.
-void drop_last(std::string& s)
-{
-    while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
-    if (!s.empty()) s.pop_back();
+    if (!s.empty() && out && out != INVALID_HANDLE_VALUE && ::GetConsoleMode(out, &mode))
+        ::WriteConsoleW(out, reinterpret_cast<const wchar_t*>(s.data()), static_cast<DWORD>(s.size()), &written,
+                        nullptr);
 }
 
 }  // namespace
@@ -84,8 +62,8 @@ struct InputLine::Impl {
     enum class Kind { CONSOLE, PIPE, DIRECT } kind = Kind::DIRECT;
     HANDLE in = nullptr;
     std::size_t max = 0;
-    std::string partial;
-    wchar_t high = 0;  // the first half of a character beyond U+FFFF
+    std::string partial;  // a pipe's or a file's line so far
+    TypedLine typed{0};   // a console's
     std::shared_ptr<PipeReader> reader;
     HANDLE thread = nullptr;
     bool asked = false;  // the reader was asked for a byte it has not given
@@ -110,46 +88,25 @@ struct InputLine::Impl {
 InputLine::Got InputLine::Impl::console(std::string& line)
 {
     DWORD events = 0;
+    std::u16string shown;
     while (::GetNumberOfConsoleInputEvents(in, &events) && events > 0) {
         INPUT_RECORD rec;
         DWORD got = 0;
         // One record at a time: the keys after the line stay for the next.
-        if (!::ReadConsoleInputW(in, &rec, 1, &got) || got != 1) return line_end(line, Got::END);
+        if (!::ReadConsoleInputW(in, &rec, 1, &got) || got != 1) {
+            line = std::move(typed.line);
+            typed.line.clear();
+            return Got::END;
+        }
         if (rec.EventType != KEY_EVENT || !rec.Event.KeyEvent.bKeyDown) continue;
-        wchar_t ch = rec.Event.KeyEvent.uChar.UnicodeChar;
+        auto unit = static_cast<char16_t>(rec.Event.KeyEvent.uChar.UnicodeChar);
         for (WORD i = 0; i < std::max<WORD>(rec.Event.KeyEvent.wRepeatCount, 1); ++i) {
-            if (ch == L'\r' || ch == L'\n') {
-                echo(L"\r\n", 2);
-                return line_end(line, Got::LINE);
-            }
-            if (ch == 0x1A) return line_end(line, Got::END);  // Ctrl-Z
-            if (ch == L'\b') {
-                if (!partial.empty()) echo(L"\b \b", 3);
-                drop_last(partial);
-                continue;
-            }
-            if (ch >= 0xD800 && ch < 0xDC00) {
-                high = ch;
-                continue;
-            }
-            unsigned cp = ch;
-            if (ch >= 0xDC00 && ch < 0xE000) {
-                if (!high) continue;
-                cp = 0x10000 + ((static_cast<unsigned>(high) - 0xD800) << 10) + (ch - 0xDC00);
-            }
-            high = 0;
-            if (cp < 0x20 && ch != L'\t') continue;
-            std::string more;
-            add_utf8(more, cp);
-            if (partial.size() + more.size() > max) continue;
-            partial += more;
-            if (cp >= 0x10000) {
-                wchar_t pair[2] = {static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10)),
-                                   static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF))};
-                echo(pair, 2);
-            } else {
-                echo(&ch, 1);
-            }
+            TypedLine::Key key = typed.type(unit, shown);
+            echo(shown);
+            if (key == TypedLine::Key::MORE) continue;
+            line = std::move(typed.line);
+            typed.line.clear();
+            return key == TypedLine::Key::LINE ? Got::LINE : Got::END;
         }
     }
     return Got::NOTHING;
@@ -159,6 +116,7 @@ InputLine::InputLine(std::size_t max) : impl_(std::make_unique<Impl>())
 {
     Impl& m = *impl_;
     m.max = max;
+    m.typed.max = max;
     m.in = ::GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;
     if (m.in && m.in != INVALID_HANDLE_VALUE && ::GetConsoleMode(m.in, &mode)) {

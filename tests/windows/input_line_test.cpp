@@ -1,5 +1,6 @@
-// A line of standard input on Windows when it is no console: a pipe read on
-// a thread a byte when asked for, so that its wait can be ended by a stop
+// A line of standard input on Windows when it is no console (a console's
+// keys make their line as os::TypedLine's test has it): a pipe read on a
+// thread a byte when asked for, so that its wait can be ended by a stop
 // and nothing after the line is taken; a file read straight.
 #include "os/input_line.h"
 
