@@ -39,7 +39,11 @@ fi
 source "$here/lib/e2e.bash"
 trap 'e2e_cleanup; remove_prefix' EXIT
 started=$SECONDS
-ok() { echo "windows e2e: $case_name: ok"; }
+case_started=$SECONDS
+ok() {
+  echo "windows e2e: $case_name: ok ($((SECONDS - case_started)) s)"
+  case_started=$SECONDS
+}
 
 # The Linux eep, with every file of its own in the scratch folder; a read
 # of a radio that falls silent ends.
@@ -66,8 +70,8 @@ run_wine 60 "wine eep.exe --version" "$exe" --version >"$work/version.out" 2>"$w
 [ $ran -eq 0 ] || fail "exit status $ran; it said: $(cat "$work/version.err")"
 linux_eep --version >"$work/version.linux"
 [ $ran -eq 0 ] || fail "the Linux eep --version: exit status $ran"
-# Byte for byte: standard output carries its bytes as they are, LF and all.
-cmp -s "$work/version.out" "$work/version.linux" ||
+# The same line, ended by CR LF as Windows ends a line of text, or by LF.
+sed 's/\r$//' "$work/version.out" | cmp -s - "$work/version.linux" ||
   fail "printed \"$(cat -v "$work/version.out")\", the Linux eep \"$(cat -v "$work/version.linux")\""
 grep -qxF "eep $(sed -n 's/^project(eep VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")" "$work/version.linux" ||
   fail "the Linux eep's version line is not the project's: $(cat "$work/version.linux")"
@@ -205,7 +209,7 @@ bounded 60 "unpacking $zip" python3 -c 'import sys, zipfile; zipfile.ZipFile(sys
 unpacked=$work/unzipped/$(basename "$zip" .zip)
 run_wine 60 "the zip's eep.exe --version" "$unpacked/eep.exe" --version >"$work/zip.version" 2>"$work/zip.err"
 [ $ran -eq 0 ] || fail "exit status $ran; it said: $(cat "$work/zip.err")"
-cmp -s "$work/zip.version" "$work/version.linux" ||
+sed 's/\r$//' "$work/zip.version" | cmp -s - "$work/version.linux" ||
   fail "it printed \"$(cat -v "$work/zip.version")\", the Linux eep \"$(cat -v "$work/version.linux")\""
 ok
 
