@@ -37,6 +37,7 @@ else
   make_prefix || exit 1
 fi
 source "$here/lib/e2e.bash"
+source "$root/tests/e2e/lib/main_screen.bash"
 trap 'e2e_cleanup; remove_prefix' EXIT
 started=$SECONDS
 case_started=$SECONDS
@@ -133,13 +134,7 @@ SH
 t new-session -d -s "$pane" -x 80 -y 25 "bash $work/screen.sh"
 wait_screen "UNTITLED" 40
 shown=$(screen)
-line() { sed -n "$1p" <<<"$shown"; }
-[[ "$(line 1)" == "  File  Edit  Radio  Menu  Help"* ]] || fail "menu bar: $(line 1)"
-[[ "$(line 3)" == *"number │ Frequency │  Offset  │ CTCSS │  TSQ  │  ENC  │ STEP"* ]] || fail "column header: $(line 3)"
-[[ "$(line 4)" == *" 000 ch │"* ]] || fail "first channel: $(line 4)"
-[[ "$(line 17)" == *"COM Port: com1"* ]] || fail "STATUS: $(line 17)"
-[[ "$(line 25)" == " F1 Help  F2 Save  F3 Open  Del Blank Channel  ◄─┘ Edit  Alt-X Exit  F10 Menu"* ]] ||
-  fail "key hints: $(line 25)"
+check_main_screen "$shown"
 [ "$(wc -l <<<"$shown")" -eq 25 ] || fail "the pane shows $(wc -l <<<"$shown") lines"
 
 # The help, from its files beside eep.exe, and Esc out of it.
