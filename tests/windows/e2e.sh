@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows programs under wine, end to end, against the Linux simulated
-# radios: eep.exe --version as on Linux; a read and a write --verify without
-# the screen through COM5; the full screen in a wine console at 80 x 25,
+# radios: eep.exe --version as on Linux; a read through a COM port that is
+# not there; eep ports; a read and a write --verify without the screen
+# through COM5; the full screen in a wine console at 80 x 25,
 # reading through COM1, the COM PORT dialog keeping COM2 and its device in
 # %APPDATA%\eep\EEP.CFG, a read through COM2, Alt-X and the program gone;
 # the zip's eep.exe run from where it is unpacked.
@@ -81,6 +82,25 @@ ok
 # The first program has run: wine has made the COM ports' links.
 case_name="the COM ports"
 check_com_links
+ok
+
+# A port that is not there: named, with what to do, and nothing written.
+case_name="eep.exe read through a COM port that is not there"
+cd "$work/head"
+run_wine 60 "wine eep.exe read --port COM9" "$exe" read --timeout 5 --port COM9 X.EEP 2>"$work/absent.err"
+[ $ran -eq 1 ] || fail "exit status $ran, not 1; it said: $(cat "$work/absent.err")"
+grep -qF "Cannot open COM9: " "$work/absent.err" || fail "COM9 not named: $(cat "$work/absent.err")"
+grep -qF "eep ports" "$work/absent.err" || fail "eep ports not named: $(cat "$work/absent.err")"
+[ ! -e X.EEP ] || fail "X.EEP written all the same"
+ok
+
+# The machine's COM ports, COM5 among them, and the port COM1 stands for.
+case_name="eep.exe ports"
+run_wine 60 "wine eep.exe ports" "$exe" ports >"$work/ports.out" 2>"$work/ports.err"
+[ $ran -eq 0 ] || fail "exit status $ran; it said: $(cat "$work/ports.err")"
+grep -w COM5 "$work/ports.out" | grep -qF "you may open it" ||
+  fail "COM5 not listed as one to open: $(cat "$work/ports.out")"
+grep -q "^COM1 is COM1 " "$work/ports.err" || fail "COM1's port not told: $(cat "$work/ports.err")"
 ok
 
 case_name="eep.exe read through COM5"
