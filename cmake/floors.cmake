@@ -81,6 +81,11 @@ foreach(floor IN LISTS eep_floors)
   set(floor_below ${folders})
 endforeach()
 
+# Sockets on Windows are Winsock's.
+if(WIN32)
+  target_link_libraries(eep_os PUBLIC ws2_32)
+endif()
+
 # The curses library is the screen's alone.
 if(TARGET eep_ui)
   target_include_directories(eep_ui PRIVATE ${CURSES_INCLUDE_DIRS})
