@@ -1,7 +1,5 @@
 #include "serial/net_port.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -120,17 +118,22 @@ NetPort::Clock::time_point NetPort::deadline() const
     return phase_ == Phase::CONNECTING ? connect_end_ : phase_end_;
 }
 
-void NetPort::opening_poll(pollfd& entry, int& timeout_ms)
+void NetPort::opening_wait(os::WaitEntry& entry, int& timeout_ms)
 {
-    entry = pollfd{-1, 0, 0};
+    entry = os::WaitEntry{};
     if (!opening()) return;
     int left = ms_left(deadline());
     if (timeout_ms < 0 || timeout_ms > left) timeout_ms = left;
     if (phase_ == Phase::AGAIN) return;
     short events = phase_ == Phase::CONNECTING ? os::WAIT_OUT : os::WAIT_IN;
     if (!telnet_.out().empty()) events |= os::WAIT_OUT;
-    os::WaitEntry e = os::socket_entry(sock_, events);
-    entry = pollfd{static_cast<int>(e.what), e.events, 0};
+    entry = os::socket_entry(sock_, events);
+}
+
+os::WaitEntry NetPort::wait_entry(bool writing)
+{
+    if (!sock_.open()) return {};
+    return os::socket_entry(sock_, static_cast<short>(os::WAIT_IN | (writing ? os::WAIT_OUT : 0)));
 }
 
 base::Status NetPort::closed_at_once()
@@ -287,10 +290,10 @@ base::Status NetPort::open(const std::string& device)
 {
     if (base::Status begun = begin_open(device); !begun) return begun;
     while (opening()) {
-        pollfd entry{};
+        os::WaitEntry entry;
         int timeout = -1;
-        opening_poll(entry, timeout);
-        int r = ::poll(&entry, 1, timeout);  // an entry of fd -1 only waits
+        opening_wait(entry, timeout);
+        int r = os::wait({&entry, 1}, timeout);  // an entry of nothing only waits
         if (base::Status step = opening_step(r > 0 ? entry.revents : 0); !step) return step;
     }
     return {};
