@@ -22,6 +22,12 @@ endforeach()
 file(GLOB windows_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*.cpp)
 add_executable(eep_windows_tests ${sources} ${windows_sources})
 target_link_libraries(eep_windows_tests PRIVATE eep_file gtest gtest_main)
+# The network port's own files, until serial/ as a whole is in the Windows
+# build: they stand on os/'s sockets and wait alone.
+if(NOT serial IN_LIST EEP_WINDOWS_FOLDERS)
+  target_sources(eep_windows_tests PRIVATE ${CMAKE_SOURCE_DIR}/serial/net_port.cpp
+                 ${CMAKE_SOURCE_DIR}/serial/net_address.cpp ${CMAKE_SOURCE_DIR}/serial/telnet.cpp)
+endif()
 eep_sees_floor(eep_windows_tests file)
 target_include_directories(eep_windows_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(eep_windows_tests PRIVATE
