@@ -4,9 +4,6 @@
 // a refused connection in the system's words.
 #include <gtest/gtest.h>
 
-#include <winsock2.h>
-#include <ws2tcpip.h>
-
 #include <cstring>
 #include <string>
 #include <thread>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "os/socket.h"
+#include "windows/loopback_listener.h"
 #include "os/wait.h"
 #include "serial/net_port.h"
 #include "serial/telnet.h"
@@ -22,31 +20,7 @@ using namespace serial;
 
 namespace {
 
-// A TCP socket listening on 127.0.0.1 and its port's number.
-struct Listener {
-    WSADATA data{};
-    SOCKET s = INVALID_SOCKET;
-    int port = 0;
-    Listener()
-    {
-        if (::WSAStartup(MAKEWORD(2, 2), &data) != 0) ADD_FAILURE() << "WSAStartup";
-        s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        int len = sizeof a;
-        if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(s, 1) != 0 ||
-            ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-            ADD_FAILURE() << "the listening socket: " << ::WSAGetLastError();
-        port = ntohs(a.sin_port);
-    }
-    ~Listener()
-    {
-        ::closesocket(s);
-        ::WSACleanup();
-    }
-    std::string url(const char* scheme) const { return scheme + std::string("://127.0.0.1:") + std::to_string(port); }
-};
+using Listener = test::LoopbackListener;
 
 void send_all(SOCKET c, const std::string& bytes)
 {

@@ -4,54 +4,28 @@
 // close and shutdown seen as the end, and a refused connection's words.
 #include <gtest/gtest.h>
 
-#include <winsock2.h>
-#include <ws2tcpip.h>
-
 #include <cstring>
 #include <string>
 
 #include "os/socket.h"
+#include "windows/loopback_listener.h"
 
 namespace {
 
 // Long enough for anything on the loopback: a wait that runs out is a fault.
 constexpr DWORD LONG_WAIT_MS = 10000;
 
-// A TCP socket listening on 127.0.0.1 (the test's own Winsock), and the
-// address of its port.
-struct Listener {
-    WSADATA data{};
-    SOCKET s = INVALID_SOCKET;
-    os::SocketAddress address;
-    Listener()
-    {
-        if (::WSAStartup(MAKEWORD(2, 2), &data) != 0) ADD_FAILURE() << "WSAStartup";
-        s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        int len = sizeof a;
-        if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(s, 4) != 0 ||
-            ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-            ADD_FAILURE() << "the listening socket: " << ::WSAGetLastError();
-        std::memcpy(address.bytes.data(), &a, sizeof a);
-        address.size = sizeof a;
-    }
-    ~Listener()
-    {
-        ::closesocket(s);
-        ::WSACleanup();
-    }
-    // The next connection, as a socket of the seam.
-    os::Socket accept()
-    {
-        SOCKET c = ::accept(s, nullptr, nullptr);
-        EXPECT_NE(c, INVALID_SOCKET) << ::WSAGetLastError();
-        base::Result<os::Socket> adopted = os::adopt_socket(static_cast<std::intptr_t>(c));
-        EXPECT_TRUE(adopted.ok()) << (adopted.ok() ? "" : adopted.error().text);
-        return adopted.ok() ? std::move(*adopted) : os::Socket{};
-    }
-};
+using Listener = test::LoopbackListener;
+
+// The next connection to l, as a socket of the seam.
+os::Socket accept_on(Listener& l)
+{
+    SOCKET c = ::accept(l.s, nullptr, nullptr);
+    EXPECT_NE(c, INVALID_SOCKET) << ::WSAGetLastError();
+    base::Result<os::Socket> adopted = os::adopt_socket(static_cast<std::intptr_t>(c));
+    EXPECT_TRUE(adopted.ok()) << (adopted.ok() ? "" : adopted.error().text);
+    return adopted.ok() ? std::move(*adopted) : os::Socket{};
+}
 
 // One wait on s for events, up to ms: what s is then ready for, 0 when the
 // wait ran out.
@@ -97,7 +71,7 @@ TEST(WindowsSocket, BytesGoBothWaysAndEachWaitEndsOnlyWhenThereIsSomethingToDo)
 {
     Listener l;
     os::Socket client = connect_to(l);
-    os::Socket server = l.accept();
+    os::Socket server = accept_on(l);
     ASSERT_TRUE(client.open() && server.open());
     EXPECT_NE(os::socket_waitable(client), os::NO_WAITABLE);
 
@@ -130,7 +104,7 @@ TEST(WindowsSocket, TheOtherSidesEndIsTheEndOfTheStream)
         SCOPED_TRACE(c.what);
         Listener l;
         os::Socket client = connect_to(l);
-        os::Socket server = l.accept();
+        os::Socket server = accept_on(l);
         EXPECT_EQ(send(server, "last"), 4u);
         if (c.close) server = os::Socket{};
         else os::shutdown_send(server);
