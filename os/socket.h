@@ -55,10 +55,10 @@ Connecting start_connect(Socket& s, const SocketAddress& address, int& error);
 // (WAIT_OUT or WAIT_ERR): 0 when it was made, else its error code.
 int connect_outcome(Socket& s);
 
-// Makes a socket of a connected one the system gave (one end of a pair, an
-// accepted connection): it no longer waits, and it has its waitable. The
-// socket is s's from then on, failure or not; the error is why it cannot
-// be used.
+// Makes a socket of the seam of a connected one the system gave (native:
+// one end of a pair, an accepted connection): it no longer waits, and it
+// has its waitable. native is the result's from then on, and closed with
+// it; on a failure it is closed at once, and the error is why.
 base::Result<Socket> adopt_socket(std::intptr_t native);
 
 // What a send or a receive did: count bytes moved (0: none could be now),
