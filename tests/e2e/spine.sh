@@ -6,6 +6,7 @@ set -euo pipefail
 build=${1:?build directory}
 eep="$build/eep"
 source "$(dirname "$0")/lib/tmux.bash"
+source "$(dirname "$0")/lib/main_screen.bash"
 
 cat >"$work/session.sh" <<SH
 stty -g >"$work/before"
@@ -17,13 +18,7 @@ SH
 
 t new-session -d -s "$pane" -x 80 -y 25 "bash $work/session.sh"
 wait_for "UNTITLED"
-shown=$(screen)
-line() { sed -n "$1p" <<<"$shown"; }
-[[ "$(line 1)" == "  File  Edit  Radio  Menu  Help"* ]] || fail "menu bar: $(line 1)"
-[[ "$(line 3)" == *"number │ Frequency │  Offset  │ CTCSS │  TSQ  │  ENC  │ STEP"* ]] || fail "column header"
-[[ "$(line 4)" == *" 000 ch │"* ]] || fail "first channel: $(line 4)"
-[[ "$(line 17)" == *"COM Port: com1"* ]] || fail "STATUS: $(line 17)"
-[[ "$(line 25)" == " F1 Help  F2 Save  F3 Open  Del Blank Channel  ◄─┘ Edit  Alt-X Exit  F10 Menu"* ]] || fail "key hints: $(line 25)"
+check_main_screen "$(screen)"
 
 # The Radio menu through its Alt key, then Esc.
 t send-keys -t "$pane" M-r

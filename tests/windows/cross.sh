@@ -1,37 +1,26 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows side (cmake/mingw-w64.cmake), checks its ZIP
-# package (package.sh), and runs its unit tests and eep-sim.exe on a COM
-# port (tests/e2e/lib/sim_port.py) under wine in a throw-away prefix, which
+# package (package.sh), and runs under wine in a throw-away prefix: its unit
+# tests, eep-sim.exe on a COM port (tests/e2e/lib/sim_port.py), then the
+# Windows programs end to end against the Linux eep-sim (e2e.sh). The prefix
 # goes with its wine server at the end. Each wait has a time-out and says
 # which one ran out.
-#   tests/windows/cross.sh [BUILD_DIR]     (build-windows by default)
+#   tests/windows/cross.sh [BUILD_DIR [LINUX_BUILD_DIR]]
+# (build-windows and build by default; the Linux build gives eep and eep-sim.)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
 dir=${1:-$root/build-windows}
+linux=${2:-$root/build}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S "$root" -B "$dir" --toolchain "$root/cmake/mingw-w64.cmake" >/dev/null
 cmake --build "$dir" -j "$jobs"
-"$root/tests/windows/package.sh" "$dir"
+"$here/package.sh" "$dir"
 
-command -v wine >/dev/null || { echo "windows: wine is not installed, so the Windows tests cannot run" >&2; exit 1; }
-prefix=$(mktemp -d "${TMPDIR:-/tmp}/eep-wine-XXXXXX")
-# No questions about wine's .NET and HTML parts, none of its own messages.
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-cleanup() {
-  timeout 30 wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$prefix"
-}
-trap cleanup EXIT
-
-# The prefix is ready once wineboot has made it and its server has ended.
-if ! timeout 120 wineboot -i >"$prefix.log" 2>&1 || ! timeout 60 wineserver -w; then
-  echo "windows: wine did not make its prefix within its time ($prefix); what it said:" >&2
-  cat "$prefix.log" >&2
-  rm -f "$prefix.log"
-  exit 1
-fi
-rm -f "$prefix.log"
+source "$here/lib/prefix.bash"
+trap remove_prefix EXIT
+make_prefix || exit 1
 
 status=0
 timeout 300 wine "$dir/eep_windows_tests.exe" --gtest_brief=1 || status=$?
@@ -48,4 +37,10 @@ if [ $sim -eq 124 ]; then
   echo "windows: the test of eep-sim.exe on a COM port did not end within 180 s" >&2
 fi
 [ $status -ne 0 ] || status=$sim
+
+# Each of its waits has a time-out of its own; this one is for all of them.
+e2e=0
+EEP_E2E_PREFIX=$WINEPREFIX timeout 300 "$here/e2e.sh" "$dir" "$linux" || e2e=$?
+[ $e2e -ne 124 ] || echo "windows: the end-to-end tests under wine did not end within 300 s" >&2
+[ $status -ne 0 ] || status=$e2e
 exit $status
