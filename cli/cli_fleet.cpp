@@ -145,12 +145,15 @@ std::string port_file_name(const std::string& device, const std::vector<serial::
     return name.empty() ? "port" : name;
 }
 
-JobPort fleet_port(const std::string& device, const std::vector<serial::SerialDevice>& known, std::size_t ports)
+// Each radio may leave two image backups (a read's and a write's).
+std::size_t fleet_backups_kept(std::size_t ports) { return program::BACKUPS_KEPT + 2 * ports; }
+
+JobPort fleet_port(const std::string& device, const std::vector<serial::SerialDevice>& known, std::size_t ports,
+                   program::BackupWriter* writer)
 {
     JobPort port{device, 1, port_file_name(device, known)};
-    // Each radio may leave two image backups (a read's and a write's): the
-    // folder keeps all of this run's beside the usual number of older ones.
-    port.backups_kept = program::BACKUPS_KEPT + 2 * ports;
+    port.backups_kept = fleet_backups_kept(ports);
+    port.backup_writer = writer;
     return port;
 }
 

@@ -189,6 +189,7 @@ public:
         write_.set_backup_label(port_.backup_label);
         write_.set_backups_kept(port_.backups_kept);
         write_.set_write_dumps(port_.write_dumps);
+        write_.set_backup_writer(port_.backup_writer);
     }
 
     cloning::Transfer* next() override
@@ -389,8 +390,9 @@ int cli_write(const CliArgs& args)
             std::to_string(devices.size()) + " radios at once");
         bool verify_pages = args.has("--verify");
         const std::vector<serial::SerialDevice> known = serial::find_serial_devices();
+        program::BackupWriter backups(fleet_backups_kept(devices.size()));
         return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
-            JobPort port = fleet_port(device, known, devices.size());
+            JobPort port = fleet_port(device, known, devices.size(), &backups);
             port.write_dumps = device == devices.front();
             return write_job(doc, port, timeout_s, verify_pages, guard, std::move(voice));
         }, verify_pages ? "written and verified" : "written", summary_run(args, "write", path));

@@ -98,7 +98,7 @@ private:
     static cloning::ChangesPlan plan(const WriteChoice& how, const channel::Document& doc, const JobPort& port)
     {
         cloning::ChangesPlan p{how.diff, how.keep_settings, how.verify, {},
-                               port.backup_label, port.backups_kept, port.write_dumps};
+                               port.backup_label, port.backups_kept, port.write_dumps, port.backup_writer};
         if (!how.diff) p.pages = image::write_pages(image::build_write_image(doc), how.keep_settings);
         return p;
     }
@@ -291,8 +291,9 @@ int write_changes(const WriteChoice& how, const channel::Document& doc, const st
     else
         say("Writing " + source + " (" + channels + ") into " + std::to_string(radios) + " radios at once");
     const std::vector<serial::SerialDevice> known = serial::find_serial_devices();
+    program::BackupWriter backups(fleet_backups_kept(devices.size()));
     return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
-        JobPort port = fleet_port(device, known, devices.size());
+        JobPort port = fleet_port(device, known, devices.size(), &backups);
         port.write_dumps = device == devices.front();
         RadioTalk talk = port_talk(port, source, false, how.yes, voice);
         return pages_job(how, doc, source, port, timeout_s, std::move(talk), guard, std::move(voice));

@@ -19,6 +19,7 @@
 #include "image/backup.h"
 #include "image/decode.h"
 #include "image/layout.h"
+#include "program/backup_writer.h"
 #include "program/backups.h"
 #include "serial/frame.h"
 #include "serial/port.h"
@@ -31,6 +32,10 @@ extern const char* const CLONE_CONFIRMATION;
 extern const char* const PARTIAL_WRITE_NOTE;
 
 class Transfer;
+
+// The longest wait of a turn while a write's backup is being kept off the
+// transfer's thread.
+constexpr int BACKUP_CHECK_MS = 2;
 
 // What a transfer shows and what ends it: the screens' confirmation,
 // progress dialog, error panels and any key, or the command line's progress
@@ -159,6 +164,13 @@ public:
     // transfer's: more than the usual for a fleet, whose radios' backups of
     // one run must all stay.
     void set_backups_kept(std::size_t kept) { backups_kept_ = kept; }
+    // Where a write keeps its backup off this thread (a fleet's writer;
+    // nullptr, the default: at once, before start_write returns). The
+    // write sends its first page only once the backup is on the disk; till
+    // then each turn waits at most BACKUP_CHECK_MS.
+    void set_backup_writer(program::BackupWriter* writer) { backup_writer_ = writer; }
+    // Whether a write's backup is still being kept (no page is sent yet).
+    bool backup_pending() const { return backup_ticket_.has_value(); }
     // Whether a write leaves the dumps of the image it sends (by default it
     // does): the ports of a fleet all send the same image, which the
     // first one's dumps show.
@@ -180,8 +192,12 @@ private:
     bool begin_read();
     bool begin_write(const channel::Document& doc, const std::span<const std::uint16_t>* only,
                      const image::Image* kept);
-    // Keeps a backup of img and tells the front end where it went.
+    // Keeps a backup of img and tells the front end where it went; with a
+    // writer, a write's is only started.
     void keep_backup(const image::Image& img, image::BackupKind kind);
+    // Whether the backup started is done (told to the front end); wait: it
+    // waits for it.
+    bool backup_done(bool wait);
     // Sets up the receiver for the next reply (the standby step of both):
     // the reply buffer cleared, data_receive and length 0, RWORK emptied.
     // Nothing is sent.
@@ -199,6 +215,8 @@ private:
 
     std::string backup_label_;
     std::size_t backups_kept_ = program::BACKUPS_KEPT;
+    program::BackupWriter* backup_writer_ = nullptr;
+    std::optional<program::BackupWriter::Ticket> backup_ticket_;  // the write's backup under way
     bool write_dumps_ = true;
     serial::Link link_;
     image::PageList pages_;

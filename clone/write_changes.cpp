@@ -45,6 +45,7 @@ Transfer& WriteChanges::fresh(ChangesPhase phase, const Pages& pages)
     t.set_backup_label(plan_.backup_label);
     t.set_backups_kept(plan_.backups_kept);
     t.set_write_dumps(plan_.write_dumps);
+    t.set_backup_writer(plan_.backup_writer);
     return t;
 }
 

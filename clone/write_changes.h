@@ -75,6 +75,7 @@ struct ChangesPlan {
     std::string backup_label;
     std::size_t backups_kept = program::BACKUPS_KEPT;  // see Transfer::set_backups_kept
     bool write_dumps = true;  // see Transfer::set_write_dumps
+    program::BackupWriter* backup_writer = nullptr;  // see Transfer::set_backup_writer
 };
 
 // Where the job shows what it does and asks what it needs.

@@ -15,11 +15,11 @@ constexpr int MAX_TRIES = 10000;
 }  // namespace
 
 std::string create_unique(const std::string& dir, const std::string& stem, const std::string& ext,
-                          std::string_view content, std::string& reason)
+                          std::string_view content, std::string& reason, bool clear_stale)
 {
     // Each file has a name of its own, so a killed creation's temporary
     // file would stay for good: the next creation in dir removes it.
-    remove_stale_temporaries(dir, "");
+    if (clear_stale) remove_stale_temporaries(dir, "");
     std::string first = dir + stem + ext, tmp;
     Fd fd = create_temporary(first, tmp, reason);
     if (!fd) return {};
