@@ -170,7 +170,7 @@ int read_fleet(const CliArgs& args, int timeout_s)
     std::string dir = args.operands[0];
     if (!fleet_directory_usable(dir, status)) return status;
     std::string in_dir = dir.ends_with("/") ? dir : dir + "/";
-    std::vector<serial::SerialDevice> known = serial::find_serial_devices();
+    std::vector<serial::SerialDevice> known = serial::serial_device_names();
     std::map<std::string, std::string> out_of, device_of;  // device to file, file to device
     for (const std::string& d : devices) {
         std::string out = in_dir + port_file_name(d, known) + ".EEP";

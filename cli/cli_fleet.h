@@ -41,8 +41,8 @@ std::size_t fleet_backups_kept(std::size_t ports);
 // A port of a fleet on device (as COM1): its image backups carry its
 // port_file_name, so that each can be found again, and the folder keeps
 // every image backup of a fleet of that many ports. known: the machine's
-// serial devices, gathered once for the whole fleet (the search reads every
-// process's descriptors). writer: where its writes keep their backups
+// serial devices (serial::serial_device_names), gathered once for the whole
+// fleet. writer: where its writes keep their backups
 // (made for fleet_backups_kept(ports); nullptr: each at once).
 JobPort fleet_port(const std::string& device, const std::vector<serial::SerialDevice>& known, std::size_t ports,
                    program::BackupWriter* writer = nullptr);

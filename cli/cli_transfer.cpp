@@ -315,7 +315,7 @@ int cli_read(const CliArgs& args)
     // One port into a DIR: the file is named after the port, as each of
     // several ports' is.
     if (out != "-" && file::is_directory(out)) {
-        out = (out.ends_with("/") ? out : out + "/") + port_file_name(chosen.device, serial::find_serial_devices()) +
+        out = (out.ends_with("/") ? out : out + "/") + port_file_name(chosen.device, serial::serial_device_names()) +
               ".EEP";
     } else if (out.ends_with("/")) {
         say("eep read: " + os::printable(out) + " is not a directory: make it first (mkdir " + os::printable(out) +
@@ -389,7 +389,7 @@ int cli_write(const CliArgs& args)
         say("Writing " + source + " (" + std::to_string(channel::channels_in_use(doc.channels)) + " channels) into " +
             std::to_string(devices.size()) + " radios at once");
         bool verify_pages = args.has("--verify");
-        const std::vector<serial::SerialDevice> known = serial::find_serial_devices();
+        const std::vector<serial::SerialDevice> known = serial::serial_device_names();
         program::BackupWriter backups(fleet_backups_kept(devices.size()));
         return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
             JobPort port = fleet_port(device, known, devices.size(), &backups);

@@ -290,7 +290,7 @@ int write_changes(const WriteChoice& how, const channel::Document& doc, const st
             " radios at once, each written where it differs");
     else
         say("Writing " + source + " (" + channels + ") into " + std::to_string(radios) + " radios at once");
-    const std::vector<serial::SerialDevice> known = serial::find_serial_devices();
+    const std::vector<serial::SerialDevice> known = serial::serial_device_names();
     program::BackupWriter backups(fleet_backups_kept(devices.size()));
     return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
         JobPort port = fleet_port(device, known, devices.size(), &backups);
