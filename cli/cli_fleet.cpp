@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -112,12 +113,16 @@ bool fleet_ports(const CliArgs& args, std::vector<std::string>& devices, int& st
         status = EXIT_FAILED;
         return false;
     }
+    // The port named twice that comes first, among a thousand without
+    // comparing each with each.
+    std::map<std::string_view, std::size_t> first;
+    std::size_t twice = devices.size();
     for (std::size_t i = 0; i < devices.size(); ++i)
-        for (std::size_t j = i + 1; j < devices.size(); ++j)
-            if (devices[i] == devices[j]) {
-                say("eep: the port " + os::printable(devices[i]) + " is given twice");
-                return false;
-            }
+        if (auto [at, fresh] = first.emplace(devices[i], i); !fresh) twice = std::min(twice, at->second);
+    if (twice < devices.size()) {
+        say("eep: the port " + os::printable(devices[twice]) + " is given twice");
+        return false;
+    }
     // Every port is open at once: the descriptors must be there before the
     // first opens, not missing at the thousandth.
     if (std::string why = os::allow_open_files(devices.size() + FILES_BESIDE_PORTS); !why.empty()) {

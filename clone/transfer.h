@@ -110,6 +110,10 @@ public:
     bool start_read(std::span<const std::uint16_t> only);
     bool start_write(const channel::Document& doc, std::span<const std::uint16_t> only,
                      const image::Image* kept = nullptr);
+    // The same with doc's write image (image::build_write_image) made
+    // already.
+    bool start_write(const image::Image& write_image, std::span<const std::uint16_t> only,
+                     const image::Image* kept = nullptr);
 
     // Runs the turns to the end, waiting on the line and the front end's
     // stop_fd; then finish(). True when every page moved.
@@ -190,7 +194,7 @@ public:
 private:
     bool open_port();
     bool begin_read();
-    bool begin_write(const channel::Document& doc, const std::span<const std::uint16_t>* only,
+    bool begin_write(const image::Image& write_image, const std::span<const std::uint16_t>* only,
                      const image::Image* kept);
     // Keeps a backup of img and tells the front end where it went; with a
     // writer, a write's is only started.
