@@ -297,6 +297,9 @@ int write_changes(const WriteChoice& how, const channel::Document& doc, const st
         say("Writing " + source + " (" + channels + ") into " + std::to_string(radios) + " radios at once");
     const std::vector<serial::SerialDevice> known = serial::serial_device_names();
     program::BackupWriter backups(fleet_backups_kept(devices.size()));
+    // Each radio's write keeps its backup once the radio has told what it
+    // holds: the backups' new files are made while it tells.
+    backups.prepare(program::BackupFolder::IMAGES, devices.size());
     const image::Image write_image = image::build_write_image(doc);  // the same for every radio
     return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
         JobPort port = fleet_port(device, known, devices.size(), &backups);

@@ -74,6 +74,29 @@ TEST_F(BackupWriterTest, EachOfManyBackupsAtOnceIsWholeUnderItsOwnNameWhenItIsGi
     EXPECT_EQ(files().size(), static_cast<std::size_t>(RADIOS)) << "no temporary file is left";
 }
 
+TEST_F(BackupWriterTest, NewFilesMadeAheadServeTheBackupsAndThoseLeftGoWithTheWriter)
+{
+    // A fleet of ten of which four write: four backups, each whole, and
+    // nothing else in the folder once the writer is gone.
+    std::vector<std::string> made;
+    {
+        program::BackupWriter writer(program::BACKUPS_KEPT, 2);
+        writer.prepare(program::BackupFolder::IMAGES, 10);
+        std::vector<program::BackupWriter::Ticket> tickets;
+        for (int i = 0; i < 4; ++i)
+            tickets.push_back(writer.start(program::BackupFolder::IMAGES, "r" + std::to_string(i) + "-write.img",
+                                           "image " + std::to_string(i)));
+        for (int i = 0; i < 4; ++i) {
+            base::Result<std::string> kept = writer.wait(tickets[static_cast<std::size_t>(i)]);
+            ASSERT_TRUE(kept) << kept.error().text;
+            EXPECT_EQ(test::read_bytes(*kept), "image " + std::to_string(i));
+            made.push_back(kept->substr(folder.size()));
+        }
+    }
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(files(), made);
+}
+
 TEST_F(BackupWriterTest, TheFolderIsPrunedOnceWhenTheWriterGoesNotWhileItWrites)
 {
     // A folder already at its usual number: a writer that keeps 20 more
