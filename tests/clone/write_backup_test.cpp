@@ -35,7 +35,7 @@ struct Told : cloning::Frontend {
         reasons.push_back(reason);
     }
     void message(const std::string& text) override { messages.push_back(text); }
-    int stop_fd() const override { return -1; }
+    os::Waitable stop_waitable() const override { return os::NO_WAITABLE; }
     bool stop(bool) override { return false; }
     bool read_done(const image::Image&, const image::PageList&) override { return true; }
 };

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows side (cmake/mingw-w64.cmake) and runs its unit
-# tests under wine in a throw-away prefix, which goes with its wine server
-# at the end. Each wait has a time-out and says which one ran out.
+# Cross-builds the Windows side (cmake/mingw-w64.cmake), checks its ZIP
+# package (package.sh), and runs its unit tests and eep-sim.exe on a COM
+# port (tests/e2e/lib/sim_port.py) under wine in a throw-away prefix, which
+# goes with its wine server at the end. Each wait has a time-out and says
+# which one ran out.
 #   tests/windows/cross.sh [BUILD_DIR]     (build-windows by default)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -10,6 +12,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S "$root" -B "$dir" --toolchain "$root/cmake/mingw-w64.cmake" >/dev/null
 cmake --build "$dir" -j "$jobs"
+"$root/tests/windows/package.sh" "$dir"
 
 command -v wine >/dev/null || { echo "windows: wine is not installed, so the Windows tests cannot run" >&2; exit 1; }
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/eep-wine-XXXXXX")
@@ -37,4 +40,12 @@ if [ $status -eq 124 ]; then
 elif [ $status -ne 0 ]; then
   echo "windows: the unit tests under wine failed (exit status $status)" >&2
 fi
+
+# eep-sim.exe serving COM5, a Linux pseudo-terminal on this side.
+sim=0
+timeout 180 python3 "$root/tests/e2e/lib/sim_port.py" windows "$dir" || sim=$?
+if [ $sim -eq 124 ]; then
+  echo "windows: the test of eep-sim.exe on a COM port did not end within 180 s" >&2
+fi
+[ $status -ne 0 ] || status=$sim
 exit $status
