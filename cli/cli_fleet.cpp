@@ -1,5 +1,6 @@
 #include "cli/cli_fleet.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -109,12 +110,16 @@ bool fleet_ports(const CliArgs& args, std::vector<std::string>& devices, int& st
         status = EXIT_FAILED;
         return false;
     }
+    // The port named twice that comes first, among a thousand without
+    // comparing each with each.
+    std::map<std::string_view, std::size_t> first;
+    std::size_t twice = devices.size();
     for (std::size_t i = 0; i < devices.size(); ++i)
-        for (std::size_t j = i + 1; j < devices.size(); ++j)
-            if (devices[i] == devices[j]) {
-                say("eep: the port " + os::printable(devices[i]) + " is given twice");
-                return false;
-            }
+        if (auto [at, fresh] = first.emplace(devices[i], i); !fresh) twice = std::min(twice, at->second);
+    if (twice < devices.size()) {
+        say("eep: the port " + os::printable(devices[twice]) + " is given twice");
+        return false;
+    }
     // Every port is open at once: the descriptors must be there before the
     // first opens, not missing at the thousandth.
     if (std::string why = os::allow_open_files(devices.size() + FILES_BESIDE_PORTS); !why.empty()) {
@@ -142,12 +147,15 @@ std::string port_file_name(const std::string& device, const std::vector<serial::
     return name.empty() ? "port" : name;
 }
 
-JobPort fleet_port(const std::string& device, const std::vector<serial::SerialDevice>& known, std::size_t ports)
+// Each radio may leave two image backups (a read's and a write's).
+std::size_t fleet_backups_kept(std::size_t ports) { return program::BACKUPS_KEPT + 2 * ports; }
+
+JobPort fleet_port(const std::string& device, const std::vector<serial::SerialDevice>& known, std::size_t ports,
+                   program::BackupWriter* writer)
 {
     JobPort port{device, 1, port_file_name(device, known)};
-    // Each radio may leave two image backups (a read's and a write's): the
-    // folder keeps all of this run's beside the usual number of older ones.
-    port.backups_kept = program::BACKUPS_KEPT + 2 * ports;
+    port.backups_kept = fleet_backups_kept(ports);
+    port.backup_writer = writer;
     return port;
 }
 
@@ -164,7 +172,7 @@ int read_fleet(const CliArgs& args, int timeout_s)
     std::string dir = args.operands[0];
     if (!fleet_directory_usable(dir, status)) return status;
     std::string in_dir = dir.ends_with("/") ? dir : dir + "/";
-    std::vector<serial::SerialDevice> known = serial::find_serial_devices();
+    std::vector<serial::SerialDevice> known = serial::serial_device_names();
     std::map<std::string, std::string> out_of, device_of;  // device to file, file to device
     for (const std::string& d : devices) {
         std::string out = in_dir + port_file_name(d, known) + ".EEP";

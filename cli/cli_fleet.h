@@ -34,12 +34,18 @@ bool fleet_ports(const CliArgs& args, std::vector<std::string>& devices, int& st
 // serial devices.
 std::string port_file_name(const std::string& device, const std::vector<serial::SerialDevice>& known);
 
+// How many image backups the folder keeps after a fleet of that many
+// ports: every one of its run's beside the usual number of older ones.
+std::size_t fleet_backups_kept(std::size_t ports);
+
 // A port of a fleet on device (as COM1): its image backups carry its
 // port_file_name, so that each can be found again, and the folder keeps
 // every image backup of a fleet of that many ports. known: the machine's
-// serial devices, gathered once for the whole fleet (the search reads every
-// process's descriptors).
-JobPort fleet_port(const std::string& device, const std::vector<serial::SerialDevice>& known, std::size_t ports);
+// serial devices (serial::serial_device_names), gathered once for the whole
+// fleet. writer: where its writes keep their backups
+// (made for fleet_backups_kept(ports); nullptr: each at once).
+JobPort fleet_port(const std::string& device, const std::vector<serial::SerialDevice>& known, std::size_t ports,
+                   program::BackupWriter* writer = nullptr);
 
 // eep read --port A --port B ... DIR: each radio into DIR/NAME.EEP.
 int read_fleet(const CliArgs& args, int timeout_s);

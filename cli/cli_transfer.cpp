@@ -187,6 +187,7 @@ public:
         write_.set_backup_label(port_.backup_label);
         write_.set_backups_kept(port_.backups_kept);
         write_.set_write_dumps(port_.write_dumps);
+        write_.set_backup_writer(port_.backup_writer);
     }
 
     cloning::Transfer* next() override
@@ -312,7 +313,7 @@ int cli_read(const CliArgs& args)
     // One port into a DIR: the file is named after the port, as each of
     // several ports' is.
     if (out != "-" && file::is_directory(out)) {
-        out = (out.ends_with("/") ? out : out + "/") + port_file_name(chosen.device, serial::find_serial_devices()) +
+        out = (out.ends_with("/") ? out : out + "/") + port_file_name(chosen.device, serial::serial_device_names()) +
               ".EEP";
     } else if (out.ends_with("/")) {
         say("eep read: " + os::printable(out) + " is not a directory: make it first (mkdir " + os::printable(out) +
@@ -386,9 +387,10 @@ int cli_write(const CliArgs& args)
         say("Writing " + source + " (" + std::to_string(channel::channels_in_use(doc.channels)) + " channels) into " +
             std::to_string(devices.size()) + " radios at once");
         bool verify_pages = args.has("--verify");
-        const std::vector<serial::SerialDevice> known = serial::find_serial_devices();
+        const std::vector<serial::SerialDevice> known = serial::serial_device_names();
+        program::BackupWriter backups(fleet_backups_kept(devices.size()));
         return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
-            JobPort port = fleet_port(device, known, devices.size());
+            JobPort port = fleet_port(device, known, devices.size(), &backups);
             port.write_dumps = device == devices.front();
             return write_job(doc, port, timeout_s, verify_pages, guard, std::move(voice));
         }, verify_pages ? "written and verified" : "written", summary_run(args, "write", path));

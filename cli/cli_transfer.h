@@ -16,6 +16,7 @@
 #include "clone/transfer.h"
 #include "file/diff_text.h"
 #include "os/stop_signals.h"
+#include "program/backup_writer.h"
 #include "program/backups.h"
 
 namespace cli {
@@ -42,6 +43,9 @@ struct JobPort {
     // Whether its writes leave the dumps of the image sent: in a fleet only
     // the first port's do, the others' being the same.
     bool write_dumps = true;
+    // Where its writes keep their backups off the fleet's loop (nullptr:
+    // each at once).
+    program::BackupWriter* backup_writer = nullptr;
     // As the messages name it: "DEVICE (COM1)".
     std::string name() const;
 };

@@ -79,11 +79,12 @@ RadioTalk port_talk(const JobPort& port, const std::string& source, bool alone, 
 class ChangesJob : public PagesJob, cloning::ChangesFrontend {
 public:
     ChangesJob(const WriteChoice& how, const channel::Document& doc, std::string source, const JobPort& port,
-               int timeout_s, RadioTalk talk, const InterruptGuard& guard, Voice voice)
+               int timeout_s, RadioTalk talk, const InterruptGuard& guard, Voice voice,
+               const image::Image* write_image)
         : PagesJob(std::move(voice)), how_(how), doc_(doc), source_(std::move(source)), port_(port),
           timeout_s_(timeout_s), talk_(std::move(talk)), guard_(guard),
           noun_(how.diff ? "changed page" : "page"),
-          job_(*this, doc, port.device, nullptr, plan(how, doc, port))
+          job_(*this, doc, port.device, nullptr, plan(how, doc, port, write_image))
     {
     }
 
@@ -95,11 +96,14 @@ public:
     }
 
 private:
-    static cloning::ChangesPlan plan(const WriteChoice& how, const channel::Document& doc, const JobPort& port)
+    static cloning::ChangesPlan plan(const WriteChoice& how, const channel::Document& doc, const JobPort& port,
+                                     const image::Image* write_image)
     {
         cloning::ChangesPlan p{how.diff, how.keep_settings, how.verify, {},
-                               port.backup_label, port.backups_kept, port.write_dumps};
-        if (!how.diff) p.pages = image::write_pages(image::build_write_image(doc), how.keep_settings);
+                               port.backup_label, port.backups_kept, port.write_dumps, port.backup_writer,
+                               write_image};
+        if (!how.diff)
+            p.pages = image::write_pages(write_image ? *write_image : image::build_write_image(doc), how.keep_settings);
         return p;
     }
 
@@ -233,9 +237,10 @@ PagesOutcome PagesJob::outcome() const
 
 std::unique_ptr<PagesJob> pages_job(const WriteChoice& how, const channel::Document& doc, const std::string& source,
                                     const JobPort& port, int timeout_s, RadioTalk talk, const InterruptGuard& guard,
-                                    Voice voice)
+                                    Voice voice, const image::Image* write_image)
 {
-    return std::make_unique<ChangesJob>(how, doc, source, port, timeout_s, std::move(talk), guard, std::move(voice));
+    return std::make_unique<ChangesJob>(how, doc, source, port, timeout_s, std::move(talk), guard, std::move(voice),
+                                        write_image);
 }
 
 WriteChoice write_choice(const CliArgs& args)
@@ -290,12 +295,17 @@ int write_changes(const WriteChoice& how, const channel::Document& doc, const st
             " radios at once, each written where it differs");
     else
         say("Writing " + source + " (" + channels + ") into " + std::to_string(radios) + " radios at once");
-    const std::vector<serial::SerialDevice> known = serial::find_serial_devices();
+    const std::vector<serial::SerialDevice> known = serial::serial_device_names();
+    program::BackupWriter backups(fleet_backups_kept(devices.size()));
+    // Each radio's write keeps its backup once the radio has told what it
+    // holds: the backups' new files are made while it tells.
+    backups.prepare(program::BackupFolder::IMAGES, devices.size());
+    const image::Image write_image = image::build_write_image(doc);  // the same for every radio
     return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
-        JobPort port = fleet_port(device, known, devices.size());
+        JobPort port = fleet_port(device, known, devices.size(), &backups);
         port.write_dumps = device == devices.front();
         RadioTalk talk = port_talk(port, source, false, how.yes, voice);
-        return pages_job(how, doc, source, port, timeout_s, std::move(talk), guard, std::move(voice));
+        return pages_job(how, doc, source, port, timeout_s, std::move(talk), guard, std::move(voice), &write_image);
     }, done, how.json);
 }
 

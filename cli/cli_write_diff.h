@@ -90,10 +90,12 @@ private:
 // and, unless the radio holds it already or the answer is no, writes the
 // pages that differ; without it the pages of a full write, the settings
 // pages left out with --keep-settings. --verify reads back the pages written.
-// The image backups carry the port's backup_label.
+// The image backups carry the port's backup_label. write_image: doc's
+// write image when the caller made it once for many jobs (it outlives the
+// job); nullptr, the job makes its own.
 std::unique_ptr<PagesJob> pages_job(const WriteChoice& how, const channel::Document& doc, const std::string& source,
                                     const JobPort& port, int timeout_s, RadioTalk talk, const InterruptGuard& guard,
-                                    Voice voice);
+                                    Voice voice, const image::Image* write_image = nullptr);
 
 // The line of a page that reads back otherwise than it was sent: "Page
 // 0018 differs: wrote ..., the radio holds ...".

@@ -14,9 +14,29 @@ const char* const PARTIAL_WRITE_NOTE = "The radio now holds part of the new tabl
 
 void Transfer::keep_backup(const image::Image& img, image::BackupKind kind)
 {
+    backup_ticket_.reset();
+    if (backup_writer_ && kind == image::BackupKind::WRITE) {
+        backup_ticket_ = backup_writer_->start(program::BackupFolder::IMAGES, image::backup_name(kind, backup_label_),
+                                               std::string(reinterpret_cast<const char*>(img.data()), img.size()));
+        backup_done(false);  // one that failed at once is told at once
+        return;
+    }
     std::string reason;
     backup_ = image::keep_backup(img, kind, backup_label_, reason, backups_kept_);
     fe_.backup_kept(backup_, reason);
+}
+
+bool Transfer::backup_done(bool wait)
+{
+    if (!backup_ticket_) return true;
+    std::optional<base::Result<std::string>> kept;
+    if (wait) kept = backup_writer_->wait(*backup_ticket_);
+    else kept = backup_writer_->take(*backup_ticket_);
+    if (!kept) return false;
+    backup_ticket_.reset();
+    backup_ = *kept ? **kept : std::string();
+    fe_.backup_kept(backup_, *kept ? std::string() : kept->error().text);
+    return true;
 }
 
 void Frontend::ended_with_note(const std::string& note, bool shown)
@@ -107,10 +127,13 @@ bool Transfer::before_wait(os::WaitEntry& line, int& timeout_ms)
 {
     line = os::WaitEntry{};
     if (!running_) return false;
-    send_request();
+    // No page goes to the radio before the backup of what it holds is on
+    // the disk: till then the turn looks again soon.
+    bool backup_kept = backup_done(false);
+    if (backup_kept) send_request();
     // Asleep until a byte, a key or a signal comes (the front end's
     // waitable turns ready at both), or the front end's limit.
-    int timeout = -1;
+    int timeout = backup_kept ? -1 : BACKUP_CHECK_MS;
     if (!link_.rbuff_empty()) timeout = 0;  // the framing has bytes to take
     int limit_ms = fe_.turn_limit_ms();
     if (limit_ms >= 0 && (timeout < 0 || timeout > limit_ms)) timeout = limit_ms;
@@ -152,7 +175,7 @@ Step Transfer::after_wait(short line_revents, bool stop_ready)
 
 Step Transfer::end_turn()
 {
-    if (command_ == 'W') fe_.write_page(link_.requests_sent(), pages_.write_last);
+    if (command_ == 'W' && !backup_ticket_) fe_.write_page(link_.requests_sent(), pages_.write_last);
     if (std::string e = line_error(); !e.empty()) {
         report(e);
         running_ = false;
@@ -188,6 +211,7 @@ bool Transfer::run()
 bool Transfer::finish()
 {
     running_ = false;
+    backup_done(true);  // a write stopped before its first page: its backup is still told
     if (std::string note = ended_note(); last_ != Step::DONE && !note.empty()) fe_.ended_with_note(note, reported_);
     fe_.end();  // the dialog goes before the port closes
     link_.rs232c_stop();

@@ -17,6 +17,7 @@
 #include "image/backup.h"
 #include "image/decode.h"
 #include "image/layout.h"
+#include "program/backup_writer.h"
 #include "program/backups.h"
 #include "serial/frame.h"
 #include "serial/port.h"
@@ -29,6 +30,10 @@ extern const char* const CLONE_CONFIRMATION;
 extern const char* const PARTIAL_WRITE_NOTE;
 
 class Transfer;
+
+// The longest wait of a turn while a write's backup is being kept off the
+// transfer's thread.
+constexpr int BACKUP_CHECK_MS = 2;
 
 // What a transfer shows and what ends it: the screens' confirmation,
 // progress dialog, error panels and any key, or the command line's progress
@@ -103,6 +108,10 @@ public:
     bool start_read(std::span<const std::uint16_t> only);
     bool start_write(const channel::Document& doc, std::span<const std::uint16_t> only,
                      const image::Image* kept = nullptr);
+    // The same with doc's write image (image::build_write_image) made
+    // already.
+    bool start_write(const image::Image& write_image, std::span<const std::uint16_t> only,
+                     const image::Image* kept = nullptr);
 
     // Runs the turns to the end, waiting on the line and the front end's
     // stop waitable; then finish(). True when every page moved.
@@ -157,6 +166,11 @@ public:
     // transfer's: more than the usual for a fleet, whose radios' backups of
     // one run must all stay.
     void set_backups_kept(std::size_t kept) { backups_kept_ = kept; }
+    // Where a write keeps its backup off this thread (a fleet's writer;
+    // nullptr, the default: at once, before start_write returns). The
+    // write sends its first page only once the backup is on the disk; till
+    // then each turn waits at most BACKUP_CHECK_MS.
+    void set_backup_writer(program::BackupWriter* writer) { backup_writer_ = writer; }
     // Whether a write leaves the dumps of the image it sends (by default it
     // does): the ports of a fleet all send the same image, which the
     // first one's dumps show.
@@ -176,10 +190,14 @@ public:
 private:
     bool open_port();
     bool begin_read();
-    bool begin_write(const channel::Document& doc, const std::span<const std::uint16_t>* only,
+    bool begin_write(const image::Image& write_image, const std::span<const std::uint16_t>* only,
                      const image::Image* kept);
-    // Keeps a backup of img and tells the front end where it went.
+    // Keeps a backup of img and tells the front end where it went; with a
+    // writer, a write's is only started.
     void keep_backup(const image::Image& img, image::BackupKind kind);
+    // Whether the backup started is done (told to the front end); wait: it
+    // waits for it.
+    bool backup_done(bool wait);
     // Sets up the receiver for the next reply (the standby step of both):
     // the reply buffer cleared, data_receive and length 0, RWORK emptied.
     // Nothing is sent.
@@ -197,6 +215,8 @@ private:
 
     std::string backup_label_;
     std::size_t backups_kept_ = program::BACKUPS_KEPT;
+    program::BackupWriter* backup_writer_ = nullptr;
+    std::optional<program::BackupWriter::Ticket> backup_ticket_;  // the write's backup under way
     bool write_dumps_ = true;
     serial::Link link_;
     image::PageList pages_;

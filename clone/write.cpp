@@ -26,9 +26,18 @@ base::Status judge_reply(std::span<const char> reply)
 
 }  // namespace
 
-bool Transfer::start_write(const channel::Document& doc) { return begin_write(doc, nullptr, nullptr); }
+bool Transfer::start_write(const channel::Document& doc)
+{
+    return begin_write(image::build_write_image(doc), nullptr, nullptr);
+}
 
 bool Transfer::start_write(const channel::Document& doc, std::span<const std::uint16_t> only,
+                           const image::Image* kept)
+{
+    return start_write(only.empty() ? image::Image{} : image::build_write_image(doc), only, kept);
+}
+
+bool Transfer::start_write(const image::Image& write_image, std::span<const std::uint16_t> only,
                            const image::Image* kept)
 {
     if (only.empty()) {
@@ -36,10 +45,10 @@ bool Transfer::start_write(const channel::Document& doc, std::span<const std::ui
         some_pages_ = true;
         return false;
     }
-    return begin_write(doc, &only, kept);
+    return begin_write(write_image, &only, kept);
 }
 
-bool Transfer::begin_write(const channel::Document& doc, const std::span<const std::uint16_t>* only,
+bool Transfer::begin_write(const image::Image& write_image, const std::span<const std::uint16_t>* only,
                            const image::Image* kept)
 {
     command_ = 'W';
@@ -50,7 +59,7 @@ bool Transfer::begin_write(const channel::Document& doc, const std::span<const s
     confirmed_ = fe_.confirm();
     if (!confirmed_) return false;
     // The write image with its hexadecimal characters, and their dumps.
-    SEND_BUFF = image::build_write_image(doc);
+    SEND_BUFF = write_image;
     link_.load_write_image(SEND_BUFF);
     if (write_dumps_) {
         image::write_dump(image::Dump::WRITE_IMAGE, SEND_BUFF);

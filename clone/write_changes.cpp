@@ -25,7 +25,8 @@ std::vector<int> channels_differing(const channel::Document& a, const channel::D
 
 WriteChanges::WriteChanges(ChangesFrontend& fe, const channel::Document& doc, std::string device, serial::Port* port,
                            ChangesPlan plan)
-    : fe_(fe), doc_(doc), img_(image::build_write_image(doc)), device_(std::move(device)), port_(port),
+    : fe_(fe), doc_(doc), img_(plan.write_image ? *plan.write_image : image::build_write_image(doc)),
+      device_(std::move(device)), port_(port),
       plan_(std::move(plan))
 {
 }
@@ -45,6 +46,7 @@ Transfer& WriteChanges::fresh(ChangesPhase phase, const Pages& pages)
     t.set_backup_label(plan_.backup_label);
     t.set_backups_kept(plan_.backups_kept);
     t.set_write_dumps(plan_.write_dumps);
+    t.set_backup_writer(plan_.backup_writer);
     return t;
 }
 
@@ -143,7 +145,7 @@ Transfer* WriteChanges::write(ChangesPhase phase, const Pages& pages)
     if (phase == ChangesPhase::WRITE_AGAIN) findings_.written_again = pages;
     else findings_.differing = pages;
     Transfer& t = fresh(phase, sent_);
-    return t.start_write(doc_, sent_, kept_ ? &*kept_ : nullptr) ? &t : over(ChangesEnd::FAILED);
+    return t.start_write(img_, sent_, kept_ ? &*kept_ : nullptr) ? &t : over(ChangesEnd::FAILED);
 }
 
 Transfer* WriteChanges::read_back(ChangesPhase phase)

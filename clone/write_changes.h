@@ -75,6 +75,10 @@ struct ChangesPlan {
     std::string backup_label;
     std::size_t backups_kept = program::BACKUPS_KEPT;  // see Transfer::set_backups_kept
     bool write_dumps = true;  // see Transfer::set_write_dumps
+    program::BackupWriter* backup_writer = nullptr;  // see Transfer::set_backup_writer
+    // The document's write image when the caller made it once for the jobs
+    // of many radios (it outlives the job); nullptr: the job makes its own.
+    const image::Image* write_image = nullptr;
 };
 
 // Where the job shows what it does and asks what it needs.

@@ -29,13 +29,18 @@ std::string backup_label(std::string_view label)
     return safe;
 }
 
-std::string keep_backup(const Image& img, BackupKind kind, const std::string& label, std::string& reason,
-                        std::size_t folder_keeps)
+std::string backup_name(BackupKind kind, const std::string& label)
 {
     std::string name(KIND_NAMES[kind == BackupKind::READ ? 0 : 1]);
     if (!label.empty()) name = backup_label(label) + "-" + name;
+    return name + std::string(IMAGE_EXTENSION);
+}
+
+std::string keep_backup(const Image& img, BackupKind kind, const std::string& label, std::string& reason,
+                        std::size_t folder_keeps)
+{
     base::Result<std::string> kept =
-        program::keep_backup(program::BackupFolder::IMAGES, name + std::string(IMAGE_EXTENSION),
+        program::keep_backup(program::BackupFolder::IMAGES, backup_name(kind, label),
                              std::string_view(reinterpret_cast<const char*>(img.data()), img.size()), folder_keeps);
     if (kept) return *kept;
     reason = kept.error().text;

@@ -27,6 +27,10 @@ enum class BackupKind { READ, WRITE };
 std::string keep_backup(const Image& img, BackupKind kind, const std::string& label, std::string& reason,
                         std::size_t folder_keeps = program::BACKUPS_KEPT);
 
+// The name keep_backup gives program::keep_backup for a backup of kind
+// for the radio label: "label-write.img", "read.img".
+std::string backup_name(BackupKind kind, const std::string& label);
+
 // The longest label a backup's name carries: with the time, the kind and a
 // number for a name taken in the same second it fits a directory entry.
 constexpr std::size_t BACKUP_LABEL_MAX = 200;

@@ -59,16 +59,17 @@ std::vector<Found> backups_in(const std::string& dir)
     return found;
 }
 
-void prune(const std::string& dir, std::size_t kept)
+}  // namespace
+
+void prune_backups(const std::string& dir, std::size_t kept)
 {
+    kept = std::max(kept, BACKUPS_KEPT);
     // A fleet keeps a backup a radio: while the folder holds no more than
     // it keeps, only the names are read.
     if (os::count_named(dir, is_backup_name) <= kept) return;
     std::vector<Found> found = backups_in(dir);
     for (std::size_t i = 0; i + kept < found.size(); ++i) os::remove_file(found[i].path);
 }
-
-}  // namespace
 
 bool is_backup_name(std::string_view name)
 {
@@ -91,12 +92,10 @@ base::Result<std::string> backup_folder(BackupFolder folder)
     return dir + "/";
 }
 
-base::Result<std::string> keep_backup(BackupFolder folder, const std::string& name, std::string_view content,
-                                      std::size_t kept)
+base::Result<BackupPlace> backup_place(BackupFolder folder, const std::string& name)
 {
     base::Result<std::string> folder_path = backup_folder(folder);
-    if (!folder_path) return folder_path;
-    const std::string& dir = *folder_path;
+    if (!folder_path) return folder_path.error();
     std::size_t dot = name.rfind('.');
     if (dot == 0 || dot == std::string::npos) dot = name.size();
     std::string stem = name.substr(0, dot), ext = name.substr(dot);
@@ -106,10 +105,18 @@ base::Result<std::string> keep_backup(BackupFolder folder, const std::string& na
         if (ext.size() > NAME_ROOM / 2) stem += std::exchange(ext, {});
         stem.resize(NAME_ROOM - ext.size());
     }
+    return BackupPlace{*folder_path, stamp_now() + "-" + stem, ext};
+}
+
+base::Result<std::string> keep_backup(BackupFolder folder, const std::string& name, std::string_view content,
+                                      std::size_t kept)
+{
+    base::Result<BackupPlace> place = backup_place(folder, name);
+    if (!place) return place.error();
     std::string reason;
-    std::string path = os::create_unique(dir, stamp_now() + "-" + stem, ext, content, reason);
+    std::string path = os::create_unique(place->dir, place->stem, place->ext, content, reason);
     if (path.empty()) return base::fail(reason);
-    prune(dir, std::max(kept, BACKUPS_KEPT));
+    prune_backups(place->dir, kept);
     return path;
 }
 

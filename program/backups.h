@@ -32,6 +32,19 @@ base::Result<std::string> backup_folder(BackupFolder folder);
 base::Result<std::string> keep_backup(BackupFolder folder, const std::string& name, std::string_view content,
                                       std::size_t kept = BACKUPS_KEPT);
 
+// Where a new backup of name goes: the folder (made when missing), and the
+// file's name there before its extension (the time now, then name, cut
+// short to leave room for a number) and its extension.
+struct BackupPlace {
+    std::string dir;  // ending in "/"
+    std::string stem;
+    std::string ext;
+};
+base::Result<BackupPlace> backup_place(BackupFolder folder, const std::string& name);
+
+// Removes all but the newest kept (at least BACKUPS_KEPT) backups of dir.
+void prune_backups(const std::string& dir, std::size_t kept);
+
 // Keeps the file at path in backups/files/ under its own name; as
 // keep_backup.
 base::Result<std::string> keep_file_backup(const std::string& path);

@@ -215,12 +215,17 @@ std::string devices_root()
     return root;
 }
 
-std::vector<SerialDevice> find_serial_devices(const User& who)
+namespace {
+
+// The devices, with who may open them and who has them open when who is
+// given.
+std::vector<SerialDevice> find_devices(const User* who)
 {
     fs::path root = devices_root();
     fs::path sys = root / "sys", ttys = root / "sys/class/tty";
     std::map<std::string, std::string> stable = stable_names(root / "dev/serial/by-id");
-    std::map<std::string, std::string> holders = open_devices(root / "proc");
+    std::map<std::string, std::string> holders;
+    if (who) holders = open_devices(root / "proc");
     std::vector<SerialDevice> found;
     std::error_code ec;
     for (fs::directory_iterator e(ttys, ec), end; !ec && e != end; e.increment(ec)) {
@@ -237,7 +242,7 @@ std::vector<SerialDevice> find_serial_devices(const User& who)
         std::vector<fs::path> chain = device_chain(device, sys);
         d.driver = driver_of(chain);
         read_usb(chain, d);
-        read_access(node, who, d);
+        if (who) read_access(node, *who, d);
         if (auto h = holders.find(d.node); h != holders.end()) d.used_by = h->second;
         found.push_back(std::move(d));
     }
@@ -253,7 +258,13 @@ std::vector<SerialDevice> find_serial_devices(const User& who)
     return found;
 }
 
+}  // namespace
+
+std::vector<SerialDevice> find_serial_devices(const User& who) { return find_devices(&who); }
+
 std::vector<SerialDevice> find_serial_devices() { return find_serial_devices(current_user()); }
+
+std::vector<SerialDevice> serial_device_names() { return find_devices(nullptr); }
 
 std::string held_by(const std::string& path)
 {

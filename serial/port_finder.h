@@ -46,6 +46,12 @@ std::string devices_root();
 std::vector<SerialDevice> find_serial_devices(const User& who);
 std::vector<SerialDevice> find_serial_devices();
 
+// The same devices by their names alone (name, node, stable, driver and
+// USB fields), for naming ports: neither who may open them nor who has
+// them open, for which every process's descriptors are read (long on a
+// busy machine).
+std::vector<SerialDevice> serial_device_names();
+
 // Who has the device at path (links followed) open: "minicom (pid 812)";
 // "" when no process the user may look into has it.
 std::string held_by(const std::string& path);

@@ -1,8 +1,10 @@
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "os/file_seam.h"
+#include "os/unique_file.h"
 
 namespace os {
 
@@ -25,6 +27,20 @@ int seam::name_without_replacing(const std::string& tmp, const std::string& path
         return err;
     }
     return 0;
+}
+
+// A new name is an entry of its directory: the directory's own flush puts
+// every entry made since on the disk.
+std::string flush_names(const std::string& dir)
+{
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    int err = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    // A directory that cannot be flushed by itself (some file systems say
+    // so) has its entries flushed with the files.
+    if (err == EINVAL || err == EROFS) return {};
+    return err ? std::strerror(err) : std::string();
 }
 
 }  // namespace os

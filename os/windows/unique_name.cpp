@@ -3,6 +3,7 @@
 
 #include "os/windows/wide.h"
 #include "os/file_seam.h"
+#include "os/unique_file.h"
 
 namespace os {
 
@@ -12,5 +13,9 @@ int seam::name_without_replacing(const std::string& tmp, const std::string& path
     if (::MoveFileExW(windows::wide(tmp).c_str(), windows::wide(path).c_str(), MOVEFILE_WRITE_THROUGH)) return 0;
     return windows::errno_of(::GetLastError());
 }
+
+// Each name is given with MOVEFILE_WRITE_THROUGH: it is on the disk when
+// the move returns.
+std::string flush_names(const std::string&) { return {}; }
 
 }  // namespace os

@@ -502,6 +502,9 @@ TEST_F(CliFleet, ABadFleetCommandLineIsRefusedBeforeAnyRadioIsAsked)
         {{"write", "--port", "/dev/a", "--port", "/dev/a", at("in.eep")}, 2, "eep: the port /dev/a is given twice"},
         {{"write", "--port", "/dev/a\x1b[2J", "--port", "/dev/a\x1b[2J", at("in.eep")}, 2,
          "eep: the port /dev/a\\x1b[2J is given twice"},
+        // Of two ports given twice, the one given first is named.
+        {{"write", "--port", "/dev/b", "--port", "/dev/c", "--port", "/dev/c", "--port", "/dev/b", at("in.eep")}, 2,
+         "eep: the port /dev/b is given twice"},
         {{"write", "--port", "/dev/a", "--port", "/dev/b", "--com1", "/dev/c", at("in.eep")}, 2,
          "eep: --com1 and --com2 name one radio"},
         {{"write", "--diff", "--port", "/dev/a", "--port", "/dev/b", at("in.eep")}, 2,

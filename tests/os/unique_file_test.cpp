@@ -90,4 +90,29 @@ TEST(UniqueFile, TheNextFileRemovesWhatKilledCreationsLeft)
     EXPECT_EQ(dir.names(), want);
 }
 
+TEST(UniqueFile, ADraftMadeAheadTakesItsNameWhenUsedAndLeavesNothingWhenNot)
+{
+    test::TempDir dir;
+    std::string d = dir.path.string() + "/", reason;
+    {
+        os::UniqueDraft unused = os::draft_unique(d, "stamp-write.img", reason);
+        ASSERT_TRUE(unused) << reason;
+        os::UniqueDraft used = os::draft_unique(d, "backup", reason);
+        ASSERT_TRUE(used) << reason;
+        EXPECT_EQ(dir.names().size(), 2u) << "each draft is a file of its own";
+        EXPECT_EQ(os::create_unique(std::move(used), d, "stamp-write", ".img", "image", reason), d + "stamp-write.img")
+            << reason;
+        // A name taken already gets the next number, as without a draft.
+        os::UniqueDraft again = os::draft_unique(d, "backup", reason);
+        EXPECT_EQ(os::create_unique(std::move(again), d, "stamp-write", ".img", "two", reason),
+                  d + "stamp-write-2.img");
+    }
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"stamp-write-2.img", "stamp-write.img"}));
+    EXPECT_EQ(test::read_bytes(dir.path / "stamp-write.img"), "image");
+    // No draft where no file can be made; none, none used.
+    EXPECT_FALSE(os::draft_unique(d + "none/", "backup", reason));
+    EXPECT_NE(reason, "");
+    EXPECT_EQ(os::create_unique(os::UniqueDraft{}, d, "x", "", "y", reason), "");
+}
+
 }  // namespace

@@ -70,6 +70,26 @@ TEST_F(PortFinder, EverySerialDeviceWithWhatIsKnownOfIt)
     EXPECT_EQ(serial::device_summary(found[4]), "ftdi_sio  0403:6001 \"FT232R USB UART\"  you may open it");
 }
 
+TEST_F(PortFinder, TheNamesAloneAreTheSameDevicesWithoutTheirHolders)
+{
+    // What a fleet names its ports by: every device and its names, the
+    // same as the full search gives, without looking into any process.
+    std::vector<serial::SerialDevice> full = serial::find_serial_devices(stranger);
+    std::vector<serial::SerialDevice> names = serial::serial_device_names();
+    ASSERT_EQ(names.size(), full.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(full[i].node);
+        EXPECT_EQ(names[i].name, full[i].name);
+        EXPECT_EQ(names[i].node, full[i].node);
+        EXPECT_EQ(names[i].path(), full[i].path());
+        EXPECT_EQ(names[i].driver, full[i].driver);
+        EXPECT_EQ(names[i].usb_id, full[i].usb_id);
+        EXPECT_EQ(names[i].used_by, "");
+        EXPECT_TRUE(serial::names_device(full[i].node, names[i]));
+    }
+    EXPECT_NE(full[0].used_by, "") << "the fake tree has a holder to leave out";
+}
+
 TEST_F(PortFinder, WhoMayOpenANode)
 {
     // ttyS2 is 0660 and ttyS10 0600, both owned as the test's files are.

@@ -176,6 +176,26 @@ TEST(WindowsNames, UniqueNamesNeverReplaceOneAnother)
     EXPECT_EQ(dir.names().size(), 2u);
 }
 
+TEST(WindowsNames, ADraftMadeAheadTakesItsNameOrGoesAndItsNameIsOnTheDiskAtOnce)
+{
+    Folder dir;
+    std::string reason;
+    std::string folder = dir.name("");
+    {
+        os::UniqueDraft unused = os::draft_unique(folder, "backup", reason);
+        ASSERT_TRUE(unused) << reason;
+        os::UniqueDraft used = os::draft_unique(folder, "backup", reason);
+        ASSERT_TRUE(used) << reason;
+        EXPECT_EQ(os::create_unique(std::move(used), folder, "20250101-120000-r1-write", ".img", "image", reason),
+                  folder + "20250101-120000-r1-write.img")
+            << reason;
+    }
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"20250101-120000-r1-write.img"});
+    EXPECT_EQ(content_of(folder + "20250101-120000-r1-write.img"), "image");
+    // Each name is given written through: the folder has nothing to flush.
+    EXPECT_EQ(os::flush_names(folder), "");
+}
+
 TEST(WindowsNames, TemporariesGoOnlyWhenTheirProcessHasEnded)
 {
     Folder dir;
