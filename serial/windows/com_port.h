@@ -1,0 +1,66 @@
+// A COM port of Windows (COM1 to COM256, opened as \\.\COMn): exclusive,
+// overlapped, 9600 bit/s, 8 data bits, 2 stop bits, no parity and no flow
+// control, DTR on and RTS off; a read gives at once what has come. The
+// turn's wait is on an event: an overlapped WaitCommEvent's for bytes in,
+// the pending write's while one is. The driver's parity, overrun and
+// framing errors are the line's counters. close() puts back the port's
+// earlier settings and time-outs.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+
+#include "serial/comm_settings.h"
+#include "serial/port.h"
+
+namespace serial {
+
+// The device control block of settings, on top of what base holds (its
+// length and the fields the settings do not name), and the settings a
+// device control block holds.
+DCB to_dcb(const CommSettings& settings, const DCB& base);
+CommSettings from_dcb(const DCB& dcb);
+
+class ComPort : public Port {
+public:
+    ComPort() = default;
+    ~ComPort() override;
+    ComPort(const ComPort&) = delete;
+    ComPort& operator=(const ComPort&) = delete;
+
+    base::Status open(const std::string& device) override;
+    void close() override;
+    os::WaitEntry wait_entry(bool writing) override;
+    bool set_speed(unsigned long bps) override;
+    long read(std::span<std::uint8_t> buf, std::string& reason) override;
+    long write(std::span<const std::uint8_t> bytes, std::string& reason) override;
+    bool counters(LineCounters& c) override;
+    // Windows has no call for it: a USB adapter's latency timer is its
+    // driver's setting.
+    bool set_low_latency() override { return false; }
+
+private:
+    // Takes the driver's errors since the last look into the counters;
+    // false when the port is gone. queued: the bytes waiting to be read.
+    bool take_errors(unsigned long* queued = nullptr);
+    // Whether the pending write has ended (its failure in write_error_).
+    bool write_done();
+    void cancel_pending();
+
+    HANDLE port_ = INVALID_HANDLE_VALUE;
+    DCB old_dcb_{};
+    COMMTIMEOUTS old_timeouts_{};
+    LineCounters counted_;
+
+    // The overlapped calls and their events (manual reset): the wait for
+    // the line's events, the read, the write with the bytes it sends.
+    HANDLE comm_event_ = nullptr, read_event_ = nullptr, write_event_ = nullptr;
+    OVERLAPPED comm_ov_{}, read_ov_{}, write_ov_{};
+    DWORD comm_mask_ = 0;
+    bool comm_pending_ = false, write_pending_ = false;
+    unsigned long write_error_ = 0;  // the pending write's failure, once it ended
+    std::array<std::uint8_t, RING_SIZE> write_buf_{};
+};
+
+}  // namespace serial
