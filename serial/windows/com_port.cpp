@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "os/windows/wide.h"
 #include "serial/com_name.h"
@@ -159,12 +160,11 @@ base::Status ComPort::open(const std::string& device)
         put_back();
         return open_reason(err);
     }
-    for (HANDLE* e : {&comm_event_, &read_event_, &write_event_}) *e = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!comm_event_ || !read_event_ || !write_event_) {
+    for (HANDLE* e : events()) *e = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!comm_event_ || !read_event_ || !write_event_ || !ready_event_) {
         DWORD err = ::GetLastError();
         put_back();
-        for (HANDLE* e : {&comm_event_, &read_event_, &write_event_})
-            if (*e) ::CloseHandle(std::exchange(*e, nullptr));
+        close_events();
         return open_reason(err);
     }
     // Whatever waited on the line (a late reply to a transfer that was cut
@@ -203,7 +203,12 @@ void ComPort::close()
     ::SetCommTimeouts(port_, &old_timeouts_);
     ::CloseHandle(port_);
     port_ = INVALID_HANDLE_VALUE;
-    for (HANDLE* e : {&comm_event_, &read_event_, &write_event_})
+    close_events();
+}
+
+void ComPort::close_events()
+{
+    for (HANDLE* e : events())
         if (*e) ::CloseHandle(std::exchange(*e, nullptr));
 }
 
@@ -218,23 +223,24 @@ os::WaitEntry ComPort::wait_entry(bool writing)
     if (comm_pending_ && HasOverlappedIoCompleted(&comm_ov_)) {
         ::GetOverlappedResult(port_, &comm_ov_, &n, FALSE);
         comm_pending_ = false;
+        ready = true;  // an event came: the turn looks at the line
     }
-    // Armed again from nothing; what ends while this runs is looked at
-    // after it, so that no event is missed.
-    ::ResetEvent(comm_event_);
-    if (!comm_pending_) {
+    if (!comm_pending_ && !ready) {
+        // The event is the call's alone while it is under way: a driver may
+        // take its being set from outside as the call's end.
+        ::ResetEvent(comm_event_);
         comm_ov_ = OVERLAPPED{};
         comm_ov_.hEvent = comm_event_;
         if (::WaitCommEvent(port_, &comm_mask_, &comm_ov_)) ready = true;
         else if (::GetLastError() == ERROR_IO_PENDING) comm_pending_ = true;
         else ready = true;  // the read that follows finds what is amiss
     }
-    if (comm_pending_ && HasOverlappedIoCompleted(&comm_ov_)) ready = true;
     // Bytes that came before the wait was armed raise no event of their own.
     unsigned long queued = 0;
     if (!take_errors(&queued) || queued > 0) ready = true;
-    if (ready) ::SetEvent(comm_event_);
-    return {waitable(comm_event_), events, 0};
+    if (!ready) return {waitable(comm_event_), events, 0};
+    ::SetEvent(ready_event_);
+    return {waitable(ready_event_), events, 0};
 }
 
 bool ComPort::set_speed(unsigned long bps)
@@ -260,16 +266,22 @@ bool ComPort::take_errors(unsigned long* queued)
 
 long ComPort::read(std::span<std::uint8_t> buf, std::string& reason)
 {
-    if (buf.empty()) return 0;
+    // Only what has come is asked for, so that the read never waits (the
+    // time-outs say so too, but not every driver keeps to them).
+    unsigned long queued = 0;
+    if (!take_errors(&queued)) {
+        reason = lost_reason(::GetLastError());
+        return -1;
+    }
+    if (buf.empty() || queued == 0) return 0;
     read_ov_ = OVERLAPPED{};
     read_ov_.hEvent = read_event_;
     DWORD n = 0;
-    DWORD size = static_cast<DWORD>(std::min<std::size_t>(buf.size(), MAXDWORD));
+    DWORD size = static_cast<DWORD>(std::min<std::size_t>(buf.size(), queued));
     if (!::ReadFile(port_, buf.data(), size, nullptr, &read_ov_) && ::GetLastError() != ERROR_IO_PENDING) {
         reason = lost_reason(::GetLastError());
         return -1;
     }
-    // With the time-outs of open() the read ends at once.
     if (!::GetOverlappedResult(port_, &read_ov_, &n, TRUE)) {
         reason = lost_reason(::GetLastError());
         return -1;

@@ -2,7 +2,8 @@
 // overlapped, 9600 bit/s, 8 data bits, 2 stop bits, no parity and no flow
 // control, DTR on and RTS off; a read gives at once what has come. The
 // turn's wait is on an event: an overlapped WaitCommEvent's for bytes in,
-// the pending write's while one is. The driver's parity, overrun and
+// the pending write's while one is, one already set when the turn need not
+// wait. The driver's parity, overrun and
 // framing errors are the line's counters. close() puts back the port's
 // earlier settings and time-outs.
 #pragma once
@@ -47,6 +48,8 @@ private:
     // Whether the pending write has ended (its failure in write_error_).
     bool write_done();
     void cancel_pending();
+    std::array<HANDLE*, 4> events() { return {&comm_event_, &read_event_, &write_event_, &ready_event_}; }
+    void close_events();
 
     HANDLE port_ = INVALID_HANDLE_VALUE;
     DCB old_dcb_{};
@@ -54,8 +57,9 @@ private:
     LineCounters counted_;
 
     // The overlapped calls and their events (manual reset): the wait for
-    // the line's events, the read, the write with the bytes it sends.
-    HANDLE comm_event_ = nullptr, read_event_ = nullptr, write_event_ = nullptr;
+    // the line's events, the read, the write with the bytes it sends; and
+    // the event set for a turn that need not wait.
+    HANDLE comm_event_ = nullptr, read_event_ = nullptr, write_event_ = nullptr, ready_event_ = nullptr;
     OVERLAPPED comm_ov_{}, read_ov_{}, write_ov_{};
     DWORD comm_mask_ = 0;
     bool comm_pending_ = false, write_pending_ = false;
