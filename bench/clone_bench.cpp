@@ -44,7 +44,7 @@ public:
         ::close(pipe_[0]);
         ::close(pipe_[1]);
     }
-    int input_fd() const override { return pipe_[0]; }
+    os::Waitable input_waitable() const override { return pipe_[0]; }
 
 private:
     int pipe_[2];

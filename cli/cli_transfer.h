@@ -120,7 +120,7 @@ public:
     void write_page(int count, int last) override { progress(count, last); }
     void backup_kept(const std::string& path, const std::string& reason) override;
     void message(const std::string& text) override;
-    int stop_fd() const override { return guard_.fd(); }
+    os::Waitable stop_waitable() const override { return guard_.fd(); }
     int turn_limit_ms() const override;
     bool stop(bool stop_ready) override;
     void replied() override;

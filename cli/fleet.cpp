@@ -1,7 +1,5 @@
 #include "cli/fleet.h"
 
-#include <poll.h>
-#include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -19,6 +17,7 @@
 #include "cli/cli_transfer.h"
 #include "cli/fleet_stage.h"
 #include "os/printable.h"
+#include "os/wait_set.h"
 #include "text/format.h"
 
 namespace cli {
@@ -38,9 +37,10 @@ struct Member {
     cloning::Transfer* transfer = nullptr;  // the job's transfer under way
     bool polled = false;                    // its transfer waits on its line (or its time)
     bool turn_due = true;                   // its transfer takes a turn: its line or its time came
-    pollfd line{-1, 0, 0};                  // what its transfer waits on
+    os::WaitEntry line;                     // what its transfer waits on
     Clock::time_point due = Clock::time_point::max();  // when its transfer wants a turn without its line
-    int watched_fd = -1;                    // its line as the wait set holds it
+    os::Waitable watched = os::NO_WAITABLE;  // its line as the wait set holds it
+    std::uint32_t watched_key = 0;           // and under which key
     short watched_events = 0;
     bool polled_alone = false;              // its line is polled on its own, not in the wait set
     std::string state = "starting";
@@ -180,35 +180,22 @@ private:
 // connect, which may change its descriptor) is polled on its own.
 class Waits {
 public:
-    Waits() : fd_(::epoll_create1(EPOLL_CLOEXEC)) {}
-    ~Waits()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Waits(const Waits&) = delete;
-    Waits& operator=(const Waits&) = delete;
-
-    int fd() const { return fd_; }
+    os::WaitSet& set() { return set_; }
 
     // Whether m's line is in the set after its transfer's request for this
     // turn (m.line).
     bool watch(Member& m, std::uint32_t index)
     {
-        bool wanted = fd_ >= 0 && m.polled && m.line.fd >= 0 && m.transfer->opened();
+        bool wanted = m.polled && m.line.what != os::NO_WAITABLE && m.transfer->opened();
         if (!wanted) {
             forget(m);
             return false;
         }
-        if (m.watched_fd == m.line.fd && m.watched_events == m.line.events) return true;
-        epoll_event ev{};
-        ev.events = static_cast<std::uint32_t>(m.line.events);
-        ev.data.u32 = index;
-        bool changed = m.watched_fd == m.line.fd ? ::epoll_ctl(fd_, EPOLL_CTL_MOD, m.line.fd, &ev) == 0 : false;
-        if (!changed) {
-            forget(m);
-            if (::epoll_ctl(fd_, EPOLL_CTL_ADD, m.line.fd, &ev) != 0) return false;  // polled on its own
-        }
-        m.watched_fd = m.line.fd;
+        if (m.watched == m.line.what && m.watched_events == m.line.events) return true;
+        if (m.watched != m.line.what) forget(m);
+        if (!set_.watch(index, m.line.what, m.line.events)) return false;  // polled on its own
+        m.watched = m.line.what;
+        m.watched_key = index;
         m.watched_events = m.line.events;
         return true;
     }
@@ -216,13 +203,13 @@ public:
     // m's line out of the set, before its transfer closes it.
     void forget(Member& m)
     {
-        if (m.watched_fd >= 0) ::epoll_ctl(fd_, EPOLL_CTL_DEL, m.watched_fd, nullptr);
-        m.watched_fd = -1;
+        if (m.watched != os::NO_WAITABLE) set_.forget(m.watched_key, m.watched);
+        m.watched = os::NO_WAITABLE;
         m.watched_events = 0;
     }
 
 private:
-    int fd_;
+    os::WaitSet set_;
 };
 
 // The job of m is over with status: the stage its radio reached.
@@ -330,9 +317,9 @@ int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const 
     for (Member& m : members) next_transfer(m, display, done_text);
 
     Waits waits;
-    std::vector<pollfd> fds;
-    std::vector<std::size_t> own;  // the members of fds, after the wait set's entry
-    std::vector<epoll_event> ready(members.size() + 1);
+    std::vector<os::WaitEntry> extra;  // the lines polled on their own, then the stop
+    std::vector<std::size_t> own;      // the members of extra's lines
+    std::vector<os::WaitSet::Ready> ready;
     // The members that take a turn, and the times the others want one
     // (earliest first; an entry whose member has since taken a turn is
     // passed over).
@@ -352,12 +339,12 @@ int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const 
             if (!m.turn_due) continue;
             m.turn_due = false;
             waiting -= m.polled;
-            lineless -= m.polled && m.line.fd < 0;
+            lineless -= m.polled && m.line.what == os::NO_WAITABLE;
             m.polled = false;
             m.due = Clock::time_point::max();
             while (m.transfer) {
                 int wait = -1;
-                if (m.transfer->before_poll(m.line, wait)) {
+                if (m.transfer->before_wait(m.line, wait)) {
                     m.polled = true;
                     if (wait >= 0) {
                         m.due = now + std::chrono::milliseconds(wait);
@@ -368,23 +355,23 @@ int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const 
                 transfer_ended(m, display, waits, done_text);
             }
             waiting += m.polled;
-            lineless += m.polled && m.line.fd < 0;
+            lineless += m.polled && m.line.what == os::NO_WAITABLE;
             alone -= m.polled_alone;
-            m.polled_alone = !waits.watch(m, static_cast<std::uint32_t>(i)) && m.polled && m.line.fd >= 0;
+            m.polled_alone =
+                !waits.watch(m, static_cast<std::uint32_t>(i)) && m.polled && m.line.what != os::NO_WAITABLE;
             alone += m.polled_alone;
         }
         if (waiting == 0) break;
-        fds.clear();
+        extra.clear();
         own.clear();
-        fds.push_back({waits.fd(), POLLIN, 0});
         for (std::size_t i = 0; alone > 0 && i < members.size(); ++i) {
             Member& m = members[i];
             if (m.polled_alone) {
-                fds.push_back(m.line);
+                extra.push_back(m.line);
                 own.push_back(i);
             }
         }
-        fds.push_back({guard.fd(), POLLIN, 0});
+        extra.push_back(os::WaitEntry{guard.fd(), os::WAIT_IN, 0});
         auto stale = [&members](const Due& d) { return !members[d.second].polled || members[d.second].due != d.first; };
         while (!dues.empty() && stale(dues.top())) dues.pop();
         int timeout = -1;
@@ -397,10 +384,10 @@ int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const 
             int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(draw_wait).count()) + 1;
             if (timeout < 0 || ms < timeout) timeout = ms;
         }
-        int r = ::poll(fds.data(), fds.size(), timeout);
+        int r = waits.set().wait(extra, timeout, ready);
         turn.clear();
         if (r < 0 && errno != EINTR) {
-            std::string reason = std::string("poll: ") + std::strerror(errno);
+            std::string reason = std::string("wait: ") + std::strerror(errno);
             for (std::size_t i = 0; i < members.size(); ++i) {
                 Member& m = members[i];
                 if (!m.polled) continue;
@@ -411,7 +398,7 @@ int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const 
             }
             continue;
         }
-        bool stop_ready = r > 0 && (fds.back().revents & (POLLIN | POLLHUP | POLLERR));
+        bool stop_ready = r > 0 && (extra.back().revents & (os::WAIT_IN | os::WAIT_HUP | os::WAIT_ERR));
         // A transfer takes its turn when its line was heard, its time came,
         // the stop was asked for, or it has no line to wait on.
         auto take = [&](std::size_t i) {
@@ -421,26 +408,20 @@ int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const 
             m.line.revents = 0;
             m.turn_due = true;
             turn.push_back(i);
-            if (m.transfer->after_poll(revents, stop_ready) != cloning::Step::GOING)
+            if (m.transfer->after_wait(revents, stop_ready) != cloning::Step::GOING)
                 transfer_ended(m, display, waits, done_text);
         };
-        if (r > 0 && (fds.front().revents & POLLIN)) {
-            int n = ::epoll_wait(waits.fd(), ready.data(), static_cast<int>(ready.size()), 0);
-            for (int k = 0; k < n; ++k) {
-                const epoll_event& ev = ready[static_cast<std::size_t>(k)];
-                members[ev.data.u32].line.revents = static_cast<short>(ev.events);
-            }
-            for (int k = 0; k < n; ++k) take(ready[static_cast<std::size_t>(k)].data.u32);
-        }
+        for (const os::WaitSet::Ready& got : ready) members[got.key].line.revents = got.revents;
+        for (const os::WaitSet::Ready& got : ready) take(got.key);
         for (std::size_t k = 0; k < own.size(); ++k) {
-            members[own[k]].line.revents = r > 0 ? fds[k + 1].revents : 0;
+            members[own[k]].line.revents = r > 0 ? extra[k].revents : 0;
             if (members[own[k]].line.revents) take(own[k]);
         }
         now = Clock::now();
         if (stop_ready || lineless > 0)
             for (std::size_t i = 0; i < members.size(); ++i) {
                 const Member& m = members[i];
-                if (stop_ready || (m.polled && m.line.fd < 0)) take(i);
+                if (stop_ready || (m.polled && m.line.what == os::NO_WAITABLE)) take(i);
             }
         while (!dues.empty() && dues.top().first <= now) {
             std::size_t i = dues.top().second;

@@ -1,6 +1,6 @@
 // Several radios at once, in one process: each port has a job of its own
 // (its transfers, each with its own serial link and page list), and one
-// poll() loop waits on every port's line and on the signal descriptor at
+// loop waits on every port's line and on the stop (Ctrl-C and the like) at
 // once, turning each transfer whose line stirred. Standard error shows a
 // live table, one line a port, and the results: a port that fails never
 // stops the others.

@@ -103,18 +103,18 @@ void Transfer::send_request()
     if (command_ == 'W' && link_.requests_sent() != before) fe_.write_page(link_.requests_sent(), pages_.write_last);
 }
 
-bool Transfer::before_poll(pollfd& line, int& timeout_ms)
+bool Transfer::before_wait(os::WaitEntry& line, int& timeout_ms)
 {
-    line = pollfd{-1, 0, 0};
+    line = os::WaitEntry{};
     if (!running_) return false;
     send_request();
     // Asleep until a byte, a key or a signal comes (the front end's
-    // descriptor turns readable at both), or the front end's limit.
+    // waitable turns ready at both), or the front end's limit.
     int timeout = -1;
     if (!link_.rbuff_empty()) timeout = 0;  // the framing has bytes to take
     int limit_ms = fe_.turn_limit_ms();
     if (limit_ms >= 0 && (timeout < 0 || timeout > limit_ms)) timeout = limit_ms;
-    if (base::Status ready = link_.before_poll(line, timeout); !ready) {
+    if (base::Status ready = link_.before_wait(line, timeout); !ready) {
         report(ready.error().text);
         last_ = Step::ENDED;
         running_ = false;
@@ -124,10 +124,10 @@ bool Transfer::before_poll(pollfd& line, int& timeout_ms)
     return true;
 }
 
-Step Transfer::after_poll(short line_revents, bool stop_ready)
+Step Transfer::after_wait(short line_revents, bool stop_ready)
 {
     if (!running_) return last_;
-    if (base::Result<serial::Event> ev = link_.after_poll(line_revents); !ev) {
+    if (base::Result<serial::Event> ev = link_.after_wait(line_revents); !ev) {
         report(ev.error().text);
         running_ = false;
         return last_ = Step::ENDED;
@@ -168,18 +168,19 @@ Step Transfer::end_turn()
 bool Transfer::run()
 {
     while (running_) {
-        pollfd fds[2];
+        std::array<os::WaitEntry, 2> entries;
         int timeout = -1;
-        if (!before_poll(fds[0], timeout)) break;
-        int stop_fd = fe_.stop_fd();
-        fds[1] = pollfd{stop_fd, POLLIN, 0};
-        int r = ::poll(fds, 2, timeout);  // an entry of fd -1 is passed over
+        if (!before_wait(entries[0], timeout)) break;
+        os::Waitable stop = fe_.stop_waitable();
+        entries[1] = os::WaitEntry{stop, os::WAIT_IN, 0};
+        int r = os::wait(entries, timeout);
         if (r < 0 && errno != EINTR) {
-            abort(std::string("poll: ") + std::strerror(errno));
+            abort(std::string("wait: ") + std::strerror(errno));
             break;
         }
-        bool stop_ready = stop_fd >= 0 && r > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR));
-        after_poll(r > 0 ? fds[0].revents : 0, stop_ready);
+        bool stop_ready = stop != os::NO_WAITABLE && r > 0 &&
+                          (entries[1].revents & (os::WAIT_IN | os::WAIT_HUP | os::WAIT_ERR));
+        after_wait(r > 0 ? entries[0].revents : 0, stop_ready);
     }
     return finish();
 }

@@ -1,12 +1,10 @@
 // One clone transfer: the confirmation, the port opened and closed around
-// it, every turn of its loop (the request, the wait in poll() on the line
+// it, every turn of its loop (the request, the one wait on the line
 // and the keyboard, the reply framing, the line-error messages and the
 // stop), and the end. A transfer holds all of its state: its serial link
 // (the rings and the frame receiver), its page list and its counters, so
 // that several run side by side in one loop (the fleet of the command line).
 #pragma once
-
-#include <poll.h>
 
 #include <array>
 #include <cstddef>
@@ -53,12 +51,12 @@ public:
     // line, a refused block), at the moment it happens; a text may have
     // several lines.
     virtual void message(const std::string& text) = 0;
-    // The descriptor each turn also waits on, readable at a key or a signal
-    // (-1: none; a turn then wakes only for the line), and the longest turn
-    // (-1: no limit).
-    virtual int stop_fd() const = 0;
+    // What each turn also waits on, ready at a key or a signal
+    // (os::NO_WAITABLE: none; a turn then wakes only for the line), and the
+    // longest turn (-1: no limit).
+    virtual os::Waitable stop_waitable() const = 0;
     virtual int turn_limit_ms() const { return -1; }
-    // After each turn, told whether stop_fd turned readable in it: true ends
+    // After each turn, told whether the stop waitable turned ready in it: true ends
     // the transfer (any message already given).
     virtual bool stop(bool stop_ready) = 0;
     // A whole reply came.
@@ -107,16 +105,16 @@ public:
                      const image::Image* kept = nullptr);
 
     // Runs the turns to the end, waiting on the line and the front end's
-    // stop_fd; then finish(). True when every page moved.
+    // stop waitable; then finish(). True when every page moved.
     bool run();
 
     // One turn, for a loop that waits on the lines of several transfers
-    // and on a signal descriptor of its own in one poll(). Before the wait:
+    // and on a stop of its own in one wait. Before the wait:
     // the request when one is due, the line's entry and the longest wait
     // (false: the transfer has ended). After it: the entry's revents and
-    // whether the stop descriptor turned readable.
-    bool before_poll(pollfd& line, int& timeout_ms);
-    Step after_poll(short line_revents, bool stop_ready);
+    // whether the stop turned ready.
+    bool before_wait(os::WaitEntry& line, int& timeout_ms);
+    Step after_wait(short line_revents, bool stop_ready);
     // The end of a transfer that ran: the ended note, the front end's end
     // (the dialog goes before the port closes), the port closed. True when
     // every page moved.

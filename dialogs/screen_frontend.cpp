@@ -125,7 +125,7 @@ int ScreenFrontend::turn_limit_ms() const
 
 bool ScreenFrontend::stop(bool stop_ready)
 {
-    if (stop_fd() >= 0 && !stop_ready && !key_soon_) return false;
+    if (stop_waitable() != os::NO_WAITABLE && !stop_ready && !key_soon_) return false;
     std::optional<ui::Key> k;
     do k = ui::poll_key();
     while (k && *k == ui::key::MOUSE);
@@ -133,7 +133,7 @@ bool ScreenFrontend::stop(bool stop_ready)
     return k.has_value();
 }
 
-int ScreenFrontend::stop_fd() const { return ui::terminal().input_fd(); }
+os::Waitable ScreenFrontend::stop_waitable() const { return ui::terminal().input_waitable(); }
 
 void ScreenFrontend::message(const std::string& text) { ui::error_panel(text); }
 

@@ -37,7 +37,7 @@ public:
     void write_page(int count, int last) override;
     void backup_kept(const std::string&, const std::string&) override {}  // silent, as the dumps
     void message(const std::string& text) override;
-    int stop_fd() const override;
+    os::Waitable stop_waitable() const override;
     // Whether a key was pressed since the last turn; the key is discarded,
     // and so is what the mouse did, which stops nothing.
     bool stop(bool stop_ready) override;

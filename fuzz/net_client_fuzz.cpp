@@ -80,15 +80,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ::shutdown(server, SHUT_WR);  // the server has said all: it hangs up
         }
         drain(server);
-        short ev = revents_of(port.fd());
+        short ev = revents_of(static_cast<int>(port.wait_entry(false).what));
         if (port.opening()) {
-            pollfd entry{};
+            os::WaitEntry entry;
             int timeout = -1;
-            port.opening_poll(entry, timeout);
+            port.opening_wait(entry, timeout);
             check(timeout >= 0);  // every step of the opening has its time-out
             if (base::Status step = port.opening_step(ev); !step) {
                 check(!step.error().text.empty());
-                check(port.fd() < 0 && !port.opening());
+                check(port.wait_entry(false).what == os::NO_WAITABLE && !port.opening());
                 ended = true;
             }
             continue;
@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         got.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
         check(got.size() <= 2 * sent);
     }
-    if (raw && port.fd() >= 0) {
+    if (raw && port.wait_entry(false).what != os::NO_WAITABLE) {
         // A raw port gives the bytes as they are, a 0xFF doubled, from
         // where it came open.
         std::string want;

@@ -52,7 +52,7 @@ struct Radio : serial::Port {
         return {};
     }
     void close() override { ++closes; }
-    int fd() const override { return -1; }
+    os::WaitEntry wait_entry(bool) override { return {}; }
     bool set_speed(unsigned long) override { return true; }
     long read(std::span<std::uint8_t> buf, std::string&) override
     {
@@ -98,7 +98,7 @@ Radio* radio = nullptr;
 // readable, so that no turn of a transfer sleeps.
 struct Keys : fuzz::AnswerEveryKey {
     int fd = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
-    int input_fd() const override { return fd; }
+    os::Waitable input_waitable() const override { return fd; }
     std::optional<ui::Key> wait_key(int timeout_ms) override
     {
         if (timeout_ms < 0) return ui::key::ENTER;

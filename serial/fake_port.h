@@ -48,7 +48,7 @@ public:
         is_open = false;
         low_latency = false;
     }
-    int fd() const override { return -1; }
+    os::WaitEntry wait_entry(bool) override { return {}; }
     bool set_speed(unsigned long bps) override { return bps == 9600; }
     long read(std::span<std::uint8_t> buf, std::string& reason) override;
     long write(std::span<const std::uint8_t> bytes, std::string& reason) override;

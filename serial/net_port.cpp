@@ -4,7 +4,6 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -160,16 +159,22 @@ NetPort::Clock::time_point NetPort::deadline() const
     return phase_ == Phase::CONNECTING ? connect_end_ : phase_end_;
 }
 
-void NetPort::opening_poll(pollfd& entry, int& timeout_ms)
+void NetPort::opening_wait(os::WaitEntry& entry, int& timeout_ms)
 {
-    entry = pollfd{-1, 0, 0};
+    entry = os::WaitEntry{};
     if (!opening()) return;
     int left = ms_left(deadline());
     if (timeout_ms < 0 || timeout_ms > left) timeout_ms = left;
     if (phase_ == Phase::AGAIN) return;
-    short events = phase_ == Phase::CONNECTING ? POLLOUT : POLLIN;
-    if (!telnet_.out().empty()) events |= POLLOUT;
-    entry = pollfd{fd_, events, 0};
+    short events = phase_ == Phase::CONNECTING ? os::WAIT_OUT : os::WAIT_IN;
+    if (!telnet_.out().empty()) events |= os::WAIT_OUT;
+    entry = os::WaitEntry{fd_, events, 0};
+}
+
+os::WaitEntry NetPort::wait_entry(bool writing)
+{
+    if (fd_ < 0) return {};
+    return os::WaitEntry{fd_, static_cast<short>(os::WAIT_IN | (writing ? os::WAIT_OUT : 0)), 0};
 }
 
 base::Status NetPort::closed_at_once()
@@ -195,7 +200,7 @@ base::Status NetPort::opening_step(short revents)
         if (!connect_next()) return fail(reason_);
         return {};
     case Phase::CONNECTING: {
-        if (!(revents & (POLLOUT | POLLERR | POLLHUP))) {
+        if (!(revents & (os::WAIT_OUT | os::WAIT_ERR | os::WAIT_HUP))) {
             if (!late) return {};
             int seconds = (connect_timeout_ms_ + 999) / 1000;
             return fail("no answer from the server in " + std::to_string(seconds) +
@@ -219,7 +224,7 @@ base::Status NetPort::opening_step(short revents)
     }
     std::string reason;
     if (!flush(reason)) return closed_at_once();
-    if (revents & (POLLIN | POLLHUP | POLLERR)) {
+    if (revents & (os::WAIT_IN | os::WAIT_HUP | os::WAIT_ERR)) {
         bool closed = false;
         if (!receive_once(OPENING_READ, reason, closed)) return closed ? closed_at_once() : fail(reason + ".");
         if (!telnet_.fault().empty()) return fail(telnet_.fault() + ".");
@@ -332,10 +337,10 @@ base::Status NetPort::open(const std::string& device)
 {
     if (base::Status begun = begin_open(device); !begun) return begun;
     while (opening()) {
-        pollfd entry{};
+        os::WaitEntry entry;
         int timeout = -1;
-        opening_poll(entry, timeout);
-        int r = ::poll(&entry, 1, timeout);  // an entry of fd -1 only waits
+        opening_wait(entry, timeout);
+        int r = os::wait({&entry, 1}, timeout);  // an entry of nothing only waits
         if (base::Status step = opening_step(r > 0 ? entry.revents : 0); !step) return step;
     }
     return {};

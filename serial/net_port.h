@@ -56,7 +56,7 @@ public:
     base::Status open(const std::string& device) override;
     base::Status begin_open(const std::string& device) override;
     bool opening() const override { return phase_ != Phase::CLOSED && phase_ != Phase::OPEN; }
-    void opening_poll(pollfd& entry, int& timeout_ms) override;
+    void opening_wait(os::WaitEntry& entry, int& timeout_ms) override;
     base::Status opening_step(short revents) override;
     // The opening on a connection already made (a test's or a fuzzer's
     // socket): its first step is the telnet negotiation, or the raw
@@ -64,7 +64,7 @@ public:
     void begin_on(int connected_fd, NetKind kind);
 
     void close() override;
-    int fd() const override { return fd_; }
+    os::WaitEntry wait_entry(bool writing) override;
     bool set_speed(unsigned long bps) override;
     long read(std::span<std::uint8_t> buf, std::string& reason) override;
     long write(std::span<const std::uint8_t> bytes, std::string& reason) override;

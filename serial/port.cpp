@@ -169,24 +169,24 @@ void Line::put_rbuff(std::uint8_t data)
     rbuff_wp = next;
 }
 
-base::Status Line::before_poll(pollfd& entry, int& timeout_ms)
+base::Status Line::before_wait(os::WaitEntry& entry, int& timeout_ms)
 {
-    entry = pollfd{-1, 0, 0};
+    entry = os::WaitEntry{};
     if (!open_port_) return {};
     if (open_port_->opening()) {
-        open_port_->opening_poll(entry, timeout_ms);
+        open_port_->opening_wait(entry, timeout_ms);
         return {};
     }
     if (base::Status sent = send_pending(); !sent) return sent;
     if (open_port_->buffered()) timeout_ms = 0;
-    int port_fd = open_port_->fd();
-    // A port without a descriptor is asked on every turn: do not sleep long.
-    if (port_fd < 0 && (timeout_ms < 0 || timeout_ms > 1)) timeout_ms = 1;
-    if (port_fd >= 0) entry = pollfd{port_fd, static_cast<short>(POLLIN | (sbuff_empty() ? 0 : POLLOUT)), 0};
+    entry = open_port_->wait_entry(!sbuff_empty());
+    waitless_ = entry.what == os::NO_WAITABLE;
+    // A port without a waitable is asked on every turn: do not sleep long.
+    if (waitless_ && (timeout_ms < 0 || timeout_ms > 1)) timeout_ms = 1;
     return {};
 }
 
-base::Result<Event> Line::after_poll(short port_ev)
+base::Result<Event> Line::after_wait(short port_ev)
 {
     heard_ = false;
     if (!open_port_) return Event::NONE;
@@ -200,27 +200,28 @@ base::Result<Event> Line::after_poll(short port_ev)
         port_ready();
         port_ev = 0;  // what the wait saw was the opening's
     }
-    if (open_port_->fd() < 0 || (port_ev & (POLLIN | POLLHUP | POLLERR)) || open_port_->buffered()) {
+    if (waitless_ || (port_ev & (os::WAIT_IN | os::WAIT_HUP | os::WAIT_ERR)) || open_port_->buffered()) {
         if (base::Status got = receive_pending(); !got) return got.error();
-        if ((port_ev & (POLLHUP | POLLERR | POLLNVAL)) && !(port_ev & POLLIN))
-            return lost((port_ev & POLLHUP) ? "hang-up" : "line error");
+        if ((port_ev & (os::WAIT_HUP | os::WAIT_ERR | os::WAIT_NVAL)) && !(port_ev & os::WAIT_IN))
+            return lost((port_ev & os::WAIT_HUP) ? "hang-up" : "line error");
     }
-    if (port_ev & POLLNVAL) return lost("the device was closed");
+    if (port_ev & os::WAIT_NVAL) return lost("the device was closed");
     if (base::Status sent = send_pending(); !sent) return sent.error();
     return Event::NONE;
 }
 
-base::Result<Event> Line::service_port(int key_fd, int timeout_ms)
+base::Result<Event> Line::service_port(os::Waitable key, int timeout_ms)
 {
     if (!open_port_) return Event::NONE;
-    pollfd fds[2];
-    if (base::Status ready = before_poll(fds[0], timeout_ms); !ready) return ready.error();
-    fds[1] = pollfd{key_fd, POLLIN, 0};
-    int r = ::poll(fds, 2, timeout_ms);  // entries of fd -1 are passed over
-    if (r < 0 && errno != EINTR) return lost(std::string("poll: ") + std::strerror(errno), errno);
-    base::Result<Event> e = after_poll(r > 0 ? fds[0].revents : 0);
+    std::array<os::WaitEntry, 2> entries;
+    if (base::Status ready = before_wait(entries[0], timeout_ms); !ready) return ready.error();
+    entries[1] = os::WaitEntry{key, os::WAIT_IN, 0};
+    int r = os::wait(entries, timeout_ms);
+    if (r < 0 && errno != EINTR) return lost(std::string("wait: ") + std::strerror(errno), errno);
+    base::Result<Event> e = after_wait(r > 0 ? entries[0].revents : 0);
     if (!e || *e != Event::NONE) return e;
-    if (key_fd >= 0 && r > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) return Event::KEY;
+    if (key != os::NO_WAITABLE && r > 0 && (entries[1].revents & (os::WAIT_IN | os::WAIT_HUP | os::WAIT_ERR)))
+        return Event::KEY;
     return Event::NONE;
 }
 

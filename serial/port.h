@@ -6,8 +6,6 @@
 // their sticky flags. Nothing here blocks for longer than the caller asks.
 #pragma once
 
-#include <poll.h>
-
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -15,6 +13,7 @@
 #include <string>
 
 #include "base/result.h"
+#include "os/wait.h"
 
 namespace serial {
 
@@ -49,9 +48,11 @@ public:
     virtual base::Status open(const std::string& device) = 0;
     // Puts the device back as it was and closes it.
     virtual void close() = 0;
-    // A descriptor for poll(), -1 when the port has none (it is then asked
-    // on every turn).
-    virtual int fd() const = 0;
+    // What a turn waits on: bytes coming in and, when writing, room to
+    // send more. An entry of os::NO_WAITABLE: the port has nothing to wait
+    // on and is asked on every turn. A port may ready its waitable here (an
+    // overlapped wait on Windows).
+    virtual os::WaitEntry wait_entry(bool writing) = 0;
     // Changes the bit rate; false when the port cannot take it.
     virtual bool set_speed(unsigned long bps) = 0;
     // The bytes as they came off the line, with the marks of bytes received
@@ -72,16 +73,16 @@ public:
 
     // A port that opens over time (a connection to a server, made and set
     // up while the caller's loop goes on): begin_open() starts it, and as
-    // long as opening() holds, each turn waits on opening_poll()'s entry
-    // (fd -1: none) with its wait cut to the step's time-out, then takes
+    // long as opening() holds, each turn waits on opening_wait()'s entry
+    // (os::NO_WAITABLE: none) with its wait cut to the step's time-out, then takes
     // opening_step() with the entry's revents (0 when the wait ran out),
     // whose error is why the open failed (the port is then closed). A
     // local device is open when begin_open() returns, as after open().
     virtual base::Status begin_open(const std::string& device) { return open(device); }
     virtual bool opening() const { return false; }
-    virtual void opening_poll(pollfd& entry, int& timeout_ms)
+    virtual void opening_wait(os::WaitEntry& entry, int& timeout_ms)
     {
-        entry = pollfd{-1, 0, 0};
+        entry = os::WaitEntry{};
         (void)timeout_ms;
     }
     virtual base::Status opening_step(short revents)
@@ -89,7 +90,7 @@ public:
         (void)revents;
         return {};
     }
-    // Whether received bytes wait inside the port, which its descriptor no
+    // Whether received bytes wait inside the port, which its waitable no
     // longer shows: the next turn takes them without waiting.
     virtual bool buffered() const { return false; }
 };
@@ -97,7 +98,7 @@ public:
 // What happened while the loop waited.
 enum class Event {
     NONE,  // the time ran out, or bytes moved
-    KEY,   // key_fd turned readable
+    KEY,   // the key waitable turned ready
 };
 
 // One serial line of a transfer: its port record, the open port, the two
@@ -150,17 +151,17 @@ public:
     void put_rbuff(std::uint8_t data);
 
     // One turn of the background: sends what the transmit ring holds, waits
-    // up to timeout_ms (-1: until something happens) for the line or key_fd
-    // (-1: none), and moves every byte that came into the receive ring. The
+    // up to timeout_ms (-1: until something happens) for the line or key
+    // (os::NO_WAITABLE: none), and moves every byte that came into the receive ring. The
     // error is the lost line ("The connection on DEVICE was lost (hang-up).").
-    base::Result<Event> service_port(int key_fd, int timeout_ms);
-    // The same turn for a loop that waits on several lines in one poll():
-    // before it, the line's entry (fd -1 when the port has none) and the
+    base::Result<Event> service_port(os::Waitable key, int timeout_ms);
+    // The same turn for a loop that waits on several lines in one wait:
+    // before it, the line's entry (os::NO_WAITABLE when the port has none) and the
     // wait cut to what the line allows (the error: the line was lost); after
     // it, the entry's revents (0 when the wait ran out or failed).
-    base::Status before_poll(pollfd& entry, int& timeout_ms);
-    base::Result<Event> after_poll(short revents);
-    // Whether the last after_poll brought bytes into the receive ring.
+    base::Status before_wait(os::WaitEntry& entry, int& timeout_ms);
+    base::Result<Event> after_wait(short revents);
+    // Whether the last after_wait brought bytes into the receive ring.
     bool heard() const { return heard_; }
 
     // The lost line's error for reason (a failed wait of the caller's), with
@@ -192,6 +193,7 @@ private:
     std::unique_ptr<Port> own_port_;  // the real device, while open
     Port* open_port_ = nullptr;
     bool heard_ = false;
+    bool waitless_ = false;  // the port had nothing to wait on this turn
     // Where the line-error marks of the received bytes stand between reads:
     // a mark may be split over two reads.
     Mark mark_ = Mark::NONE;

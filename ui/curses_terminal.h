@@ -28,7 +28,7 @@ public:
 
     void present(const Screen& s, const Cursor& c) override;
     std::optional<Key> wait_key(int timeout_ms) override;
-    int input_fd() const override { return 0; }
+    os::Waitable input_waitable() const override { return 0; }
     void beep(int hz, int ms) override;
     void bell() override;
     void restore() override;

@@ -66,7 +66,7 @@ public:
     // Readable while the next key of the script may be ready, so that a
     // transfer waiting in poll() looks for it: at once for a plain key,
     // every millisecond while a key waits for its condition.
-    int input_fd() const override { return timer_; }
+    os::Waitable input_waitable() const override { return timer_; }
     void beep(int, int) override { ++beeps; }
     void bell() override { ++bells; }
 

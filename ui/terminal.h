@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "os/wait.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 
@@ -16,9 +17,9 @@ public:
     virtual void present(const Screen& s, const Cursor& c) = 0;
     // Waits up to timeout_ms (-1: for ever) for a key; none when none came.
     virtual std::optional<Key> wait_key(int timeout_ms) = 0;
-    // A descriptor that turns readable when input arrives (-1: none), so a
-    // transfer can wait in poll() on the port and the keyboard together.
-    virtual int input_fd() const { return -1; }
+    // What turns ready when input arrives (os::NO_WAITABLE: none), so a
+    // transfer can wait on the port and the keyboard together.
+    virtual os::Waitable input_waitable() const { return os::NO_WAITABLE; }
     // A tone (error panels) and the console bell.
     virtual void beep(int hz, int ms) = 0;
     virtual void bell() = 0;

@@ -224,6 +224,12 @@ base::Status TermiosPort::open(const std::string& device)
     return {};
 }
 
+os::WaitEntry TermiosPort::wait_entry(bool writing)
+{
+    if (fd_ < 0) return {};
+    return os::WaitEntry{fd_, static_cast<short>(os::WAIT_IN | (writing ? os::WAIT_OUT : 0)), 0};
+}
+
 void TermiosPort::close()
 {
     if (fd_ < 0) return;

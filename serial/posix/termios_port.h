@@ -20,7 +20,7 @@ public:
 
     base::Status open(const std::string& device) override;
     void close() override;
-    int fd() const override { return fd_; }
+    os::WaitEntry wait_entry(bool writing) override;
     bool set_speed(unsigned long bps) override;
     long read(std::span<std::uint8_t> buf, std::string& reason) override;
     long write(std::span<const std::uint8_t> bytes, std::string& reason) override;

@@ -28,7 +28,7 @@ struct Silent : cloning::Frontend {
     void write_page(int, int) override {}
     void backup_kept(const std::string& path, const std::string&) override { backups.push_back(path); }
     void message(const std::string& text) override { messages.push_back(text); }
-    int stop_fd() const override { return -1; }
+    os::Waitable stop_waitable() const override { return os::NO_WAITABLE; }
     bool stop(bool) override { return false; }
     bool read_done(const image::Image&, const image::PageList&) override { return true; }
 };

@@ -267,7 +267,7 @@ std::string read_some(Port& port, std::size_t n, std::string& reason)
         long k = port.read(buf, reason);
         if (k < 0) break;
         got.append(reinterpret_cast<char*>(buf), static_cast<std::size_t>(k));
-        pollfd p{port.fd(), POLLIN, 0};
+        pollfd p{static_cast<int>(port.wait_entry(false).what), POLLIN, 0};
         ::poll(&p, 1, 10);
     }
     return got;
@@ -297,7 +297,7 @@ TEST(NetPort, TheOpeningSetsTheCloneLineAndRefusesOtherOptions)
     EXPECT_NE(raw.find(iac(DONT, ECHO_OPTION)), std::string::npos);
     EXPECT_NE(raw.find(iac(WONT, SGA)), std::string::npos);
     EXPECT_EQ(server.data_of(0), "");  // no data went out while the line was set
-    EXPECT_GE(port.fd(), 0);
+    EXPECT_NE(port.wait_entry(false).what, os::NO_WAITABLE);
     EXPECT_FALSE(port.set_low_latency());
 }
 
@@ -422,7 +422,7 @@ TEST(NetPort, AServerThatDoesNotTakeTheLineIsNamed)
         server.start();
         NetPort port;
         EXPECT_EQ(test::reason(port.open(server.url())), c.reason);
-        EXPECT_EQ(port.fd(), -1);
+        EXPECT_EQ(port.wait_entry(false).what, os::NO_WAITABLE);
     }
 }
 
@@ -577,7 +577,7 @@ TEST(NetPort, AReadDoesOneReceiveWhateverTheTelnetLayerMakesOfIt)
     std::string nops;
     for (int i = 0; i < 4096; ++i) nops += std::string{IAC, '\xF1'};
     server.send(nops + "d");
-    pollfd p{port.fd(), POLLIN, 0};
+    pollfd p{static_cast<int>(port.wait_entry(false).what), POLLIN, 0};
     ASSERT_EQ(::poll(&p, 1, 1000), 1);
     std::uint8_t buf[64];
     std::string reason;
