@@ -31,7 +31,7 @@ else()
 endif()
 # The folders a Windows build has so far, bottom up: the model's floors whose
 # system calls have their seams. The others come as their seams do.
-set(EEP_WINDOWS_FOLDERS base text os program channel image file)
+set(EEP_WINDOWS_FOLDERS base text os program channel serial image file)
 
 # Makes dir hold exactly the links named in folders, each to its source
 # folder. Only links are ever removed: the directory never holds anything else.
@@ -80,6 +80,11 @@ foreach(floor IN LISTS eep_floors)
   list(APPEND below ${folders})
   set(floor_below ${folders})
 endforeach()
+
+# SetupAPI, which lists the COM ports, is the serial folder's alone.
+if(WIN32 AND TARGET eep_serial)
+  target_link_libraries(eep_serial PUBLIC setupapi)
+endif()
 
 # The curses library is the screen's alone.
 if(TARGET eep_ui)

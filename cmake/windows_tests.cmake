@@ -9,7 +9,8 @@ set(EEP_WINDOWS_UNIT_TESTS
   image/backup_name_test image/channel_block_test image/decode_test image/layout_test
   image/settings_block_test image/write_plan_test
   file/csv_test
-  os/emergency_cleanup_test os/memory_failure_test os/printable_test)
+  os/emergency_cleanup_test os/memory_failure_test os/printable_test
+  serial/com_port_parts_test)
 
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)

@@ -177,6 +177,7 @@ base::Status ComPort::open(const std::string& device)
     old_dcb_ = old;
     old_timeouts_ = old_timeouts;
     counted_ = {};
+    in_at_ = in_end_ = 0;
     comm_pending_ = write_pending_ = false;
     write_error_ = 0;
     return {};
@@ -237,7 +238,7 @@ os::WaitEntry ComPort::wait_entry(bool writing)
     }
     // Bytes that came before the wait was armed raise no event of their own.
     unsigned long queued = 0;
-    if (!take_errors(&queued) || queued > 0) ready = true;
+    if (!take_errors(&queued) || queued > 0 || buffered()) ready = true;
     if (!ready) return {waitable(comm_event_), events, 0};
     ::SetEvent(ready_event_);
     return {waitable(ready_event_), events, 0};
@@ -264,7 +265,7 @@ bool ComPort::take_errors(unsigned long* queued)
     return true;
 }
 
-long ComPort::read(std::span<std::uint8_t> buf, std::string& reason)
+long ComPort::fill(std::string& reason)
 {
     // Only what has come is asked for, so that the read never waits (the
     // time-outs say so too, but not every driver keeps to them).
@@ -273,12 +274,13 @@ long ComPort::read(std::span<std::uint8_t> buf, std::string& reason)
         reason = lost_reason(::GetLastError());
         return -1;
     }
-    if (buf.empty() || queued == 0) return 0;
+    in_at_ = in_end_ = 0;
+    if (queued == 0) return 0;
     read_ov_ = OVERLAPPED{};
     read_ov_.hEvent = read_event_;
     DWORD n = 0;
-    DWORD size = static_cast<DWORD>(std::min<std::size_t>(buf.size(), queued));
-    if (!::ReadFile(port_, buf.data(), size, nullptr, &read_ov_) && ::GetLastError() != ERROR_IO_PENDING) {
+    DWORD size = static_cast<DWORD>(std::min<std::size_t>(in_.size(), queued));
+    if (!::ReadFile(port_, in_.data(), size, nullptr, &read_ov_) && ::GetLastError() != ERROR_IO_PENDING) {
         reason = lost_reason(::GetLastError());
         return -1;
     }
@@ -286,7 +288,30 @@ long ComPort::read(std::span<std::uint8_t> buf, std::string& reason)
         reason = lost_reason(::GetLastError());
         return -1;
     }
+    in_end_ = n;
     return static_cast<long>(n);
+}
+
+long ComPort::read(std::span<std::uint8_t> buf, std::string& reason)
+{
+    // The driver passes on every byte as it came, those with a line error
+    // too (its counters tell of them): a real 0xFF goes up doubled, as a
+    // marking driver gives it.
+    std::size_t out = 0;
+    for (;;) {
+        while (in_at_ < in_end_) {
+            std::uint8_t b = in_[in_at_];
+            std::size_t need = b == 0xFF ? 2 : 1;
+            if (buf.size() - out < need) return static_cast<long>(out);
+            buf[out++] = b;
+            if (b == 0xFF) buf[out++] = 0xFF;
+            ++in_at_;
+        }
+        if (out == buf.size()) return static_cast<long>(out);
+        long got = fill(reason);
+        if (got < 0) return out > 0 ? static_cast<long>(out) : -1;
+        if (got == 0) return static_cast<long>(out);
+    }
 }
 
 bool ComPort::write_done()

@@ -1,6 +1,7 @@
 // A COM port of Windows (COM1 to COM256, opened as \\.\COMn): exclusive,
 // overlapped, 9600 bit/s, 8 data bits, 2 stop bits, no parity and no flow
-// control, DTR on and RTS off; a read gives at once what has come. The
+// control, DTR on and RTS off; a read gives at once what has come, a real
+// 0xFF doubled as a marking driver gives it. The
 // turn's wait is on an event: an overlapped WaitCommEvent's for bytes in,
 // the pending write's while one is, one already set when the turn need not
 // wait. The driver's parity, overrun and
@@ -40,11 +41,14 @@ public:
     // Windows has no call for it: a USB adapter's latency timer is its
     // driver's setting.
     bool set_low_latency() override { return false; }
+    bool buffered() const override { return in_at_ < in_end_; }
 
 private:
     // Takes the driver's errors since the last look into the counters;
     // false when the port is gone. queued: the bytes waiting to be read.
     bool take_errors(unsigned long* queued = nullptr);
+    // Reads what has come into in_: the count, -1 when the line is gone.
+    long fill(std::string& reason);
     // Whether the pending write has ended (its failure in write_error_).
     bool write_done();
     void cancel_pending();
@@ -65,6 +69,10 @@ private:
     bool comm_pending_ = false, write_pending_ = false;
     unsigned long write_error_ = 0;  // the pending write's failure, once it ended
     std::array<std::uint8_t, RING_SIZE> write_buf_{};
+    // The bytes read from the driver and not yet passed on: in_[in_at_,
+    // in_end_).
+    std::array<std::uint8_t, RING_SIZE> in_{};
+    std::size_t in_at_ = 0, in_end_ = 0;
 };
 
 }  // namespace serial

@@ -15,7 +15,9 @@ command -v wine >/dev/null || { echo "windows: wine is not installed, so the Win
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/eep-wine-XXXXXX")
 # No questions about wine's .NET and HTML parts, none of its own messages.
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+peer=""
 cleanup() {
+  if [ -n "$peer" ]; then kill "$peer" 2>/dev/null || true; fi
   timeout 30 wineserver -k >/dev/null 2>&1 || true
   rm -rf "$prefix"
 }
@@ -29,6 +31,16 @@ if ! timeout 120 wineboot -i >"$prefix.log" 2>&1 || ! timeout 60 wineserver -w; 
   exit 1
 fi
 rm -f "$prefix.log"
+
+# COM5 is a pseudo-terminal whose far end answers the COM port's tests.
+python3 "$root/tests/windows/com_peer.py" "$prefix/dosdevices/com5" "$prefix/com5.ready" 600 &
+peer=$!
+for _ in $(seq 50); do [ -s "$prefix/com5.ready" ] && break; sleep 0.1; done
+if [ ! -s "$prefix/com5.ready" ]; then
+  echo "windows: the far end of COM5 (tests/windows/com_peer.py) did not start within 5 s" >&2
+  exit 1
+fi
+export EEP_WINE_COM=COM5
 
 status=0
 timeout 300 wine "$dir/eep_windows_tests.exe" --gtest_brief=1 || status=$?
