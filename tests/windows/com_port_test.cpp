@@ -87,7 +87,9 @@ TEST(ComPortDevices, NamesAndDefaultsOfWindows)
     EXPECT_EQ(program::com_device_of(none, 2).source, program::DeviceSource::DEFAULT);
 
     // A COM port is the same by any of its names, and never another one.
-    serial::SerialDevice com3{"COM3", "\\\\.\\COM3"};
+    serial::SerialDevice com3;
+    com3.name = "COM3";
+    com3.node = "\\\\.\\COM3";
     for (const char* name : {"COM3", "com3", "\\\\.\\COM3", "COM3:"}) EXPECT_TRUE(serial::names_device(name, com3)) << name;
     for (const char* name : {"COM30", "COM33", "COM", "/dev/ttyS2", ""}) EXPECT_FALSE(serial::names_device(name, com3)) << name;
     program::ComDevices coms;
@@ -180,14 +182,19 @@ TEST_F(WineCom, OpensTheCloneLineSendsAndHearsEveryByte)
     }
     ASSERT_TRUE(line.rs_init(name));
     // Every value of a byte comes through as it is, 0xFF (the marks' own
-    // byte) and 0x00 among them: the peer answers each with the next.
+    // byte) and 0x00 among them: the peer answers each with the next ('?'
+    // is its question).
     std::string all, next;
     for (int b = 0; b < 256; ++b) {
+        if (b == '?') continue;
         all += static_cast<char>(b);
         next += static_cast<char>((b + 1) & 0xFF);
     }
     std::string got;
-    for (std::size_t at = 0; at < all.size(); at += 64) got += exchange(all.substr(at, 64), 64);
+    for (std::size_t at = 0; at < all.size(); at += 64) {
+        std::string part = all.substr(at, 64);
+        got += exchange(part, part.size());
+    }
     EXPECT_EQ(got, next);
     const serial::RSINF& rec = line.port_record();
     EXPECT_FALSE(rec.p_err || rec.o_err || rec.f_err) << "a pseudo-terminal has no line errors";
