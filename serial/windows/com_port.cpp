@@ -239,7 +239,10 @@ os::WaitEntry ComPort::wait_entry(bool writing)
     // Bytes that came before the wait was armed raise no event of their own.
     unsigned long queued = 0;
     if (!take_errors(&queued) || queued > 0 || buffered()) ready = true;
-    if (!ready) return {waitable(comm_event_), events, 0};
+    if (!ready) {
+        ::ResetEvent(ready_event_);
+        return {waitable(comm_event_), events, 0};
+    }
     ::SetEvent(ready_event_);
     return {waitable(ready_event_), events, 0};
 }

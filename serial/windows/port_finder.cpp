@@ -95,21 +95,24 @@ void add_listed_ports(std::map<int, SerialDevice>& found)
     ::RegCloseKey(key);
 }
 
-// Whether this user may open the port now: another program holding it
-// makes the system refuse with access denied.
+// Whether the port opens now: ERROR_SUCCESS, or why not (another program
+// holding it makes the system refuse with access denied).
+DWORD try_open(const std::string& node)
+{
+    HANDLE h = ::CreateFileW(os::windows::wide(node).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_OVERLAPPED, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return ::GetLastError();
+    ::CloseHandle(h);
+    return ERROR_SUCCESS;
+}
+
+bool held(DWORD err) { return err == ERROR_ACCESS_DENIED || err == ERROR_SHARING_VIOLATION; }
+
 void read_access(SerialDevice& d)
 {
-    HANDLE h = ::CreateFileW(os::windows::wide(d.node).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_OVERLAPPED, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
-        ::CloseHandle(h);
-        d.may_open = true;
-        return;
-    }
-    d.may_open = false;
-    DWORD err = ::GetLastError();
-    d.access = err == ERROR_ACCESS_DENIED || err == ERROR_SHARING_VIOLATION ? "held by another program"
-                                                                            : "it does not open now";
+    DWORD err = try_open(d.node);
+    d.may_open = err == ERROR_SUCCESS;
+    if (!d.may_open) d.access = held(err) ? "held by another program" : "it does not open now";
 }
 
 }  // namespace
@@ -135,7 +138,9 @@ std::string absent_device(const std::string& device)
     if (number == 0) return "is not a COM port, so no serial port now";
     for (const SerialDevice& d : find_serial_devices())
         if (com_number(d.name) == number) return "";
-    return "is not there now";
+    // A port the system does not list may still be there (a virtual one).
+    DWORD err = try_open(com_path(number));
+    return err == ERROR_SUCCESS || held(err) ? "" : "is not there now";
 }
 
 bool names_device(const std::string& path, const SerialDevice& d)

@@ -202,6 +202,28 @@ TEST_F(WineCom, OpensTheCloneLineSendsAndHearsEveryByte)
     EXPECT_FALSE(line.port_open());
 }
 
+TEST_F(WineCom, ThePortsTheSystemKnowsAndOneItDoesNotList)
+{
+    // wine lists the ports of its own making; COM5, a link made later, is
+    // not among them but is there all the same.
+    std::vector<serial::SerialDevice> found = serial::find_serial_devices();
+    int last = 0;
+    for (const serial::SerialDevice& d : found) {
+        SCOPED_TRACE(d.name);
+        int number = serial::com_number(d.name);
+        EXPECT_GT(number, last) << "by number, each once";
+        last = number;
+        EXPECT_EQ(d.node, serial::com_path(number));
+        EXPECT_TRUE(serial::names_device(d.node, d));
+        EXPECT_EQ(d.may_open, d.access.empty());
+    }
+    EXPECT_EQ(serial::absent_device(name), "");
+    EXPECT_EQ(serial::absent_device("COM200"), "is not there now");
+    // While this program has the port, it is held.
+    ASSERT_TRUE(line.rs_init(name));
+    EXPECT_EQ(serial::absent_device(name), "") << "a held port is there";
+}
+
 TEST_F(WineCom, AQuietLineWaitsOutItsTime)
 {
     ASSERT_TRUE(line.rs_init(name));
