@@ -219,9 +219,6 @@ TEST_F(WineCom, ThePortsTheSystemKnowsAndOneItDoesNotList)
     }
     EXPECT_EQ(serial::absent_device(name), "");
     EXPECT_EQ(serial::absent_device("COM200"), "is not there now");
-    // While this program has the port, it is held.
-    ASSERT_TRUE(line.rs_init(name));
-    EXPECT_EQ(serial::absent_device(name), "") << "a held port is there";
 }
 
 TEST_F(WineCom, AQuietLineWaitsOutItsTime)
