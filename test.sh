@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the build needs (on Debian, only what is missing), builds,
 # and runs every test: once in a plain build, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the Windows side's unit tests under wine
-# (cross-built), then each fuzz target briefly.
+# UndefinedBehaviorSanitizer, then the Windows side (cross-built: its
+# package, and its unit tests and eep-sim.exe under wine), then each fuzz
+# target briefly.
 #   ./test.sh           everything (what CI runs)
 #   ./test.sh --quick   the plain build's unit and screen tests only
 set -euo pipefail
@@ -51,7 +52,7 @@ build build-asan -DCMAKE_BUILD_TYPE=Debug -DEEP_SANITIZE=ON
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
    ctest -j "$jobs" --output-on-failure)
 
-echo "== Windows cross build, its unit tests under wine"
+echo "== Windows cross build, its package, its unit tests and eep-sim.exe under wine"
 tests/windows/cross.sh build-windows
 
 if [ -x fuzz/run.sh ]; then

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -14,8 +15,8 @@
 #include "program/paths.h"
 #include "program/state.h"
 #include "ui/colors.h"
-#include "ui/curses_terminal.h"
 #include "ui/panels.h"
+#include "ui/system_terminal.h"
 #include "ui/terminal_check.h"
 
 namespace app {
@@ -52,17 +53,17 @@ int main_program(int argc, char** argv)
         for (int port : {1, 2})
             if (!args.com[static_cast<std::size_t>(port - 1)].empty())
                 program::set_com_device(session.devices, port, args.com[static_cast<std::size_t>(port - 1)]);
-        ui::CursesTerminal term(ui::colour_wanted());
-        ui::use_colour(term.has_colour());
+        std::unique_ptr<ui::SystemTerminal> term = ui::make_system_terminal(ui::colour_wanted());
+        ui::use_colour(term->has_colour());
         std::uint16_t shape = ui::my_getcursor();
         paint_main_screen(session);
         run_app(session, args.file);
         ui::my_setcursor(shape);
-        term.restore();
+        term->restore();
     } catch (const std::bad_alloc&) {
         ui::tcua_assertfail("EEP", __FILE__, __LINE__);
     }
-    ui::CursesTerminal::clear_after_restore();
+    ui::clear_after_restore();
     std::puts("Thank-you for using Talvir products!");
     return 0;
 }

@@ -32,6 +32,10 @@ endif()
 # The folders a Windows build has so far, bottom up: the model's floors whose
 # system calls have their seams. The others come as their seams do.
 set(EEP_WINDOWS_FOLDERS base text os program channel serial image file)
+# The Windows libraries beyond kernel32 that a folder's windows/ side calls,
+# linked to its library so that they follow it on every link line.
+set(EEP_WINDOWS_LIBRARIES_serial ws2_32 setupapi advapi32)
+set(EEP_WINDOWS_LIBRARIES_ui user32)
 
 # Makes dir hold exactly the links named in folders, each to its source
 # folder. Only links are ever removed: the directory never holds anything else.
@@ -71,6 +75,9 @@ foreach(floor IN LISTS eep_floors)
       add_library(eep_${folder} INTERFACE)
       set(link INTERFACE)
     endif()
+    if(WIN32 AND EEP_WINDOWS_LIBRARIES_${folder})
+      target_link_libraries(eep_${folder} ${link} ${EEP_WINDOWS_LIBRARIES_${folder}})
+    endif()
     foreach(lower IN LISTS floor_below)
       if(TARGET eep_${lower})
         target_link_libraries(eep_${folder} ${link} eep_${lower})
@@ -80,11 +87,6 @@ foreach(floor IN LISTS eep_floors)
   list(APPEND below ${folders})
   set(floor_below ${folders})
 endforeach()
-
-# SetupAPI, which lists the COM ports, is the serial folder's alone.
-if(WIN32 AND TARGET eep_serial)
-  target_link_libraries(eep_serial PUBLIC setupapi)
-endif()
 
 # The curses library is the screen's alone.
 if(TARGET eep_ui)

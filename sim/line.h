@@ -1,37 +1,23 @@
-// The simulator's end of the cable: a pseudo-terminal whose slave side the
-// tool opens as its serial device, with both directions paced as a 9600
-// bit/s line would carry them.
+// The line in both directions, as a 9600 bit/s line would carry it, on top
+// of the simulator's end of the cable.
 #pragma once
 
 #include <cstdint>
-#include <ctime>
-#include <string>
 #include <string_view>
+
+#include "sim/cable.h"
 
 namespace sim {
 
-struct Pty {
-    int master = -1;
-    int slave = -1;  // kept open, so that the tool's closing is no hang-up
-    std::string path;
-};
-
-// Creates the pseudo-terminal with a raw slave side; "" or the reason.
-std::string open_pty(Pty& pty);
-
-// Times on the line, in nanoseconds of the monotonic clock.
-std::int64_t now_ns();
-void sleep_until_ns(std::int64_t t);
-
-// The line in both directions. Paced, a byte takes byte_ns on the wire in
-// each direction: it has arrived only when its last bit has, and the next
-// byte follows the previous one. With a latency, the replies reach the tool
-// as through a USB serial adapter: what has arrived is handed over in a
-// chunk each time the adapter's latency timer runs out, and the rest as
-// soon as the line falls quiet after the reply's last byte. Without one,
-// each byte is handed over the moment it has arrived.
+// Paced, a byte takes byte_ns on the wire in each direction: it has arrived
+// only when its last bit has, and the next byte follows the previous one.
+// With a latency, the replies reach the tool as through a USB serial
+// adapter: what has arrived is handed over in a chunk each time the
+// adapter's latency timer runs out, and the rest as soon as the line falls
+// quiet after the reply's last byte. Without one, each byte is handed over
+// the moment it has arrived.
 struct Line {
-    int fd = -1;
+    Cable* cable = nullptr;  // not owned
     bool paced = true;
     std::int64_t byte_ns = 0;
     std::int64_t turnaround_ns = 0;

@@ -7,12 +7,16 @@
 namespace sim {
 
 const char* const USAGE =
-    "usage: eep-sim [--image FILE] [--link PATH] [--demo-channels] [--no-pace] [--turnaround MS]\n"
-    "               [--latency MS] [--log FILE] [faults]\n"
+    "usage: eep-sim [--image FILE] [--link PATH] [--port DEVICE] [--demo-channels] [--no-pace]\n"
+    "               [--turnaround MS] [--latency MS] [--log FILE] [faults]\n"
     "       eep-sim --help\n"
-    "Plays the radio in cloning mode on a pseudo-terminal whose path is the first line printed.\n"
-    "Each eep-sim is one radio with a pseudo-terminal and a memory of its own: start one per\n"
-    "radio, each with its own --image, to try several at once.\n"
+    "Plays the radio in cloning mode at one end of a line; the device the tool opens is the\n"
+    "first line printed. On Linux that is a pseudo-terminal made for it, which --link PATH\n"
+    "also names, or the serial device of --port DEVICE, one end of a null-modem cable.\n"
+    "On Windows it serves the COM port of --port COMn (which it needs), one end of a\n"
+    "null-modem pair whose other end the tool opens. A signal or Ctrl-C ends it.\n"
+    "Each eep-sim is one radio with a line and a memory of its own: start one per radio,\n"
+    "each with its own --image, to try several at once.\n"
     "Both directions are paced at 9600 bit/s (11 bits a byte: start, 8 data, 2 stop) unless\n"
     "--no-pace is given. Replies reach the tool as through a USB serial adapter: the bytes\n"
     "that have arrived are handed over each time its latency timer of --latency MS runs out\n"
@@ -85,6 +89,7 @@ std::string parse_options(int argc, char** argv, Options& o)
         if (a == "--image") ok = take(o.image);
         else if (a == "--link") ok = take(o.link);
         else if (a == "--log") ok = take(o.log);
+        else if (a == "--port") ok = take(o.port) && !o.port.empty();
         else if (a == "--noise") ok = take(f.noise) && f.noise.find('\r') == std::string::npos;
         else if (a == "--ok-suffix") ok = take(f.ok_suffix);
         else if (a == "--help" || a == "-h") o.help = true;

@@ -10,6 +10,7 @@ namespace sim {
 struct Options {
     std::string image;        // the memory file
     std::string link;         // a symbolic link made to the device
+    std::string port;         // the serial device served (a COM port on Windows); "" makes a pseudo-terminal
     std::string log;          // one line per request is appended here
     bool demo_channels = false;
     bool paced = true;

@@ -1,8 +1,5 @@
 #include "ui/headless_terminal.h"
 
-#include <sys/timerfd.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdint>
 #include <thread>
@@ -11,25 +8,16 @@
 
 namespace ui {
 
-HeadlessTerminal::HeadlessTerminal() : timer_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {}
+HeadlessTerminal::HeadlessTerminal() = default;
 
-HeadlessTerminal::~HeadlessTerminal()
-{
-    if (timer_ >= 0) ::close(timer_);
-}
+HeadlessTerminal::~HeadlessTerminal() = default;
 
 void HeadlessTerminal::arm()
 {
-    if (timer_ < 0) return;
-    std::uint64_t expired;
-    while (::read(timer_, &expired, sizeof expired) > 0) {
-    }
-    itimerspec t{};  // nothing to come: disarmed
-    if (!script_.empty()) {
-        t.it_value.tv_nsec = 1;  // a plain key (or an action) is ready now
-        if (script_.front().ready) t.it_value.tv_nsec = t.it_interval.tv_nsec = 1000000;
-    }
-    ::timerfd_settime(timer_, 0, &t, nullptr);
+    using std::chrono::milliseconds;
+    if (script_.empty()) timer_.disarm();  // nothing to come
+    else if (script_.front().ready) timer_.arm(milliseconds(1), milliseconds(1));
+    else timer_.arm({});  // a plain key (or an action) is ready now
 }
 
 HeadlessTerminal& HeadlessTerminal::push(Key k)

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "os/wake_timer.h"
 #include "ui/terminal.h"
 
 namespace ui {
@@ -64,9 +65,9 @@ public:
     void present(const Screen& s, const Cursor& c) override;
     std::optional<Key> wait_key(int timeout_ms) override;
     // Readable while the next key of the script may be ready, so that a
-    // transfer waiting in poll() looks for it: at once for a plain key,
+    // transfer waiting on the keyboard looks for it: at once for a plain key,
     // every millisecond while a key waits for its condition.
-    os::Waitable input_waitable() const override { return timer_; }
+    os::Waitable input_waitable() const override { return timer_.waitable(); }
     void beep(int, int) override { ++beeps; }
     void bell() override { ++bells; }
 
@@ -76,12 +77,12 @@ private:
         std::function<bool()> ready;
         std::function<void()> action;
     };
-    // Sets the descriptor for what the script holds now.
+    // Sets the timer for what the script holds now.
     void arm();
 
     std::deque<Entry> script_;
     Terminal* previous_ = nullptr;
-    int timer_ = -1;  // a timerfd
+    os::WakeTimer timer_;
 };
 
 // The text of a row of a kept screen.

@@ -10,33 +10,6 @@ namespace ui {
 
 namespace {
 
-KeyCode control_key(unsigned char b)
-{
-    switch (b) {
-    case 0x08: case 0x7F: return key::BACKSPACE;
-    case 0x09: return key::TAB;
-    case 0x0A: return 0x1C0A;
-    case 0x0D: return key::ENTER;
-    case 0x1B: return key::ESC;
-    case 0x00: return 0x0300;
-    default:
-        if (b >= 1 && b <= 26)
-            return static_cast<Key>((scan_code(static_cast<char>('a' + b - 1)) << 8) | b);
-        return 0;
-    }
-}
-
-KeyCode alt_of(unsigned char c)
-{
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return alt_key(static_cast<char>(c));
-    if (c >= '1' && c <= '9') return static_cast<Key>((0x78 + (c - '1')) << 8);
-    if (c == '0') return 0x8100;
-    if (c == '-') return 0x8200;
-    if (c == '=') return 0x8300;
-    if (c == 0x7F || c == 0x08) return 0x0E00;  // Alt-Backspace
-    return 0;
-}
-
 KeyCode tilde_key(int n)
 {
     switch (n) {
@@ -110,6 +83,33 @@ int modifier_bits(const std::vector<int>& params)
 }
 
 }  // namespace
+
+KeyCode control_char_key(unsigned char b)
+{
+    switch (b) {
+    case 0x08: case 0x7F: return key::BACKSPACE;
+    case 0x09: return key::TAB;
+    case 0x0A: return 0x1C0A;
+    case 0x0D: return key::ENTER;
+    case 0x1B: return key::ESC;
+    case 0x00: return 0x0300;
+    default:
+        if (b >= 1 && b <= 26)
+            return static_cast<Key>((scan_code(static_cast<char>('a' + b - 1)) << 8) | b);
+        return 0;
+    }
+}
+
+KeyCode alt_char_key(unsigned char c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return alt_key(static_cast<char>(c));
+    if (c >= '1' && c <= '9') return static_cast<Key>((0x78 + (c - '1')) << 8);
+    if (c == '0') return 0x8100;
+    if (c == '-') return 0x8200;
+    if (c == '=') return 0x8300;
+    if (c == 0x7F || c == 0x08) return 0x0E00;  // Alt-Backspace
+    return 0;
+}
 
 char32_t typed_char(const Key& k)
 {
@@ -294,7 +294,7 @@ void KeyDecoder::decode(long now_ms, bool flush)
                 std::size_t n = sequence(pending_, now_ms);
                 if (n == 0) {
                     if (!flush) return;
-                    keys_.push_back(alt_of(next) ? alt_of(next) : key::ESC);
+                    keys_.push_back(alt_char_key(next) ? alt_char_key(next) : key::ESC);
                     pending_.erase(0, 2);
                     continue;
                 }
@@ -312,12 +312,12 @@ void KeyDecoder::decode(long now_ms, bool flush)
                 pending_.erase(0, 1);
                 continue;
             }
-            if (Key k = alt_of(next)) keys_.push_back(k);
+            if (Key k = alt_char_key(next)) keys_.push_back(k);
             pending_.erase(0, 2);
             continue;
         }
         if (b < 0x20 || b == 0x7F) {
-            if (Key k = control_key(b)) keys_.push_back(k);
+            if (Key k = control_char_key(b)) keys_.push_back(k);
             pending_.erase(0, 1);
             continue;
         }
@@ -327,7 +327,7 @@ void KeyDecoder::decode(long now_ms, bool flush)
             continue;
         }
         if (!utf8_) {  // the meta bit: Alt and the character
-            if (Key k = alt_of(b & 0x7F)) keys_.push_back(k);
+            if (Key k = alt_char_key(b & 0x7F)) keys_.push_back(k);
             else keys_.push_back(b);
             pending_.erase(0, 1);
             continue;
@@ -341,7 +341,7 @@ void KeyDecoder::decode(long now_ms, bool flush)
         bool lone = len == 0 || (pending_.size() == 1 && flush) ||
                     (pending_.size() > 1 && (static_cast<unsigned char>(pending_[1]) & 0xC0) != 0x80);
         if (lone) {
-            if (Key k = alt_of(b & 0x7F)) keys_.push_back(k);
+            if (Key k = alt_char_key(b & 0x7F)) keys_.push_back(k);
             pending_.erase(0, 1);
             continue;
         }

@@ -136,6 +136,14 @@ constexpr Key unshifted(Key k)
     return 0;
 }
 
+// The key of a control character as a terminal or a console sends it
+// (0x03 is Ctrl-C 0x2E03, 0x7F and 0x08 Backspace, 0x00 0x0300); 0 for one
+// that is no key.
+KeyCode control_char_key(unsigned char b);
+// The key of an ASCII character typed with Alt: a letter's Alt code, Alt-1
+// 0x7800 to Alt-= 0x8300, Alt-Backspace 0x0E00; 0 for one without.
+KeyCode alt_char_key(unsigned char c);
+
 // The character a key types, as Unicode: key::UNICODE's, a CP437 character
 // of the low byte (from 0x20), or 0 for a key that types none.
 char32_t typed_char(const Key& k);

@@ -1,5 +1,6 @@
-// Whether the full screen can run here: a terminal on standard input and
-// output whose type can move the cursor, and whether colours are wanted.
+// Whether the full screen can run here, and whether colours are wanted. On
+// POSIX the full screen needs a terminal on standard input and output whose
+// type can move the cursor; on Windows a console on both.
 #pragma once
 
 #include <string>
@@ -7,11 +8,12 @@
 namespace ui {
 
 // Why the full screen cannot start ("" when it can): standard input or
-// output is no terminal, TERM is not set, names a type terminfo does not
-// know, or one that cannot move the cursor ("dumb").
+// output is no terminal (no console), or on POSIX TERM is not set, names a
+// type terminfo does not know, or one that cannot move the cursor ("dumb").
 std::string full_screen_problem();
 
-// The TERM part of that check alone, for the value TERM holds (null: unset).
+// The TERM part of that check alone, for the value TERM holds (null: unset);
+// POSIX's alone, for Windows asks no TERM.
 std::string terminal_type_problem(const char* term);
 
 // False when NO_COLOR is set to anything non-empty: the screen then takes

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "ui/curses_terminal.h"
+#include "ui/posix/curses_terminal.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/curses_terminal.h"
+#include "ui/posix/curses_terminal.h"
 #include "ui/screen.h"
 #include "ui/terminal.h"
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "ui/keys.h"
-#include "ui/terminal.h"
+#include "ui/system_terminal.h"
 
 namespace ui {
 
-class CursesTerminal : public Terminal {
+class CursesTerminal : public SystemTerminal {
 public:
     // Starts curses on the controlling terminal; the terminal is put back by
     // restore(), by the destructor, and on SIGINT, SIGTERM, SIGHUP and crash
@@ -24,7 +24,7 @@ public:
     CursesTerminal(const CursesTerminal&) = delete;
     CursesTerminal& operator=(const CursesTerminal&) = delete;
 
-    bool has_colour() const { return colour_; }
+    bool has_colour() const override { return colour_; }
 
     void present(const Screen& s, const Cursor& c) override;
     std::optional<Key> wait_key(int timeout_ms) override;

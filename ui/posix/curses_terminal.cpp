@@ -1,4 +1,4 @@
-#include "ui/curses_terminal.h"
+#include "ui/posix/curses_terminal.h"
 
 #include <atomic>
 #include <cerrno>
