@@ -204,8 +204,8 @@ TEST_F(WineCom, OpensTheCloneLineSendsAndHearsEveryByte)
 
 TEST_F(WineCom, ThePortsTheSystemKnowsAndOneItDoesNotList)
 {
-    // wine lists the ports of its own making; the far end's port, a link made later, is
-    // not among them but is there all the same.
+    // wine lists the ports of its own making; the far end's port, a link
+    // made later, is not among them but is there all the same.
     std::vector<serial::SerialDevice> found = serial::find_serial_devices();
     int last = 0;
     for (const serial::SerialDevice& d : found) {
