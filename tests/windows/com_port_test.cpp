@@ -221,10 +221,13 @@ TEST_F(WineCom, ThePortsTheSystemKnowsAndOneItDoesNotList)
     EXPECT_EQ(serial::absent_device("COM200"), "is not there now");
 }
 
-TEST_F(WineCom, AQuietLineWaitsOutItsTime)
+TEST_F(WineCom, AQuietLineBringsNothingAndIsNoError)
 {
     ASSERT_TRUE(line.rs_init(name));
-    // Nothing is sent: each turn ends with the time, bringing nothing.
+    // Nothing is sent: each turn brings nothing, whether its wait ran out
+    // or ended early (wine ends a wait for the line's events on a
+    // pseudo-terminal within a millisecond or so, having no modem lines
+    // to look at).
     for (int turn = 0; turn < 3; ++turn) {
         base::Result<serial::Event> e = line.service_port(os::NO_WAITABLE, 20);
         ASSERT_TRUE(e) << e.error().text;
