@@ -29,4 +29,11 @@ bool same_line(const CommSettings& want, const CommSettings& got)
            want.xon_xoff_out == got.xon_xoff_out && want.xon_xoff_in == got.xon_xoff_in;
 }
 
+void count_line_errors(std::uint32_t errors, LineCounters& c)
+{
+    if (errors & CE_FRAMING) ++c.frame;
+    if (errors & CE_RX_PARITY) ++c.parity;
+    if (errors & (CE_CHIP_OVERRUN | CE_RX_OVER)) ++c.overrun;
+}
+
 }  // namespace serial

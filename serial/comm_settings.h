@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "serial/port.h"
+
 namespace serial {
 
 // The numbers of the device control block's fields.
@@ -34,5 +36,17 @@ CommSettings clone_comm_settings(const CommSettings& current);
 
 // Whether a port that was asked for want took the settings that matter.
 bool same_line(const CommSettings& want, const CommSettings& got);
+
+// The line errors a COM port's driver reports since the last look
+// (ClearCommError's flags, with the system's numbers).
+constexpr std::uint32_t CE_RX_OVER = 0x0001;    // its input buffer was full
+constexpr std::uint32_t CE_CHIP_OVERRUN = 0x0002;
+constexpr std::uint32_t CE_RX_PARITY = 0x0004;
+constexpr std::uint32_t CE_FRAMING = 0x0008;
+
+// Counts one look's errors into c: a framing error, a parity error and an
+// overrun (the chip's or the input buffer's) once each; the rest (a break,
+// the output buffer) are no error of the received bytes.
+void count_line_errors(std::uint32_t errors, LineCounters& c);
 
 }  // namespace serial

@@ -261,9 +261,7 @@ bool ComPort::take_errors(unsigned long* queued)
     DWORD errors = 0;
     COMSTAT stat{};
     if (!::ClearCommError(port_, &errors, &stat)) return false;
-    if (errors & CE_FRAME) ++counted_.frame;
-    if (errors & CE_RXPARITY) ++counted_.parity;
-    if (errors & (CE_OVERRUN | CE_RXOVER)) ++counted_.overrun;
+    count_line_errors(errors, counted_);
     if (queued) *queued = stat.cbInQue;
     return true;
 }

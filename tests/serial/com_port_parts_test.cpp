@@ -1,6 +1,6 @@
 // The parts of a Windows COM port that are worked out apart from the
 // system: its names, a USB adapter's ids from a hardware id, the line
-// settings made from a port's current ones.
+// settings made from a port's current ones, the counts of its line errors.
 #include <gtest/gtest.h>
 
 #include "serial/com_name.h"
@@ -115,6 +115,32 @@ TEST(ComPortParts, APortThatKeptAnyOfTheLineSettingsOfItsOwnIsNotTheCloneLine)
         serial::CommSettings got = want;
         c.change(got);
         EXPECT_EQ(serial::same_line(want, got), c.same);
+    }
+}
+
+TEST(ComPortParts, EachLookAtTheLineErrorsCountsEachKindOnce)
+{
+    struct Case {
+        const char* what;
+        std::uint32_t errors;
+        long frame, parity, overrun;
+    } cases[] = {
+        {"none", 0, 0, 0, 0},
+        {"a framing error", serial::CE_FRAMING, 1, 0, 0},
+        {"a parity error", serial::CE_RX_PARITY, 0, 1, 0},
+        {"the chip's overrun", serial::CE_CHIP_OVERRUN, 0, 0, 1},
+        {"the input buffer's overrun", serial::CE_RX_OVER, 0, 0, 1},
+        {"both overruns at once", serial::CE_CHIP_OVERRUN | serial::CE_RX_OVER, 0, 0, 1},
+        {"all of them", 0x000F, 1, 1, 1},
+        {"a break and the output buffer full", 0x0010 | 0x0100, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        serial::LineCounters counted{5, 6, 7};  // what earlier looks counted
+        serial::count_line_errors(c.errors, counted);
+        EXPECT_EQ(counted.frame, 5 + c.frame);
+        EXPECT_EQ(counted.parity, 6 + c.parity);
+        EXPECT_EQ(counted.overrun, 7 + c.overrun);
     }
 }
 

@@ -25,6 +25,8 @@ static_assert(serial::NO_PARITY == NOPARITY && serial::ONE_STOP_BIT == ONESTOPBI
               serial::TWO_STOP_BITS == TWOSTOPBITS);
 static_assert(serial::DTR_DISABLE == DTR_CONTROL_DISABLE && serial::DTR_ENABLE == DTR_CONTROL_ENABLE &&
               serial::DTR_HANDSHAKE == DTR_CONTROL_HANDSHAKE);
+static_assert(serial::CE_RX_OVER == CE_RXOVER && serial::CE_CHIP_OVERRUN == CE_OVERRUN &&
+              serial::CE_RX_PARITY == CE_RXPARITY && serial::CE_FRAMING == CE_FRAME);
 static_assert(serial::RTS_DISABLE == RTS_CONTROL_DISABLE && serial::RTS_ENABLE == RTS_CONTROL_ENABLE &&
               serial::RTS_HANDSHAKE == RTS_CONTROL_HANDSHAKE && serial::RTS_TOGGLE == RTS_CONTROL_TOGGLE);
 
