@@ -1,9 +1,11 @@
 #include "serial/windows/com_port.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <utility>
 
+#include "os/emergency_cleanup.h"
 #include "os/windows/wide.h"
 #include "serial/com_name.h"
 #include "serial/port_finder.h"
@@ -72,6 +74,53 @@ std::string lost_reason(DWORD err)
 }
 
 os::Waitable waitable(HANDLE h) { return reinterpret_cast<os::Waitable>(h); }
+
+// What the emergency cleanup needs to put the ports back when the program
+// is ended during transfers (the console closed, a crash): the handle and
+// the settings to put back. The cleanup may run on a thread of its own, so
+// a slot's handle is taken and given back atomically, after and before its
+// settings. A slot a port holds while it is open; a fleet has one per radio.
+struct Emergency {
+    std::atomic<HANDLE> port{INVALID_HANDLE_VALUE};
+    DCB dcb{};
+    COMMTIMEOUTS timeouts{};
+};
+constexpr std::size_t EMERGENCY_SLOTS = 64;
+std::array<Emergency, EMERGENCY_SLOTS> emergency;
+int emergency_users = 0;  // slots in use (the cleanup is registered while any is)
+
+void emergency_restore()
+{
+    for (Emergency& e : emergency) {
+        HANDLE h = e.port.exchange(INVALID_HANDLE_VALUE);
+        if (h == INVALID_HANDLE_VALUE) continue;
+        ::PurgeComm(h, PURGE_RXABORT | PURGE_TXABORT | PURGE_RXCLEAR | PURGE_TXCLEAR);
+        ::SetCommState(h, &e.dcb);
+        ::SetCommTimeouts(h, &e.timeouts);
+    }
+}
+
+// A slot for h with the settings to put back; -1 when every slot is taken
+// (the port is then only put back by a close).
+int take_emergency_slot(HANDLE h, const DCB& dcb, const COMMTIMEOUTS& timeouts)
+{
+    for (std::size_t i = 0; i < emergency.size(); ++i) {
+        if (emergency[i].port.load() != INVALID_HANDLE_VALUE) continue;
+        emergency[i].dcb = dcb;
+        emergency[i].timeouts = timeouts;
+        emergency[i].port.store(h);
+        if (emergency_users++ == 0) os::add_emergency_cleanup(emergency_restore);
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void give_back_emergency_slot(int slot)
+{
+    if (slot < 0) return;
+    emergency[static_cast<std::size_t>(slot)].port.store(INVALID_HANDLE_VALUE);
+    if (--emergency_users == 0) os::remove_emergency_cleanup(emergency_restore);
+}
 
 }  // namespace
 
@@ -176,6 +225,7 @@ base::Status ComPort::open(const std::string& device)
     port_ = h;
     old_dcb_ = old;
     old_timeouts_ = old_timeouts;
+    emergency_slot_ = take_emergency_slot(h, old, old_timeouts);
     counted_ = {};
     in_at_ = in_end_ = 0;
     comm_pending_ = write_pending_ = false;
@@ -199,6 +249,8 @@ void ComPort::cancel_pending()
 void ComPort::close()
 {
     if (port_ == INVALID_HANDLE_VALUE) return;
+    give_back_emergency_slot(emergency_slot_);
+    emergency_slot_ = -1;
     cancel_pending();
     ::SetCommState(port_, &old_dcb_);
     ::SetCommTimeouts(port_, &old_timeouts_);

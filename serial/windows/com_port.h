@@ -6,7 +6,8 @@
 // the pending write's while one is, one already set when the turn need not
 // wait. The driver's parity, overrun and
 // framing errors are the line's counters. close() puts back the port's
-// earlier settings and time-outs.
+// earlier settings and time-outs, as the emergency cleanup does when the
+// program is ended with the port open.
 #pragma once
 
 #include <windows.h>
@@ -59,6 +60,7 @@ private:
     DCB old_dcb_{};
     COMMTIMEOUTS old_timeouts_{};
     LineCounters counted_;
+    int emergency_slot_ = -1;  // its slot in the emergency restore, while open
 
     // The overlapped calls and their events (manual reset): the wait for
     // the line's events, the read, the write with the bytes it sends; and

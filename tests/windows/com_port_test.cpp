@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "os/emergency_cleanup.h"
 #include "program/com_devices.h"
 #include "serial/com_name.h"
 #include "serial/make_port.h"
@@ -171,6 +172,22 @@ struct WineCom : ::testing::Test {
         }
         return got;
     }
+    // The far end's settings asked through the port as it is, none of them
+    // changed: a line, "" when none came within two seconds.
+    std::string ask_as_it_is()
+    {
+        std::wstring path = L"\\\\.\\" + std::wstring(name.begin(), name.end());
+        HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return "the port does not open";
+        COMMTIMEOUTS t{0, 0, 2000, 0, 2000};
+        ::SetCommTimeouts(h, &t);
+        DWORD n = 0;
+        std::string got;
+        if (::WriteFile(h, "?", 1, &n, nullptr))
+            for (char c = 0; c != '\n' && ::ReadFile(h, &c, 1, &n, nullptr) && n == 1;) got += c;
+        ::CloseHandle(h);
+        return got;
+    }
 };
 
 TEST_F(WineCom, OpensTheCloneLineSendsAndHearsEveryByte)
@@ -202,6 +219,26 @@ TEST_F(WineCom, OpensTheCloneLineSendsAndHearsEveryByte)
     EXPECT_FALSE(rec.p_err || rec.o_err || rec.f_err) << "a pseudo-terminal has no line errors";
     line.rs232c_stop();
     EXPECT_FALSE(line.port_open());
+}
+
+TEST_F(WineCom, TheEmergencyCleanupPutsThePortBackAsItWas)
+{
+    // The far end starts at 1200 7E1 with both kinds of flow control.
+    ASSERT_TRUE(line.rs_init(name));
+    ASSERT_EQ(exchange("?", 35), "9600 8N2 crtscts=0 ixon=0 ixoff=0\n");
+    os::run_emergency_cleanups();
+    EXPECT_EQ(exchange("?", 35), "1200 7E1 crtscts=1 ixon=1 ixoff=1\n");
+    // The close that follows finds the slot given back, and puts the same back.
+    line.rs232c_stop();
+    EXPECT_EQ(ask_as_it_is(), "1200 7E1 crtscts=1 ixon=1 ixoff=1\n");
+}
+
+TEST_F(WineCom, ACloseGivesThePortBackAsTheOpenFoundIt)
+{
+    ASSERT_TRUE(line.rs_init(name));
+    ASSERT_EQ(exchange("?", 35), "9600 8N2 crtscts=0 ixon=0 ixoff=0\n");
+    line.rs232c_stop();
+    EXPECT_EQ(ask_as_it_is(), "1200 7E1 crtscts=1 ixon=1 ixoff=1\n");
 }
 
 TEST_F(WineCom, ThePortsTheSystemKnowsAndOneItDoesNotList)
