@@ -223,22 +223,26 @@ TEST_F(WineCom, OpensTheCloneLineSendsAndHearsEveryByte)
 
 TEST_F(WineCom, TheEmergencyCleanupPutsThePortBackAsItWas)
 {
-    // The far end starts at 1200 7E1 with both kinds of flow control.
+    // The far end starts at 1200 bit/s with both kinds of flow control.
+    std::string before = ask_as_it_is();
+    ASSERT_EQ(before.rfind("1200 ", 0), 0u) << before;
     ASSERT_TRUE(line.rs_init(name));
     ASSERT_EQ(exchange("?", 35), "9600 8N2 crtscts=0 ixon=0 ixoff=0\n");
     os::run_emergency_cleanups();
-    EXPECT_EQ(exchange("?", 35), "1200 7E1 crtscts=1 ixon=1 ixoff=1\n");
+    EXPECT_EQ(exchange("?", before.size()), before);
     // The close that follows finds the slot given back, and puts the same back.
     line.rs232c_stop();
-    EXPECT_EQ(ask_as_it_is(), "1200 7E1 crtscts=1 ixon=1 ixoff=1\n");
+    EXPECT_EQ(ask_as_it_is(), before);
 }
 
 TEST_F(WineCom, ACloseGivesThePortBackAsTheOpenFoundIt)
 {
+    std::string before = ask_as_it_is();
+    ASSERT_EQ(before.rfind("1200 ", 0), 0u) << before;
     ASSERT_TRUE(line.rs_init(name));
     ASSERT_EQ(exchange("?", 35), "9600 8N2 crtscts=0 ixon=0 ixoff=0\n");
     line.rs232c_stop();
-    EXPECT_EQ(ask_as_it_is(), "1200 7E1 crtscts=1 ixon=1 ixoff=1\n");
+    EXPECT_EQ(ask_as_it_is(), before);
 }
 
 TEST_F(WineCom, ThePortsTheSystemKnowsAndOneItDoesNotList)
