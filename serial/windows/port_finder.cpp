@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <setupapi.h>
 
-#include <algorithm>
+#include <cwchar>
 #include <map>
 
 #include "os/windows/wide.h"
