@@ -1,10 +1,10 @@
 #include "app/screen_args.h"
 
 #include <algorithm>
-#include <sys/stat.h>
 
 #include "cli/cli.h"
 #include "cli/nearest.h"
+#include "os/files.h"
 
 namespace app {
 
@@ -14,12 +14,6 @@ bool looks_like_command(std::string_view w)
 {
     if (w.empty() || w[0] < 'a' || w[0] > 'z') return false;
     return std::all_of(w.begin(), w.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
-}
-
-bool exists(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
 }
 
 std::string unknown_command(const std::string& word)
@@ -47,7 +41,7 @@ std::string parse_screen_args(const std::vector<std::string>& args, ScreenArgs& 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& w = args[i];
         if (options_end || w.size() < 2 || w[0] != '-') {
-            if (!options_end && !a.file && looks_like_command(w) && !exists(w)) return unknown_command(w);
+            if (!options_end && !a.file && looks_like_command(w) && !os::exists(w)) return unknown_command(w);
             if (!a.file) a.file = w;
             continue;
         }

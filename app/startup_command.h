@@ -4,9 +4,10 @@
 
 namespace app {
 
-// Runs EEP_STARTUP_COMMAND through /bin/sh, its standard input, output and
-// error on /dev/null, and waits for it; what it does and how it ends are its
-// own. Without the variable, or with it empty, nothing runs.
+// Runs EEP_STARTUP_COMMAND through the system's shell (/bin/sh -c; on
+// Windows cmd.exe /c), its standard input, output and error on the null
+// device, and waits for it; what it does and how it ends are its own.
+// Without the variable, or with it empty, nothing runs.
 void run_startup_command();
 
 }  // namespace app

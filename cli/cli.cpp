@@ -5,6 +5,7 @@
 #include "cli/cli_transfer.h"
 #include "cli/nearest.h"
 #include "os/printable.h"
+#include "os/standard_streams.h"
 
 namespace cli {
 
@@ -35,8 +36,7 @@ void say(std::string_view text)
         if (nl == std::string_view::npos) break;
         pos = nl + 1;
     }
-    std::fwrite(out.data(), 1, out.size(), stderr);
-    std::fflush(stderr);
+    os::write_text(stderr, out);
 }
 
 namespace {
@@ -161,10 +161,12 @@ int run(const CliCommand& c, int argc, char** argv)
     int n = static_cast<int>(args.operands.size());
     if (n < c.min_operands) return usage_error(&c, "missing " + std::string(c.operands));
     if (n > c.max_operands) return usage_error(&c, "too many arguments (" + args.operands[static_cast<std::size_t>(c.max_operands)] + ")");
+    // Tables go in and out through standard input and output byte for byte.
+    os::binary_standard_streams();
     int status = c.run(args);
     // A transfer a signal stopped has told its summary; the status says
     // which signal it was, not a failure.
-    if (int sig = stopping_signal(); sig != 0) return 128 + sig;
+    if (int sig = os::stopping_signal(); sig != 0) return 128 + sig;
     return status;
 }
 

@@ -9,6 +9,7 @@
 #include "file/diff_text.h"
 #include "file/eep_file.h"
 #include "image/layout.h"
+#include "os/standard_streams.h"
 #include "text/format.h"
 
 namespace cli {
@@ -107,7 +108,7 @@ int cli_diff(const CliArgs& args)
     const json::Value origins[2] = {origin_json(sides[0].com ? "" : sides[0].path, sides[0].com ? sides[0].path : ""),
                                     origin_json(sides[1].com ? "" : sides[1].path, sides[1].com ? sides[1].path : "")};
     std::string text = args.has("--json") ? diff_json(t[0], t[1], origins, differences)
-                                          : diff_text(t[0], t[1], utf8_output(), differences);
+                                          : diff_text(t[0], t[1], os::utf8_output(), differences);
     if (!print_out(text)) return TROUBLE;
     return differences ? EXIT_FAILED : EXIT_DONE;
 }

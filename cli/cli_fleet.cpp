@@ -1,8 +1,5 @@
 #include "cli/cli_fleet.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -16,6 +13,7 @@
 #include "file/output_file.h"
 #include "os/atomic_write.h"
 #include "os/files.h"
+#include "os/folder.h"
 #include "os/open_files.h"
 #include "os/printable.h"
 #include "serial/net_address.h"
@@ -72,8 +70,7 @@ bool fleet_directory_usable(const std::string& dir, int& status)
         return false;
     }
     status = EXIT_FAILED;
-    struct stat st;
-    if (::stat(dir.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    if (os::exists(dir) && !file::is_directory(dir)) {
         say("eep: " + file::name_and_reason(dir, "it is not a directory"));
         return false;
     }
@@ -182,12 +179,12 @@ int read_fleet(const CliArgs& args, int timeout_s)
     // A DIR this command makes is taken away again when no radio was read
     // into it: a command that fails leaves nothing behind.
     bool made = !file::is_directory(dir);
-    if (made && ::mkdir(dir.c_str(), 0777) != 0) {
-        say("eep: " + file::name_and_reason(dir, std::strerror(errno)));
+    if (std::string why = made ? os::make_folder(dir) : std::string(); !why.empty()) {
+        say("eep: " + file::name_and_reason(dir, why));
         return EXIT_FAILED;
     }
     auto unmake = [&] {
-        if (made) ::rmdir(dir.c_str());  // only while it is empty
+        if (made) os::remove_empty_folder(dir);  // only while it is empty
     };
     for (const std::string& d : devices)
         if (!fleet_output_usable(out_of[d])) {

@@ -1,8 +1,5 @@
 #include "cli/cli_input.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -13,6 +10,7 @@
 #include "image/decode.h"
 #include "image/layout.h"
 #include "os/files.h"
+#include "os/standard_streams.h"
 
 namespace cli {
 
@@ -66,7 +64,7 @@ std::string input_name(const std::string& path) { return path == STANDARD_INPUT 
 bool read_input(const std::string& path, std::size_t limit, std::string& bytes, bool& too_large)
 {
     std::string reason;
-    os::Fd fd = path == STANDARD_INPUT ? os::Fd(::dup(0)) : os::open_for_reading(path, os::Special::through, reason);
+    os::Fd fd = path == STANDARD_INPUT ? os::standard_input() : os::open_for_reading(path, os::Special::through, reason);
     if (!fd && reason.empty()) reason = std::strerror(errno);
     too_large = false;
     if (fd && os::regular_size(fd.get()) > static_cast<long long>(limit)) too_large = true;
@@ -91,9 +89,7 @@ std::optional<TableInput> read_table_input(const std::string& path)
         // left to the file reader, which reads a pipe straight through. A
         // pipe is never opened here: a second open would lose what its
         // writer sent to the first.
-        struct stat st;
-        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-            st.st_size == static_cast<off_t>(image::IMAGE_SIZE)) {
+        if (os::regular_size_of(path) == static_cast<long long>(image::IMAGE_SIZE)) {
             std::string reason, bytes;
             os::Fd fd = os::open_for_reading(path, os::Special::through, reason);
             bool more = false;

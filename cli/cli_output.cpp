@@ -8,6 +8,7 @@
 #include "file/load_file.h"
 #include "os/atomic_write.h"
 #include "os/files.h"
+#include "os/standard_streams.h"
 #include "text/format.h"
 
 namespace cli {
@@ -40,7 +41,7 @@ std::optional<file::Loaded> load_or_say(const std::string& path)
 bool print_out(std::string_view text)
 {
     errno = 0;
-    bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+    bool written = os::write_text(stdout, text);
     if (!written) say("eep: " + file::name_and_reason("standard output", std::strerror(errno ? errno : EIO)));
     return written;
 }

@@ -1,12 +1,10 @@
 // eep ports: the serial devices of the machine and the COM port each is;
 // with --set, the device EEP.CFG keeps for a COM port.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 
 #include "cli/cli.h"
+#include "cli/device_path.h"
 #include "os/printable.h"
 #include "cli/cli_output.h"
 #include "cli/cli_json.h"
@@ -33,18 +31,6 @@ std::string com_line(const program::ComDevices& devices, int port, const std::ve
     for (const serial::SerialDevice& d : found) here = here || serial::names_device(c.path, d);
     if (!here) line += ", which is not among them";
     return line;
-}
-
-// A device as the user names it: a bare name is in /dev, a relative path
-// is made absolute, so that it holds from any directory; a network port's
-// URL stays as it is.
-std::string full_device_path(const std::string& device)
-{
-    if (device.empty() || device[0] == '/' || serial::is_network_port(device)) return device;
-    if (device.find('/') == std::string::npos) return "/dev/" + device;
-    char cwd[4096];
-    if (!::getcwd(cwd, sizeof cwd)) return device;
-    return std::string(cwd) + "/" + device;
 }
 
 int set_device(const CliArgs& args)

@@ -1,15 +1,12 @@
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "cli/cli.h"
 #include "cli/cli_transfer.h"
 #include "clone/clock.h"
 #include "image/layout.h"
 #include "os/printable.h"
+#include "os/standard_streams.h"
 #include "program/paths.h"
 #include "program/state.h"
 #include "text/format.h"
@@ -18,58 +15,16 @@ namespace cli {
 
 namespace {
 
-volatile std::sig_atomic_t got_signal = 0;
-int wake[2] = {-1, -1};
-struct sigaction old_int, old_term, old_hup;
-
-void on_signal(int sig)
-{
-    got_signal = sig;
-    int saved = errno;
-    char c = 0;
-    [[maybe_unused]] ssize_t n = ::write(wake[1], &c, 1);
-    errno = saved;
-}
-
 constexpr int BAR_CELLS = 30;
 
 }  // namespace
 
 Voice plain_voice() { return Voice{[](std::string_view text) { say(text); }, {}}; }
 
-InterruptGuard::InterruptGuard()
-{
-    got_signal = 0;
-    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) wake[0] = wake[1] = -1;
-    struct sigaction sa {};
-    sa.sa_handler = on_signal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;  // no SA_RESTART: a wait ends at once
-    ::sigaction(SIGINT, &sa, &old_int);
-    ::sigaction(SIGTERM, &sa, &old_term);
-    ::sigaction(SIGHUP, &sa, &old_hup);  // a closed terminal, a dropped ssh
-}
-
-InterruptGuard::~InterruptGuard()
-{
-    ::sigaction(SIGINT, &old_int, nullptr);
-    ::sigaction(SIGTERM, &old_term, nullptr);
-    ::sigaction(SIGHUP, &old_hup, nullptr);
-    for (int& fd : wake) {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-    }
-}
-
-int InterruptGuard::fd() const { return wake[0]; }
-bool InterruptGuard::interrupted() const { return got_signal != 0; }
-
-int stopping_signal() { return got_signal; }
-
 LineFrontend::LineFrontend(const InterruptGuard& guard, int timeout_s, bool decode, Voice voice,
                            cloning::Clock clock)
     : guard_(guard), timeout_s_(timeout_s), decode_(decode), voice_(std::move(voice)), clock_(std::move(clock)),
-      tty_(::isatty(2) == 1), heard_at_(clock_()), replied_at_(heard_at_)
+      tty_(os::draws_in_place(os::Stream::error)), heard_at_(clock_()), replied_at_(heard_at_)
 {
 }
 
@@ -142,8 +97,7 @@ void LineFrontend::progress(int count, int last)
             line += " [" + std::string(static_cast<std::size_t>(cells), '#') +
                     std::string(static_cast<std::size_t>(BAR_CELLS - cells), '.') + "]";
         }
-        std::fputs(("\r" + line + "\x1b[K").c_str(), stderr);
-        std::fflush(stderr);
+        os::write_text(stderr, "\r" + line + "\x1b[K");
         line_open_ = true;
         return;
     }

@@ -1,10 +1,5 @@
 #include "cli/cli_repeat.h"
 
-#include <poll.h>
-#include <sys/stat.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +9,9 @@
 #include "cli/cli_output.h"
 #include "cli/cli_write_diff.h"
 #include "cli/fleet.h"
+#include "os/input_line.h"
+#include "os/standard_streams.h"
+#include "os/wait.h"
 #include "text/format.h"
 
 namespace cli {
@@ -28,26 +26,27 @@ constexpr std::size_t ANSWER_MAX = 256;
 // How a line asked for on standard input came.
 enum class Answer { LINE, END, INTERRUPTED };
 
-// Reads one line from standard input a byte at a time (so that nothing
-// after it is taken from a pipe), waiting on the signal descriptor too.
-Answer read_answer(const InterruptGuard& guard, std::string& line)
+// Reads one line from standard input, waiting on the stop too.
+Answer read_answer(const InterruptGuard& guard, os::InputLine& input, std::string& line)
 {
     line.clear();
     for (;;) {
         if (guard.interrupted()) return Answer::INTERRUPTED;
-        pollfd fds[2] = {{0, POLLIN, 0}, {guard.fd(), POLLIN, 0}};
-        if (::poll(fds, guard.fd() >= 0 ? 2 : 1, -1) < 0) {
+        os::WaitEntry entries[2] = {input.wait_entry(), {guard.waitable(), os::WAIT_IN, 0}};
+        if (os::wait(entries, input.ready() ? 0 : -1) < 0) {
             if (errno == EINTR) continue;
             return Answer::END;
         }
         if (guard.interrupted()) return Answer::INTERRUPTED;
-        if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) continue;
-        char c = 0;
-        ssize_t n = ::read(0, &c, 1);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) return line.empty() ? Answer::END : Answer::LINE;
-        if (c == '\n') return Answer::LINE;
-        if (line.size() < ANSWER_MAX) line += c;
+        if (entries[0].revents == 0 && !input.ready()) continue;
+        switch (input.take(line)) {
+        case os::InputLine::Got::NOTHING:
+            continue;
+        case os::InputLine::Got::LINE:
+            return Answer::LINE;
+        case os::InputLine::Got::END:
+            return line.empty() ? Answer::END : Answer::LINE;
+        }
     }
 }
 
@@ -61,13 +60,13 @@ std::string trimmed(const std::string& s)
 // Asks question on standard error and reads the answer. On a terminal the
 // keys typed while the radio was written are dropped first, and the
 // question waits on its line; a script gets it as a line of its own.
-Answer ask(const InterruptGuard& guard, const std::string& question, std::string& answer)
+Answer ask(const InterruptGuard& guard, os::InputLine& input, const std::string& question, std::string& answer)
 {
-    bool tty = ::isatty(0) == 1;
-    if (tty) ::tcflush(0, TCIFLUSH);
+    bool tty = os::is_terminal(os::Stream::input);
+    if (tty) os::drop_typed_ahead();
     std::fputs((question + (tty ? " " : "\n")).c_str(), stderr);
     std::fflush(stderr);
-    Answer a = read_answer(guard, answer);
+    Answer a = read_answer(guard, input, answer);
     if (tty && a != Answer::LINE) std::fputc('\n', stderr);  // after ^C or ^D, the next line starts afresh
     answer = trimmed(answer);
     return a;
@@ -93,6 +92,7 @@ struct Run {
     JobPort port;
     int timeout_s;
     InterruptGuard guard;
+    os::InputLine input{ANSWER_MAX};
     WriteChoice how = write_choice(args);
     bool verify = how.verify;
     bool diff = how.diff;
@@ -115,7 +115,7 @@ struct Run {
         if (how.yes) return t;
         t.ask = [this, &r] {
             std::string answer;
-            Answer a = ask(guard, "Write " + source + " into radio " + std::to_string(r.number) + "? [y/N]", answer);
+            Answer a = ask(guard, input, "Write " + source + " into radio " + std::to_string(r.number) + "? [y/N]", answer);
             if (a == Answer::INTERRUPTED) return Consent::STOPPED;
             if (a == Answer::LINE && (answer == "y" || answer == "Y")) return Consent::YES;
             say("Not written");
@@ -231,7 +231,7 @@ struct Run {
                 break;
             }
             std::string answer;
-            Answer a = ask(guard, NEXT_RADIO, answer);
+            Answer a = ask(guard, input, NEXT_RADIO, answer);
             if (a == Answer::INTERRUPTED) ended = "interrupted";
             else if (a == Answer::END) ended = "end_of_input";
             else if (answer == "q" || answer == "Q") ended = "quit";
@@ -276,31 +276,17 @@ std::string tally_text(const RepeatTally& t, bool verify, bool diff)
     return text + ", " + std::to_string(t.failed) + " failed";
 }
 
-namespace {
-
-// Whether standard input is something lines come from: a terminal, a pipe,
-// a file or a socket. Closed, its number may have gone to a descriptor of
-// the program's own, which never gives a line.
-bool input_open()
-{
-    struct stat st;
-    if (::fstat(0, &st) != 0) return false;
-    return S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISREG(st.st_mode) || S_ISSOCK(st.st_mode);
-}
-
-}  // namespace
-
 bool repeat_usable(const CliArgs& args, bool fleet, const std::string& path)
 {
     if (!args.has("--repeat")) return true;
     const char* problem = nullptr;
     if (fleet) {
         problem = "--repeat writes one radio after another on one port; give one port";
-    } else if (!input_open()) {
+    } else if (!os::input_open()) {
         problem = "--repeat reads its Enters from standard input, and it is closed";
     } else if (path == STANDARD_INPUT) {
         problem = "--repeat reads its Enters from standard input; give IN.EEP as a file, not -";
-    } else if (args.has("--diff") && !args.has("--yes") && ::isatty(0) != 1) {
+    } else if (args.has("--diff") && !args.has("--yes") && !os::is_terminal(os::Stream::input)) {
         problem = "--repeat --diff asks before each write, and standard input is no terminal; --yes writes without it";
     }
     if (problem) say(std::string("eep write: ") + problem);

@@ -6,6 +6,7 @@
 #include "file/csv.h"
 #include "file/diff_text.h"
 #include "file/eep_file.h"
+#include "os/standard_streams.h"
 
 namespace cli {
 
@@ -14,7 +15,7 @@ int cli_show(const CliArgs& args)
     Table t;
     if (!load_table_file(args.operands[0], t)) return EXIT_FAILED;
     if (args.has("--csv")) return print_out(file::csv_text(t.records)) ? EXIT_DONE : EXIT_FAILED;
-    bool utf8 = utf8_output(), all = args.has("--all");
+    bool utf8 = os::utf8_output(), all = args.has("--all");
     if (args.has("--json")) {
         std::vector<json::Value> channels;
         for (std::size_t n = 0; n < t.records.size(); ++n)

@@ -1,10 +1,6 @@
 #include "cli/cli_tables.h"
 
-#include <langinfo.h>
-
-#include <clocale>
 #include <cstdio>
-#include <cstring>
 
 #include "cli/cli.h"
 #include "cli/cli_input.h"
@@ -37,13 +33,6 @@ bool load_table_file(const std::string& path, Table& t)
     if (!in) return false;
     t = Table{in->name, in->records, in->settings, in->settings_from};
     return true;
-}
-
-bool utf8_output()
-{
-    std::setlocale(LC_CTYPE, "");
-    const char* cs = nl_langinfo(CODESET);
-    return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
 }
 
 std::string output_text(std::string_view cp437, bool utf8)

@@ -28,10 +28,8 @@ int load_image_file(const std::string& path, Table& t);
 // included.
 bool load_table_file(const std::string& path, Table& t);
 
-// Whether standard output takes UTF-8 (the locale's character set).
-bool utf8_output();
-// A text of code page 437 for standard output: as UTF-8, or with ASCII
-// look-alikes for the line characters.
+// A text of code page 437 for standard output: as UTF-8 (when
+// os::utf8_output()), or with ASCII look-alikes for the line characters.
 std::string output_text(std::string_view cp437, bool utf8);
 
 // How two tables differ (file::differences) for standard output, a line

@@ -1,7 +1,5 @@
 // eep read and eep write: clone transfers without the screen, through the
 // same transfer code as the Radio menu.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

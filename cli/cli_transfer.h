@@ -15,26 +15,16 @@
 #include "clone/clock.h"
 #include "clone/transfer.h"
 #include "file/diff_text.h"
+#include "os/stop_signals.h"
 #include "program/backups.h"
 
 namespace cli {
 
-// Catches SIGINT, SIGTERM and SIGHUP while it lives, so that a transfer ends
-// cleanly with its port closed; the earlier handlers come back after.
-class InterruptGuard {
-public:
-    InterruptGuard();
-    ~InterruptGuard();
-    InterruptGuard(const InterruptGuard&) = delete;
-    InterruptGuard& operator=(const InterruptGuard&) = delete;
-    // A descriptor that turns readable at the signal.
-    int fd() const;
-    bool interrupted() const;
-};
-// The signal the last InterruptGuard caught (SIGINT, SIGTERM, SIGHUP), 0
-// when none came: a command it stopped exits with 128 + it, as the shell
-// tells a program the signal ended.
-int stopping_signal();
+// Catches Ctrl-C, a hang-up and a polite stop while it lives, so that a
+// transfer ends cleanly with its port closed; a command it stopped exits
+// with 128 + os::stopping_signal(), as the shell tells a program the signal
+// ended.
+using InterruptGuard = os::StopSignals;
 
 struct CliArgs;
 using Table = file::NamedTable;
@@ -120,7 +110,7 @@ public:
     void write_page(int count, int last) override { progress(count, last); }
     void backup_kept(const std::string& path, const std::string& reason) override;
     void message(const std::string& text) override;
-    os::Waitable stop_waitable() const override { return guard_.fd(); }
+    os::Waitable stop_waitable() const override { return guard_.waitable(); }
     int turn_limit_ms() const override;
     bool stop(bool stop_ready) override;
     void replied() override;

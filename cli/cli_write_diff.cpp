@@ -1,6 +1,5 @@
 #include "cli/cli_write_diff.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include "clone/write_changes.h"
 #include "image/decode.h"
 #include "image/write_plan.h"
+#include "os/standard_streams.h"
 #include "program/state.h"
 #include "text/format.h"
 
@@ -34,7 +34,7 @@ std::string plural(int n, const std::string& noun) { return std::to_string(n) + 
 // Whether the user wants the write, asked on the terminal.
 Consent write_wanted(const std::string& source, const std::string& port)
 {
-    if (!::isatty(0)) {
+    if (!os::is_terminal(os::Stream::input)) {
         say("eep write: not written: the question needs a terminal (--yes writes without it)");
         return Consent::NO;
     }
@@ -139,7 +139,7 @@ private:
         // Settings kept are no difference.
         Table wanted{source_, doc_.channels, how_.keep_settings ? held.settings : doc_.settings};
         int differences = 0;
-        if (!talk_.show(diff_text(held, wanted, utf8_output(), differences))) {
+        if (!talk_.show(diff_text(held, wanted, os::utf8_output(), differences))) {
             outcome_.reason = "standard output could not be written";
             return false;
         }

@@ -1,8 +1,5 @@
 #include "cli/fleet.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <functional>
 #include <queue>
@@ -17,6 +14,7 @@
 #include "cli/cli_transfer.h"
 #include "cli/fleet_stage.h"
 #include "os/printable.h"
+#include "os/standard_streams.h"
 #include "os/wait_set.h"
 #include "text/format.h"
 
@@ -76,7 +74,7 @@ std::size_t succeeded(const std::vector<Member>& members)
 // Standard error as the fleet shows itself on it.
 class Display {
 public:
-    explicit Display(std::vector<Member>& members) : members_(members), tty_(::isatty(2) == 1)
+    explicit Display(std::vector<Member>& members) : members_(members), tty_(os::draws_in_place(os::Stream::error))
     {
         for (const Member& m : members_) width_ = std::max(width_, m.shown.size());
     }
@@ -121,8 +119,8 @@ public:
         auto now = Clock::now();
         if (!force && now - drawn_at_ < DRAW_GAP) return drawn_at_ + DRAW_GAP - now;
         clear_table();
-        winsize ws{};
-        std::size_t cols = ::ioctl(2, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 1 ? ws.ws_col - 1u : 79u;
+        int width = os::terminal_columns(os::Stream::error);
+        std::size_t cols = width > 1 ? static_cast<std::size_t>(width) - 1u : 79u;
         std::string out;
         for (const Member& m : members_) {
             std::string line = row(m);
@@ -160,11 +158,7 @@ private:
         put(text::format("\x1b[%zuA\r\x1b[J", drawn_));
         drawn_ = 0;
     }
-    static void put(const std::string& s)
-    {
-        std::fwrite(s.data(), 1, s.size(), stderr);
-        std::fflush(stderr);
-    }
+    static void put(const std::string& s) { os::write_text(stderr, s); }
 
     std::vector<Member>& members_;
     bool tty_;
@@ -371,7 +365,7 @@ int run_fleet(const std::vector<std::string>& devices, const JobFor& job, const 
                 own.push_back(i);
             }
         }
-        extra.push_back(os::WaitEntry{guard.fd(), os::WAIT_IN, 0});
+        extra.push_back(os::WaitEntry{guard.waitable(), os::WAIT_IN, 0});
         auto stale = [&members](const Due& d) { return !members[d.second].polled || members[d.second].due != d.first; };
         while (!dues.empty() && stale(dues.top())) dues.pop();
         int timeout = -1;

@@ -57,6 +57,13 @@ bool read_all(int fd, std::string& out, std::size_t limit, bool& more, std::stri
 
 // The size of an open regular file, or -1 when it is not one.
 long long regular_size(int fd);
+// The size of the regular file path names (links followed), found without
+// opening it (the writer of a FIFO loses nothing); -1 when it is no
+// regular file or not there.
+long long regular_size_of(const std::string& path);
+
+// Whether path names something (links followed).
+bool exists(const std::string& path);
 
 // True when both names exist and are the same file (device and inode, links
 // followed): writing one would overwrite the other.

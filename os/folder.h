@@ -35,4 +35,10 @@ std::tm local_time(std::time_t t);
 // Removes the file path; false when it could not.
 bool remove_file(const std::string& path);
 
+// Makes the folder path, whose parent is there; "" when it was made, else
+// why not ("File exists", "No such file or directory").
+std::string make_folder(const std::string& path);
+// Removes the folder path when it is empty.
+void remove_empty_folder(const std::string& path);
+
 }  // namespace os

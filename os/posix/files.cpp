@@ -79,6 +79,19 @@ long long regular_size(int fd)
     return static_cast<long long>(st.st_size);
 }
 
+long long regular_size_of(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<long long>(st.st_size);
+}
+
+bool exists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
 bool same_file(const std::string& a, const std::string& b)
 {
     struct stat sa, sb;

@@ -1,6 +1,8 @@
 #include "os/folder.h"
 
 #include <dirent.h>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,5 +50,12 @@ std::tm local_time(std::time_t t)
 }
 
 bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+std::string make_folder(const std::string& path)
+{
+    return ::mkdir(path.c_str(), 0777) == 0 ? std::string() : std::strerror(errno);
+}
+
+void remove_empty_folder(const std::string& path) { ::rmdir(path.c_str()); }
 
 }  // namespace os

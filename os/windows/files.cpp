@@ -62,6 +62,20 @@ long long regular_size(int fd)
     return size.QuadPart;
 }
 
+long long regular_size_of(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(windows::wide(path).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
+        return -1;
+    return static_cast<long long>((static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+}
+
+bool exists(const std::string& path)
+{
+    return ::GetFileAttributesW(windows::wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 namespace {
 
 bool identity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info)

@@ -1,5 +1,6 @@
 #include "os/folder.h"
 
+#include <cstring>
 #include <windows.h>
 
 #include "os/windows/wide.h"
@@ -57,5 +58,13 @@ std::tm local_time(std::time_t t)
 }
 
 bool remove_file(const std::string& path) { return ::DeleteFileW(windows::wide(path).c_str()); }
+
+std::string make_folder(const std::string& path)
+{
+    if (::CreateDirectoryW(windows::wide(path).c_str(), nullptr)) return {};
+    return std::strerror(windows::errno_of(::GetLastError()));
+}
+
+void remove_empty_folder(const std::string& path) { ::RemoveDirectoryW(windows::wide(path).c_str()); }
 
 }  // namespace os
