@@ -21,8 +21,10 @@ prefix=$(mktemp -d "${TMPDIR:-/tmp}/eep-wine-XXXXXX")
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 peer=""
 cleanup() {
-  if [ -n "$peer" ]; then kill "$peer" 2>/dev/null || true; fi
   timeout 30 wineserver -k >/dev/null 2>&1 || true
+  # The far end goes after the wine server: one that outlives the far end of
+  # a port it has seen writes out all its objects.
+  if [ -n "$peer" ]; then kill "$peer" 2>/dev/null || true; fi
   rm -rf "$prefix"
 }
 trap cleanup EXIT
@@ -47,9 +49,6 @@ fi
 
 status=0
 EEP_WINE_COM=COM7 timeout 300 wine "$dir/eep_windows_tests.exe" --gtest_brief=1 || status=$?
-kill "$peer" 2>/dev/null || true
-wait "$peer" 2>/dev/null || true
-peer=""
 if [ $status -eq 124 ]; then
   echo "windows: the unit tests under wine did not end within 300 s" >&2
 elif [ $status -ne 0 ]; then
