@@ -34,6 +34,7 @@ endif()
 set(EEP_WINDOWS_FOLDERS base text os program channel serial image file)
 # The Windows libraries beyond kernel32 that a folder's windows/ side calls,
 # linked to its library so that they follow it on every link line.
+set(EEP_WINDOWS_LIBRARIES_os ws2_32)
 set(EEP_WINDOWS_LIBRARIES_serial ws2_32 setupapi advapi32)
 set(EEP_WINDOWS_LIBRARIES_ui user32)
 

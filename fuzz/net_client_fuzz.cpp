@@ -23,6 +23,7 @@
 #include <span>
 #include <string>
 
+#include "os/socket.h"
 #include "serial/net_port.h"
 
 static void check(bool ok)
@@ -63,7 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // opening runs out within a few hundred steps.
     auto now = std::chrono::steady_clock::time_point{};
     serial::NetPort port(serial::CONNECT_TIMEOUT_MS, [&now] { return now += std::chrono::milliseconds(7); });
-    port.begin_on(pair[0], raw ? serial::NetKind::RAW : serial::NetKind::RFC2217);
+    base::Result<os::Socket> client = os::adopt_socket(pair[0]);
+    check(client.ok());
+    port.begin_on(std::move(*client), raw ? serial::NetKind::RAW : serial::NetKind::RFC2217);
 
     std::string got;  // what the driver's reads gave
     bool ended = false;

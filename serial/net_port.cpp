@@ -1,13 +1,6 @@
 #include "serial/net_port.h"
 
-#include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace serial {
@@ -27,19 +20,7 @@ constexpr std::uint32_t LINE_SETTINGS = 1u << SET_BAUDRATE | 1u << SET_DATASIZE 
 // The most one receive of the opening takes.
 constexpr std::size_t OPENING_READ = 512;
 
-std::string errno_reason(int err) { return std::string(std::strerror(err)) + "."; }
-
-// Acknowledges what came in at once rather than with the next data out or
-// after the kernel's delayed-acknowledgement timer. A server that does not
-// turn off Nagle's algorithm holds the rest of a reply sent in pieces until
-// the first piece is acknowledged: without this, every page would wait up
-// to 40 ms for it. The kernel leaves this mode on its own, so it is asked
-// for after each receive.
-void acknowledge_now(int fd)
-{
-    int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
-}
+std::string error_reason(int err) { return os::socket_error_text(err) + "."; }
 
 }  // namespace
 
@@ -59,8 +40,7 @@ base::Status NetPort::fail(std::string reason, int code)
 
 void NetPort::drop_connection()
 {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    sock_ = os::Socket{};
     pending_.clear();
     telnet_ = TelnetClient{};
 }
@@ -70,7 +50,6 @@ void NetPort::close()
     drop_connection();
     phase_ = Phase::CLOSED;
     addrs_.clear();
-    addr_lens_.clear();
     next_addr_ = 0;
     reason_.clear();
     tries_ = 0;
@@ -82,20 +61,9 @@ base::Status NetPort::begin_open(const std::string& device)
     close();
     NetAddress a;
     if (std::string why = parse_net_address(device, a); !why.empty()) return base::fail(why + ".");
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (int rc = ::getaddrinfo(a.host.c_str(), a.port.c_str(), &hints, &found); rc != 0)
-        return base::fail(std::string(rc == EAI_SYSTEM ? std::strerror(errno) : ::gai_strerror(rc)) + ".",
-                          rc == EAI_SYSTEM ? errno : 0);
-    for (addrinfo* ai = found; ai; ai = ai->ai_next) {
-        sockaddr_storage s{};
-        std::memcpy(&s, ai->ai_addr, std::min<std::size_t>(ai->ai_addrlen, sizeof s));
-        addrs_.push_back(s);
-        addr_lens_.push_back(ai->ai_addrlen);
-    }
-    ::freeaddrinfo(found);
+    base::Result<std::vector<os::SocketAddress>> found = os::resolve(a.host, a.port);
+    if (!found) return base::fail(found.error().text + ".", found.error().code);
+    addrs_ = std::move(*found);
     kind_ = a.kind;
     connect_end_ = after(connect_timeout_ms_);
     tries_ = 1;
@@ -103,11 +71,10 @@ base::Status NetPort::begin_open(const std::string& device)
     return {};
 }
 
-void NetPort::begin_on(int connected_fd, NetKind kind)
+void NetPort::begin_on(os::Socket made, NetKind kind)
 {
     close();
-    fd_ = connected_fd;
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    sock_ = std::move(made);
     kind_ = kind;
     tries_ = 1;
     connect_end_ = after(connect_timeout_ms_);
@@ -117,33 +84,25 @@ void NetPort::begin_on(int connected_fd, NetKind kind)
 bool NetPort::connect_next()
 {
     while (next_addr_ < addrs_.size()) {
-        const sockaddr_storage& addr = addrs_[next_addr_];
-        socklen_t len = addr_lens_[next_addr_];
-        ++next_addr_;
-        fd_ = ::socket(addr.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (fd_ < 0) {
-            reason_ = errno_reason(errno);
-            continue;
-        }
-        if (::connect(fd_, reinterpret_cast<const sockaddr*>(&addr), len) == 0) {
+        int err = 0;
+        switch (os::start_connect(sock_, addrs_[next_addr_++], err)) {
+        case os::Connecting::MADE:
             connected();
             return true;
-        }
-        if (errno == EINPROGRESS) {
+        case os::Connecting::UNDER_WAY:
             phase_ = Phase::CONNECTING;
             return true;
+        case os::Connecting::FAILED:
+            reason_ = error_reason(err);
+            break;
         }
-        reason_ = errno_reason(errno);
-        ::close(fd_);
-        fd_ = -1;
     }
     return false;
 }
 
 void NetPort::connected()
 {
-    int one = 1;
-    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    os::send_at_once(sock_);
     if (kind_ == NetKind::RAW) {
         phase_ = Phase::SETTLE;
         phase_end_ = after(RAW_SETTLE_MS);
@@ -168,13 +127,13 @@ void NetPort::opening_wait(os::WaitEntry& entry, int& timeout_ms)
     if (phase_ == Phase::AGAIN) return;
     short events = phase_ == Phase::CONNECTING ? os::WAIT_OUT : os::WAIT_IN;
     if (!telnet_.out().empty()) events |= os::WAIT_OUT;
-    entry = os::WaitEntry{fd_, events, 0};
+    entry = os::socket_entry(sock_, events);
 }
 
 os::WaitEntry NetPort::wait_entry(bool writing)
 {
-    if (fd_ < 0) return {};
-    return os::WaitEntry{fd_, static_cast<short>(os::WAIT_IN | (writing ? os::WAIT_OUT : 0)), 0};
+    if (!sock_.open()) return {};
+    return os::socket_entry(sock_, static_cast<short>(os::WAIT_IN | (writing ? os::WAIT_OUT : 0)));
 }
 
 base::Status NetPort::closed_at_once()
@@ -193,6 +152,7 @@ base::Status NetPort::opening_step(short revents)
 {
     if (!opening()) return {};
     bool late = clock_() >= deadline();
+    if (sock_.open()) revents = os::socket_ready(sock_, revents);
     switch (phase_) {
     case Phase::AGAIN:
         if (!late) return {};
@@ -206,16 +166,13 @@ base::Status NetPort::opening_step(short revents)
             return fail("no answer from the server in " + std::to_string(seconds) +
                         (seconds == 1 ? " second." : " seconds."));
         }
-        int err = 0;
-        socklen_t len = sizeof err;
-        if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
+        int err = os::connect_outcome(sock_);
         if (err == 0) {
             connected();
             return {};
         }
-        reason_ = errno_reason(err);
-        ::close(fd_);
-        fd_ = -1;
+        reason_ = error_reason(err);
+        sock_ = os::Socket{};
         if (!connect_next()) return fail(reason_, err);
         return {};
     }
@@ -237,19 +194,15 @@ base::Status NetPort::opening_step(short revents)
 bool NetPort::receive_once(std::size_t most, std::string& reason, bool& closed)
 {
     std::uint8_t raw[OPENING_READ];
-    ssize_t got = ::recv(fd_, raw, std::min(most, sizeof raw), 0);
-    if (got == 0 || (got < 0 && (errno == ECONNRESET || errno == EPIPE))) {
-        closed = true;
-        reason = "hang-up";
+    os::SocketIo got = os::receive_now(sock_, std::span(raw, std::min(most, sizeof raw)));
+    if (got.ended()) {
+        closed = got.closed;
+        reason = got.closed ? "hang-up" : os::socket_error_text(got.error);
         return false;
     }
-    if (got < 0) {
-        if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return true;
-        reason = std::strerror(errno);
-        return false;
-    }
-    acknowledge_now(fd_);
-    take(raw, static_cast<std::size_t>(got));
+    if (got.count == 0) return true;
+    os::acknowledge_now(sock_);
+    take(raw, got.count);
     return true;
 }
 
@@ -350,15 +303,14 @@ bool NetPort::flush(std::string& reason)
 {
     std::string& out = telnet_.out();
     while (!out.empty()) {
-        ssize_t n = ::send(fd_, out.data(), out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n > 0) {
-            out.erase(0, static_cast<std::size_t>(n));
-            continue;
+        os::SocketIo sent =
+            os::send_now(sock_, std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
+        if (sent.ended()) {
+            reason = sent.closed ? "hang-up" : os::socket_error_text(sent.error);
+            return false;
         }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-        reason = n < 0 && errno != EPIPE && errno != ECONNRESET ? std::strerror(errno) : "hang-up";
-        return false;
+        if (sent.count == 0) return true;
+        out.erase(0, sent.count);
     }
     return true;
 }

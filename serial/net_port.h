@@ -9,14 +9,13 @@
 // receive at most. A connection the server drops is a line that hung up.
 #pragma once
 
-#include <sys/socket.h>
-
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "os/socket.h"
 #include "serial/net_address.h"
 #include "serial/port.h"
 #include "serial/telnet.h"
@@ -61,7 +60,7 @@ public:
     // The opening on a connection already made (a test's or a fuzzer's
     // socket): its first step is the telnet negotiation, or the raw
     // connection's watch.
-    void begin_on(int connected_fd, NetKind kind);
+    void begin_on(os::Socket made, NetKind kind);
 
     void close() override;
     os::WaitEntry wait_entry(bool writing) override;
@@ -101,11 +100,10 @@ private:
 
     int connect_timeout_ms_;
     NetClock clock_;
-    int fd_ = -1;
+    os::Socket sock_;
     Phase phase_ = Phase::CLOSED;
     NetKind kind_ = NetKind::RAW;
-    std::vector<sockaddr_storage> addrs_;  // the server's addresses, as the name resolved
-    std::vector<socklen_t> addr_lens_;
+    std::vector<os::SocketAddress> addrs_;  // the server's addresses, as the name resolved
     std::size_t next_addr_ = 0;
     std::string reason_;               // why the last connect failed
     int tries_ = 0;                    // connections made in this opening
