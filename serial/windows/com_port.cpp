@@ -31,9 +31,9 @@ std::string system_message(DWORD err)
     return out + ".";
 }
 
-// The reason a port could not be opened, told as on Linux where the reason
-// is the same.
-base::Error open_reason(DWORD err)
+}  // namespace
+
+base::Error com_open_reason(unsigned long err)
 {
     std::string text;
     switch (err) {
@@ -54,9 +54,7 @@ base::Error open_reason(DWORD err)
     return base::fail(text, os::windows::errno_of(err));
 }
 
-// Why the line was lost: a USB cable pulled out is a hang-up to the user,
-// whichever error the driver gives for it.
-std::string lost_reason(DWORD err)
+std::string com_lost_reason(unsigned long err)
 {
     switch (err) {
     case ERROR_DEVICE_NOT_CONNECTED:
@@ -72,6 +70,8 @@ std::string lost_reason(DWORD err)
     text.pop_back();  // the message of the lost line has its own ending
     return text;
 }
+
+namespace {
 
 os::Waitable waitable(HANDLE h) { return reinterpret_cast<os::Waitable>(h); }
 
@@ -178,7 +178,7 @@ base::Status ComPort::open(const std::string& device)
     if (number == 0) return base::fail("no such device. " + ports_hint(), ENOENT);
     HANDLE h = ::CreateFileW(os::windows::wide(com_path(number)).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                              OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return open_reason(::GetLastError());
+    if (h == INVALID_HANDLE_VALUE) return com_open_reason(::GetLastError());
     DCB old{};
     old.DCBlength = sizeof old;
     COMMTIMEOUTS old_timeouts{};
@@ -207,14 +207,14 @@ base::Status ComPort::open(const std::string& device)
     if (!::SetCommTimeouts(h, &at_once) || !::SetCommMask(h, EV_RXCHAR | EV_ERR)) {
         DWORD err = ::GetLastError();
         put_back();
-        return open_reason(err);
+        return com_open_reason(err);
     }
     for (HANDLE* e : events()) *e = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!comm_event_ || !read_event_ || !write_event_ || !ready_event_) {
         DWORD err = ::GetLastError();
         put_back();
         close_events();
-        return open_reason(err);
+        return com_open_reason(err);
     }
     // Whatever waited on the line (a late reply to a transfer that was cut
     // short) is not an answer to anything this transfer asks, nor are the
@@ -324,7 +324,7 @@ long ComPort::fill(std::string& reason)
     // time-outs say so too, but not every driver keeps to them).
     unsigned long queued = 0;
     if (!take_errors(&queued)) {
-        reason = lost_reason(::GetLastError());
+        reason = com_lost_reason(::GetLastError());
         return -1;
     }
     in_at_ = in_end_ = 0;
@@ -334,11 +334,11 @@ long ComPort::fill(std::string& reason)
     DWORD n = 0;
     DWORD size = static_cast<DWORD>(std::min<std::size_t>(in_.size(), queued));
     if (!::ReadFile(port_, in_.data(), size, nullptr, &read_ov_) && ::GetLastError() != ERROR_IO_PENDING) {
-        reason = lost_reason(::GetLastError());
+        reason = com_lost_reason(::GetLastError());
         return -1;
     }
     if (!::GetOverlappedResult(port_, &read_ov_, &n, TRUE)) {
-        reason = lost_reason(::GetLastError());
+        reason = com_lost_reason(::GetLastError());
         return -1;
     }
     in_end_ = n;
@@ -384,7 +384,7 @@ long ComPort::write(std::span<const std::uint8_t> bytes, std::string& reason)
 {
     if (!write_done()) return 0;
     if (write_error_ != 0) {
-        reason = lost_reason(std::exchange(write_error_, 0));
+        reason = com_lost_reason(std::exchange(write_error_, 0));
         return -1;
     }
     if (bytes.empty()) return 0;
@@ -394,7 +394,7 @@ long ComPort::write(std::span<const std::uint8_t> bytes, std::string& reason)
     write_ov_.hEvent = write_event_;
     if (!::WriteFile(port_, write_buf_.data(), static_cast<DWORD>(n), nullptr, &write_ov_) &&
         ::GetLastError() != ERROR_IO_PENDING) {
-        reason = lost_reason(::GetLastError());
+        reason = com_lost_reason(::GetLastError());
         return -1;
     }
     write_pending_ = true;  // its end, at once or later, is write_done()'s to see

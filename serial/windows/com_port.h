@@ -25,6 +25,13 @@ namespace serial {
 DCB to_dcb(const CommSettings& settings, const DCB& base);
 CommSettings from_dcb(const DCB& dcb);
 
+// The reason a COM port did not open, told as on Linux where the reason is
+// the same ("no such device. ...", "the port is in use by another
+// program."), with its errno; and why a line was lost ("hang-up" for a
+// cable pulled out, whichever error the driver gives for it).
+base::Error com_open_reason(unsigned long error);
+std::string com_lost_reason(unsigned long error);
+
 class ComPort : public Port {
 public:
     ComPort() = default;

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -133,6 +134,40 @@ TEST(ComPortOpen, ANameThatIsNoComPortOrAPortThatIsNotThere)
             << opened.error().text;
         EXPECT_FALSE(line.port_open());
     }
+}
+
+TEST(ComPortOpen, TheSystemsReasonsInTheWordsOfLinux)
+{
+    // wine lets two handles have one COM port, so the held port is tried
+    // here by its error.
+    struct Case {
+        unsigned long error;
+        const char* text;  // what the reason starts with
+        int code;
+    } cases[] = {
+        {ERROR_FILE_NOT_FOUND, "no such device. eep ports ", ENOENT},
+        {ERROR_PATH_NOT_FOUND, "no such device. eep ports ", ENOENT},
+        {ERROR_ACCESS_DENIED, "the port is in use by another program.", EACCES},
+        {ERROR_SHARING_VIOLATION, "the port is in use by another program.", EACCES},
+        {ERROR_INVALID_FUNCTION, "it is not a serial port.", EIO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        base::Error e = serial::com_open_reason(c.error);
+        EXPECT_EQ(e.text.rfind(c.text, 0), 0u) << e.text;
+        EXPECT_EQ(e.code, c.code);
+    }
+    // Another reason is the system's own words, one sentence.
+    std::string other = serial::com_open_reason(ERROR_NOT_READY).text;
+    EXPECT_GT(other.size(), 2u);
+    EXPECT_EQ(other.back(), '.');
+    EXPECT_EQ(other.find('\n'), std::string::npos);
+
+    for (unsigned long gone : {ERROR_DEVICE_NOT_CONNECTED, ERROR_BAD_COMMAND, ERROR_GEN_FAILURE, ERROR_OPERATION_ABORTED})
+        EXPECT_EQ(serial::com_lost_reason(gone), "hang-up") << gone;
+    std::string lost = serial::com_lost_reason(ERROR_NOT_READY);
+    EXPECT_FALSE(lost.empty());
+    EXPECT_NE(lost.back(), '.') << "the lost line's message ends it";
 }
 
 // A line whose received bytes the test takes itself.
