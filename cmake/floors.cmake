@@ -31,7 +31,7 @@ else()
 endif()
 # The folders a Windows build has so far, bottom up: the model's floors whose
 # system calls have their seams. The others come as their seams do.
-set(EEP_WINDOWS_FOLDERS base text os program channel image file)
+set(EEP_WINDOWS_FOLDERS base text os program channel serial image file)
 # The Windows libraries beyond kernel32 that a folder's windows/ side calls,
 # linked to its library so that they follow it on every link line.
 set(EEP_WINDOWS_LIBRARIES_os ws2_32)

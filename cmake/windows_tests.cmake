@@ -11,7 +11,8 @@ set(EEP_WINDOWS_UNIT_TESTS
   file/csv_test
   os/emergency_cleanup_test os/folder_kinds_test os/memory_failure_test os/printable_test os/typed_line_test
   os/wake_timer_test os/write_text_test
-  ui/console_cells_test ui/console_keys_test ui/keys_test)
+  ui/console_cells_test ui/console_keys_test ui/keys_test
+  serial/com_port_parts_test)
 
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
@@ -31,12 +32,6 @@ eep_sees_floor(eep_ui_console ui)
 add_executable(eep_windows_tests ${sources} ${windows_sources})
 target_link_libraries(eep_windows_tests PRIVATE eep_file eep_ui_console gtest gtest_main)
 eep_sees_floor(eep_windows_tests ui)
-# The network port's own files, until serial/ as a whole is in the Windows
-# build: they stand on os/'s sockets and wait alone.
-if(NOT serial IN_LIST EEP_WINDOWS_FOLDERS)
-  target_sources(eep_windows_tests PRIVATE ${CMAKE_SOURCE_DIR}/serial/net_port.cpp
-                 ${CMAKE_SOURCE_DIR}/serial/net_address.cpp ${CMAKE_SOURCE_DIR}/serial/telnet.cpp)
-endif()
 target_include_directories(eep_windows_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(eep_windows_tests PRIVATE
   EEP_BINARY_DIR="${CMAKE_BINARY_DIR}" EEP_SOURCE_DIR="${CMAKE_SOURCE_DIR}" EEP_VERSION="${PROJECT_VERSION}")

@@ -31,7 +31,7 @@ ComDevice com_device_of(const ComDevices& devices, int port)
     if (!devices.given[i].empty()) return {devices.given[i], DeviceSource::OPTION};
     if (const char* e = std::getenv(i == 0 ? "EEP_COM1" : "EEP_COM2"); e && *e) return {e, DeviceSource::ENVIRONMENT};
     if (!devices.remembered[i].empty()) return {devices.remembered[i], DeviceSource::CONFIG};
-    return {i == 0 ? "/dev/ttyS0" : "/dev/ttyS1", DeviceSource::DEFAULT};
+    return {default_device(port), DeviceSource::DEFAULT};
 }
 
 std::string com_device(const ComDevices& devices, int port) { return com_device_of(devices, port).path; }

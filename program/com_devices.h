@@ -11,7 +11,7 @@ namespace program {
 // The device of COM1 (port 1) or COM2 (port 2) and what named it: a
 // --com1/--com2 option (or a device chosen in the COM PORT dialog) for this
 // run, else EEP_COM1/EEP_COM2, else the device EEP.CFG remembers, else
-// /dev/ttyS0 and /dev/ttyS1.
+// default_device(port).
 enum class DeviceSource { OPTION, ENVIRONMENT, CONFIG, DEFAULT };
 struct ComDevice {
     std::string path;
@@ -24,6 +24,10 @@ struct ComDevices {
     std::array<std::string, 2> given;
     std::array<std::string, 2> remembered;
 };
+
+// The device of a port that nothing names: /dev/ttyS0 and /dev/ttyS1 on
+// Linux, COM1 and COM2 on Windows.
+std::string default_device(int port);
 
 ComDevice com_device_of(const ComDevices& devices, int port);
 std::string com_device(const ComDevices& devices, int port);

@@ -1,5 +1,6 @@
 // The port for a device name: a network port for rfc2217:// and socket://,
-// the serial device through termios for anything else.
+// the system's serial device for anything else (a tty through termios, a
+// COM port on Windows).
 #pragma once
 
 #include <memory>

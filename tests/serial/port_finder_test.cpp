@@ -7,6 +7,7 @@
 
 #include "program/com_devices.h"
 #include "serial/port_finder.h"
+#include "serial/posix/device_access.h"
 #include "support/fake_devices.h"
 #include "support/temp_dir.h"
 

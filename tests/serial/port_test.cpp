@@ -17,7 +17,7 @@
 #include "support/fake_devices.h"
 #include "support/reason.h"
 #include "support/temp_dir.h"
-#include "serial/termios_port.h"
+#include "serial/posix/termios_port.h"
 
 using namespace serial;
 

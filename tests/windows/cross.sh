@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows side (cmake/mingw-w64.cmake), checks its ZIP
 # package (package.sh), and runs under wine in a throw-away prefix: its unit
-# tests, eep-sim.exe on a COM port (tests/e2e/lib/sim_port.py), then the
-# Windows programs end to end against the Linux eep-sim (e2e.sh). The prefix
+# tests (the COM port's with the far end of com_peer.py), eep-sim.exe on a
+# COM port (tests/e2e/lib/sim_port.py), then the Windows programs end to end
+# against the Linux eep-sim (e2e.sh). The prefix
 # goes with its wine server at the end. Each wait has a time-out and says
 # which one ran out.
 #   tests/windows/cross.sh [BUILD_DIR [LINUX_BUILD_DIR]]
@@ -19,11 +20,27 @@ cmake --build "$dir" -j "$jobs"
 "$here/package.sh" "$dir"
 
 source "$here/lib/prefix.bash"
-trap remove_prefix EXIT
+peer=""
+cleanup() {
+  # The far end goes after the wine server: one that outlives the far end of
+  # a port it has seen writes out all its objects.
+  remove_prefix
+  if [ -n "$peer" ]; then kill "$peer" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
 make_prefix || exit 1
 
+# COM7 is a pseudo-terminal whose far end answers the COM port's tests.
+python3 "$here/com_peer.py" "$WINEPREFIX/dosdevices/com7" "$WINEPREFIX/com7.ready" 600 &
+peer=$!
+for _ in $(seq 50); do [ -s "$WINEPREFIX/com7.ready" ] && break; sleep 0.1; done
+if [ ! -s "$WINEPREFIX/com7.ready" ]; then
+  echo "windows: the far end of COM7 (tests/windows/com_peer.py) did not start within 5 s" >&2
+  exit 1
+fi
+
 status=0
-timeout 300 wine "$dir/eep_windows_tests.exe" --gtest_brief=1 || status=$?
+EEP_WINE_COM=COM7 timeout 300 wine "$dir/eep_windows_tests.exe" --gtest_brief=1 || status=$?
 if [ $status -eq 124 ]; then
   echo "windows: the unit tests under wine did not end within 300 s" >&2
 elif [ $status -ne 0 ]; then

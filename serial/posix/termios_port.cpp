@@ -1,4 +1,4 @@
-#include "serial/termios_port.h"
+#include "serial/posix/termios_port.h"
 
 #include <fcntl.h>
 #include <linux/serial.h>
@@ -14,6 +14,7 @@
 
 #include "serial/own_terminal.h"
 #include "serial/port_finder.h"
+#include "serial/posix/device_access.h"
 #include "os/emergency_cleanup.h"
 
 namespace serial {

@@ -2,7 +2,7 @@
 
 #include "serial/net_address.h"
 #include "serial/net_port.h"
-#include "serial/termios_port.h"
+#include "serial/posix/termios_port.h"
 
 namespace serial {
 

@@ -44,8 +44,9 @@ dev_t controlling_terminal()
 
 }  // namespace
 
-bool is_own_terminal(dev_t rdev)
+bool is_own_terminal(DeviceNumber number)
 {
+    dev_t rdev = static_cast<dev_t>(number);
     if (rdev == DEV_TTY) return true;
     for (int fd : {0, 1, 2}) {
         struct stat st;

@@ -1,0 +1,41 @@
+#include "serial/com_name.h"
+
+namespace serial {
+
+namespace {
+
+constexpr std::string_view DEVICE_PREFIX = "\\\\.\\";
+
+bool same_letters(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char c = a[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != b[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int com_number(std::string_view name)
+{
+    if (name.starts_with(DEVICE_PREFIX)) name.remove_prefix(DEVICE_PREFIX.size());
+    if (name.ends_with(':')) name.remove_suffix(1);
+    if (name.size() < 4 || name.size() > 6 || !same_letters(name.substr(0, 3), "COM")) return 0;
+    std::string_view digits = name.substr(3);
+    if (digits[0] == '0') return 0;
+    int n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n <= COM_LAST ? n : 0;
+}
+
+std::string com_name(int number) { return "COM" + std::to_string(number); }
+
+std::string com_path(int number) { return std::string(DEVICE_PREFIX) + com_name(number); }
+
+}  // namespace serial
