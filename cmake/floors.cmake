@@ -29,9 +29,9 @@ if(WIN32)
 else()
   set(EEP_PLATFORM posix)
 endif()
-# The folders a Windows build has so far, bottom up: the model's floors whose
-# system calls have their seams. The others come as their seams do.
-set(EEP_WINDOWS_FOLDERS base text os program channel serial image file)
+# The folders a Windows build has, bottom up: every one, each with its
+# system calls behind its seams. A folder left out would be Linux's alone.
+set(EEP_WINDOWS_FOLDERS base text os program channel serial image file clone ui hypertext dialogs menu cli app)
 # The Windows libraries beyond kernel32 that a folder's windows/ side calls,
 # linked to its library so that they follow it on every link line.
 set(EEP_WINDOWS_LIBRARIES_os ws2_32)

@@ -23,15 +23,9 @@ foreach(name IN LISTS EEP_WINDOWS_UNIT_TESTS)
   list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/${name}.cpp)
 endforeach()
 file(GLOB windows_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*.cpp)
-# The screen's files that need no seam of the floors not yet built for
-# Windows: its keys, and the console's keys and cells.
-add_library(eep_ui_console STATIC ${CMAKE_SOURCE_DIR}/ui/keys.cpp ${CMAKE_SOURCE_DIR}/ui/colors.cpp
-                                  ${CMAKE_SOURCE_DIR}/ui/console_keys.cpp ${CMAKE_SOURCE_DIR}/ui/console_cells.cpp)
-target_link_libraries(eep_ui_console PUBLIC eep_text)
-eep_sees_floor(eep_ui_console ui)
 add_executable(eep_windows_tests ${sources} ${windows_sources})
-target_link_libraries(eep_windows_tests PRIVATE eep_file eep_ui_console gtest gtest_main)
-eep_sees_floor(eep_windows_tests ui)
+target_link_libraries(eep_windows_tests PRIVATE eep_app gtest gtest_main)
+eep_sees_floor(eep_windows_tests app)
 target_include_directories(eep_windows_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(eep_windows_tests PRIVATE
   EEP_BINARY_DIR="${CMAKE_BINARY_DIR}" EEP_SOURCE_DIR="${CMAKE_SOURCE_DIR}" EEP_VERSION="${PROJECT_VERSION}")
