@@ -161,8 +161,6 @@ int run(const CliCommand& c, int argc, char** argv)
     int n = static_cast<int>(args.operands.size());
     if (n < c.min_operands) return usage_error(&c, "missing " + std::string(c.operands));
     if (n > c.max_operands) return usage_error(&c, "too many arguments (" + args.operands[static_cast<std::size_t>(c.max_operands)] + ")");
-    // Tables go in and out through standard input and output byte for byte.
-    os::binary_standard_streams();
     int status = c.run(args);
     // A transfer a signal stopped has told its summary; the status says
     // which signal it was, not a failure.
@@ -220,6 +218,9 @@ void program_version(std::FILE* out) { print(out, "eep " + std::string(eep_versi
 int run_command(int argc, char** argv)
 {
     if (argc < 2) return -1;
+    // Tables go in and out through standard input and output byte for byte,
+    // and every line ends as on Linux, whichever system it runs on.
+    os::binary_standard_streams();
     std::string_view first = argv[1];
     if (first == "--help" || first == "-h") {
         program_help(stdout);

@@ -72,8 +72,8 @@ run_wine 60 "wine eep.exe --version" "$exe" --version >"$work/version.out" 2>"$w
 [ $ran -eq 0 ] || fail "exit status $ran; it said: $(cat "$work/version.err")"
 linux_eep --version >"$work/version.linux"
 [ $ran -eq 0 ] || fail "the Linux eep --version: exit status $ran"
-# The same line, ended by CR LF as Windows ends a line of text, or by LF.
-sed 's/\r$//' "$work/version.out" | cmp -s - "$work/version.linux" ||
+# The same bytes: standard output is binary on both systems.
+cmp -s "$work/version.out" "$work/version.linux" ||
   fail "printed \"$(cat -v "$work/version.out")\", the Linux eep \"$(cat -v "$work/version.linux")\""
 grep -qxF "eep $(sed -n 's/^project(eep VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")" "$work/version.linux" ||
   fail "the Linux eep's version line is not the project's: $(cat "$work/version.linux")"
@@ -224,7 +224,7 @@ bounded 60 "unpacking $zip" python3 -c 'import sys, zipfile; zipfile.ZipFile(sys
 unpacked=$work/unzipped/$(basename "$zip" .zip)
 run_wine 60 "the zip's eep.exe --version" "$unpacked/eep.exe" --version >"$work/zip.version" 2>"$work/zip.err"
 [ $ran -eq 0 ] || fail "exit status $ran; it said: $(cat "$work/zip.err")"
-sed 's/\r$//' "$work/zip.version" | cmp -s - "$work/version.linux" ||
+cmp -s "$work/zip.version" "$work/version.linux" ||
   fail "it printed \"$(cat -v "$work/zip.version")\", the Linux eep \"$(cat -v "$work/version.linux")\""
 ok
 
