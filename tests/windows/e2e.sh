@@ -100,6 +100,9 @@ run_wine 60 "wine eep.exe ports" "$exe" ports >"$work/ports.out" 2>"$work/ports.
 [ $ran -eq 0 ] || fail "exit status $ran; it said: $(cat "$work/ports.err")"
 grep -w COM5 "$work/ports.out" | grep -qF "you may open it" ||
   fail "COM5 not listed as one to open: $(cat "$work/ports.out")"
+# Each by the name the user knows, not the node the system opens it by.
+grep -q '^COM5  ' "$work/ports.out" || fail "COM5 not listed by its name first: $(cat "$work/ports.out")"
+grep -qF '\\.\' "$work/ports.out" && fail "a port listed by its node: $(cat "$work/ports.out")"
 grep -q "^COM1 is COM1 " "$work/ports.err" || fail "COM1's port not told: $(cat "$work/ports.err")"
 ok
 

@@ -244,6 +244,9 @@ TEST_F(Places, BackupsAndDumpsGoUnderLocalAppData)
     base::Result<std::string> kept = program::keep_backup(program::BackupFolder::FILES, "MINE.EEP", "table");
     ASSERT_TRUE(kept) << kept.error().text;
     EXPECT_EQ(kept->rfind(home.name("Local\\eep\\backups"), 0), 0u) << *kept;
+    // Its path as Windows writes one, every separator a backslash.
+    EXPECT_EQ(kept->rfind(home.name("Local\\eep\\backups\\files\\"), 0), 0u) << *kept;
+    EXPECT_EQ(kept->find('/'), std::string::npos) << *kept;
     EXPECT_EQ(content_of(*kept), "table");
     EXPECT_EQ(program::list_backups(program::BackupFolder::FILES), std::vector<std::string>{*kept});
     EXPECT_EQ(program::dump_dir(), home.name("Local\\eep\\"));
