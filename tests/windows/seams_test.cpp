@@ -85,6 +85,23 @@ TEST(WindowsWrite, ReplacesTheOldFileWholeAndLeavesNoTemporary)
     EXPECT_EQ(dir.names(), std::vector<std::string>{"MINE.EEP"});
 }
 
+// A file named as a command line names it, from the folder it is in.
+TEST(WindowsWrite, ReplacesAFileNamedWithoutItsFolder)
+{
+    Folder dir;
+    std::wstring before(32768, L'\0');
+    before.resize(::GetCurrentDirectoryW(static_cast<DWORD>(before.size()), before.data()));
+    ASSERT_TRUE(::SetCurrentDirectoryW(dir.path.wstring().c_str()));
+    for (const char* name : {"MINE.EEP", ".\\MINE.EEP"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(os::atomic_write(name, "old\r\n"), "");
+        EXPECT_EQ(os::atomic_write(name, "new\r\n"), "");
+        EXPECT_EQ(content_of(dir.name("MINE.EEP")), "new\r\n");
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"MINE.EEP"});
+    }
+    ::SetCurrentDirectoryW(before.c_str());
+}
+
 TEST(WindowsWrite, AFailingStepKeepsTheOldFileAndLeavesNothingBehind)
 {
     for (os::WriteStep step : {os::WriteStep::create, os::WriteStep::write, os::WriteStep::flush,
