@@ -5,7 +5,8 @@
 # through COM5; the full screen in a wine console at 80 x 25,
 # reading through COM1, the COM PORT dialog keeping COM2 and its device in
 # %APPDATA%\eep\EEP.CFG, a read through COM2, Alt-X and the program gone;
-# the zip's eep.exe run from where it is unpacked.
+# a console too small for the screen; the zip's eep.exe run from where it
+# is unpacked.
 #   tests/windows/e2e.sh [WINDOWS_BUILD_DIR [LINUX_BUILD_DIR]]
 # (build-windows and build by default). cross.sh runs it in its prefix
 # (EEP_E2E_PREFIX); alone it makes a throw-away prefix of its own. It skips
@@ -210,6 +211,19 @@ wait_screen "Thank-you for using Talvir products!"
 wait_screen "exit=0"
 no_eep() { [ -z "$(prefix_programs eep.exe)" ]; }
 within 10 "eep.exe gone after Alt-X" no_eep
+ok
+
+# A console a column short of the screen: the line asking for its size,
+# and nothing of the screen.
+case_name="the full screen in a console of 79 x 25"
+mkdir -p "$work/small"
+sed "s|^cd .*|cd \"$work/small\"|" "$work/screen.sh" >"$work/small.sh"
+pane=small
+t new-session -d -s "$pane" -x 79 -y 25 "bash $work/small.sh"
+wait_screen "Please make the console window at least 80 x 25."
+screen | grep -qF "UNTITLED" && fail "the main screen is drawn in a console too small for it"
+t kill-session -t "$pane"
+pane=wine
 ok
 
 # The zip that package.sh makes (and checks): its eep.exe runs from the
