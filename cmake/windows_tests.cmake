@@ -9,6 +9,7 @@ set(EEP_WINDOWS_UNIT_TESTS
   image/backup_name_test image/channel_block_test image/decode_test image/layout_test
   image/settings_block_test image/write_plan_test
   file/csv_test
+  cli/help_words_test
   os/emergency_cleanup_test os/folder_kinds_test os/memory_failure_test os/printable_test os/typed_line_test
   os/wake_timer_test os/write_text_test
   ui/console_cells_test ui/console_keys_test ui/keys_test

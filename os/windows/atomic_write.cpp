@@ -168,9 +168,23 @@ int seam::give_rights(int, const std::string& path, bool& replacing)
     return 0;
 }
 
+// The name with its folder: ReplaceFileW looks for the folder of the file
+// it replaces, and a bare name has none (it fails with ERROR_DIRECTORY).
+static std::wstring full_name(const std::string& path)
+{
+    std::wstring name = windows::wide(path), full(MAX_PATH, L'\0');
+    for (int tries = 0; tries < 2; ++tries) {
+        DWORD n = ::GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (n == 0) return name;
+        if (n < full.size()) return full.substr(0, n);
+        full.assign(n, L'\0');
+    }
+    return name;
+}
+
 int seam::replace_with(const std::string& tmp, const std::string& path)
 {
-    std::wstring from = windows::wide(tmp), to = windows::wide(path);
+    std::wstring from = full_name(tmp), to = full_name(path);
     // ReplaceFileW keeps the replaced file's attributes and security; it
     // needs a file to replace, and MoveFileExW does the rest.
     if (::ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) return 0;

@@ -85,6 +85,23 @@ TEST(WindowsWrite, ReplacesTheOldFileWholeAndLeavesNoTemporary)
     EXPECT_EQ(dir.names(), std::vector<std::string>{"MINE.EEP"});
 }
 
+// A file named as a command line names it, from the folder it is in.
+TEST(WindowsWrite, ReplacesAFileNamedWithoutItsFolder)
+{
+    Folder dir;
+    std::wstring before(32768, L'\0');
+    before.resize(::GetCurrentDirectoryW(static_cast<DWORD>(before.size()), before.data()));
+    ASSERT_TRUE(::SetCurrentDirectoryW(dir.path.wstring().c_str()));
+    for (const char* name : {"MINE.EEP", ".\\MINE.EEP"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(os::atomic_write(name, "old\r\n"), "");
+        EXPECT_EQ(os::atomic_write(name, "new\r\n"), "");
+        EXPECT_EQ(content_of(dir.name("MINE.EEP")), "new\r\n");
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"MINE.EEP"});
+    }
+    ::SetCurrentDirectoryW(before.c_str());
+}
+
 TEST(WindowsWrite, AFailingStepKeepsTheOldFileAndLeavesNothingBehind)
 {
     for (os::WriteStep step : {os::WriteStep::create, os::WriteStep::write, os::WriteStep::flush,
@@ -244,6 +261,9 @@ TEST_F(Places, BackupsAndDumpsGoUnderLocalAppData)
     base::Result<std::string> kept = program::keep_backup(program::BackupFolder::FILES, "MINE.EEP", "table");
     ASSERT_TRUE(kept) << kept.error().text;
     EXPECT_EQ(kept->rfind(home.name("Local\\eep\\backups"), 0), 0u) << *kept;
+    // Its path as Windows writes one, every separator a backslash.
+    EXPECT_EQ(kept->rfind(home.name("Local\\eep\\backups\\files\\"), 0), 0u) << *kept;
+    EXPECT_EQ(kept->find('/'), std::string::npos) << *kept;
     EXPECT_EQ(content_of(*kept), "table");
     EXPECT_EQ(program::list_backups(program::BackupFolder::FILES), std::vector<std::string>{*kept});
     EXPECT_EQ(program::dump_dir(), home.name("Local\\eep\\"));
