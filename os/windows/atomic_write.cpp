@@ -168,9 +168,28 @@ int seam::give_rights(int, const std::string& path, bool& replacing)
     return 0;
 }
 
+namespace {
+
+// The name with the current folder in front, as the replacing calls take
+// it: under wine ReplaceFileW refuses a name without its folder ("Not a
+// directory"). The name as it is when it has no full form.
+std::wstring full_name(const std::string& path)
+{
+    std::wstring name = windows::wide(path);
+    DWORD n = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return name;
+    std::wstring full(n, L'\0');
+    DWORD got = ::GetFullPathNameW(name.c_str(), n, full.data(), nullptr);
+    if (got == 0 || got >= n) return name;
+    full.resize(got);
+    return full;
+}
+
+}  // namespace
+
 int seam::replace_with(const std::string& tmp, const std::string& path)
 {
-    std::wstring from = windows::wide(tmp), to = windows::wide(path);
+    std::wstring from = full_name(tmp), to = full_name(path);
     // ReplaceFileW keeps the replaced file's attributes and security; it
     // needs a file to replace, and MoveFileExW does the rest.
     if (::ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) return 0;

@@ -85,6 +85,25 @@ TEST(WindowsWrite, ReplacesTheOldFileWholeAndLeavesNoTemporary)
     EXPECT_EQ(dir.names(), std::vector<std::string>{"MINE.EEP"});
 }
 
+// eep sort MINE.EEP in the folder of MINE.EEP: a name without a folder,
+// and one with the folder given as ".".
+TEST(WindowsWrite, ReplacesAFileNamedFromTheCurrentFolder)
+{
+    Folder dir;
+    struct InFolder {
+        fs::path before = fs::current_path();
+        explicit InFolder(const fs::path& p) { fs::current_path(p); }
+        ~InFolder() { fs::current_path(before); }
+    } in_folder(dir.path);
+    for (const char* name : {"MINE.EEP", ".\\MINE.EEP", "./MINE.EEP"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(os::atomic_write("MINE.EEP", "old\r\n"), "");
+        EXPECT_EQ(os::atomic_write(name, std::string("new ") + name), "");
+        EXPECT_EQ(content_of(dir.name("MINE.EEP")), std::string("new ") + name);
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"MINE.EEP"});
+    }
+}
+
 TEST(WindowsWrite, AFailingStepKeepsTheOldFileAndLeavesNothingBehind)
 {
     for (os::WriteStep step : {os::WriteStep::create, os::WriteStep::write, os::WriteStep::flush,
