@@ -8,7 +8,8 @@
 # compared after. Only what names a place of the system is made the same
 # before the comparison (normalise_linux, normalise_windows): the Linux
 # eep's ports are links named COM5 and COM6 in a folder of ports, whose
-# path goes; each side's backups folder becomes <STATE> (with / between
+# path goes; eep.exe's COM5-port.EEP (COM5.EEP is the port on Windows)
+# becomes COM5.EEP; each side's backups folder becomes <STATE> (with / between
 # the names that follow it on Windows); a backup's time becomes <TIME>.
 #   tests/windows/commands.sh [WINDOWS_BUILD_DIR [LINUX_BUILD_DIR]]
 # (build-windows and build by default). cross.sh runs it in its prefix
@@ -110,6 +111,7 @@ normalise_windows() {
     BEGIN { ($s2 = $ENV{S}) =~ s/\\/\\\\/g; }
     s{\Q$s2\E((?:\\\\[^\\"\s]+)*)}{"<STATE>" . ($1 =~ s|\\\\|/|gr)}ge;
     s{\Q$ENV{S}\E((?:\\[^\\"\s]+)*)}{"<STATE>" . ($1 =~ s|\\|/|gr)}ge;
+    s{\b(COM\d)-port\b}{$1}g;
     s{\d{8}-\d{6}}{<TIME>}g'
 }
 
@@ -117,19 +119,51 @@ normalise_windows() {
 # same) and a digest of its bytes.
 tree_of() {
   [ -d "$1" ] || return 0
-  (cd "$1" && find . -type f -print0 | sort -z | xargs -0r sha256sum) | perl -pe 's{\d{8}-\d{6}}{<TIME>}g' | sort -k2
+  (cd "$1" && find . -type f -print0 | sort -z | xargs -0r sha256sum) |
+    perl -pe 's{\d{8}-\d{6}}{<TIME>}g; s{/(COM\d)-port\.EEP$}{/$1.EEP}' | sort -k2
 }
 
-# compare WHAT: the two sides' exit status, what they printed and their
-# folders, the same.
+# A list whose order is the order in which a fleet's radios happened to be
+# done, on either system, in one order: the lines of a text sorted, the
+# lists of a JSON document.
+in_any_order() {
+  python3 - "$1" <<'PY'
+import json, sys
+path = sys.argv[1]
+text = open(path, encoding="utf-8", errors="surrogateescape").read()
+def sort_lists(v):
+    if isinstance(v, list):
+        return sorted((sort_lists(x) for x in v), key=lambda x: json.dumps(x, sort_keys=True))
+    if isinstance(v, dict):
+        return {k: sort_lists(x) for k, x in v.items()}
+    return v
+try:
+    out = json.dumps(sort_lists(json.loads(text)))
+except ValueError:
+    out = "\n".join(sorted(text.split("\n")))
+open(path, "w", encoding="utf-8", errors="surrogateescape").write(out)
+PY
+}
+
+# compare [fleet|unordered]: the two sides' exit status, what they printed
+# and their folders, the same; a fleet's radios go at once, so its lines
+# are compared port by port (each line starts with its port); what lists
+# the backups of a fleet in the order they were made, in_any_order.
 compare() {
-  local what
+  local what by_port=${1:-}
   for what in status out err; do
     if [ "$what" = status ]; then
       cp "$work/windows.status" "$work/cases/w.status"; cp "$work/linux.status" "$work/cases/l.status"
     else
       normalise_windows <"$work/windows.$what" >"$work/cases/w.$what"
       normalise_linux <"$work/linux.$what" >"$work/cases/l.$what"
+      if [ "$by_port" = fleet ] && [ "$what" = err ]; then
+        sort -s -t: -k1,1 "$work/cases/w.err" -o "$work/cases/w.err"
+        sort -s -t: -k1,1 "$work/cases/l.err" -o "$work/cases/l.err"
+      elif [ "$by_port" = unordered ] && [ "$what" = out ]; then
+        in_any_order "$work/cases/w.out"
+        in_any_order "$work/cases/l.out"
+      fi
     fi
     cmp -s "$work/cases/w.$what" "$work/cases/l.$what" ||
       fail "eep.exe and the Linux eep differ in their $what (< eep.exe, > Linux):
@@ -147,14 +181,15 @@ $(cat -v "$work/windows.err" | head -20)"
 # written.
 same_memory() { cmp -s "$work/a.img" "$work/c.img" && cmp -s "$work/b.img" "$work/d.img"; }
 
-# One line a case: its name | radio when it needs fresh radios | the file
+# One line a case: its name | radio when it needs fresh radios, fleet when
+# they go at once as well, unordered for a list of a fleet's backups | the file
 # of the folder on standard input | the arguments ({A} and {B} the ports).
 # The first read makes A.EEP and A.img on each side, the files the later
 # cases start from; each case goes on from what the ones before left.
 cases=(
   "read|radio||read --timeout 20 --port {A} --image A.img A.EEP"
   "read into a file that is there|radio||read --timeout 20 --port {A} A.EEP"
-  "read several radios at once, the summary as JSON|radio||read --json --timeout 20 --port {A} --port {B} radios"
+  "read several radios at once, the summary as JSON|fleet||read --json --timeout 20 --port {A} --port {B} radios"
   "check a table|||check A.EEP"
   "check an image from standard input||A.img|check -"
   "check a table with faults|||check BAD.EEP"
@@ -184,10 +219,10 @@ cases=(
   "write --diff --yes|radio||write --diff --yes --timeout 20 --port {A} B.EEP"
   "write --diff with nothing to change|||write --diff --timeout 20 --port {A} B.EEP"
   "write --keep-settings|radio||write --keep-settings --timeout 20 --port {A} B.EEP"
-  "write --verify several radios at once, the summary as JSON|radio||write --verify --json --timeout 20 --port {A} --port {B} B.EEP"
+  "write --verify several radios at once, the summary as JSON|fleet||write --verify --json --timeout 20 --port {A} --port {B} B.EEP"
   "write a table that does not open|||write --timeout 20 --port {A} BAD.EEP"
-  "backups|||backups"
-  "backups as JSON|||backups --json"
+  "backups|unordered||backups"
+  "backups as JSON|unordered||backups --json"
   "an unknown option|||sort --bye A.EEP"
 )
 
@@ -213,7 +248,7 @@ check_com_links_once=
 for line in "${cases[@]}"; do
   IFS='|' read -r case_name radios input args <<<"$line"
   case_started=$SECONDS
-  [ -z "$radios" ] || fresh_radios
+  case $radios in radio | fleet) fresh_radios ;; esac
   read -ra words <<<"$args"
   side windows "$input" "${words[@]}"
   if [ -z "$check_com_links_once" ]; then
@@ -221,8 +256,8 @@ for line in "${cases[@]}"; do
     check_com_links_once=1
   fi
   side linux "$input" "${words[@]}"
-  compare
-  [ -z "$radios" ] || within 10 "each side's radios holding the same memory" same_memory
+  compare "$radios"
+  case $radios in radio | fleet) within 10 "each side's radios holding the same memory" same_memory ;; esac
   [ -s "$work/linux/B.EEP" ] || make_inputs
   echo "windows commands: $case_name: ok (exit status $(cat "$work/linux.status"), $((SECONDS - case_started)) s)"
 done

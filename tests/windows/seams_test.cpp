@@ -13,6 +13,7 @@
 #include <vector>
 #include <windows.h>
 
+#include "cli/cli_fleet.h"
 #include "os/atomic_write.h"
 #include "os/files.h"
 #include "os/unique_file.h"
@@ -148,6 +149,26 @@ TEST(WindowsNames, Utf8NamesReachTheDiskAsTheirLetters)
     EXPECT_EQ(reason, "");
     EXPECT_EQ(os::base_name(dir.name(name)), name);
     EXPECT_EQ(os::directory_of(dir.name(name)), os::windows::utf8(dir.path.wstring()));
+}
+
+// A fleet reads COM5 into COM5-port.EEP (COM5.EEP is the port itself), its
+// backups still named after COM5.
+TEST(WindowsNames, DeviceNamesAreToldAndNoPortIsReadIntoOne)
+{
+    struct Case {
+        const char* name;
+        bool device;
+    };
+    const Case cases[] = {{"COM5", true},     {"com5.eep", true}, {"COM9 .EEP", true}, {"NUL", true},
+                          {"con.txt", true},  {"LPT1", true},     {"AUX.img", true},   {"PRN", true},
+                          {"COM10", false},   {"COM0", false},    {"COM", false},      {"CONSOLE", false},
+                          {"COM5-port", false}, {"MY-COM5", false}, {"", false}};
+    for (const Case& c : cases) EXPECT_EQ(os::names_a_device(c.name), c.device) << c.name;
+    EXPECT_EQ(cli::port_file_name("COM5", {}), "COM5-port");
+    EXPECT_EQ(cli::port_name("COM5", {}), "COM5");  // as its backups carry it
+    EXPECT_EQ(cli::port_file_name("com1", {}), "com1-port");
+    EXPECT_EQ(cli::port_file_name("COM12", {}), "COM12");
+    EXPECT_EQ(cli::port_file_name("socket://shack:2000", {}), "shack-2000");
 }
 
 TEST(WindowsNames, OpeningRefusesWhatIsNoFileWithoutWaiting)
