@@ -46,6 +46,8 @@ started=$SECONDS
 # the scratch folder; each side's dumps go with its backups.
 mkdir -p "$work/windows" "$work/linux" "$work/lhome" "$work/lstate" "$work/ports" "$work/cases"
 wstate=$(user_folder)/AppData/Local/eep
+# What the cases before these left there (e2e.sh in the same prefix) goes.
+rm -rf "$wstate"
 declare -A port_a=([windows]=COM5 [linux]=$work/ports/COM5)
 declare -A port_b=([windows]=COM6 [linux]=$work/ports/COM6)
 declare -A turn=([windows]=COM8 [linux]=$work/ports/COM8)
