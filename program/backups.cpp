@@ -84,12 +84,14 @@ base::Result<std::string> backup_folder(BackupFolder folder)
     std::string reason;
     std::string state = state_dir(reason);
     if (state.empty()) return base::fail(reason);
-    std::string dir = state + (folder == BackupFolder::IMAGES ? "backups" : "backups/files");
+    const char sep = folder_separator();
+    std::string dir = state + "backups";
+    if (folder == BackupFolder::FILES) dir += sep + std::string("files");
     if (!make_dirs(dir, 0700)) {
         int code = errno;
         return base::fail(dir + ": " + std::strerror(code), code);
     }
-    return dir + "/";
+    return dir + sep;
 }
 
 base::Result<BackupPlace> backup_place(BackupFolder folder, const std::string& name)

@@ -111,8 +111,8 @@ normalise_linux() {
 normalise_windows() {
   S=$(winepath -w "$wstate" 2>/dev/null) perl -pe '
     BEGIN { ($s2 = $ENV{S}) =~ s/\\/\\\\/g; }
-    s{\Q$s2\E((?:\\\\[^\\"\s]+)*)}{"<STATE>" . ($1 =~ s|\\\\|/|gr)}ge;
-    s{\Q$ENV{S}\E((?:\\[^\\"\s]+)*)}{"<STATE>" . ($1 =~ s|\\|/|gr)}ge;
+    s{\Q$s2\E((?:\\\\[^\\"\s]*)*)}{"<STATE>" . ($1 =~ s|\\\\|/|gr)}ge;
+    s{\Q$ENV{S}\E((?:\\[^\\"\s]*)*)}{"<STATE>" . ($1 =~ s|\\|/|gr)}ge;
     s{\b(COM\d)-port\b}{$1}g;
     s{\d{8}-\d{6}}{<TIME>}g'
 }
@@ -264,7 +264,7 @@ for line in "${cases[@]}"; do
   echo "windows commands: $case_name: ok (exit status $(cat "$work/linux.status"), $((SECONDS - case_started)) s)"
 done
 
-# The fleets wrote every radio.
+# The fleet's write, the last transfer of the table, wrote both radios.
 case_name="the radios written by the fleet"
 cmp -s "$work/a.img" "$work/base.img" && fail "radio A holds what it held before the fleet's write"
 cmp -s "$work/b.img" "$work/base.img" && fail "radio B holds what it held before the fleet's write"

@@ -283,7 +283,7 @@ TEST_F(Places, BackupsAndDumpsGoUnderLocalAppData)
     EXPECT_TRUE(fs::is_directory(home.path / "Local" / "eep"));
     base::Result<std::string> kept = program::keep_backup(program::BackupFolder::FILES, "MINE.EEP", "table");
     ASSERT_TRUE(kept) << kept.error().text;
-    EXPECT_EQ(kept->rfind(home.name("Local\\eep\\backups"), 0), 0u) << *kept;
+    EXPECT_EQ(kept->rfind(home.name("Local\\eep\\backups\\files\\"), 0), 0u) << *kept;  // no '/' in it
     EXPECT_EQ(content_of(*kept), "table");
     EXPECT_EQ(program::list_backups(program::BackupFolder::FILES), std::vector<std::string>{*kept});
     EXPECT_EQ(program::dump_dir(), home.name("Local\\eep\\"));
