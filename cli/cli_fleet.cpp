@@ -130,7 +130,7 @@ bool fleet_ports(const CliArgs& args, std::vector<std::string>& devices, int& st
     return true;
 }
 
-std::string port_file_name(const std::string& device, const std::vector<serial::SerialDevice>& known)
+std::string port_name(const std::string& device, const std::vector<serial::SerialDevice>& known)
 {
     namespace fs = std::filesystem;
     if (serial::NetAddress net; serial::is_network_port(device) && serial::parse_net_address(device, net).empty())
@@ -147,13 +147,20 @@ std::string port_file_name(const std::string& device, const std::vector<serial::
     return name.empty() ? "port" : name;
 }
 
+std::string port_file_name(const std::string& device, const std::vector<serial::SerialDevice>& known)
+{
+    // COM5.EEP would be the port itself on Windows: COM5-port.EEP.
+    std::string name = port_name(device, known);
+    return os::names_a_device(name) ? name + "-port" : name;
+}
+
 // Each radio may leave two image backups (a read's and a write's).
 std::size_t fleet_backups_kept(std::size_t ports) { return program::BACKUPS_KEPT + 2 * ports; }
 
 JobPort fleet_port(const std::string& device, const std::vector<serial::SerialDevice>& known, std::size_t ports,
                    program::BackupWriter* writer)
 {
-    JobPort port{device, 1, port_file_name(device, known)};
+    JobPort port{device, 1, port_name(device, known)};
     port.backups_kept = fleet_backups_kept(ports);
     port.backup_writer = writer;
     return port;

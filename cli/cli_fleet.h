@@ -26,12 +26,17 @@ std::optional<SummaryRun> summary_run(const CliArgs& args, const char* command, 
 // order. False after the message, with status set.
 bool fleet_ports(const CliArgs& args, std::vector<std::string>& devices, int& status);
 
-// The name of the file a port is read into: the name of the device that
-// stays when the cable is plugged in again (its /dev/serial/by-id name) where
-// there is one, else the device's own name ("ttyUSB0", "pts-3" for
-// /dev/pts/3, "radio-a" for a link of the user's); for a network port its
-// host and port ("shack-2000" for rfc2217://shack:2000). known: the machine's
-// serial devices.
+// The name of a port in a fleet, as its image backups carry it: the name of
+// the device that stays when the cable is plugged in again (its
+// /dev/serial/by-id name) where there is one, else the device's own name
+// ("ttyUSB0", "pts-3" for /dev/pts/3, "radio-a" for a link of the user's,
+// COM5); for a network port its host and port ("shack-2000" for
+// rfc2217://shack:2000). known: the machine's serial devices.
+std::string port_name(const std::string& device, const std::vector<serial::SerialDevice>& known);
+
+// The name of the file a port is read into: its port_name, with "-port"
+// after a name that is a device of the system whatever its folder (on
+// Windows COM5.EEP would be COM5 itself).
 std::string port_file_name(const std::string& device, const std::vector<serial::SerialDevice>& known);
 
 // How many image backups the folder keeps after a fleet of that many

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace os {
 
@@ -76,5 +77,10 @@ bool same_file(const std::string& a, const std::string& b);
 // last slash.
 std::string directory_of(const std::string& path);
 std::string base_name(const std::string& path);
+
+// Whether a file of this name, in any folder, would be a device instead:
+// on Windows CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9, whatever
+// their case and extension (COM5.EEP is COM5); no name on POSIX.
+bool names_a_device(std::string_view file_name);
 
 }  // namespace os

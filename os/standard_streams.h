@@ -37,9 +37,9 @@ bool utf8_output();
 // is written as characters, whatever the console's code page.
 bool write_text(std::FILE* stream, std::string_view text);
 
-// Standard input and output carry their bytes as they are, a file's CR LF
-// untouched (on Windows they are otherwise text streams); nothing to do on
-// POSIX.
+// Standard input, output and error carry their bytes as they are, a file's
+// CR LF untouched and each message's line ending in LF alone (on Windows
+// they are otherwise text streams); nothing to do on POSIX.
 void binary_standard_streams();
 
 // A descriptor of its own on standard input, which reads its bytes as they

@@ -118,4 +118,6 @@ std::string base_name(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+bool names_a_device(std::string_view) { return false; }
+
 }  // namespace os

@@ -168,19 +168,24 @@ int seam::give_rights(int, const std::string& path, bool& replacing)
     return 0;
 }
 
-// The name with its folder: ReplaceFileW looks for the folder of the file
-// it replaces, and a bare name has none (it fails with ERROR_DIRECTORY).
-static std::wstring full_name(const std::string& path)
+namespace {
+
+// The name with the current folder in front, as the replacing calls take
+// it: under wine ReplaceFileW refuses a name without its folder ("Not a
+// directory"). The name as it is when it has no full form.
+std::wstring full_name(const std::string& path)
 {
-    std::wstring name = windows::wide(path), full(MAX_PATH, L'\0');
-    for (int tries = 0; tries < 2; ++tries) {
-        DWORD n = ::GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-        if (n == 0) return name;
-        if (n < full.size()) return full.substr(0, n);
-        full.assign(n, L'\0');
-    }
-    return name;
+    std::wstring name = windows::wide(path);
+    DWORD n = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return name;
+    std::wstring full(n, L'\0');
+    DWORD got = ::GetFullPathNameW(name.c_str(), n, full.data(), nullptr);
+    if (got == 0 || got >= n) return name;
+    full.resize(got);
+    return full;
 }
+
+}  // namespace
 
 int seam::replace_with(const std::string& tmp, const std::string& path)
 {

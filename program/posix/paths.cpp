@@ -108,4 +108,6 @@ std::string dump_dir()
     return state_dir();
 }
 
+char folder_separator() { return '/'; }
+
 }  // namespace program

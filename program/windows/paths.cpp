@@ -99,4 +99,6 @@ std::string dump_dir()
     return state_dir();
 }
 
+char folder_separator() { return '\\'; }
+
 }  // namespace program

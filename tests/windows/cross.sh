@@ -3,7 +3,8 @@
 # package (package.sh), and runs under wine in a throw-away prefix: its unit
 # tests (the COM port's with the far end of com_peer.py), eep-sim.exe on a
 # COM port (tests/e2e/lib/sim_port.py), then the Windows programs end to end
-# against the Linux eep-sim (e2e.sh). The prefix
+# against the Linux eep-sim (e2e.sh), and every command without the screen
+# against the Linux eep's on the same inputs (commands.sh). The prefix
 # goes with its wine server at the end. Each wait has a time-out and says
 # which one ran out.
 #   tests/windows/cross.sh [BUILD_DIR [LINUX_BUILD_DIR]]
@@ -60,4 +61,9 @@ e2e=0
 EEP_E2E_PREFIX=$WINEPREFIX timeout 300 "$here/e2e.sh" "$dir" "$linux" || e2e=$?
 [ $e2e -ne 124 ] || echo "windows: the end-to-end tests under wine did not end within 300 s" >&2
 [ $status -ne 0 ] || status=$e2e
+
+commands=0
+EEP_E2E_PREFIX=$WINEPREFIX timeout 240 "$here/commands.sh" "$dir" "$linux" || commands=$?
+[ $commands -ne 124 ] || echo "windows: the commands under wine did not end within 240 s" >&2
+[ $status -ne 0 ] || status=$commands
 exit $status

@@ -13,6 +13,7 @@
 #include <vector>
 #include <windows.h>
 
+#include "cli/cli_fleet.h"
 #include "os/atomic_write.h"
 #include "os/files.h"
 #include "os/unique_file.h"
@@ -85,21 +86,23 @@ TEST(WindowsWrite, ReplacesTheOldFileWholeAndLeavesNoTemporary)
     EXPECT_EQ(dir.names(), std::vector<std::string>{"MINE.EEP"});
 }
 
-// A file named as a command line names it, from the folder it is in.
-TEST(WindowsWrite, ReplacesAFileNamedWithoutItsFolder)
+// eep sort MINE.EEP in the folder of MINE.EEP: a name without a folder,
+// and one with the folder given as ".".
+TEST(WindowsWrite, ReplacesAFileNamedFromTheCurrentFolder)
 {
     Folder dir;
-    std::wstring before(32768, L'\0');
-    before.resize(::GetCurrentDirectoryW(static_cast<DWORD>(before.size()), before.data()));
-    ASSERT_TRUE(::SetCurrentDirectoryW(dir.path.wstring().c_str()));
-    for (const char* name : {"MINE.EEP", ".\\MINE.EEP"}) {
+    struct InFolder {
+        fs::path before = fs::current_path();
+        explicit InFolder(const fs::path& p) { fs::current_path(p); }
+        ~InFolder() { fs::current_path(before); }
+    } in_folder(dir.path);
+    for (const char* name : {"MINE.EEP", ".\\MINE.EEP", "./MINE.EEP"}) {
         SCOPED_TRACE(name);
-        ASSERT_EQ(os::atomic_write(name, "old\r\n"), "");
-        EXPECT_EQ(os::atomic_write(name, "new\r\n"), "");
-        EXPECT_EQ(content_of(dir.name("MINE.EEP")), "new\r\n");
+        ASSERT_EQ(os::atomic_write("MINE.EEP", "old\r\n"), "");
+        EXPECT_EQ(os::atomic_write(name, std::string("new ") + name), "");
+        EXPECT_EQ(content_of(dir.name("MINE.EEP")), std::string("new ") + name);
         EXPECT_EQ(dir.names(), std::vector<std::string>{"MINE.EEP"});
     }
-    ::SetCurrentDirectoryW(before.c_str());
 }
 
 TEST(WindowsWrite, AFailingStepKeepsTheOldFileAndLeavesNothingBehind)
@@ -146,6 +149,26 @@ TEST(WindowsNames, Utf8NamesReachTheDiskAsTheirLetters)
     EXPECT_EQ(reason, "");
     EXPECT_EQ(os::base_name(dir.name(name)), name);
     EXPECT_EQ(os::directory_of(dir.name(name)), os::windows::utf8(dir.path.wstring()));
+}
+
+// A fleet reads COM5 into COM5-port.EEP (COM5.EEP is the port itself), its
+// backups still named after COM5.
+TEST(WindowsNames, DeviceNamesAreToldAndNoPortIsReadIntoOne)
+{
+    struct Case {
+        const char* name;
+        bool device;
+    };
+    const Case cases[] = {{"COM5", true},     {"com5.eep", true}, {"COM9 .EEP", true}, {"NUL", true},
+                          {"con.txt", true},  {"LPT1", true},     {"AUX.img", true},   {"PRN", true},
+                          {"COM10", false},   {"COM0", false},    {"COM", false},      {"CONSOLE", false},
+                          {"COM5-port", false}, {"MY-COM5", false}, {"", false}};
+    for (const Case& c : cases) EXPECT_EQ(os::names_a_device(c.name), c.device) << c.name;
+    EXPECT_EQ(cli::port_file_name("COM5", {}), "COM5-port");
+    EXPECT_EQ(cli::port_name("COM5", {}), "COM5");  // as its backups carry it
+    EXPECT_EQ(cli::port_file_name("com1", {}), "com1-port");
+    EXPECT_EQ(cli::port_file_name("COM12", {}), "COM12");
+    EXPECT_EQ(cli::port_file_name("socket://shack:2000", {}), "shack-2000");
 }
 
 TEST(WindowsNames, OpeningRefusesWhatIsNoFileWithoutWaiting)
