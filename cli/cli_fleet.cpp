@@ -178,11 +178,10 @@ int read_fleet(const CliArgs& args, int timeout_s)
     }
     std::string dir = args.operands[0];
     if (!fleet_directory_usable(dir, status)) return status;
-    std::string in_dir = dir.ends_with("/") ? dir : dir + "/";
     std::vector<serial::SerialDevice> known = serial::serial_device_names();
     std::map<std::string, std::string> out_of, device_of;  // device to file, file to device
     for (const std::string& d : devices) {
-        std::string out = in_dir + port_file_name(d, known) + ".EEP";
+        std::string out = os::in_folder(dir, port_file_name(d, known) + ".EEP");
         if (auto other = device_of.find(out); other != device_of.end()) {
             say("eep read: " + os::printable(other->second) + " and " + os::printable(d) + " would both be read into " +
                 os::printable(out));
@@ -206,7 +205,7 @@ int read_fleet(const CliArgs& args, int timeout_s)
             unmake();
             return EXIT_FAILED;
         }
-    say("Reading " + std::to_string(devices.size()) + " radios at once into " + in_dir);
+    say("Reading " + std::to_string(devices.size()) + " radios at once into " + os::in_folder(dir, ""));
     int outcome = run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
         return read_job(args, fleet_port(device, known, devices.size()), out_of[device], timeout_s, guard, std::move(voice));
     }, "read", [&] {

@@ -313,8 +313,7 @@ int cli_read(const CliArgs& args)
     // One port into a DIR: the file is named after the port, as each of
     // several ports' is.
     if (out != "-" && file::is_directory(out)) {
-        out = (out.ends_with("/") ? out : out + "/") + port_file_name(chosen.device, serial::serial_device_names()) +
-              ".EEP";
+        out = os::in_folder(out, port_file_name(chosen.device, serial::serial_device_names()) + ".EEP");
     } else if (out.ends_with("/")) {
         say("eep read: " + os::printable(out) + " is not a directory: make it first (mkdir " + os::printable(out) +
             "), or name the file to read into");

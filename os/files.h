@@ -78,6 +78,10 @@ bool same_file(const std::string& a, const std::string& b);
 std::string directory_of(const std::string& path);
 std::string base_name(const std::string& path);
 
+// name in the folder dir: one separator between them (the system's own,
+// when dir does not end in one already).
+std::string in_folder(const std::string& dir, const std::string& name);
+
 // Whether a file of this name, in any folder, would be a device instead:
 // on Windows CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9, whatever
 // their case and extension (COM5.EEP is COM5); no name on POSIX.

@@ -112,6 +112,11 @@ std::string directory_of(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string in_folder(const std::string& dir, const std::string& name)
+{
+    return dir.ends_with('/') ? dir + name : dir + "/" + name;
+}
+
 std::string base_name(const std::string& path)
 {
     std::size_t slash = path.rfind('/');

@@ -112,6 +112,12 @@ std::string directory_of(const std::string& path)
     return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
 }
 
+std::string in_folder(const std::string& dir, const std::string& name)
+{
+    bool ends = !dir.empty() && (dir.back() == '/' || dir.back() == '\\' || (dir.size() == 2 && dir[1] == ':'));
+    return ends ? dir + name : dir + "\\" + name;
+}
+
 std::string base_name(const std::string& path)
 {
     std::size_t slash = last_separator(path);

@@ -303,3 +303,21 @@ TEST_F(Places, HelpFilesAreBesideTheProgram)
 }
 
 }  // namespace
+
+namespace {
+
+// A file in a folder as the user gave the folder: one separator between
+// them, the system's own where the folder ends in none.
+TEST(WindowsNames, AFileInAFolderHasOneSeparatorBetween)
+{
+    struct Case {
+        const char* dir;
+        const char* want;
+    } cases[] = {
+        {"radios", "radios\\COM5.EEP"},   {"radios\\", "radios\\COM5.EEP"}, {"radios/", "radios/COM5.EEP"},
+        {"C:\\club", "C:\\club\\COM5.EEP"}, {"C:", "C:COM5.EEP"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(os::in_folder(c.dir, "COM5.EEP"), c.want) << c.dir;
+}
+
+}  // namespace
