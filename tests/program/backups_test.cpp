@@ -1,10 +1,10 @@
 // The backups folders: a new file for every backup, the newest 100 kept.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -158,8 +158,11 @@ TEST_F(Backups, ANewBackupIsKeptWhenTheOthersSeemNewerThanIt)
     for (std::size_t i = 0; i < program::BACKUPS_KEPT; ++i) {
         older.push_back(path_or_reason(program::keep_backup(program::BackupFolder::FILES, "OLD.EEP", std::to_string(i)), reason));
         ASSERT_NE(older.back(), "") << reason;
-        struct timespec later[2] = {{0, UTIME_OMIT}, {4102444800 + static_cast<time_t>(i), 0}};  // 2100
-        ASSERT_EQ(::utimensat(AT_FDCWD, older.back().c_str(), later, 0), 0);
+        // some 80 years ahead, a second apart
+        std::error_code ec;
+        std::filesystem::last_write_time(older.back(), std::filesystem::file_time_type::clock::now() +
+                                                           std::chrono::hours(24 * 365 * 80) + std::chrono::seconds(i), ec);
+        ASSERT_FALSE(ec) << ec.message();
     }
     // Each new one is kept, and so are those made before it since: the
     // ones that seem to come from the future go first.

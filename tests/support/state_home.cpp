@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/homes.h"
+
 namespace {
 
 struct StateHome : ::testing::Environment {
@@ -16,8 +18,7 @@ struct StateHome : ::testing::Environment {
         std::string tmpl = (std::filesystem::temp_directory_path() / "eep-state-XXXXXX").string();
         if (::mkdtemp(tmpl.data())) dir = tmpl;
         if (dir.empty()) return;
-        ::setenv("XDG_STATE_HOME", dir.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+        test::use_homes(dir);
     }
     void TearDown() override
     {
