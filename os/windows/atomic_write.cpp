@@ -168,9 +168,27 @@ int seam::give_rights(int, const std::string& path, bool& replacing)
     return 0;
 }
 
+namespace {
+
+// name made whole from the current directory: ReplaceFileW may refuse a
+// relative one (ERROR_DIRECTORY), as for a table saved by its bare name.
+std::wstring full_name(const std::string& name)
+{
+    std::wstring relative = windows::wide(name);
+    DWORD size = ::GetFullPathNameW(relative.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return relative;
+    std::wstring full(size, L'\0');
+    DWORD length = ::GetFullPathNameW(relative.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) return relative;
+    full.resize(length);
+    return full;
+}
+
+}  // namespace
+
 int seam::replace_with(const std::string& tmp, const std::string& path)
 {
-    std::wstring from = windows::wide(tmp), to = windows::wide(path);
+    std::wstring from = full_name(tmp), to = full_name(path);
     // ReplaceFileW keeps the replaced file's attributes and security; it
     // needs a file to replace, and MoveFileExW does the rest.
     if (::ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) return 0;

@@ -85,6 +85,23 @@ TEST(WindowsWrite, ReplacesTheOldFileWholeAndLeavesNoTemporary)
     EXPECT_EQ(dir.names(), std::vector<std::string>{"MINE.EEP"});
 }
 
+// A table saved by its bare name, in the current folder: the name is
+// relative when the old file is replaced.
+TEST(WindowsWrite, ABareNameInTheCurrentFolderIsReplacedToo)
+{
+    Folder dir;
+    fs::path previous = fs::current_path();
+    fs::current_path(dir.path);
+    std::string first = os::atomic_write("CLUB.EEP", "old\r\n");
+    std::string second = os::atomic_write("CLUB.EEP", "new\r\n");
+    std::vector<std::string> names = dir.names();
+    fs::current_path(previous);
+    EXPECT_EQ(first, "");
+    EXPECT_EQ(second, "");
+    EXPECT_EQ(content_of(dir.name("CLUB.EEP")), "new\r\n");
+    EXPECT_EQ(names, std::vector<std::string>{"CLUB.EEP"});
+}
+
 TEST(WindowsWrite, AFailingStepKeepsTheOldFileAndLeavesNothingBehind)
 {
     for (os::WriteStep step : {os::WriteStep::create, os::WriteStep::write, os::WriteStep::flush,
@@ -213,6 +230,14 @@ TEST(WindowsNames, TemporariesGoOnlyWhenTheirProcessHasEnded)
 struct Places : ::testing::Test {
     Folder home, exe;
     std::string saved_dir = program::program_dir;
+    // The homes of the whole run (tests/support/state_home.cpp), put back
+    // after: a later test must not find them pointing at a folder gone.
+    std::string saved_local = value_of("LOCALAPPDATA"), saved_roaming = value_of("APPDATA");
+    static std::string value_of(const char* name)
+    {
+        const char* v = std::getenv(name);
+        return v ? v : "";
+    }
     void SetUp() override
     {
         ::_putenv_s("EEP_HOME", "");
@@ -221,7 +246,12 @@ struct Places : ::testing::Test {
         ::_putenv_s("LOCALAPPDATA", home.name("Local").c_str());
         program::program_dir = exe.name("");
     }
-    void TearDown() override { program::program_dir = saved_dir; }
+    void TearDown() override
+    {
+        program::program_dir = saved_dir;
+        ::_putenv_s("LOCALAPPDATA", saved_local.c_str());
+        ::_putenv_s("APPDATA", saved_roaming.c_str());
+    }
 };
 
 TEST_F(Places, TheConfigurationIsInAppDataUnlessOneIsBesideTheProgram)
