@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "program/backups.h"
+#include "support/homes.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -27,10 +28,10 @@ struct Backups : ::testing::Test {
     std::string saved;
     void SetUp() override
     {
-        if (const char* s = std::getenv("XDG_STATE_HOME")) saved = s;
-        ::setenv("XDG_STATE_HOME", dir.path.c_str(), 1);
+        if (const char* s = std::getenv(test::STATE_HOME)) saved = s;
+        ::setenv(test::STATE_HOME, dir.path.c_str(), 1);
     }
-    void TearDown() override { ::setenv("XDG_STATE_HOME", saved.c_str(), 1); }
+    void TearDown() override { ::setenv(test::STATE_HOME, saved.c_str(), 1); }
 };
 
 TEST_F(Backups, AFolderKeepsItsNewestHundredAndTheOtherFolderIsApart)
@@ -114,11 +115,11 @@ TEST_F(Backups, WhenNoFolderCanBeHadTheReasonNamesTheDirectory)
     const std::string state = dir.path.string();
     test::write_bytes(dir.path / "plain", "not a directory");
     std::string reason;
-    ::setenv("XDG_STATE_HOME", (state + "/plain").c_str(), 1);
+    ::setenv(test::STATE_HOME, (state + "/plain").c_str(), 1);
     EXPECT_EQ(path_or_reason(program::keep_backup(program::BackupFolder::FILES, "T.EEP", "x"), reason), "");
     EXPECT_EQ(reason, state + "/plain/eep: Not a directory");
 
-    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    ::setenv(test::STATE_HOME, state.c_str(), 1);
     std::filesystem::create_directories(dir.path / "eep/backups");
     test::write_bytes(dir.path / "eep/backups/files", "in the way");
     EXPECT_EQ(path_or_reason(program::backup_folder(program::BackupFolder::FILES), reason), "");
@@ -126,7 +127,7 @@ TEST_F(Backups, WhenNoFolderCanBeHadTheReasonNamesTheDirectory)
 
     const char* had_home = std::getenv("HOME");
     std::string home = had_home ? had_home : "";
-    ::unsetenv("XDG_STATE_HOME");
+    ::unsetenv(test::STATE_HOME);
     ::unsetenv("HOME");
     EXPECT_EQ(path_or_reason(program::keep_backup(program::BackupFolder::IMAGES, "read.img", "x"), reason), "");
     EXPECT_EQ(reason, "no state directory: neither XDG_STATE_HOME nor HOME is set");

@@ -9,4 +9,7 @@ namespace test {
 // dir holds the state; dir + "/config" the configuration.
 void use_homes(const std::string& dir);
 
+// The name of the variable that gives the state directory's home.
+extern const char* const STATE_HOME;
+
 }  // namespace test

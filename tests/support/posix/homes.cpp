@@ -6,6 +6,8 @@
 
 namespace test {
 
+const char* const STATE_HOME = "XDG_STATE_HOME";
+
 void use_homes(const std::string& dir)
 {
     ::setenv("XDG_STATE_HOME", dir.c_str(), 1);

@@ -6,6 +6,8 @@
 
 namespace test {
 
+const char* const STATE_HOME = "LOCALAPPDATA";
+
 void use_homes(const std::string& dir)
 {
     ::_putenv_s("LOCALAPPDATA", dir.c_str());
