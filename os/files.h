@@ -73,5 +73,8 @@ bool same_file(const std::string& a, const std::string& b);
 // last slash.
 std::string directory_of(const std::string& path);
 std::string base_name(const std::string& path);
+// The directory part of path with its last separator, "" when it has none:
+// what goes before another name in the same directory.
+std::string directory_part(const std::string& path);
 
 }  // namespace os
