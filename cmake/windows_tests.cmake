@@ -35,6 +35,12 @@ set(EEP_LINUX_ONLY_TESTS
   # Signals: SIGHUP, SIGTERM and sigaction (tests/windows/ tries the
   # console's stop events instead).
   os/stop_signals_test
+  # The POSIX side of program/paths: XDG_CONFIG_HOME and HOME, the share
+  # folder beside bin, /dev/ttyS0 by default (tests/windows/seams_test.cpp
+  # tries APPDATA, LOCALAPPDATA, the folder of the program and COM1).
+  program/paths_test
+  # Startup commands that are /bin/sh scripts on PATH.
+  app/startup_command_test
   )
 
 # Test cases of the files above that stay Linux's, with why: left out by
@@ -49,6 +55,20 @@ set(EEP_LINUX_ONLY_CASES
   Backups.AFileIsKeptAsItIsAndAnythingElseIsRefused
   Config.AReadThatFailedNamesTheFileAndWhy
   Config.AConfigThatIsNoRegularFileIsIgnoredWithoutWaiting
+  # A name of bytes that are no UTF-8: Windows' names are UTF-16 letters.
+  FilePanel.ANameKeepsItsBytesAndIsShownInCodePage437
+  # The state folder as the POSIX side names it (XDG_STATE_HOME or HOME,
+  # "/eep/backups/"), and its reasons when there is none.
+  Backups.AFolderKeepsItsNewestHundredAndTheOtherFolderIsApart
+  Backups.WhenNoFolderCanBeHadTheReasonNamesTheDirectory
+  # A symbolic link: making one takes a right wine's user does not have.
+  DumpFiles.ALinkPlantedInTheDumpDirectoryIsReplacedAndItsTargetUntouched
+  # A directory read as a stream: Windows' C runtime refuses to open it,
+  # so the failed read it is there for never comes.
+  EepFile.AFailedReadIsReportedAndNotTakenForTheEnd
+  # Its messages name the help file by its whole name, which in wine's
+  # Temp folder (C:/users/NAME/Temp) is too long for one line of the panel.
+  HelpViewerTest.FailureMessages
   )
 
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

@@ -16,7 +16,7 @@
 #include "program/state.h"
 #include "serial/frame.h"
 #include "serial/port.h"
-#include "support/homes.h"
+#include "support/system.h"
 #include "support/fixture.h"
 #include "text/format.h"
 #include "ui/panels.h"

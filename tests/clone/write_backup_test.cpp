@@ -15,7 +15,7 @@
 #include "image/backup.h"
 #include "program/backup_writer.h"
 #include "serial/fake_port.h"
-#include "support/homes.h"
+#include "support/system.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <regex>
 
 #include "program/backups.h"
-#include "support/homes.h"
+#include "support/system.h"
 #include "support/temp_dir.h"
 
 namespace {

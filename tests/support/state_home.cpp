@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/homes.h"
+#include "support/system.h"
 
 namespace {
 

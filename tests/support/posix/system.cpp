@@ -1,11 +1,11 @@
-// The state and configuration homes of a POSIX system: XDG_STATE_HOME and
-// XDG_CONFIG_HOME.
-#include "support/homes.h"
+// The system of the tests on POSIX: the XDG homes, the devices in /dev.
+#include "support/system.h"
 
 #include <cstdlib>
 
 namespace test {
 
+const char* const DEVICE_PREFIX = "/dev/";
 const char* const STATE_HOME = "XDG_STATE_HOME";
 
 void use_homes(const std::string& dir)
