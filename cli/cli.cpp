@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "cli/cli_transfer.h"
+#include "cli/help_words.h"
 #include "cli/nearest.h"
 #include "os/printable.h"
 #include "os/standard_streams.h"
+#include "program/com_devices.h"
 
 namespace cli {
 
@@ -194,7 +196,8 @@ void program_help(std::FILE* out)
           "Without a command eep opens its full screen, with FILE (a channel-table\n"
           "file) loaded when given. --com1 and --com2 name the serial devices of\n"
           "COM1 and COM2 for this run; without them EEP_COM1 and EEP_COM2, else the\n"
-          "devices EEP.CFG remembers (see eep ports), else /dev/ttyS0 and /dev/ttyS1.\n"
+          "devices EEP.CFG remembers (see eep ports), else " +
+              program::default_device(1) + " and " + program::default_device(2) + ".\n"
           "\n"
           "Commands run without the full screen and report on standard error:\n");
     for (const CliCommand& c : cli_commands()) {
@@ -207,8 +210,8 @@ void program_help(std::FILE* out)
           "  --help      this text; eep COMMAND --help describes a command\n"
           "  --version   the version of eep\n"
           "\n"
-          "Exit status: 0 done, 1 the work failed, 2 a bad command line; a transfer\n"
-          "stopped by Ctrl-C exits 130, by SIGTERM 143, by SIGHUP 129.\n"
+          "Exit status: 0 done, 1 the work failed, 2 a bad command line; a transfer\n" +
+              std::string(stopped_status_words()) +
           "A file whose name is a command or starts with a dash opens as ./NAME or\n"
           "after --: eep -- NAME.\n");
 }

@@ -42,7 +42,7 @@ struct CliCommand {
     std::string_view name;      // "read"
     std::string_view operands;  // "OUT.EEP", for the usage line
     std::string_view summary;   // one line for `eep --help`
-    std::string_view details;   // the rest of `eep COMMAND --help`
+    std::string details;        // the rest of `eep COMMAND --help`
     std::vector<CliOption> options;
     int min_operands = 0, max_operands = 0;
     int (*run)(const CliArgs&) = nullptr;

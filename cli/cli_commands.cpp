@@ -1,5 +1,6 @@
 // The table of the headless commands and their options.
 #include "cli/cli.h"
+#include "cli/help_words.h"
 
 namespace cli {
 
@@ -28,15 +29,7 @@ const std::vector<CliCommand>& cli_commands()
          "a channel or setting block that is refused, nothing is written and the\n"
          "exit status is 1 (the image backup holds all it sent); --skip-bad\n"
          "writes the rest. A file that OUT.EEP replaces is kept in backups/files/\n"
-         "first. Ctrl-C stops the read and closes the port.\n"
-         "With several ports (--port given again, or --ports-from) every radio is\n"
-         "read at once into DIR/NAME.EEP, NAME the port's name that stays when\n"
-         "the cable is plugged in again (its /dev/serial/by-id name) where there\n"
-         "is one, else the device's (ttyUSB0); DIR is made when missing. A live\n"
-         "table shows each port, then a summary of the stage each radio reached\n"
-         "(--json: also as one JSON document on standard output); the exit status\n"
-         "is 0 only when every radio was read. Ctrl-C, SIGTERM and SIGHUP stop\n"
-         "every transfer, and the summary still comes.\n"
+         "first. Ctrl-C stops the read and closes the port.\n" + std::string(read_fleet_words()) +
          "--json prints the summary as one JSON document on standard output, of\n"
          "one port as of several, in the shape eep write gives it.\n",
          with_port({{"--image", "OUT.img", "also keep the raw 2048-byte image in OUT.img"},
@@ -116,7 +109,7 @@ const std::vector<CliCommand>& cli_commands()
         {"diff", "[A] [B]", "show what differs between two tables, files or radios",
          "A and B are each a channel-table file, a 2048-byte image, or a radio:\n"
          "--port DEVICE (or --com1 DEVICE, --com2 DEVICE) reads the radio on that\n"
-         "port first, in the order given: eep diff MINE.EEP --port /dev/ttyUSB0.\n"
+         + std::string(diff_port_words()) +
          "Prints the channels that differ as pairs of lines in the columns of the\n"
          "screen, A's after \"<\" and B's after \">\" (\"-\" for a blank channel),\n"
          "then the settings that differ by their names in the file, then \"N\n"
@@ -220,27 +213,18 @@ const std::vector<CliCommand>& cli_commands()
          "then the file backups, each oldest first. A read keeps the image it got\n"
          "as backups/YYYYMMDD-HHMMSS-read.img and a write the image it is about\n"
          "to send as -write.img; one radio of several puts its name before the\n"
-         "kind: the port's name in a fleet (-ttyUSB0-read.img), its number in a\n"
+         "kind: the port's name in a fleet (-" + std::string(fleet_port_name_words()) + "-read.img), its number in a\n"
          "repeated write (-radio3-write.img). A save that replaces a file (from\n"
          "the full screen or a command) first keeps the old file as\n"
          "backups/files/YYYYMMDD-HHMMSS-NAME. Each folder keeps its newest 100,\n"
-         "in the state directory ($XDG_STATE_HOME/eep, by default\n"
-         "~/.local/state/eep). To get a file back, copy its backup over it:\n"
-         "cp ~/.local/state/eep/backups/files/20250101-120000-MINE.EEP MINE.EEP\n"
+         + std::string(backup_place_words()) +
          "--json prints one JSON document instead: {\"image_folder\", \"images\":\n"
          "[{\"path\", \"kind\", \"radio\"}], \"file_folder\", \"files\": [PATH]}.\n",
          {{"--json", "", "the backups as one JSON document"}}, 0, 0, cli_backups},
         {"ports", "[DEVICE]", "list the serial devices and the COM port each is",
-         "Prints every serial device of the machine on a line of its own: the name\n"
-         "that stays when the cable is plugged in again (/dev/serial/by-id/...,\n"
-         "or - where there is none) and the device node, in columns that line up,\n"
-         "the driver, for a USB adapter\n"
-         "its vendor:product and product name, whether you may open it (if not,\n"
-         "the group to join), whether another program has it open, and COM1 or\n"
-         "COM2 when it is that port. Then where COM1 and COM2 are, and why.\n"
+         std::string(ports_list_words()) +
          "With --set COM DEVICE, EEP.CFG keeps DEVICE for COM1 or COM2 from the\n"
-         "next start on (a bare name such as ttyUSB0 is in /dev; an empty DEVICE\n"
-         "forgets it); --com1, --com2, EEP_COM1 and EEP_COM2 still win for a run.\n"
+         + std::string(ports_set_words()) +
          "--json prints one JSON document instead: {\"devices\": [{\"name\", \"node\",\n"
          "\"stable\", \"driver\", \"usb_id\", \"product\", \"may_open\", \"access\",\n"
          "\"used_by\", \"coms\"}], \"com1\" and \"com2\": {\"device\", \"source\",\n"

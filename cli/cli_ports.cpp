@@ -75,21 +75,23 @@ int set_device(const CliArgs& args)
 }
 
 // One line per device in columns that line up: the stable name ("-" for a
-// device without one), the node, then what else there is to say of it.
+// device without one; no column on a system without them), the node as
+// the user knows it, then what else there is to say of it.
 std::string ports_text(const program::ComDevices& devices, const std::vector<serial::SerialDevice>& found)
 {
+    bool stable_column = serial::has_stable_names();
     std::size_t stable_width = 1, node_width = 0;
     // The names as printed: control characters written out.
     for (const serial::SerialDevice& d : found) {
         stable_width = std::max(stable_width, os::printable(d.stable).size());
-        node_width = std::max(node_width, os::printable(d.node).size());
+        node_width = std::max(node_width, os::printable(d.shown_node()).size());
     }
     std::string text;
     for (const serial::SerialDevice& d : found) {
-        std::string stable = d.stable.empty() ? "-" : os::printable(d.stable), node = os::printable(d.node);
+        std::string stable = d.stable.empty() ? "-" : os::printable(d.stable), node = os::printable(d.shown_node());
         stable.resize(stable_width, ' ');
         node.resize(node_width, ' ');
-        std::string line = stable + "  " + node + "  " + serial::device_summary(d);
+        std::string line = (stable_column ? stable + "  " : "") + node + "  " + serial::device_summary(d);
         for (int port : serial::coms_of(d, devices)) line += "  " + com_name(port);
         text += line + "\n";
     }

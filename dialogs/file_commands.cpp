@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "channel/record.h"
 #include "dialogs/unsaved_question.h"
@@ -42,12 +41,6 @@ struct FieldHintLine {
     FieldHintLine(const FieldHintLine&) = delete;
     FieldHintLine& operator=(const FieldHintLine&) = delete;
 };
-
-bool exists(const std::string& name)
-{
-    struct stat st;
-    return ::stat(name.c_str(), &st) == 0;
-}
 
 }  // namespace
 
@@ -124,7 +117,7 @@ bool open_file(channel::Document& d, channel::Clip& clip, program::ProgramState&
 bool save_file(channel::Document& d, const os::WriteHook& fault)
 {
     const std::string& name = d.filename;
-    if (!exists(name) || is_directory(name) || ui::confirmation_panel(8, OVERWRITE)) return save_it(d, fault).ok();
+    if (!os::exists(name) || is_directory(name) || ui::confirmation_panel(8, OVERWRITE)) return save_it(d, fault).ok();
     return false;
 }
 
@@ -137,7 +130,7 @@ ui::Key choose_file(std::string_view title, std::string& path, std::string& file
 
 bool overwrite_refused(const std::string& name)
 {
-    return exists(name) && !is_directory(name) && !ui::confirmation_panel(8, OVERWRITE);
+    return os::exists(name) && !is_directory(name) && !ui::confirmation_panel(8, OVERWRITE);
 }
 
 bool saveas_file(channel::Document& d, program::ProgramState& view)

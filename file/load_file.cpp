@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "file/output_file.h"
+#include "os/files.h"
 
 namespace file {
 
@@ -30,10 +30,6 @@ Loaded load_file(const std::string& name, os::Special special)
     return r;
 }
 
-bool is_directory(const std::string& name)
-{
-    struct stat st;
-    return ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool is_directory(const std::string& name) { return os::is_folder(name); }
 
 }  // namespace file

@@ -65,6 +65,9 @@ long long regular_size_of(const std::string& path);
 // Whether path names something (links followed).
 bool exists(const std::string& path);
 
+// Whether path names a folder (links followed).
+bool is_folder(const std::string& path);
+
 // True when both names exist and are the same file (device and inode, links
 // followed): writing one would overwrite the other.
 bool same_file(const std::string& a, const std::string& b);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <tuple>
 #include <utility>
 
@@ -84,12 +85,15 @@ base::Result<std::string> backup_folder(BackupFolder folder)
     std::string reason;
     std::string state = state_dir(reason);
     if (state.empty()) return base::fail(reason);
-    std::string dir = state + (folder == BackupFolder::IMAGES ? "backups" : "backups/files");
+    // The system's own separator, so that a path told is written as its
+    // user writes one (backups\files\ on Windows).
+    const std::string slash(1, static_cast<char>(std::filesystem::path::preferred_separator));
+    std::string dir = state + (folder == BackupFolder::IMAGES ? "backups" : "backups" + slash + "files");
     if (!make_dirs(dir, 0700)) {
         int code = errno;
         return base::fail(dir + ": " + std::strerror(code), code);
     }
-    return dir + "/";
+    return dir + slash;
 }
 
 base::Result<BackupPlace> backup_place(BackupFolder folder, const std::string& name)

@@ -8,7 +8,7 @@ std::string ports_hint()
     std::vector<SerialDevice> found = find_serial_devices();
     if (found.empty()) return "eep ports finds no serial port on this machine.";
     std::string names;
-    for (std::size_t i = 0; i < found.size() && i < SHOWN; ++i) names += (i ? ", " : "") + found[i].node;
+    for (std::size_t i = 0; i < found.size() && i < SHOWN; ++i) names += (i ? ", " : "") + found[i].shown_node();
     if (found.size() > SHOWN) names += " and " + std::to_string(found.size() - SHOWN) + " more";
     return "eep ports lists this machine's serial ports: " + names + ".";
 }

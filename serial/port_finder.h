@@ -22,9 +22,17 @@ struct SerialDevice {
     std::string access;   // when not: what to do ("join the group dialout")
     std::string used_by;  // "minicom (pid 812)" when another program has it open
 
+    // The node as the user knows and types it: the node itself on Linux
+    // (/dev/ttyUSB0), the port's name on Windows (COM3).
+    const std::string& shown_node() const;
     // The name to keep for it: the stable one where there is one.
-    const std::string& path() const { return stable.empty() ? node : stable; }
+    const std::string& path() const { return stable.empty() ? shown_node() : stable; }
 };
+
+// Whether the system gives a device a name that stays when its cable is
+// plugged in again (Linux's /dev/serial/by-id); a COM port's name is its
+// own on Windows.
+bool has_stable_names();
 
 // Every serial device, sorted by node: on Linux a tty with a device behind
 // it (not a virtual console or a pseudo-terminal) and a node in /dev, a
@@ -45,8 +53,8 @@ std::vector<SerialDevice> serial_device_names();
 std::string absent_device(const std::string& device);
 
 // The next step after a device that is not there: "eep ports lists this
-// machine's serial ports: /dev/ttyS0, /dev/ttyUSB1." (at most four named),
-// or that it finds none.
+// machine's serial ports: /dev/ttyS0, /dev/ttyUSB1." (at most four named,
+// as shown_node gives them: COM1, COM3 on Windows), or that it finds none.
 std::string ports_hint();
 
 // Whether a COM device path names d: its node, its stable name, or a link

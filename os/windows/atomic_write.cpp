@@ -165,23 +165,19 @@ int seam::give_rights(int, const std::string& path, bool& replacing)
     return 0;
 }
 
-namespace {
-
-// name made whole from the current directory: ReplaceFileW may refuse a
-// relative one (ERROR_DIRECTORY), as for a table saved by its bare name.
-std::wstring full_name(const std::string& name)
+// The name with its folder: ReplaceFileW looks for the folder of the file
+// it replaces, and a bare name has none (it fails with ERROR_DIRECTORY).
+static std::wstring full_name(const std::string& path)
 {
-    std::wstring relative = windows::wide(name);
-    DWORD size = ::GetFullPathNameW(relative.c_str(), 0, nullptr, nullptr);
-    if (size == 0) return relative;
-    std::wstring full(size, L'\0');
-    DWORD length = ::GetFullPathNameW(relative.c_str(), size, full.data(), nullptr);
-    if (length == 0 || length >= size) return relative;
-    full.resize(length);
-    return full;
+    std::wstring name = windows::wide(path), full(MAX_PATH, L'\0');
+    for (int tries = 0; tries < 2; ++tries) {
+        DWORD n = ::GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (n == 0) return name;
+        if (n < full.size()) return full.substr(0, n);
+        full.assign(n, L'\0');
+    }
+    return name;
 }
-
-}  // namespace
 
 int seam::replace_with(const std::string& tmp, const std::string& path)
 {

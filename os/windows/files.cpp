@@ -76,6 +76,12 @@ bool exists(const std::string& path)
     return ::GetFileAttributesW(windows::wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool is_folder(const std::string& path)
+{
+    DWORD a = ::GetFileAttributesW(windows::wide(path).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 namespace {
 
 bool identity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info)

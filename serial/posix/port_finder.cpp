@@ -277,6 +277,10 @@ std::string held_by(const std::string& path)
     return h == holders.end() ? "" : h->second;
 }
 
+const std::string& SerialDevice::shown_node() const { return node; }
+
+bool has_stable_names() { return true; }
+
 std::string absent_device(const std::string& device)
 {
     if (device.empty() || is_network_port(device)) return "";

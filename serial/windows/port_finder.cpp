@@ -141,6 +141,11 @@ std::vector<SerialDevice> find_serial_devices() { return find_devices(true); }
 
 std::vector<SerialDevice> serial_device_names() { return find_devices(false); }
 
+// The user knows a port as Device Manager names it: COM3, not \\.\COM3.
+const std::string& SerialDevice::shown_node() const { return name; }
+
+bool has_stable_names() { return false; }
+
 std::string absent_device(const std::string& device)
 {
     if (device.empty() || is_network_port(device)) return "";

@@ -94,14 +94,18 @@ void expect_written(const channel::Document& doc, const image::Image& before, co
 
 TEST_F(TransferTest, AnEmptyTableIsWrittenInSixPages)
 {
-    test::SimRadio sim({});
+    // The memory the radio starts with is known: a read of its file while
+    // it runs could come before it has saved anything.
+    image::Image before = memory_with({});
+    for (std::size_t i = 0; i < image::IMAGE_SIZE; ++i)
+        if (i < 8 || (i >= 56 && i < 96)) before[i] = static_cast<std::uint8_t>(0xA0 + i % 16);  // not what a write sends
+    test::SimRadio sim({}, &before);
     connect(sim.device, sim.dir);
     rec.push(ui::key::ENTER);
     write_all();
     EXPECT_EQ(sim.requests(), (std::vector<std::string>{"W 008", "W 010", "W 018", "W 020", "W 028", "W 030"}));
     EXPECT_EQ(rec.percents(), (std::vector<std::string>{"  0%", " 16%", " 33%", " 50%", " 66%", " 83%"}));
     EXPECT_EQ(rec.waits.size(), 1u);
-    image::Image before = sim.memory();
     sim.stop();
     expect_written(doc, before, sim.memory());
     for (auto d : {image::Dump::WRITE_IMAGE, image::Dump::UPPER, image::Dump::LOWER})

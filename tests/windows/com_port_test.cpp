@@ -294,6 +294,14 @@ TEST_F(WineCom, ThePortsTheSystemKnowsAndOneItDoesNotList)
         EXPECT_EQ(d.node, serial::com_path(number));
         EXPECT_TRUE(serial::names_device(d.node, d));
         EXPECT_EQ(d.may_open, d.access.empty());
+        // Shown, kept and suggested by the name the user knows, COM3.
+        EXPECT_EQ(d.shown_node(), d.name);
+        EXPECT_EQ(d.path(), d.name);
+    }
+    if (!found.empty()) {
+        std::string hint = serial::ports_hint();
+        EXPECT_NE(hint.find(": " + found[0].name), std::string::npos) << hint;
+        EXPECT_EQ(hint.find("\\\\.\\"), std::string::npos) << hint;
     }
     EXPECT_EQ(serial::absent_device(name), "");
     EXPECT_EQ(serial::absent_device("COM200"), "is not there now");

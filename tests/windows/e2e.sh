@@ -5,7 +5,8 @@
 # through COM5; the full screen in a wine console at 80 x 25,
 # reading through COM1, the COM PORT dialog keeping COM2 and its device in
 # %APPDATA%\eep\EEP.CFG, a read through COM2, Alt-X and the program gone;
-# the zip's eep.exe run from where it is unpacked.
+# a console too small for the screen; the zip's eep.exe run from where it
+# is unpacked.
 #   tests/windows/e2e.sh [WINDOWS_BUILD_DIR [LINUX_BUILD_DIR]]
 # (build-windows and build by default). cross.sh runs it in its prefix
 # (EEP_E2E_PREFIX); alone it makes a throw-away prefix of its own. It skips
@@ -100,6 +101,9 @@ run_wine 60 "wine eep.exe ports" "$exe" ports >"$work/ports.out" 2>"$work/ports.
 [ $ran -eq 0 ] || fail "exit status $ran; it said: $(cat "$work/ports.err")"
 grep -w COM5 "$work/ports.out" | grep -qF "you may open it" ||
   fail "COM5 not listed as one to open: $(cat "$work/ports.out")"
+# Each by the name the user knows, not the node the system opens it by.
+grep -q '^COM5  ' "$work/ports.out" || fail "COM5 not listed by its name first: $(cat "$work/ports.out")"
+grep -qF '\\.\' "$work/ports.out" && fail "a port listed by its node: $(cat "$work/ports.out")"
 grep -q "^COM1 is COM1 " "$work/ports.err" || fail "COM1's port not told: $(cat "$work/ports.err")"
 ok
 
@@ -207,6 +211,19 @@ wait_screen "Thank-you for using Talvir products!"
 wait_screen "exit=0"
 no_eep() { [ -z "$(prefix_programs eep.exe)" ]; }
 within 10 "eep.exe gone after Alt-X" no_eep
+ok
+
+# A console a column short of the screen: the line asking for its size,
+# and nothing of the screen.
+case_name="the full screen in a console of 79 x 25"
+mkdir -p "$work/small"
+sed "s|^cd .*|cd \"$work/small\"|" "$work/screen.sh" >"$work/small.sh"
+pane=small
+t new-session -d -s "$pane" -x 79 -y 25 "bash $work/small.sh"
+wait_screen "Please make the console window at least 80 x 25."
+screen | grep -qF "UNTITLED" && fail "the main screen is drawn in a console too small for it"
+t kill-session -t "$pane"
+pane=wine
 ok
 
 # The zip that package.sh makes (and checks): its eep.exe runs from the

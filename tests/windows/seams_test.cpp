@@ -85,21 +85,21 @@ TEST(WindowsWrite, ReplacesTheOldFileWholeAndLeavesNoTemporary)
     EXPECT_EQ(dir.names(), std::vector<std::string>{"MINE.EEP"});
 }
 
-// A table saved by its bare name, in the current folder: the name is
-// relative when the old file is replaced.
-TEST(WindowsWrite, ABareNameInTheCurrentFolderIsReplacedToo)
+// A file named as a command line names it, from the folder it is in.
+TEST(WindowsWrite, ReplacesAFileNamedWithoutItsFolder)
 {
     Folder dir;
-    fs::path previous = fs::current_path();
-    fs::current_path(dir.path);
-    std::string first = os::atomic_write("CLUB.EEP", "old\r\n");
-    std::string second = os::atomic_write("CLUB.EEP", "new\r\n");
-    std::vector<std::string> names = dir.names();
-    fs::current_path(previous);
-    EXPECT_EQ(first, "");
-    EXPECT_EQ(second, "");
-    EXPECT_EQ(content_of(dir.name("CLUB.EEP")), "new\r\n");
-    EXPECT_EQ(names, std::vector<std::string>{"CLUB.EEP"});
+    std::wstring before(32768, L'\0');
+    before.resize(::GetCurrentDirectoryW(static_cast<DWORD>(before.size()), before.data()));
+    ASSERT_TRUE(::SetCurrentDirectoryW(dir.path.wstring().c_str()));
+    for (const char* name : {"MINE.EEP", ".\\MINE.EEP"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(os::atomic_write(name, "old\r\n"), "");
+        EXPECT_EQ(os::atomic_write(name, "new\r\n"), "");
+        EXPECT_EQ(content_of(dir.name("MINE.EEP")), "new\r\n");
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"MINE.EEP"});
+    }
+    ::SetCurrentDirectoryW(before.c_str());
 }
 
 TEST(WindowsWrite, AFailingStepKeepsTheOldFileAndLeavesNothingBehind)
@@ -274,6 +274,9 @@ TEST_F(Places, BackupsAndDumpsGoUnderLocalAppData)
     base::Result<std::string> kept = program::keep_backup(program::BackupFolder::FILES, "MINE.EEP", "table");
     ASSERT_TRUE(kept) << kept.error().text;
     EXPECT_EQ(kept->rfind(home.name("Local\\eep\\backups"), 0), 0u) << *kept;
+    // Its path as Windows writes one, every separator a backslash.
+    EXPECT_EQ(kept->rfind(home.name("Local\\eep\\backups\\files\\"), 0), 0u) << *kept;
+    EXPECT_EQ(kept->find('/'), std::string::npos) << *kept;
     EXPECT_EQ(content_of(*kept), "table");
     EXPECT_EQ(program::list_backups(program::BackupFolder::FILES), std::vector<std::string>{*kept});
     EXPECT_EQ(program::dump_dir(), home.name("Local\\eep\\"));

@@ -226,7 +226,8 @@ void ConsoleTerminal::show_too_small()
 {
     blank(buffer_);
     DWORD done = 0;
-    static constexpr wchar_t text[] = L"Please make the terminal at least 80 x 25.";
+    // A console is a window here: the line asks for the window to grow.
+    static constexpr wchar_t text[] = L"Please make the console window at least 80 x 25.";
     DWORD n = std::min<DWORD>(static_cast<DWORD>(std::size(text) - 1), static_cast<DWORD>(std::max(width_, 0)));
     ::WriteConsoleOutputCharacterW(buffer_, text, n, COORD{0, 0}, &done);
 }
