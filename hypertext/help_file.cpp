@@ -12,12 +12,6 @@ namespace hypertext {
 
 namespace {
 
-std::string_view dir_part(std::string_view path)
-{
-    std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash + 1);
-}
-
 // The file a file part names: directory, name and extension each taken from
 // the help file when the part lacks them.
 std::string resolve_help_file(std::string_view part, std::string_view help_path)
@@ -27,7 +21,8 @@ std::string resolve_help_file(std::string_view part, std::string_view help_path)
     std::string help_stem = help_base.substr(0, dot);
     std::string help_ext = dot == std::string::npos ? "" : help_base.substr(dot);
 
-    std::string dir(part.find('/') == std::string_view::npos ? dir_part(help_path) : dir_part(part));
+    std::string dir = os::directory_part(std::string(part));
+    if (dir.empty()) dir = os::directory_part(std::string(help_path));
     std::string name = os::base_name(std::string(part));
     if (name.empty()) name = help_stem;
     if (name.find('.') == std::string::npos) name += help_ext;

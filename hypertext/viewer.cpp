@@ -13,6 +13,7 @@
 
 #include "hypertext/help_file.h"
 #include "hypertext/panels.h"
+#include "os/files.h"
 #include "ui/colors.h"
 #include "ui/file_panel.h"
 #include "ui/help.h"
@@ -183,8 +184,7 @@ std::optional<Level> open_chapter(const Help& help, const HelpTarget& t)
     ui::put_screen(under);
     if (!opened) {
         std::string text = text::format("cannot open help file \"%s\"", t.file.c_str());
-        auto dir = [](const std::string& path) { return path.substr(0, path.rfind('/') + 1); };
-        if (!help.looked_in.empty() && dir(t.file) == dir(help.file))
+        if (!help.looked_in.empty() && os::directory_part(t.file) == os::directory_part(help.file))
             text += " (looked in " + help.looked_in + ")";
         ui::error_panel(text + "\n" + text::shown_name(t.file + ": " + reason));
         return std::nullopt;

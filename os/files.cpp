@@ -50,4 +50,6 @@ bool read_all(int fd, std::string& out, std::size_t limit, bool& more, std::stri
     }
 }
 
+std::string directory_part(const std::string& path) { return path.substr(0, path.size() - base_name(path).size()); }
+
 }  // namespace os

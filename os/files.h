@@ -77,6 +77,9 @@ bool same_file(const std::string& a, const std::string& b);
 // last slash.
 std::string directory_of(const std::string& path);
 std::string base_name(const std::string& path);
+// The directory part of path with its last separator, "" when it has none:
+// what goes before another name in the same directory.
+std::string directory_part(const std::string& path);
 
 // name in the folder dir: one separator between them (the system's own,
 // when dir does not end in one already).

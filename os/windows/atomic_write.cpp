@@ -73,9 +73,6 @@ WriteError seam::write_through(const std::string& path, std::string_view content
 
 namespace {
 
-// The directory part of path with its separator, "" for none.
-std::string directory_part(const std::string& path) { return path.substr(0, path.size() - base_name(path).size()); }
-
 bool process_running(unsigned long pid)
 {
     HANDLE h = ::OpenProcess(SYNCHRONIZE, FALSE, pid);

@@ -13,6 +13,7 @@
 #include "channel/record.h"
 #include "hypertext/viewer.h"
 #include "support/fixture.h"
+#include "support/system.h"
 #include "ui/keys.h"
 
 namespace {
@@ -97,7 +98,7 @@ TEST_F(CursorFollowsFocus, AfterEveryKeyInEveryDialogMenuQuestionAndPanel)
         {alt_key('m'), On::TEXT, "Com port..."}, {char_key('c'), On::CHOICE, "COM Port 1 (com1)"},
         {key::DOWN, On::CHOICE, "COM Port 2 (com2)"}, {key::TAB, On::TEXT, "OK<ENTER>"},
         {key::TAB, On::TEXT, "Cancel<ESC>"}, {key::TAB, On::TEXT, "Help<F1>"},
-        {key::TAB, On::CHOICE, "COM Port 2 (com2)"}, {alt_key('d'), On::TEXT, "/dev/"}, {key::TAB, On::CARET, ""},
+        {key::TAB, On::CHOICE, "COM Port 2 (com2)"}, {alt_key('d'), On::TEXT, test::DEVICE_PREFIX}, {key::TAB, On::CARET, ""},
         {key::TAB, On::TEXT, "OK<ENTER>"},
         // the list gone, the set it was opened from has the focus again
         {key::ESC, On::CHOICE, "COM Port 2 (com2)"}, {key::ESC, On::TEXT, row0},

@@ -16,6 +16,7 @@
 #include "program/state.h"
 #include "serial/frame.h"
 #include "serial/port.h"
+#include "support/system.h"
 #include "support/fixture.h"
 #include "text/format.h"
 #include "ui/panels.h"
@@ -80,7 +81,7 @@ struct CloneTest : ScreenTest {
         rec.waits.clear();
         rec.progress.clear();
         ui::set_terminal(&rec);
-        const char* state = std::getenv("XDG_STATE_HOME");
+        const char* state = std::getenv(test::STATE_HOME);
         saved_state_home = state ? state : "";
     }
     std::string saved_state_home;
@@ -88,8 +89,8 @@ struct CloneTest : ScreenTest {
     {
 
         ::unsetenv("EEP_DUMP_DIR");
-        if (saved_state_home.empty()) ::unsetenv("XDG_STATE_HOME");
-        else ::setenv("XDG_STATE_HOME", saved_state_home.c_str(), 1);
+        if (saved_state_home.empty()) ::unsetenv(test::STATE_HOME);
+        else ::setenv(test::STATE_HOME, saved_state_home.c_str(), 1);
         ScreenTest::TearDown();
     }
 
@@ -112,7 +113,7 @@ struct CloneTest : ScreenTest {
     {
         program::set_com_device(session.devices, 1, device);
         ::setenv("EEP_DUMP_DIR", dir.c_str(), 1);
-        ::setenv("XDG_STATE_HOME", dir.c_str(), 1);
+        ::setenv(test::STATE_HOME, dir.c_str(), 1);
     }
 
     // A plausible channel for number n.

@@ -15,6 +15,7 @@
 #include "image/backup.h"
 #include "program/backup_writer.h"
 #include "serial/fake_port.h"
+#include "support/system.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -51,12 +52,12 @@ struct WriteBackupTest : ::testing::TestWithParam<Case> {
     std::string saved;
     void SetUp() override
     {
-        if (const char* s = std::getenv("XDG_STATE_HOME")) saved = s;
+        if (const char* s = std::getenv(test::STATE_HOME)) saved = s;
         std::string state = (dir.path / "state").string();
         if (!GetParam().folder_usable) test::write_bytes(state, "");  // a file: no folder in it
-        ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+        ::setenv(test::STATE_HOME, state.c_str(), 1);
     }
-    void TearDown() override { ::setenv("XDG_STATE_HOME", saved.c_str(), 1); }
+    void TearDown() override { ::setenv(test::STATE_HOME, saved.c_str(), 1); }
 };
 
 TEST_P(WriteBackupTest, NoPageGoesBeforeTheBackupIsWholeOnTheDisk)

@@ -28,7 +28,7 @@ constexpr int LIST_ROW = 3, LIST_COL = 3;  // first row of the list on the scree
 const std::vector<std::string> FREQS = {"450.0000", "451.0000", "452.0000", "453.0000", "454.0000", "455.0000"};
 const std::string NONE = "        ";  // a blank channel's frequency cells
 
-struct Organise : test::MainScreenTest {
+struct OrganiseCommands : test::MainScreenTest {
     channel::Table original;
 
     void SetUp() override
@@ -88,7 +88,7 @@ struct Organise : test::MainScreenTest {
     }
 };
 
-TEST_F(Organise, ShiftMarksRowsInTheirOwnColourAndAPlainMoveTakesTheMarkAway)
+TEST_F(OrganiseCommands, ShiftMarksRowsInTheirOwnColourAndAPlainMoveTakesTheMarkAway)
 {
     for (bool colour : {true, false}) {
         SCOPED_TRACE(colour ? "colour" : "monochrome");
@@ -125,7 +125,7 @@ TEST_F(Organise, ShiftMarksRowsInTheirOwnColourAndAPlainMoveTakesTheMarkAway)
     }
 }
 
-TEST_F(Organise, ThreeChannelsGoThroughTheCutBufferAndNeverPastTheEnd)
+TEST_F(OrganiseCommands, ThreeChannelsGoThroughTheCutBufferAndNeverPastTheEnd)
 {
     keys({key::DOWN, key::SHIFT_DOWN, key::SHIFT_DOWN, key::CTRL_C});
     term.then([&] {
@@ -168,7 +168,7 @@ TEST_F(Organise, ThreeChannelsGoThroughTheCutBufferAndNeverPastTheEnd)
     run();
 }
 
-TEST_F(Organise, DelOnMarkedChannelsAsksOnceNamingTheCount)
+TEST_F(OrganiseCommands, DelOnMarkedChannelsAsksOnceNamingTheCount)
 {
     keys({key::SHIFT_DOWN, key::SHIFT_DOWN, key::DEL});
     term.then([&] { EXPECT_NE(row(10).find("Blank 3 Channels?"), std::string::npos); });
@@ -195,7 +195,7 @@ struct ListCase {
     std::string step;                // what Ctrl-Z then undoes; "" for none
 };
 
-TEST_F(Organise, InsertRemoveAndMoveShowInTheListAndCtrlZTakesThemBack)
+TEST_F(OrganiseCommands, InsertRemoveAndMoveShowInTheListAndCtrlZTakesThemBack)
 {
     const std::string &A = FREQS[0], &B = FREQS[1], &C = FREQS[2], &D = FREQS[3], &E = FREQS[4], &F = FREQS[5];
     const ListCase cases[] = {
@@ -248,7 +248,7 @@ struct SavedCase {
     std::string step;  // what Ctrl-Z would undo; "" for none
 };
 
-TEST_F(Organise, ACommandThatChangesNothingLeavesTheTableSaved)
+TEST_F(OrganiseCommands, ACommandThatChangesNothingLeavesTheTableSaved)
 {
     // Channels 000 to 005 are in use and in order, 006 to 243 blank.
     const SavedCase cases[] = {
@@ -273,7 +273,7 @@ TEST_F(Organise, ACommandThatChangesNothingLeavesTheTableSaved)
     }
 }
 
-TEST_F(Organise, TheMarkOutlivesAClickOnTheMenusAndGoesWithAClickOnARow)
+TEST_F(OrganiseCommands, TheMarkOutlivesAClickOnTheMenusAndGoesWithAClickOnARow)
 {
     const std::string &D = FREQS[3], &E = FREQS[4], &F = FREQS[5];
     // Marked with the keys, removed with the mouse: Edit on the bar, then
@@ -297,7 +297,7 @@ TEST_F(Organise, TheMarkOutlivesAClickOnTheMenusAndGoesWithAClickOnARow)
     run();
 }
 
-TEST_F(Organise, InsertIsRefusedWhileChannel243IsInUse)
+TEST_F(OrganiseCommands, InsertIsRefusedWhileChannel243IsInUse)
 {
     fill(243, "460.0000");
     channel::Table before = session.doc.channels;
@@ -309,7 +309,7 @@ TEST_F(Organise, InsertIsRefusedWhileChannel243IsInUse)
     run();
 }
 
-TEST_F(Organise, TheSortDialogSortsTheChannelsInUseOrTheMarkedOnes)
+TEST_F(OrganiseCommands, TheSortDialogSortsTheChannelsInUseOrTheMarkedOnes)
 {
     session.doc.channels = channel::blank_table();
     fill(3, "455.0000");
@@ -356,7 +356,7 @@ TEST_F(Organise, TheSortDialogSortsTheChannelsInUseOrTheMarkedOnes)
     run();
 }
 
-TEST_F(Organise, SortOfAnEmptyTableSaysSoWithoutADialog)
+TEST_F(OrganiseCommands, SortOfAnEmptyTableSaysSoWithoutADialog)
 {
     session.doc.channels = channel::blank_table();
     term.push(ui::alt_key('e')).type("s");
@@ -367,7 +367,7 @@ TEST_F(Organise, SortOfAnEmptyTableSaysSoWithoutADialog)
     run();
 }
 
-TEST_F(Organise, TheEditMenuNamesTheCommandsAndTheirKeys)
+TEST_F(OrganiseCommands, TheEditMenuNamesTheCommandsAndTheirKeys)
 {
     term.push(ui::alt_key('e'));
     term.then([&] {

@@ -1,15 +1,16 @@
 // The backups folders: a new file for every backup, the newest 100 kept.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 
 #include "program/backups.h"
+#include "support/system.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -27,10 +28,10 @@ struct Backups : ::testing::Test {
     std::string saved;
     void SetUp() override
     {
-        if (const char* s = std::getenv("XDG_STATE_HOME")) saved = s;
-        ::setenv("XDG_STATE_HOME", dir.path.c_str(), 1);
+        if (const char* s = std::getenv(test::STATE_HOME)) saved = s;
+        ::setenv(test::STATE_HOME, dir.path.c_str(), 1);
     }
-    void TearDown() override { ::setenv("XDG_STATE_HOME", saved.c_str(), 1); }
+    void TearDown() override { ::setenv(test::STATE_HOME, saved.c_str(), 1); }
 };
 
 TEST_F(Backups, AFolderKeepsItsNewestHundredAndTheOtherFolderIsApart)
@@ -114,11 +115,11 @@ TEST_F(Backups, WhenNoFolderCanBeHadTheReasonNamesTheDirectory)
     const std::string state = dir.path.string();
     test::write_bytes(dir.path / "plain", "not a directory");
     std::string reason;
-    ::setenv("XDG_STATE_HOME", (state + "/plain").c_str(), 1);
+    ::setenv(test::STATE_HOME, (state + "/plain").c_str(), 1);
     EXPECT_EQ(path_or_reason(program::keep_backup(program::BackupFolder::FILES, "T.EEP", "x"), reason), "");
     EXPECT_EQ(reason, state + "/plain/eep: Not a directory");
 
-    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    ::setenv(test::STATE_HOME, state.c_str(), 1);
     std::filesystem::create_directories(dir.path / "eep/backups");
     test::write_bytes(dir.path / "eep/backups/files", "in the way");
     EXPECT_EQ(path_or_reason(program::backup_folder(program::BackupFolder::FILES), reason), "");
@@ -126,7 +127,7 @@ TEST_F(Backups, WhenNoFolderCanBeHadTheReasonNamesTheDirectory)
 
     const char* had_home = std::getenv("HOME");
     std::string home = had_home ? had_home : "";
-    ::unsetenv("XDG_STATE_HOME");
+    ::unsetenv(test::STATE_HOME);
     ::unsetenv("HOME");
     EXPECT_EQ(path_or_reason(program::keep_backup(program::BackupFolder::IMAGES, "read.img", "x"), reason), "");
     EXPECT_EQ(reason, "no state directory: neither XDG_STATE_HOME nor HOME is set");
@@ -158,8 +159,11 @@ TEST_F(Backups, ANewBackupIsKeptWhenTheOthersSeemNewerThanIt)
     for (std::size_t i = 0; i < program::BACKUPS_KEPT; ++i) {
         older.push_back(path_or_reason(program::keep_backup(program::BackupFolder::FILES, "OLD.EEP", std::to_string(i)), reason));
         ASSERT_NE(older.back(), "") << reason;
-        struct timespec later[2] = {{0, UTIME_OMIT}, {4102444800 + static_cast<time_t>(i), 0}};  // 2100
-        ASSERT_EQ(::utimensat(AT_FDCWD, older.back().c_str(), later, 0), 0);
+        // some 80 years ahead, a second apart
+        std::error_code ec;
+        std::filesystem::last_write_time(older.back(), std::filesystem::file_time_type::clock::now() +
+                                                           std::chrono::hours(24 * 365 * 80) + std::chrono::seconds(i), ec);
+        ASSERT_FALSE(ec) << ec.message();
     }
     // Each new one is kept, and so are those made before it since: the
     // ones that seem to come from the future go first.

@@ -14,6 +14,18 @@
 
 namespace test {
 
+// A name as the program holds it (UTF-8) and the path it stands for; on a
+// POSIX system the bytes are the name, whatever they are.
+inline std::filesystem::path path_of(const std::string& name)
+{
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+inline std::string utf8_of(const std::filesystem::path& p)
+{
+    std::u8string name = p.u8string();
+    return std::string(name.begin(), name.end());
+}
+
 struct TempDir {
     std::filesystem::path path;
     std::filesystem::path previous = std::filesystem::current_path();
@@ -38,7 +50,7 @@ struct TempDir {
     std::vector<std::string> names() const
     {
         std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(path)) out.push_back(e.path().filename().string());
+        for (const auto& e : std::filesystem::directory_iterator(path)) out.push_back(utf8_of(e.path().filename()));
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -49,11 +61,15 @@ inline void write_bytes(const std::filesystem::path& p, const std::string& bytes
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
+inline void write_bytes(const std::string& name, const std::string& bytes) { write_bytes(path_of(name), bytes); }
+inline void write_bytes(const char* name, const std::string& bytes) { write_bytes(path_of(name), bytes); }
 
 inline std::string read_bytes(const std::filesystem::path& p)
 {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+inline std::string read_bytes(const std::string& name) { return read_bytes(path_of(name)); }
+inline std::string read_bytes(const char* name) { return read_bytes(path_of(name)); }
 
 }  // namespace test

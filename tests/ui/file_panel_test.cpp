@@ -251,7 +251,8 @@ TEST_F(FilePanel, ADirectoryThatCannotBeListedIsSaidAndTheListedOneStays)
     term.push(ui::key::SHIFT_TAB).type("nowhere").push(ui::key::ENTER);  // the Directory line
     term.then([] {
         EXPECT_NE(row(9).find("Cannot Read Directory"), std::string::npos);
-        EXPECT_NE(row(10).find("/nowhere: No such file or directory"), std::string::npos) << row(10);
+        const std::string sep(1, static_cast<char>(std::filesystem::path::preferred_separator));
+        EXPECT_NE(row(10).find(sep + "nowhere: No such file or directory"), std::string::npos) << row(10);
     });
     term.push(ui::key::ESC).then([&] {
         seen = listed();

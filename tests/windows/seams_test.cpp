@@ -253,6 +253,14 @@ TEST(WindowsNames, TemporariesGoOnlyWhenTheirProcessHasEnded)
 struct Places : ::testing::Test {
     Folder home, exe;
     std::string saved_dir = program::program_dir;
+    // The homes of the whole run (tests/support/state_home.cpp), put back
+    // after: a later test must not find them pointing at a folder gone.
+    std::string saved_local = value_of("LOCALAPPDATA"), saved_roaming = value_of("APPDATA");
+    static std::string value_of(const char* name)
+    {
+        const char* v = std::getenv(name);
+        return v ? v : "";
+    }
     void SetUp() override
     {
         ::_putenv_s("EEP_HOME", "");
@@ -261,7 +269,12 @@ struct Places : ::testing::Test {
         ::_putenv_s("LOCALAPPDATA", home.name("Local").c_str());
         program::program_dir = exe.name("");
     }
-    void TearDown() override { program::program_dir = saved_dir; }
+    void TearDown() override
+    {
+        program::program_dir = saved_dir;
+        ::_putenv_s("LOCALAPPDATA", saved_local.c_str());
+        ::_putenv_s("APPDATA", saved_roaming.c_str());
+    }
 };
 
 TEST_F(Places, TheConfigurationIsInAppDataUnlessOneIsBesideTheProgram)
