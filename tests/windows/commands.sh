@@ -9,8 +9,10 @@
 # before the comparison (normalise_linux, normalise_windows): the Linux
 # eep's ports are links named COM5 and COM6 in a folder of ports, whose
 # path goes; eep.exe's COM5-port.EEP (COM5.EEP is the port on Windows)
-# becomes COM5.EEP; each side's backups folder becomes <STATE> (with / between
-# the names that follow it on Windows); a backup's time becomes <TIME>.
+# becomes COM5.EEP, and the fleet's folder radios\ radios/ (a file in a
+# folder is joined by the system's separator); each side's backups folder
+# becomes <STATE> (with / between the names that follow it on Windows); a
+# backup's time becomes <TIME>.
 #   tests/windows/commands.sh [WINDOWS_BUILD_DIR [LINUX_BUILD_DIR]]
 # (build-windows and build by default). cross.sh runs it in its prefix
 # (EEP_E2E_PREFIX); alone it makes a throw-away prefix of its own. It skips
@@ -114,6 +116,7 @@ normalise_windows() {
     s{\Q$s2\E((?:\\\\[^\\"\s]*)*)}{"<STATE>" . ($1 =~ s|\\\\|/|gr)}ge;
     s{\Q$ENV{S}\E((?:\\[^\\"\s]*)*)}{"<STATE>" . ($1 =~ s|\\|/|gr)}ge;
     s{\b(COM\d)-port\b}{$1}g;
+    s{\bradios\\\\}{radios/}g; s{\bradios\\}{radios/}g;
     s{\d{8}-\d{6}}{<TIME>}g'
 }
 
