@@ -15,22 +15,12 @@
 # backup's time becomes <TIME>.
 #   tests/windows/commands.sh [WINDOWS_BUILD_DIR [LINUX_BUILD_DIR]]
 # (build-windows and build by default). cross.sh runs it in its prefix
-# (EEP_E2E_PREFIX); alone it makes a throw-away prefix of its own. It skips
-# (exit status 0) only while the Windows build has no eep.exe.
+# (EEP_E2E_PREFIX); alone it makes a throw-away prefix of its own. A
+# program missing from either build fails it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-win=$(cd "${1:-$root/build-windows}" 2>/dev/null && pwd) || win=${1:-$root/build-windows}
-linux=$(cd "${2:-$root/build}" 2>/dev/null && pwd) || linux=${2:-$root/build}
-exe=$win/eep.exe
-
-if [ ! -f "$exe" ]; then
-  echo "windows commands: skipped: no eep.exe in $win (the Windows programs are not built yet)"
-  exit 0
-fi
-for p in eep eep-sim; do
-  [ -x "$linux/$p" ] || { echo "windows commands: FAIL: no $linux/$p: build the Linux side first"; exit 1; }
-done
+source "$here/lib/programs.bash" "windows commands" "${1:-$root/build-windows}" "${2:-$root/build}"
 
 source "$here/lib/prefix.bash"
 trap remove_prefix EXIT

@@ -9,22 +9,12 @@
 # is unpacked.
 #   tests/windows/e2e.sh [WINDOWS_BUILD_DIR [LINUX_BUILD_DIR]]
 # (build-windows and build by default). cross.sh runs it in its prefix
-# (EEP_E2E_PREFIX); alone it makes a throw-away prefix of its own. It skips
-# (exit status 0) only while the Windows build has no eep.exe.
+# (EEP_E2E_PREFIX); alone it makes a throw-away prefix of its own. A
+# program missing from either build fails it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-win=$(cd "${1:-$root/build-windows}" 2>/dev/null && pwd) || win=${1:-$root/build-windows}
-linux=$(cd "${2:-$root/build}" 2>/dev/null && pwd) || linux=${2:-$root/build}
-exe=$win/eep.exe
-
-if [ ! -f "$exe" ]; then
-  echo "windows e2e: skipped: no eep.exe in $win (the Windows programs are not built yet)"
-  exit 0
-fi
-for p in eep eep-sim; do
-  [ -x "$linux/$p" ] || { echo "windows e2e: FAIL: no $linux/$p: build the Linux side first"; exit 1; }
-done
+source "$here/lib/programs.bash" "windows e2e" "${1:-$root/build-windows}" "${2:-$root/build}"
 command -v tmux >/dev/null || { echo "windows e2e: FAIL: tmux is not installed"; exit 1; }
 if [ -e "$win/EEP.CFG" ]; then
   echo "windows e2e: FAIL: $win/EEP.CFG is there, so eep.exe would keep its settings beside itself: remove it"
