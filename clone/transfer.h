@@ -100,16 +100,13 @@ public:
     bool start_read();
     bool start_write(const channel::Document& doc);
     // The same for only the pages of only, in that order: a write of those
-    // pages of doc's write image (each one of its write list), or a read of
-    // them back after a write, which keeps no backup and leaves the image
-    // to the front end's read_done. Nothing starts for an empty list. The
-    // write's backup is kept (what the radio holds after it, when known),
-    // else the write image.
+    // pages of write_image, a document's write image
+    // (image::build_write_image; each page one of its write list), or a
+    // read of them back after a write, which keeps no backup and leaves the
+    // image to the front end's read_done. Nothing starts for an empty list.
+    // The write's backup is kept (what the radio holds after it, when
+    // known), else the write image.
     bool start_read(std::span<const std::uint16_t> only);
-    bool start_write(const channel::Document& doc, std::span<const std::uint16_t> only,
-                     const image::Image* kept = nullptr);
-    // The same with doc's write image (image::build_write_image) made
-    // already.
     bool start_write(const image::Image& write_image, std::span<const std::uint16_t> only,
                      const image::Image* kept = nullptr);
 

@@ -31,12 +31,6 @@ bool Transfer::start_write(const channel::Document& doc)
     return begin_write(image::build_write_image(doc), nullptr, nullptr);
 }
 
-bool Transfer::start_write(const channel::Document& doc, std::span<const std::uint16_t> only,
-                           const image::Image* kept)
-{
-    return start_write(only.empty() ? image::Image{} : image::build_write_image(doc), only, kept);
-}
-
 bool Transfer::start_write(const image::Image& write_image, std::span<const std::uint16_t> only,
                            const image::Image* kept)
 {

@@ -30,6 +30,20 @@ bool seam::write_all(int fd, std::string_view content, int& err, const WriteHook
     return true;
 }
 
+bool write_and_flush(int fd, std::string_view content, WriteStep& step, std::string& reason, const WriteHook& fault)
+{
+    int err = 0;
+    if (!seam::write_all(fd, content, err, fault)) {
+        step = WriteStep::write;
+    } else if (injected(fault, WriteStep::flush, err, content.size()) || (err = seam::flush_fd(fd)) != 0) {
+        step = WriteStep::flush;
+    } else {
+        return true;
+    }
+    reason = std::strerror(err);
+    return false;
+}
+
 std::string seam::temporary_prefix(const std::string& base) { return "." + base.substr(0, 200) + ".eep-"; }
 
 long seam::temporary_owner(std::string_view name, const std::string& base)

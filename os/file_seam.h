@@ -29,6 +29,9 @@ long write_some(int fd, const char* buf, std::size_t size);
 
 // Closes a descriptor: 0, or the errno of the failure.
 int close_fd(int fd);
+// Puts what was written to a descriptor on the disk: 0, or the errno of
+// the failure.
+int flush_fd(int fd);
 
 // Writes all of content to fd, a block at a time; false with err set when
 // it could not (or fault made it fail).

@@ -40,10 +40,11 @@ UniqueDraft draft_unique(const std::string& dir, const std::string& name, std::s
 // whole on the disk before the name appears, and a name that exists, a
 // link included, is never opened or replaced. The temporary files that
 // creations killed on the way left in dir go first (os/atomic_write.h),
-// unless clear_stale is false: a caller that makes many files in dir at
-// once clears them once (remove_stale_temporaries). The path of the new
-// file, or "" with reason set. Several threads may create in one dir at
-// once when none of them clears.
+// unless clear_stale is false: the backup writer, whose threads make many
+// files in dir at once, clears them once before the first
+// (remove_stale_temporaries) and passes false. The path of the new file,
+// or "" with reason set. Several threads may create in one dir at once
+// when none of them clears.
 std::string create_unique(const std::string& dir, const std::string& stem, const std::string& ext,
                           std::string_view content, std::string& reason, bool clear_stale = true);
 // The same in the file of draft, made in dir ahead (no clearing): it is used

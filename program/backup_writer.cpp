@@ -138,10 +138,12 @@ void BackupWriter::work()
         for (std::size_t i = 0; i < jobs.size(); ++i) {
             const BackupPlace& place = jobs[i].place;
             std::string reason;
-            if (!drafts[i]) drafts[i] = os::draft_unique(place.dir, place.stem + place.ext, reason);
-            std::string path = drafts[i] ? os::create_unique(std::move(drafts[i]), place.dir, place.stem, place.ext,
-                                                             jobs[i].content, reason)
-                                         : std::string();
+            // Without a draft made ahead the backup makes its own; the
+            // folder was cleared once, before the first.
+            std::string path =
+                drafts[i]
+                    ? os::create_unique(std::move(drafts[i]), place.dir, place.stem, place.ext, jobs[i].content, reason)
+                    : os::create_unique(place.dir, place.stem, place.ext, jobs[i].content, reason, false);
             kept.push_back(path.empty() ? base::Result<std::string>(base::fail(reason)) : path);
         }
         done(jobs, kept);

@@ -84,14 +84,13 @@ base::Result<std::string> backup_folder(BackupFolder folder)
     std::string reason;
     std::string state = state_dir(reason);
     if (state.empty()) return base::fail(reason);
-    const char sep = folder_separator();
-    std::string dir = state + "backups";
-    if (folder == BackupFolder::FILES) dir += sep + std::string("files");
+    std::string dir = os::in_folder(state, "backups");
+    if (folder == BackupFolder::FILES) dir = os::in_folder(dir, "files");
     if (!make_dirs(dir, 0700)) {
         int code = errno;
         return base::fail(dir + ": " + std::strerror(code), code);
     }
-    return dir + sep;
+    return os::in_folder(dir, "");  // with the separator after it
 }
 
 base::Result<BackupPlace> backup_place(BackupFolder folder, const std::string& name)

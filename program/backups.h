@@ -20,7 +20,7 @@ constexpr std::size_t FILE_BACKUP_LIMIT = 16 * 1024 * 1024;
 
 enum class BackupFolder { IMAGES, FILES };
 
-// The folder, ending in "/", created (mode 0700) when missing; the error
+// The folder, ending in the system's separator, created (mode 0700) when missing; the error
 // names the directory and why it cannot be had.
 base::Result<std::string> backup_folder(BackupFolder folder);
 
@@ -36,7 +36,7 @@ base::Result<std::string> keep_backup(BackupFolder folder, const std::string& na
 // file's name there before its extension (the time now, then name, cut
 // short to leave room for a number) and its extension.
 struct BackupPlace {
-    std::string dir;  // ending in "/"
+    std::string dir;  // ending in the system's separator
     std::string stem;
     std::string ext;
 };

@@ -35,10 +35,6 @@ std::string state_dir();
 // directory; ends in "/", empty when there is none.
 std::string dump_dir();
 
-// The separator the system writes between a folder and the names in it:
-// '/' on POSIX, '\\' on Windows (which takes '/' as well).
-char folder_separator();
-
 // Creates a directory and its parents with the given mode; true when it
 // exists afterwards, else false with errno set.
 bool make_dirs(const std::string& path, unsigned mode);

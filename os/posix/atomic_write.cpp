@@ -89,9 +89,7 @@ int seam::give_rights(int fd, const std::string& path, bool& replacing)
 
 Fd create_temporary(const std::string& path, std::string& tmp, std::string& reason)
 {
-    std::string base = base_name(path);
-    std::string dir = path.substr(0, path.size() - base.size());  // with its slash, "" for none
-    tmp = dir + temporary_prefix(base) + std::to_string(::getpid()) + "-XXXXXX";
+    tmp = directory_part(path) + temporary_prefix(base_name(path)) + std::to_string(::getpid()) + "-XXXXXX";
     // mkostemp creates with O_EXCL: a name that exists, a link included, is
     // never opened.
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
@@ -102,19 +100,7 @@ Fd create_temporary(const std::string& path, std::string& tmp, std::string& reas
     return Fd(fd);
 }
 
-bool write_and_flush(int fd, std::string_view content, WriteStep& step, std::string& reason, const WriteHook& fault)
-{
-    int err = 0;
-    if (!write_all(fd, content, err, fault)) {
-        step = WriteStep::write;
-    } else if (injected(fault, WriteStep::flush, err, content.size()) || (::fsync(fd) != 0 && (err = errno))) {
-        step = WriteStep::flush;
-    } else {
-        return true;
-    }
-    reason = std::strerror(err);
-    return false;
-}
+int seam::flush_fd(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
 
 PreparedWrite prepare_write(const std::string& path, std::string_view content, const WriteOptions& options)
 {

@@ -130,19 +130,9 @@ Fd create_temporary(const std::string& path, std::string& tmp, std::string& reas
     return {};
 }
 
-bool write_and_flush(int fd, std::string_view content, WriteStep& step, std::string& reason, const WriteHook& fault)
+int seam::flush_fd(int fd)
 {
-    int err = 0;
-    if (!write_all(fd, content, err, fault)) {
-        step = WriteStep::write;
-    } else if (injected(fault, WriteStep::flush, err, content.size()) ||
-               (!::FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(fd))) && (err = last_errno()))) {
-        step = WriteStep::flush;
-    } else {
-        return true;
-    }
-    reason = std::strerror(err);
-    return false;
+    return ::FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(fd))) ? 0 : last_errno();
 }
 
 std::string check_writable(const std::string& path, Special special)

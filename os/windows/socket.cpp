@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cwchar>
 
 #include "os/windows/wide.h"
 
@@ -252,12 +251,9 @@ short socket_ready(Socket& s, short)
 
 std::string socket_error_text(int error)
 {
-    wchar_t text[512];
-    DWORD n = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                               static_cast<DWORD>(error), 0, text, static_cast<DWORD>(std::size(text)), nullptr);
-    while (n > 0 && (std::iswspace(text[n - 1]) || text[n - 1] == L'.')) --n;
-    if (n == 0) return "Winsock error " + std::to_string(error);
-    return windows::utf8(std::wstring(text, n));
+    std::string text = windows::system_text(static_cast<unsigned long>(error));
+    if (text.empty()) return "Winsock error " + std::to_string(error);
+    return text;
 }
 
 }  // namespace os

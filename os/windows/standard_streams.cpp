@@ -9,6 +9,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include "os/windows/wide.h"
+
 namespace os {
 
 namespace {
@@ -93,9 +95,7 @@ bool write_text(std::FILE* stream, std::string_view text)
         return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
     std::fflush(stream);
     if (text.empty()) return true;
-    int n = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    std::wstring wide = windows::wide(text);
     for (std::size_t done = 0; done < wide.size();) {
         DWORD written = 0;
         DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192));

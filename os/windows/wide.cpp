@@ -1,11 +1,12 @@
 #include "os/windows/wide.h"
 
+#include <cctype>
 #include <cerrno>
 #include <windows.h>
 
 namespace os::windows {
 
-std::wstring wide(const std::string& utf8)
+std::wstring wide(std::string_view utf8)
 {
     if (utf8.empty()) return {};
     int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
@@ -43,6 +44,17 @@ int errno_of(unsigned long error)
     case ERROR_OUTOFMEMORY: return ENOMEM;
     default: return EIO;
     }
+}
+
+std::string system_text(unsigned long error)
+{
+    wchar_t* text = nullptr;
+    DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+    DWORD n = ::FormatMessageW(flags, nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string out = n && text ? utf8(std::wstring(text, n)) : "";
+    if (text) ::LocalFree(text);
+    while (!out.empty() && (std::isspace(static_cast<unsigned char>(out.back())) || out.back() == '.')) out.pop_back();
+    return out;
 }
 
 }  // namespace os::windows

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "os/files.h"
+
 namespace program {
 
 static std::string with_slash(std::string s)
@@ -27,19 +29,12 @@ void find_program_dir(const char* argv0)
     program_dir = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
-
-static bool exists(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
-}
-
 std::string config_dir(bool& made_on_write)
 {
     made_on_write = false;
     const char* home = std::getenv("EEP_HOME");
     if (home && *home) return with_slash(home);
-    if (exists(program_dir + "EEP.CFG")) return program_dir;
+    if (os::exists(program_dir + "EEP.CFG")) return program_dir;
     made_on_write = true;
     if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/') return with_slash(x) + "eep/";
     if (const char* h = std::getenv("HOME"); h && *h) return with_slash(h) + ".config/eep/";
@@ -58,9 +53,9 @@ std::string find_help_file(std::string_view name, std::string& looked)
 {
     looked.clear();
     std::string beside = program_dir + std::string(name);
-    if (exists(beside)) return beside;
+    if (os::exists(beside)) return beside;
     std::string shared = tidy_dir(program_dir + "../share/eep/");
-    if (exists(shared + std::string(name))) return shared + std::string(name);
+    if (os::exists(shared + std::string(name))) return shared + std::string(name);
     looked = program_dir + " and " + shared;
     return beside;
 }
@@ -107,7 +102,5 @@ std::string dump_dir()
     if (const char* d = std::getenv("EEP_DUMP_DIR"); d && *d) return with_slash(d);
     return state_dir();
 }
-
-char folder_separator() { return '/'; }
 
 }  // namespace program

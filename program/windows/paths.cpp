@@ -5,6 +5,7 @@
 #include <cstring>
 #include <windows.h>
 
+#include "os/files.h"
 #include "os/windows/wide.h"
 
 namespace program {
@@ -33,16 +34,11 @@ void find_program_dir(const char* argv0)
     program_dir = slash == std::string::npos ? ".\\" : path.substr(0, slash + 1);
 }
 
-static bool exists(const std::string& path)
-{
-    return ::GetFileAttributesW(os::windows::wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 std::string config_dir(bool& made_on_write)
 {
     made_on_write = false;
     if (std::string home = environment(L"EEP_HOME"); !home.empty()) return with_slash(home);
-    if (exists(program_dir + "EEP.CFG")) return program_dir;
+    if (os::exists(program_dir + "EEP.CFG")) return program_dir;
     if (std::string roaming = environment(L"APPDATA"); !roaming.empty()) {
         made_on_write = true;
         return with_slash(roaming) + "eep\\";
@@ -54,7 +50,7 @@ std::string find_help_file(std::string_view name, std::string& looked)
 {
     looked.clear();
     std::string beside = program_dir + std::string(name);
-    if (!exists(beside)) looked = program_dir;
+    if (!os::exists(beside)) looked = program_dir;
     return beside;
 }
 
@@ -68,7 +64,7 @@ bool make_dirs(const std::string& path, unsigned /*mode: the folder's own rights
         errno = ENOTDIR;
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     };
-    if (exists(path)) return is_dir();
+    if (os::exists(path)) return is_dir();
     std::size_t slash = path.find_last_of("/\\", path.size() > 1 ? path.size() - 2 : 0);
     if (slash != std::string::npos && slash > 0) make_dirs(path.substr(0, slash), 0700);
     if (::CreateDirectoryW(name.c_str(), nullptr)) return true;
@@ -98,7 +94,5 @@ std::string dump_dir()
     if (std::string d = environment(L"EEP_DUMP_DIR"); !d.empty()) return with_slash(d);
     return state_dir();
 }
-
-char folder_separator() { return '\\'; }
 
 }  // namespace program

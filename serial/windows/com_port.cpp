@@ -20,13 +20,7 @@ constexpr const char* LINE_NOT_TAKEN = "the device does not take the line settin
 // and with a full stop.
 std::string system_message(DWORD err)
 {
-    wchar_t* text = nullptr;
-    DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                               nullptr, err, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string out = n && text ? os::windows::utf8(std::wstring(text, n)) : "";
-    if (text) ::LocalFree(text);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ' || out.back() == '.'))
-        out.pop_back();
+    std::string out = os::windows::system_text(err);
     if (out.empty()) out = "system error " + std::to_string(err);
     return out + ".";
 }

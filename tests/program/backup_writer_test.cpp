@@ -16,6 +16,7 @@
 
 #include "program/backup_writer.h"
 #include "program/backups.h"
+#include "support/system.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -26,11 +27,11 @@ struct BackupWriterTest : ::testing::Test {
     std::string folder;  // the image backups' folder
     void SetUp() override
     {
-        if (const char* s = std::getenv("XDG_STATE_HOME")) saved = s;
-        ::setenv("XDG_STATE_HOME", dir.path.c_str(), 1);
+        if (const char* s = std::getenv(test::STATE_HOME)) saved = s;
+        ::setenv(test::STATE_HOME, dir.path.c_str(), 1);
         folder = dir.path.string() + "/eep/backups/";
     }
-    void TearDown() override { ::setenv("XDG_STATE_HOME", saved.c_str(), 1); }
+    void TearDown() override { ::setenv(test::STATE_HOME, saved.c_str(), 1); }
 
     // The files of the folder, sorted.
     std::vector<std::string> files() const
@@ -145,7 +146,7 @@ TEST_F(BackupWriterTest, AFolderThatCannotBeMadeIsToldAtOnceWithItsName)
 {
     // The state directory is a file: no folder can be made in it.
     test::write_bytes(dir.path / "state", "");
-    ::setenv("XDG_STATE_HOME", (dir.path / "state").c_str(), 1);
+    ::setenv(test::STATE_HOME, (dir.path / "state").c_str(), 1);
     program::BackupWriter writer;
     program::BackupWriter::Ticket t = writer.start(program::BackupFolder::IMAGES, "r1-write.img", "image");
     std::optional<base::Result<std::string>> kept = writer.take(t);
