@@ -1,21 +1,12 @@
 #include "serial/com_name.h"
 
+#include "serial/nocase.h"
+
 namespace serial {
 
 namespace {
 
 constexpr std::string_view DEVICE_PREFIX = "\\\\.\\";
-
-bool same_letters(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char c = a[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != b[i]) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -23,7 +14,7 @@ int com_number(std::string_view name)
 {
     if (name.starts_with(DEVICE_PREFIX)) name.remove_prefix(DEVICE_PREFIX.size());
     if (name.ends_with(':')) name.remove_suffix(1);
-    if (name.size() < 4 || name.size() > 6 || !same_letters(name.substr(0, 3), "COM")) return 0;
+    if (name.size() < 4 || name.size() > 6 || !starts_with_nocase(name, "COM")) return 0;
     std::string_view digits = name.substr(3);
     if (digits[0] == '0') return 0;
     int n = 0;

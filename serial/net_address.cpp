@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "os/printable.h"
+#include "serial/nocase.h"
 
 namespace serial {
 
@@ -11,14 +12,6 @@ namespace {
 
 constexpr std::string_view RAW_SCHEME = "socket://";
 constexpr std::string_view RFC2217_SCHEME = "rfc2217://";
-
-bool starts_with_nocase(std::string_view s, std::string_view prefix)
-{
-    return s.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
-}
 
 bool host_char(char c)
 {

@@ -5,7 +5,7 @@ namespace serial {
 std::string ports_hint()
 {
     constexpr std::size_t SHOWN = 4;
-    std::vector<SerialDevice> found = find_serial_devices();
+    std::vector<SerialDevice> found = serial_device_names();
     if (found.empty()) return "eep ports finds no serial port on this machine.";
     std::string names;
     for (std::size_t i = 0; i < found.size() && i < SHOWN; ++i) names += (i ? ", " : "") + found[i].shown_node();

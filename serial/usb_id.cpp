@@ -1,5 +1,7 @@
 #include "serial/usb_id.h"
 
+#include "serial/nocase.h"
+
 namespace serial {
 
 namespace {
@@ -9,13 +11,7 @@ namespace {
 std::string four_hex_after(std::string_view id, std::string_view key)
 {
     for (std::size_t at = 0; at + key.size() + 4 <= id.size(); ++at) {
-        bool match = true;
-        for (std::size_t i = 0; i < key.size() && match; ++i) {
-            char c = id[at + i];
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            match = c == key[i];
-        }
-        if (!match) continue;
+        if (!starts_with_nocase(id.substr(at), key)) continue;
         std::string out;
         for (char c : id.substr(at + key.size(), 4)) {
             if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');

@@ -1,4 +1,4 @@
-#include "serial/own_terminal.h"
+#include "serial/posix/own_terminal.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -44,9 +44,8 @@ dev_t controlling_terminal()
 
 }  // namespace
 
-bool is_own_terminal(DeviceNumber number)
+bool is_own_terminal(dev_t rdev)
 {
-    dev_t rdev = static_cast<dev_t>(number);
     if (rdev == DEV_TTY) return true;
     for (int fd : {0, 1, 2}) {
         struct stat st;

@@ -288,7 +288,7 @@ std::string absent_device(const std::string& device)
     std::string under = device.starts_with('/') ? devices_root() + device.substr(1) : device;
     if (::stat(under.c_str(), &st) != 0) return "is not there now";
     if (S_ISCHR(st.st_mode)) return "";
-    for (const SerialDevice& d : find_serial_devices())
+    for (const SerialDevice& d : serial_device_names())
         if (names_device(device, d)) return "";
     return "is not a character device, so no serial port now";
 }

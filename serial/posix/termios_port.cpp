@@ -12,9 +12,9 @@
 #include <csignal>
 #include <cstring>
 
-#include "serial/own_terminal.h"
 #include "serial/port_finder.h"
 #include "serial/posix/device_access.h"
+#include "serial/posix/own_terminal.h"
 #include "os/emergency_cleanup.h"
 
 namespace serial {

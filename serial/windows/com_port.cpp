@@ -169,7 +169,8 @@ base::Status ComPort::open(const std::string& device)
 {
     close();
     int number = com_number(device);
-    if (number == 0) return base::fail("no such device. " + ports_hint(), ENOENT);
+    // A name that is no COM port is refused as the system refuses a bad name.
+    if (number == 0) return com_open_reason(ERROR_INVALID_NAME);
     HANDLE h = ::CreateFileW(os::windows::wide(com_path(number)).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                              OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
     if (h == INVALID_HANDLE_VALUE) return com_open_reason(::GetLastError());

@@ -48,6 +48,15 @@ std::string port_name(HDEVINFO set, SP_DEVINFO_DATA& info)
     return got == ERROR_SUCCESS && type == REG_SZ ? os::windows::utf8(name) : "";
 }
 
+// The COM port of a number by its two names alone: COM3, \\.\COM3.
+SerialDevice numbered_port(int number)
+{
+    SerialDevice d;
+    d.name = com_name(number);
+    d.node = com_path(number);
+    return d;
+}
+
 // Each device of a set that is a COM port, by number, with what the system
 // says of it.
 void add_devices(const GUID& guid, DWORD flags, std::map<int, SerialDevice>& found)
@@ -59,9 +68,7 @@ void add_devices(const GUID& guid, DWORD flags, std::map<int, SerialDevice>& fou
     for (DWORD i = 0; ::SetupDiEnumDeviceInfo(set, i, &info); ++i) {
         int number = com_number(port_name(set, info));
         if (number == 0 || found.count(number)) continue;
-        SerialDevice d;
-        d.name = com_name(number);
-        d.node = com_path(number);
+        SerialDevice d = numbered_port(number);
         d.product = device_property(set, info, SPDRP_FRIENDLYNAME);
         if (d.product.empty()) d.product = device_property(set, info, SPDRP_DEVICEDESC);
         d.driver = device_property(set, info, SPDRP_SERVICE);
@@ -87,10 +94,7 @@ void add_listed_ports(std::map<int, SerialDevice>& found)
         if (r != ERROR_SUCCESS || type != REG_SZ) continue;
         int number = com_number(os::windows::utf8(data));
         if (number == 0 || found.count(number)) continue;
-        SerialDevice d;
-        d.name = com_name(number);
-        d.node = com_path(number);
-        found[number] = std::move(d);
+        found[number] = numbered_port(number);
     }
     ::RegCloseKey(key);
 }
@@ -114,10 +118,6 @@ void read_access(SerialDevice& d)
     d.may_open = err == ERROR_SUCCESS;
     if (!d.may_open) d.access = held(err) ? "held by another program" : "it does not open now";
 }
-
-}  // namespace
-
-namespace {
 
 // The COM ports present, by number; with who may open them when asked
 // (each is opened a moment for that).
@@ -151,7 +151,7 @@ std::string absent_device(const std::string& device)
     if (device.empty() || is_network_port(device)) return "";
     int number = com_number(device);
     if (number == 0) return "is not a COM port, so no serial port now";
-    for (const SerialDevice& d : find_serial_devices())
+    for (const SerialDevice& d : serial_device_names())
         if (com_number(d.name) == number) return "";
     // A port the system does not list may still be there (a virtual one).
     DWORD err = try_open(com_path(number));

@@ -3,20 +3,16 @@
 // bit/s and leave no key to end the wait.
 #pragma once
 
-#include <cstdint>
+#include <sys/types.h>
 
 namespace serial {
 
 // The reason a port is refused when its device is the user's terminal.
 constexpr const char* OWN_TERMINAL = "it is this terminal, not a serial port.";
 
-// A character device's number as the system gives it (a dev_t on POSIX).
-using DeviceNumber = std::uint64_t;
-
 // Whether the character device with device number rdev is this process's
 // terminal: /dev/tty itself, the controlling terminal, or the terminal that
-// standard input, output or error is. A COM port is never the console, so
-// on Windows the answer is no.
-bool is_own_terminal(DeviceNumber rdev);
+// standard input, output or error is.
+bool is_own_terminal(dev_t rdev);
 
 }  // namespace serial
