@@ -166,6 +166,19 @@ JobPort fleet_port(const std::string& device, const std::vector<serial::SerialDe
     return port;
 }
 
+FleetWrites::FleetWrites(const std::vector<std::string>& devices) : backups(fleet_backups_kept(devices.size()))
+{
+    // Each radio's write keeps its backup once the radio has told what it
+    // holds: the backups' new files are made while it tells.
+    backups.prepare(program::BackupFolder::IMAGES, devices.size());
+    const std::vector<serial::SerialDevice> known = serial::serial_device_names();
+    for (const std::string& device : devices) {
+        JobPort port = fleet_port(device, known, devices.size(), &backups);
+        port.write_dumps = device == devices.front();
+        ports.emplace(device, std::move(port));
+    }
+}
+
 int read_fleet(const CliArgs& args, int timeout_s)
 {
     int status = EXIT_USAGE;

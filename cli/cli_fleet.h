@@ -2,6 +2,7 @@
 // command line, the read's file names, and the fleet read.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,13 +45,23 @@ std::string port_file_name(const std::string& device, const std::vector<serial::
 std::size_t fleet_backups_kept(std::size_t ports);
 
 // A port of a fleet on device (as COM1): its image backups carry its
-// port_file_name, so that each can be found again, and the folder keeps
-// every image backup of a fleet of that many ports. known: the machine's
-// serial devices (serial::serial_device_names), gathered once for the whole
-// fleet. writer: where its writes keep their backups
-// (made for fleet_backups_kept(ports); nullptr: each at once).
+// port_name, so that each can be found again, and the folder keeps every
+// image backup of a fleet of that many ports. known: the machine's serial
+// devices (serial::serial_device_names), gathered once for the whole fleet.
+// writer: where its writes keep their backups (made for
+// fleet_backups_kept(ports); nullptr: each at once).
 JobPort fleet_port(const std::string& device, const std::vector<serial::SerialDevice>& known, std::size_t ports,
                    program::BackupWriter* writer = nullptr);
+
+// The writes of a fleet into the radios on devices: the writer that keeps
+// their image backups off the fleet's loop, with the new files of one
+// backup for each radio made ahead, and the port of each device, of which
+// only the first's writes leave the dumps of the image sent.
+struct FleetWrites {
+    explicit FleetWrites(const std::vector<std::string>& devices);
+    program::BackupWriter backups;
+    std::map<std::string, JobPort> ports;  // by device
+};
 
 // eep read --port A --port B ... DIR: each radio into DIR/NAME.EEP.
 int read_fleet(const CliArgs& args, int timeout_s);

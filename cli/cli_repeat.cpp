@@ -64,10 +64,9 @@ Answer ask(const InterruptGuard& guard, os::InputLine& input, const std::string&
 {
     bool tty = os::is_terminal(os::Stream::input);
     if (tty) os::drop_typed_ahead();
-    std::fputs((question + (tty ? " " : "\n")).c_str(), stderr);
-    std::fflush(stderr);
+    os::write_text(stderr, question + (tty ? " " : "\n"));
     Answer a = read_answer(guard, input, answer);
-    if (tty && a != Answer::LINE) std::fputc('\n', stderr);  // after ^C or ^D, the next line starts afresh
+    if (tty && a != Answer::LINE) os::write_text(stderr, "\n");  // after ^C or ^D, the next line starts afresh
     answer = trimmed(answer);
     return a;
 }
@@ -108,7 +107,7 @@ struct Run {
                     text::format("Radio %d: reading it to compare it with %s", r.number, source.c_str()),
                     [this](const std::string& text) {
                         if (!json) return print_out(text);
-                        std::fputs(text.c_str(), stderr);
+                        os::write_text(stderr, text);
                         return true;
                     },
                     {}};

@@ -386,12 +386,9 @@ int cli_write(const CliArgs& args)
         say("Writing " + source + " (" + std::to_string(channel::channels_in_use(doc.channels)) + " channels) into " +
             std::to_string(devices.size()) + " radios at once");
         bool verify_pages = args.has("--verify");
-        const std::vector<serial::SerialDevice> known = serial::serial_device_names();
-        program::BackupWriter backups(fleet_backups_kept(devices.size()));
+        FleetWrites writes(devices);
         return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
-            JobPort port = fleet_port(device, known, devices.size(), &backups);
-            port.write_dumps = device == devices.front();
-            return write_job(doc, port, timeout_s, verify_pages, guard, std::move(voice));
+            return write_job(doc, writes.ports.at(device), timeout_s, verify_pages, guard, std::move(voice));
         }, verify_pages ? "written and verified" : "written", summary_run(args, "write", path));
     }
     say("Writing " + source + " (" + std::to_string(channel::channels_in_use(doc.channels)) + " channels) into the radio on " +

@@ -38,8 +38,7 @@ Consent write_wanted(const std::string& source, const std::string& port)
         say("eep write: not written: the question needs a terminal (--yes writes without it)");
         return Consent::NO;
     }
-    std::fputs(("Write " + source + " into the radio on " + port + "? [y/N] ").c_str(), stderr);
-    std::fflush(stderr);
+    os::write_text(stderr, "Write " + source + " into the radio on " + port + "? [y/N] ");
     char answer[16] = {};
     bool yes = std::fgets(answer, sizeof answer, stdin) && (answer[0] == 'y' || answer[0] == 'Y');
     if (!yes) say("Not written");
@@ -295,15 +294,10 @@ int write_changes(const WriteChoice& how, const channel::Document& doc, const st
             " radios at once, each written where it differs");
     else
         say("Writing " + source + " (" + channels + ") into " + std::to_string(radios) + " radios at once");
-    const std::vector<serial::SerialDevice> known = serial::serial_device_names();
-    program::BackupWriter backups(fleet_backups_kept(devices.size()));
-    // Each radio's write keeps its backup once the radio has told what it
-    // holds: the backups' new files are made while it tells.
-    backups.prepare(program::BackupFolder::IMAGES, devices.size());
+    FleetWrites writes(devices);
     const image::Image write_image = image::build_write_image(doc);  // the same for every radio
     return run_fleet(devices, [&](const std::string& device, const InterruptGuard& guard, Voice voice) {
-        JobPort port = fleet_port(device, known, devices.size(), &backups);
-        port.write_dumps = device == devices.front();
+        const JobPort& port = writes.ports.at(device);
         RadioTalk talk = port_talk(port, source, false, how.yes, voice);
         return pages_job(how, doc, source, port, timeout_s, std::move(talk), guard, std::move(voice), &write_image);
     }, done, how.json);

@@ -51,22 +51,6 @@ Key cursor_key(std::uint16_t vk)
     }
 }
 
-// A cursor key with Alt or Shift, as the terminal side makes it of a
-// modified key's sequence.
-Key modified_cursor_key(Key k, bool shift, bool alt)
-{
-    if (alt) {
-        if (k == key::UP) return key::ALT_UP;
-        if (k == key::DOWN) return key::ALT_DOWN;
-        if (k == key::DEL) return key::ALT_DEL;
-        return k;
-    }
-    if (shift)
-        for (const ShiftKey& s : shift_keys)
-            if (s.plain == k) return s.shifted;
-    return k;
-}
-
 // The ASCII character of a key with Alt or Ctrl: the one it types when
 // that is ASCII, else that of its virtual key (a letter, a digit, minus or
 // equals), 0 for none.
@@ -92,7 +76,7 @@ Key key_of(const KeyRecord& r, char32_t ch)
     // Ctrl and Alt together with a character is AltGr typing it.
     if (ctrl && alt && ch >= 0x20) return typed(ch);
     if (r.vk >= vk::F1 && r.vk <= vk::F12) return function_key(r.vk, shift, ctrl, alt);
-    if (Key k = cursor_key(r.vk)) return modified_cursor_key(k, shift, alt);
+    if (Key k = cursor_key(r.vk)) return with_modifiers(k, (shift ? MOD_SHIFT : 0) | (alt ? MOD_ALT : 0));
     switch (r.vk) {
     case vk::RETURN: return alt ? Key() : ctrl ? Key(0x1C0A) : Key(key::ENTER);
     case vk::ESCAPE: return key::ESC;

@@ -53,10 +53,16 @@ KeyCode final_key(char f)
     }
 }
 
-// The key that a sequence's modifier bits (MOD_SHIFT, MOD_ALT, MOD_CTRL)
-// make of its plain key: Alt with Up, Down and Del, and Shift with the keys
-// that move through a list, have codes of their own; every other modified
-// key gives its plain key, as the terminal's unmodified sequence would.
+// The modifier bits of xterm's second parameter ("\e[1;5A": 5 is 1 plus
+// Ctrl); 0 when there is none.
+int modifier_bits(const std::vector<int>& params)
+{
+    if (params.size() < 2 || params[1] < 2) return 0;
+    return (params[1] - 1) & (MOD_SHIFT | MOD_ALT | MOD_CTRL);
+}
+
+}  // namespace
+
 Key with_modifiers(Key k, int mods)
 {
     if (mods & MOD_ALT) {
@@ -73,16 +79,6 @@ Key with_modifiers(Key k, int mods)
     }
     return k;
 }
-
-// The modifier bits of xterm's second parameter ("\e[1;5A": 5 is 1 plus
-// Ctrl); 0 when there is none.
-int modifier_bits(const std::vector<int>& params)
-{
-    if (params.size() < 2 || params[1] < 2) return 0;
-    return (params[1] - 1) & (MOD_SHIFT | MOD_ALT | MOD_CTRL);
-}
-
-}  // namespace
 
 KeyCode control_char_key(unsigned char b)
 {

@@ -143,6 +143,11 @@ KeyCode control_char_key(unsigned char b);
 // The key of an ASCII character typed with Alt: a letter's Alt code, Alt-1
 // 0x7800 to Alt-= 0x8300, Alt-Backspace 0x0E00; 0 for one without.
 KeyCode alt_char_key(unsigned char c);
+// The key that modifier bits (MOD_SHIFT, MOD_ALT, MOD_CTRL) make of a
+// plain key: Alt with Up, Down and Del, and Shift with the keys that move
+// through a list, have codes of their own; every other modified key gives
+// its plain key, as the terminal's unmodified sequence would.
+Key with_modifiers(Key k, int mods);
 
 // The character a key types, as Unicode: key::UNICODE's, a CP437 character
 // of the low byte (from 0x20), or 0 for a key that types none.

@@ -12,10 +12,6 @@ namespace ui {
 // type terminfo does not know, or one that cannot move the cursor ("dumb").
 std::string full_screen_problem();
 
-// The TERM part of that check alone, for the value TERM holds (null: unset);
-// POSIX's alone, for Windows asks no TERM.
-std::string terminal_type_problem(const char* term);
-
 // False when NO_COLOR is set to anything non-empty: the screen then takes
 // the monochrome roles.
 bool colour_wanted();

@@ -2,6 +2,7 @@
 // system's own things are whole lines that fit a terminal like the rest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -29,6 +30,21 @@ std::string program_help_text()
     return text;
 }
 
+// Checks that text is whole lines, each of them HELP_WIDTH at most, and
+// without empty_lines none of them empty (a paragraph).
+void expect_lines_that_fit(std::string_view text, bool empty_lines)
+{
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+        end = std::min(text.find('\n', start), text.size());
+        EXPECT_LE(end - start, HELP_WIDTH) << text.substr(start, end - start);
+        if (!empty_lines) {
+            EXPECT_GT(end, start) << "an empty line inside a paragraph";
+        }
+    }
+}
+
 TEST(HelpWords, EachSystemsTextIsWholeLinesThatFitTheTerminal)
 {
     struct Case {
@@ -41,13 +57,7 @@ TEST(HelpWords, EachSystemsTextIsWholeLinesThatFitTheTerminal)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_FALSE(c.text.empty());
-        EXPECT_EQ(c.text.back(), '\n');
-        for (std::size_t start = 0, end; start < c.text.size(); start = end + 1) {
-            end = c.text.find('\n', start);
-            EXPECT_LE(end - start, HELP_WIDTH) << c.text.substr(start, end - start);
-            EXPECT_GT(end, start) << "an empty line inside a paragraph";
-        }
+        expect_lines_that_fit(c.text, false);
     }
 }
 
@@ -55,12 +65,7 @@ TEST(HelpWords, EveryCommandsDetailsFitTheTerminalAndEndTheirLines)
 {
     for (const cli::CliCommand& c : cli::cli_commands()) {
         SCOPED_TRACE(std::string(c.name));
-        ASSERT_FALSE(c.details.empty());
-        EXPECT_EQ(c.details.back(), '\n');
-        for (std::size_t start = 0, end; start < c.details.size(); start = end + 1) {
-            end = c.details.find('\n', start);
-            EXPECT_LE(end - start, HELP_WIDTH) << c.details.substr(start, end - start);
-        }
+        expect_lines_that_fit(c.details, true);
     }
 }
 

@@ -139,11 +139,11 @@ CursesTerminal::CursesTerminal(bool colour)
     // reverse.
     if (::tcgetattr(0, &saved_tty) == 0) {
         have_saved_tty = true;
-        undo_.push_back([] { ::tcsetattr(0, TCSANOW, &saved_tty); });
+        undo_.push([] { ::tcsetattr(0, TCSANOW, &saved_tty); });
     }
     // Non-blocking: a resize empties it of every wake-up that came.
     if (::pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) == 0) {
-        undo_.push_back([] {
+        undo_.push([] {
             ::close(wake_pipe[0]);
             ::close(wake_pipe[1]);
             wake_pipe[0] = wake_pipe[1] = -1;
@@ -159,14 +159,14 @@ CursesTerminal::CursesTerminal(bool colour)
         std::exit(1);
     }
     active_ = true;
-    undo_.push_back([] {
+    undo_.push([] {
         curs_set(1);
         endwin();
     });
     write_terminal(MOUSE_ON, sizeof MOUSE_ON - 1);
-    undo_.push_back([] { write_terminal(MOUSE_OFF, sizeof MOUSE_OFF - 1); });
+    undo_.push([] { write_terminal(MOUSE_OFF, sizeof MOUSE_OFF - 1); });
     write_terminal(ALT_ESC_ON, sizeof ALT_ESC_ON - 1);
-    undo_.push_back([] { write_terminal(ALT_ESC_BACK, sizeof ALT_ESC_BACK - 1); });
+    undo_.push([] { write_terminal(ALT_ESC_BACK, sizeof ALT_ESC_BACK - 1); });
     raw();
     noecho();
     nonl();
@@ -213,10 +213,10 @@ CursesTerminal::CursesTerminal(bool colour)
     for (int sig : CAUGHT_SIGNALS) {
         struct sigaction old{};
         if (::sigaction(sig, sig == SIGWINCH ? &wa : &sa, &old) == 0)
-            undo_.push_back([sig, old] { ::sigaction(sig, &old, nullptr); });
+            undo_.push([sig, old] { ::sigaction(sig, &old, nullptr); });
     }
     set_terminal(this);
-    undo_.push_back([] { set_terminal(nullptr); });
+    undo_.push([] { set_terminal(nullptr); });
 }
 
 CursesTerminal::~CursesTerminal() { restore(); }
@@ -224,17 +224,7 @@ CursesTerminal::~CursesTerminal() { restore(); }
 void CursesTerminal::restore()
 {
     active_ = false;
-    while (!undo_.empty()) {
-        auto undo = std::move(undo_.back());
-        undo_.pop_back();
-        undo();
-    }
-}
-
-void CursesTerminal::clear_after_restore()
-{
-    std::fputs("\033[H\033[2J", stdout);
-    std::fflush(stdout);
+    undo_.run();
 }
 
 bool CursesTerminal::big_enough() const { return ::LINES >= ROWS && ::COLS >= ui::COLS; }

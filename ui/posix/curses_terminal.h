@@ -3,12 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <vector>
 
 #include "ui/keys.h"
 #include "ui/system_terminal.h"
+#include "ui/undo_list.h"
 
 namespace ui {
 
@@ -33,16 +32,13 @@ public:
     void bell() override;
     void restore() override;
 
-    // Clears the terminal after restore (for the farewell).
-    static void clear_after_restore();
-
 private:
     void resize();
     // Ctrl-L: everything drawn again, as if the terminal showed nothing.
     void repaint();
     bool big_enough() const;
     void show_too_small();
-    std::vector<std::function<void()>> undo_;  // the undo of each change, in order
+    UndoList undo_;
     bool colour_ = false;
     bool utf8_ = true;
     bool active_ = false;

@@ -10,6 +10,9 @@
 
 namespace ui {
 
+namespace {
+
+// The TERM part of the check alone, for the value TERM holds (null: unset).
 std::string terminal_type_problem(const char* term)
 {
     if (!term || !*term) return "the full screen needs a terminal that can move the cursor, and TERM is not set";
@@ -28,6 +31,8 @@ std::string terminal_type_problem(const char* term)
     if (!moves) return "the full screen needs a terminal that can move the cursor, and TERM=" + name + " cannot";
     return "";
 }
+
+}  // namespace
 
 std::string full_screen_problem()
 {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "os/emergency_cleanup.h"
 #include "os/printable.h"
@@ -137,15 +138,15 @@ ConsoleTerminal::ConsoleTerminal(bool colour) : colour_(colour)
     // reverse.
     if (::GetConsoleMode(saved.in, &saved.in_mode)) {
         saved.have_in_mode = true;
-        undo_.push_back([] { ::SetConsoleMode(saved.in, saved.in_mode); });
+        undo_.push([] { ::SetConsoleMode(saved.in, saved.in_mode); });
     }
     if (::GetConsoleMode(saved.out, &saved.out_mode)) {
         saved.have_out_mode = true;
-        undo_.push_back([] { ::SetConsoleMode(saved.out, saved.out_mode); });
+        undo_.push([] { ::SetConsoleMode(saved.out, saved.out_mode); });
     }
     if (::GetConsoleCursorInfo(saved.out, &saved.cursor)) {
         saved.have_cursor = true;
-        undo_.push_back([] { ::SetConsoleCursorInfo(saved.out, &saved.cursor); });
+        undo_.push([] { ::SetConsoleCursorInfo(saved.out, &saved.cursor); });
     }
     buffer_ = ::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                           CONSOLE_TEXTMODE_BUFFER, nullptr);
@@ -158,7 +159,7 @@ ConsoleTerminal::ConsoleTerminal(bool colour) : colour_(colour)
         std::exit(1);
     }
     saved.buffer_switched = true;
-    undo_.push_back([this] {
+    undo_.push([this] {
         saved.buffer_switched = false;
         ::SetConsoleActiveScreenBuffer(saved.out);
         ::CloseHandle(buffer_);
@@ -167,15 +168,15 @@ ConsoleTerminal::ConsoleTerminal(bool colour) : colour_(colour)
     active_ = true;
     ::SetConsoleMode(in_, RAW_INPUT);
     if (::SetConsoleCtrlHandler(on_console_event, TRUE))
-        undo_.push_back([] { ::SetConsoleCtrlHandler(on_console_event, FALSE); });
+        undo_.push([] { ::SetConsoleCtrlHandler(on_console_event, FALSE); });
     LPTOP_LEVEL_EXCEPTION_FILTER old_filter = ::SetUnhandledExceptionFilter(on_crash);
-    undo_.push_back([old_filter] { ::SetUnhandledExceptionFilter(old_filter); });
+    undo_.push([old_filter] { ::SetUnhandledExceptionFilter(old_filter); });
     using Handler = void (*)(int);
     Handler old_abort = std::signal(SIGABRT, on_abort);
-    if (old_abort != SIG_ERR) undo_.push_back([old_abort] { std::signal(SIGABRT, old_abort); });
+    if (old_abort != SIG_ERR) undo_.push([old_abort] { std::signal(SIGABRT, old_abort); });
     fit();
     set_terminal(this);
-    undo_.push_back([] { set_terminal(nullptr); });
+    undo_.push([] { set_terminal(nullptr); });
 }
 
 ConsoleTerminal::~ConsoleTerminal() { restore(); }
@@ -183,25 +184,7 @@ ConsoleTerminal::~ConsoleTerminal() { restore(); }
 void ConsoleTerminal::restore()
 {
     active_ = false;
-    while (!undo_.empty()) {
-        auto undo = std::move(undo_.back());
-        undo_.pop_back();
-        undo();
-    }
-}
-
-void ConsoleTerminal::clear_after_restore()
-{
-    HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    if (!::GetConsoleScreenBufferInfo(out, &info)) return;
-    // The window's lines, as a terminal's clear leaves what scrolled away.
-    COORD top{0, info.srWindow.Top};
-    DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.srWindow.Bottom - info.srWindow.Top + 1);
-    DWORD done = 0;
-    ::FillConsoleOutputCharacterW(out, L' ', cells, top, &done);
-    ::FillConsoleOutputAttribute(out, info.wAttributes, cells, top, &done);
-    ::SetConsoleCursorPosition(out, top);
+    undo_.run();
 }
 
 void ConsoleTerminal::fit()
@@ -322,8 +305,7 @@ std::optional<Key> ConsoleTerminal::wait_key(int timeout_ms)
             if (!::GetNumberOfConsoleInputEvents(in_, &pending) || pending > 0) read_input();
             continue;
         }
-        if (got != WAIT_TIMEOUT) return std::nullopt;
-        if (deadline >= 0) return std::nullopt;
+        return std::nullopt;  // the time is up, or the wait failed
     }
 }
 

@@ -3,11 +3,9 @@
 // the mouse and the resizes read with ReadConsoleInputW.
 #pragma once
 
-#include <functional>
-#include <vector>
-
 #include "ui/console_keys.h"
 #include "ui/system_terminal.h"
+#include "ui/undo_list.h"
 
 namespace ui {
 
@@ -34,9 +32,6 @@ public:
     void bell() override;
     void restore() override;
 
-    // Clears the console's window after restore (for the farewell).
-    static void clear_after_restore();
-
 private:
     // Reads what the console has: keys and clicks to the decoder, a resize
     // drawn at once.
@@ -46,7 +41,7 @@ private:
     void repaint();
     bool big_enough() const;
     void show_too_small();
-    std::vector<std::function<void()>> undo_;  // the undo of each change, in order
+    UndoList undo_;
     void* in_ = nullptr;      // the console's input
     void* buffer_ = nullptr;  // the screen buffer of the program's own
     bool colour_ = false;
