@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,20 +10,14 @@
 
 #include "os/files.h"
 #include "os/folder.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Scratch {
-    fs::path path = fs::temp_directory_path() /
-                    ("eep-kinds-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    Scratch() { fs::create_directory(path); }
-    ~Scratch()
-    {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
+// A fresh folder, its names given whole.
+struct Scratch : test::TempDir {
     std::string name(const char* n) const { return (path / n).string(); }
 };
 

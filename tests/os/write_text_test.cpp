@@ -3,25 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "os/standard_streams.h"
-
-namespace {
-
-std::string contents(std::FILE* f)
-{
-    std::rewind(f);
-    std::string out;
-    for (int c; (c = std::fgetc(f)) != EOF;) out += static_cast<char>(c);
-    return out;
-}
-
-}  // namespace
+#include "support/file_contents.h"
+#include "support/temp_dir.h"
 
 TEST(WriteText, AFileGetsTheBytesAsTheyAre)
 {
@@ -30,15 +19,15 @@ TEST(WriteText, AFileGetsTheBytesAsTheyAre)
         std::FILE* f = std::tmpfile();
         ASSERT_NE(f, nullptr);
         EXPECT_TRUE(os::write_text(f, text));
-        EXPECT_EQ(contents(f), text);
+        EXPECT_EQ(test::contents(f), text);
         std::fclose(f);
     }
 }
 
 TEST(WriteText, AStreamThatTakesNothingSaysSo)
 {
-    auto path = std::filesystem::temp_directory_path() /
-                ("eep-write-text-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    test::TempDir dir;
+    auto path = dir.path / "kept";
     std::ofstream(path) << "kept\n";
     std::FILE* read_only = std::fopen(path.string().c_str(), "rb");
     ASSERT_NE(read_only, nullptr);
@@ -46,5 +35,4 @@ TEST(WriteText, AStreamThatTakesNothingSaysSo)
     EXPECT_FALSE(os::write_text(read_only, "x"));
     EXPECT_NE(errno, 0);
     std::fclose(read_only);
-    std::filesystem::remove(path);
 }

@@ -12,6 +12,14 @@
 
 namespace {
 
+// Points the program's state and configuration directories at dir and
+// dir + "/config".
+void use_homes(const std::string& dir)
+{
+    ::setenv(test::STATE_HOME, dir.c_str(), 1);
+    ::setenv(test::CONFIG_HOME, (dir + "/config").c_str(), 1);
+}
+
 struct StateHome : ::testing::EmptyTestEventListener {
     std::string run;  // the run's directory, one directory in it a test
     int tests = 0;
@@ -28,7 +36,7 @@ struct StateHome : ::testing::EmptyTestEventListener {
         dir = run + "/" + std::to_string(++tests);
         std::error_code ec;
         std::filesystem::create_directory(dir, ec);
-        test::use_homes(dir);
+        use_homes(dir);
     }
     void OnTestEnd(const ::testing::TestInfo&) override
     {

@@ -19,6 +19,7 @@
 #include "serial/net_port.h"
 #include "serial/port.h"
 #include "serial/port_finder.h"
+#include "serial/ring_line.h"
 #include "serial/windows/com_port.h"
 
 namespace {
@@ -171,11 +172,11 @@ TEST(ComPortOpen, TheSystemsReasonsInTheWordsOfLinux)
 }
 
 // A line whose received bytes the test takes itself.
-struct ComLine : serial::Line {
+struct ComLine : test::RingLine {
     std::string take_received()
     {
-        std::string got;
-        for (; rbuff_rp != rbuff_wp; rbuff_rp = serial::ring_next(rbuff_rp)) got += static_cast<char>(RBUFF[rbuff_rp]);
+        std::string got = rbuff_text();
+        rbuff_rp = rbuff_wp;
         return got;
     }
 };

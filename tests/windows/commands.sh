@@ -23,12 +23,7 @@ root=$(cd "$here/../.." && pwd)
 source "$here/lib/programs.bash" "windows commands" "${1:-$root/build-windows}" "${2:-$root/build}"
 
 source "$here/lib/prefix.bash"
-trap remove_prefix EXIT
-if [ -n "${EEP_E2E_PREFIX:-}" ]; then
-  export WINEPREFIX=$EEP_E2E_PREFIX
-else
-  make_prefix || exit 1
-fi
+use_prefix || exit 1
 source "$here/lib/e2e.bash"
 trap 'e2e_cleanup; remove_prefix' EXIT
 started=$SECONDS

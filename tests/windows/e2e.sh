@@ -22,12 +22,7 @@ if [ -e "$win/EEP.CFG" ]; then
 fi
 
 source "$here/lib/prefix.bash"
-trap remove_prefix EXIT
-if [ -n "${EEP_E2E_PREFIX:-}" ]; then
-  export WINEPREFIX=$EEP_E2E_PREFIX
-else
-  make_prefix || exit 1
-fi
+use_prefix || exit 1
 source "$here/lib/e2e.bash"
 source "$root/tests/e2e/lib/main_screen.bash"
 trap 'e2e_cleanup; remove_prefix' EXIT

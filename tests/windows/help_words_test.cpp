@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/cli.h"
+#include "support/file_contents.h"
 
 namespace {
 
@@ -15,9 +16,7 @@ std::string program_help_text()
     std::FILE* f = std::tmpfile();
     if (!f) return {};
     cli::program_help(f);
-    std::string text;
-    std::rewind(f);
-    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+    std::string text = test::contents(f);
     std::fclose(f);
     return text;
 }

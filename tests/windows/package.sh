@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows package of a Windows build: `cpack -G ZIP` makes
-# eep-VERSION-win64.zip, a folder of that name holding the programs built,
+# eep-VERSION-win64.zip, a folder of that name holding the programs,
 # the help files, README.txt (in CR LF) and LICENSE; each program needs no
 # DLL beyond Windows' own.
 #   tests/windows/package.sh BUILD_DIR
@@ -12,8 +12,7 @@ fail() { echo "windows package: $*" >&2; exit 1; }
 
 # Windows' own: the C run time and the system's libraries the seams call.
 allowed='^(kernel32|user32|advapi32|ws2_32|setupapi|msvcrt)\.dll$'
-programs=(eep-sim.exe)
-[ -e "$dir/eep.exe" ] && programs+=(eep.exe)
+programs=(eep-sim.exe eep.exe)
 for exe in "${programs[@]}"; do
   while read -r dll; do
     [[ ${dll,,} =~ $allowed ]] || fail "$exe needs $dll, which Windows does not have"

@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -20,6 +18,7 @@
 #include "os/windows/wide.h"
 #include "program/backups.h"
 #include "program/paths.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -53,12 +52,6 @@ struct Folder {
     }
 };
 
-std::string content_of(const std::string& utf8_name)
-{
-    std::ifstream in(fs::path(os::windows::wide(utf8_name)), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 std::string read_through_seam(const std::string& name, os::Special special, std::string& reason)
 {
     os::Fd fd = os::open_for_reading(name, special, reason);
@@ -76,13 +69,13 @@ TEST(WindowsWrite, ReplacesTheOldFileWholeAndLeavesNoTemporary)
     std::string kept;
     os::WriteOptions keep;
     keep.before_replace = [&](const std::string& replaced) {
-        kept = content_of(replaced);
+        kept = test::read_bytes(replaced);
         return std::string();
     };
     std::string big(3 * os::WRITE_BLOCK + 17, 'x');
     EXPECT_FALSE(os::write_file(file, big, keep));
     EXPECT_EQ(kept, "old\r\n");  // the old file was there to keep right before it went
-    EXPECT_EQ(content_of(file), big);
+    EXPECT_EQ(test::read_bytes(file), big);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"MINE.EEP"});
 }
 
@@ -100,7 +93,7 @@ TEST(WindowsWrite, ReplacesAFileNamedFromTheCurrentFolder)
         SCOPED_TRACE(name);
         ASSERT_EQ(os::atomic_write("MINE.EEP", "old\r\n"), "");
         EXPECT_EQ(os::atomic_write(name, std::string("new ") + name), "");
-        EXPECT_EQ(content_of(dir.name("MINE.EEP")), std::string("new ") + name);
+        EXPECT_EQ(test::read_bytes(dir.name("MINE.EEP")), std::string("new ") + name);
         EXPECT_EQ(dir.names(), std::vector<std::string>{"MINE.EEP"});
     }
 }
@@ -119,7 +112,7 @@ TEST(WindowsWrite, AFailingStepKeepsTheOldFileAndLeavesNothingBehind)
         os::WriteError e = os::write_file(file, "new content", options);
         EXPECT_EQ(e.step, step);
         EXPECT_EQ(e.reason, std::strerror(ENOSPC));
-        EXPECT_EQ(content_of(file), "old");
+        EXPECT_EQ(test::read_bytes(file), "old");
         EXPECT_EQ(dir.names(), std::vector<std::string>{"MINE.EEP"});
     }
 }
@@ -134,7 +127,7 @@ TEST(WindowsWrite, RefusesAFolderAReadOnlyFileAndAMissingFolder)
     EXPECT_EQ(os::atomic_write(dir.name("SUB"), "x"), std::strerror(EISDIR));
     EXPECT_EQ(os::atomic_write(locked, "x"), std::strerror(EACCES));
     EXPECT_EQ(os::atomic_write(dir.name("NONE\\X.EEP"), "x"), std::strerror(ENOENT));
-    EXPECT_EQ(content_of(locked), "kept");
+    EXPECT_EQ(test::read_bytes(locked), "kept");
     ::SetFileAttributesW(os::windows::wide(locked).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -211,8 +204,8 @@ TEST(WindowsNames, UniqueNamesNeverReplaceOneAnother)
     std::string second = os::create_unique(folder, "20250101-120000-MINE", ".EEP", "two", reason);
     EXPECT_EQ(first, folder + "20250101-120000-MINE.EEP");
     EXPECT_EQ(second, folder + "20250101-120000-MINE-2.EEP");
-    EXPECT_EQ(content_of(first), "one");
-    EXPECT_EQ(content_of(second), "two");
+    EXPECT_EQ(test::read_bytes(first), "one");
+    EXPECT_EQ(test::read_bytes(second), "two");
     EXPECT_EQ(dir.names().size(), 2u);
 }
 
@@ -231,7 +224,7 @@ TEST(WindowsNames, ADraftMadeAheadTakesItsNameOrGoesAndItsNameIsOnTheDiskAtOnce)
             << reason;
     }
     EXPECT_EQ(dir.names(), std::vector<std::string>{"20250101-120000-r1-write.img"});
-    EXPECT_EQ(content_of(folder + "20250101-120000-r1-write.img"), "image");
+    EXPECT_EQ(test::read_bytes(folder + "20250101-120000-r1-write.img"), "image");
     // Each name is given written through: the folder has nothing to flush.
     EXPECT_EQ(os::flush_names(folder), "");
 }
@@ -249,18 +242,12 @@ TEST(WindowsNames, TemporariesGoOnlyWhenTheirProcessHasEnded)
     EXPECT_EQ(dir.names(), std::vector<std::string>{mine});
 }
 
-// The user's folders pointed at the test's own, put back after.
+// The user's folders and the program's pointed at the test's own; the
+// program's is put back after (tests/support/state_home.cpp gives each
+// test fresh homes).
 struct Places : ::testing::Test {
     Folder home, exe;
     std::string saved_dir = program::program_dir;
-    // The homes of the whole run (tests/support/state_home.cpp), put back
-    // after: a later test must not find them pointing at a folder gone.
-    std::string saved_local = value_of("LOCALAPPDATA"), saved_roaming = value_of("APPDATA");
-    static std::string value_of(const char* name)
-    {
-        const char* v = std::getenv(name);
-        return v ? v : "";
-    }
     void SetUp() override
     {
         ::_putenv_s("EEP_HOME", "");
@@ -269,12 +256,7 @@ struct Places : ::testing::Test {
         ::_putenv_s("LOCALAPPDATA", home.name("Local").c_str());
         program::program_dir = exe.name("");
     }
-    void TearDown() override
-    {
-        program::program_dir = saved_dir;
-        ::_putenv_s("LOCALAPPDATA", saved_local.c_str());
-        ::_putenv_s("APPDATA", saved_roaming.c_str());
-    }
+    void TearDown() override { program::program_dir = saved_dir; }
 };
 
 TEST_F(Places, TheConfigurationIsInAppDataUnlessOneIsBesideTheProgram)
@@ -300,7 +282,7 @@ TEST_F(Places, BackupsAndDumpsGoUnderLocalAppData)
     // Its path as Windows writes one, every separator a backslash.
     EXPECT_EQ(kept->rfind(home.name("Local\\eep\\backups\\files\\"), 0), 0u) << *kept;
     EXPECT_EQ(kept->find('/'), std::string::npos) << *kept;
-    EXPECT_EQ(content_of(*kept), "table");
+    EXPECT_EQ(test::read_bytes(*kept), "table");
     EXPECT_EQ(program::list_backups(program::BackupFolder::FILES), std::vector<std::string>{*kept});
     EXPECT_EQ(program::dump_dir(), home.name("Local\\eep\\"));
 }
@@ -314,10 +296,6 @@ TEST_F(Places, HelpFilesAreBesideTheProgram)
     EXPECT_EQ(program::find_help_file("TALVIR.R70", looked), exe.name("TALVIR.R70"));
     EXPECT_EQ(looked, "");
 }
-
-}  // namespace
-
-namespace {
 
 // A file in a folder as the user gave the folder: one separator between
 // them, the system's own where the folder ends in none.

@@ -214,13 +214,12 @@ def hang_up():
     port = system.port(tool.slave)
     os.close(tool.slave)
     p = start(["--port", port])
-    if check(first_line(p) == port, "the hang-up: no port name printed"):
-        os.close(tool.master)
+    printed = check(first_line(p) == port, "the hang-up: no port name printed")
+    os.close(tool.master)
+    if printed:
         status, err = ended(p, "the hang-up")
         check(status == 1 and err.startswith(f"eep-sim: {port}: "),
               f"the hang-up: status {status}, said {err!r}")
-    else:
-        os.close(tool.master)
     if p.poll() is None:
         p.kill()
         p.wait()

@@ -2,17 +2,10 @@
 // ports by their names.
 #include "support/system.h"
 
-#include <cstdlib>
-
 namespace test {
 
 const char* const DEVICE_PREFIX = "COM";
 const char* const STATE_HOME = "LOCALAPPDATA";
-
-void use_homes(const std::string& dir)
-{
-    ::_putenv_s("LOCALAPPDATA", dir.c_str());
-    ::_putenv_s("APPDATA", (dir + "/config").c_str());
-}
+const char* const CONFIG_HOME = "APPDATA";
 
 }  // namespace test

@@ -4,6 +4,8 @@
 #   source tests/windows/lib/prefix.bash
 #   make_prefix || exit 1     (exports WINEPREFIX)
 #   trap remove_prefix EXIT
+# or, for a script that cross.sh runs in its own prefix:
+#   use_prefix || exit 1
 
 # No questions about wine's .NET and HTML parts, none of its own messages.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -37,4 +39,15 @@ remove_prefix() {
   WINEPREFIX=$made_prefix timeout 30 wineserver -k >/dev/null 2>&1 || true
   rm -rf "$made_prefix" "$made_prefix.log"
   made_prefix=
+}
+
+# The prefix cross.sh names in EEP_E2E_PREFIX, else one made here; the EXIT
+# trap comes first, so that a prefix half made goes too.
+use_prefix() {
+  trap remove_prefix EXIT
+  if [ -n "${EEP_E2E_PREFIX:-}" ]; then
+    export WINEPREFIX=$EEP_E2E_PREFIX
+  else
+    make_prefix
+  fi
 }
